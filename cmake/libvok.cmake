@@ -1,0 +1,13 @@
+# libVOK: the kit, the VRML parser, the 3D world, the plug-in, pictures and the shell in one module.
+vok_sources(VOK_SOURCES kit vrml world3d plugin picture shell)
+if(VOK_SOURCES)
+    add_library(VOK SHARED ${VOK_SOURCES})
+    target_include_directories(VOK PUBLIC ${CMAKE_SOURCE_DIR})
+    target_link_libraries(VOK PUBLIC win32 PRIVATE PNG::PNG JPEG::JPEG ZLIB::ZLIB)
+    if(TARGET 3DAPI)
+        target_link_libraries(VOK PUBLIC 3DAPI)
+    endif()
+    if(COMMAND vok_add_resources AND EXISTS ${CMAKE_SOURCE_DIR}/resources/kit.rc)
+        vok_add_resources(VOK ${CMAKE_SOURCE_DIR}/resources/kit.rc)
+    endif()
+endif()

@@ -1,0 +1,4 @@
+// DDE client calls reaching in-process servers.
+#pragma once
+
+#include "win32/base.h"

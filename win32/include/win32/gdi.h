@@ -1,0 +1,4 @@
+// GDI: DCs, bitmaps and DIBs, raster operations, pens, brushes, drawing, regions, mapping modes, palettes, fonts and text.
+#pragma once
+
+#include "win32/base.h"

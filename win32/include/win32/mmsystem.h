@@ -1,0 +1,4 @@
+// WINMM: sndPlaySoundA and PlaySoundA.
+#pragma once
+
+#include "win32/base.h"

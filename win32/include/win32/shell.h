@@ -1,0 +1,4 @@
+// SHELL: dropped files, ShellExecuteA, ExtractIconA.
+#pragma once
+
+#include "win32/base.h"

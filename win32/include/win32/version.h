@@ -1,0 +1,4 @@
+// VERSION: file version information.
+#pragma once
+
+#include "win32/base.h"
