@@ -1,4 +1,5 @@
 // The test interface of the layer: reset, clock, input injection, answerers, logs, pixels.
+// Each area of the layer declares its own part in win32/testing_<area>.h.
 #pragma once
 
 #include "win32/base.h"
@@ -6,3 +7,19 @@
 // Returns the whole layer to its starting state: no windows, classes, timers or objects
 // of any area, logs emptied, the real clock, default settings.
 WINAPI_DECL void Win32TestReset();
+
+#if __has_include("win32/testing_user.h")
+#    include "win32/testing_user.h"
+#endif
+#if __has_include("win32/testing_kernel.h")
+#    include "win32/testing_kernel.h"
+#endif
+#if __has_include("win32/testing_gdi.h")
+#    include "win32/testing_gdi.h"
+#endif
+#if __has_include("win32/testing_ui.h")
+#    include "win32/testing_ui.h"
+#endif
+#if __has_include("win32/testing_services.h")
+#    include "win32/testing_services.h"
+#endif
