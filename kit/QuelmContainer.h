@@ -1,0 +1,270 @@
+// The desktop object that holds and shows other objects: its view settings, layout
+// and scrolling values, search specifications and filter, selection and viewport
+// bookkeeping, links to related containers, and its life cycle.
+#pragma once
+
+#include <windows.h>
+
+#include "kit/QkExport.h"
+#include "kit/QuelmObject.h"
+
+constexpr int QK_SEARCH_SPEC_COUNT = 5;
+constexpr int QK_SEARCH_SPEC_SIZE = 148;  // buffer through which spec texts are copied
+
+// Container class flags.
+constexpr ULONG QK_CONTAINER_SINGLE_CLICK = 0x1;
+constexpr ULONG QK_CONTAINER_VIEW = 0x2;
+constexpr ULONG QK_CONTAINER_FRAME = 0x4;
+
+class QK_EXPORT QuelmContainer : public QuelmObject {
+public:
+    QuelmContainer(unsigned int classID, QuelmContainer* parent, QuelmObject* after, QuelmSessionMgr* manager);
+    // Clone constructor; the source is a container.
+    QuelmContainer(QuelmObject* source, QuelmContainer* parent, QuelmObject* after, QuelmSessionMgr* manager);
+    ~QuelmContainer() override;
+
+    // Overrides of the object's operations.
+    QuelmObject* Clone(QuelmContainer* parent, QuelmObject* after) override;
+    void AbsorbAttributes(QuelmObject* source, int flag) override;
+    void rcSetImageArea(RECT* rectangle) override;
+    void GetObjectMenuFile(char* buffer) override;
+    int nGetObjectMenuID() override;
+    void Close() override;
+    int nEnumerateNextGroupProperty(unsigned int group) override;
+    void szGetGroupPropertyName(unsigned int group, char* name) override;
+    int nEnumerateNextItemProperty(unsigned int group, unsigned int& item, char* name) override;
+    void szGetItemPropertyName(unsigned int item, char* name) override;
+
+    // Operations added by containers, in slot order.
+    virtual void PrepForControlPointDrag(QuelmObject* point);
+    virtual void ControlPointHasMoved(QuelmObject* point, HDC dc);
+    virtual void ControlPointHasDropped(QuelmObject* point);
+
+    virtual int nSetVersion(int version) { return m_version = static_cast<int8_t>(version); }
+    virtual int nGetVersion() { return m_version; }
+    virtual ULONG nSetContainerClassFlags(ULONG flags) { return m_classFlags = flags; }
+    virtual ULONG nGetContainerClassFlags() { return m_classFlags; }
+    virtual void SetContainerClassFlagOn(ULONG flags) { m_classFlags |= flags; }
+    virtual void SetContainerClassFlagOff(ULONG flags) { m_classFlags &= ~flags; }
+    virtual int nSetTotalObjects(int total) { return m_totalObjects = total; }
+    virtual int nGetTotalObjects() { return m_totalObjects; }
+    virtual int nSetTotalPersistantObjects(int total) { return m_totalPersistentObjects = total; }
+    virtual int nGetTotalPersistantObjects() { return m_totalPersistentObjects; }
+    virtual int nSetFilterStrIndex(int handle) { return m_filter = handle; }
+    virtual int nGetFilterStrIndex() { return m_filter; }
+    virtual int nSetWindowType(int type) { return m_windowType = static_cast<int8_t>(type); }
+    virtual int nGetWindowType() { return m_windowType; }
+    virtual int nSetViewType(int type) { return m_viewType = static_cast<int8_t>(type); }
+    virtual int nGetViewType() { return m_viewType; }
+    virtual int nSetBackgroundType(int type) { return m_backgroundType = static_cast<int8_t>(type); }
+    virtual int nGetBackgroundType() { return m_backgroundType; }
+    virtual int nSetBorderStyle(int style) { return static_cast<int8_t>(m_borderStyle = static_cast<BYTE>(style)); }
+    virtual int nGetBorderStyle() { return static_cast<int8_t>(m_borderStyle); }
+    virtual char bSetMappedToDirectory(char flag) { return static_cast<char>(m_mappedToDirectory = flag); }
+    virtual char bGetMappedToDirectory() { return static_cast<char>(m_mappedToDirectory); }
+    virtual char bSetDontPaintNow(char count) { return static_cast<char>(m_dontPaintNow = count); }
+    virtual char bGetDontPaintNow() { return static_cast<char>(m_dontPaintNow); }
+    virtual int nSetShowIcons(int show) { return m_showIcons = static_cast<int8_t>(show); }
+    virtual int nGetShowIcons() { return m_showIcons; }
+    virtual int nSetShowText(int show) { return m_showText = static_cast<int8_t>(show); }
+    virtual int nGetShowText() { return m_showText; }
+    virtual int nSetSortType(int type) { return m_sortType = static_cast<int8_t>(type); }
+    virtual int nGetSortType() { return m_sortType; }
+    virtual char bSetSortAscending(char flag) { return static_cast<char>(m_sortAscending = flag); }
+    virtual char bGetSortAscending() { return static_cast<char>(m_sortAscending); }
+    virtual char bSetFocusable(char flag) { return static_cast<char>(m_focusable = flag); }
+    virtual char bGetFocusable() { return static_cast<char>(m_focusable); }
+    virtual char bSetShowObjectBorders(char flag) { return static_cast<char>(m_borderStyle = flag); }
+    virtual char bGetShowObjectBorders() { return static_cast<char>(m_borderStyle); }
+    virtual char bSetReplaceOnOpening(char flag) { return static_cast<char>(m_replaceOnOpening = flag); }
+    virtual char bGetReplaceOnOpening() { return static_cast<char>(m_replaceOnOpening); }
+    virtual char bSetVirtualContainer(char flag) { return static_cast<char>(m_virtualContainer = flag); }
+    virtual char bGetVirtualContainer() { return static_cast<char>(m_virtualContainer); }
+    virtual char bSetNeverWriteToDisk(char flag) { return static_cast<char>(m_neverWriteToDisk = flag); }
+    virtual char bGetNeverWriteToDisk() { return static_cast<char>(m_neverWriteToDisk); }
+    virtual int nSetBackgroundColor(int colour) { return m_backgroundColour = static_cast<int8_t>(colour); }
+    virtual int nGetBackgroundColor() { return m_backgroundColour; }
+    virtual char bSetMultipleSelection(char flag) { return static_cast<char>(m_multipleSelection = flag); }
+    virtual char bGetMultipleSelection() { return static_cast<char>(m_multipleSelection); }
+    virtual LONG lSetSelectionSize(LONG size) { return m_selectionSize = size; }
+    virtual LONG lGetSelectionSize() { return m_selectionSize; }
+    virtual int nSetTotalSearchSpecs(int total) { return m_totalSearchSpecs = total; }
+    virtual int nGetTotalSearchSpecs() { return m_totalSearchSpecs; }
+    virtual void SetFilter(const char* filter);
+    virtual int GetFilter(char* buffer);
+    virtual POINT* ptSetDrop(const POINT* point);
+    virtual POINT* ptGetDrop() { return &m_dropPoint; }
+    virtual HDC hSetContainerViewMemoryDC(HDC dc) { return m_viewMemoryDC = dc; }
+    virtual HDC hGetContainerViewMemoryDC() { return m_viewMemoryDC; }
+    virtual int nSetTopMargin(int margin) { return m_topMargin = margin; }
+    virtual int nGetTopMargin() { return m_topMargin; }
+    virtual int nSetLeftMargin(int margin) { return m_leftMargin = margin; }
+    virtual int nGetLeftMargin() { return m_leftMargin; }
+    virtual int nSetGridWidth(int width) { return m_gridWidth = width; }
+    virtual int nGetGridWidth() { return m_gridWidth; }
+    virtual int nSetCellHeight(int height) { return m_cellHeight = height; }
+    virtual int nGetCellHeight() { return m_cellHeight; }
+    virtual int nSetCellWidth(int width) { return m_cellWidth = width; }
+    virtual int nGetCellWidth() { return m_cellWidth; }
+    // Stores nothing in row layout, where row positions are kept by the scrolling code.
+    virtual void nSetVscrollPos(int position);
+    virtual int nGetVscrollPos() { return m_vscrollPos; }
+    virtual int nSetVscrollInc(int increment) { return m_vscrollInc = increment; }
+    virtual int nGetVscrollInc() { return m_vscrollInc; }
+    virtual int nSetVscrollMax(int maximum) { return m_vscrollMax = maximum; }
+    virtual int nGetVscrollMax() { return m_vscrollMax; }
+    virtual int nSetHscrollPos(int position) { return m_hscrollPos = position; }
+    virtual int nGetHscrollPos() { return m_hscrollPos; }
+    virtual int nSetHscrollInc(int increment) { return m_hscrollInc = increment; }
+    virtual int nGetHscrollInc() { return m_hscrollInc; }
+    virtual int nSetHscrollMax(int maximum) { return m_hscrollMax = maximum; }
+    virtual int nGetHscrollMax() { return m_hscrollMax; }
+    virtual int ySetBottomMostObject(int y) { return m_bottomMostObject = y; }
+    virtual int yGetBottomMostObject() { return m_bottomMostObject; }
+    virtual int xSetRightMostObject(int x) { return m_rightMostObject = x; }
+    virtual int xGetRightMostObject() { return m_rightMostObject; }
+    virtual int nSetBottomMargin(signed char margin) { return m_bottomMargin = margin; }
+    virtual int nGetBottomMargin() { return m_bottomMargin; }
+    virtual int nSetRightMargin(signed char margin) { return m_rightMargin = margin; }
+    virtual int nGetRightMargin() { return m_rightMargin; }
+    virtual char bSetShowPathTree(char flag) { return static_cast<char>(m_showPathTree = flag); }
+    virtual char bGetShowPathTree() { return static_cast<char>(m_showPathTree); }
+    virtual int nSetFont(int font) { return m_font = static_cast<BYTE>(font); }
+    virtual int nGetFont() { return m_font; }
+    virtual UINT uSetContainerPaintMode(UINT mode) { return m_paintMode = mode; }
+    virtual UINT uGetContainerPaintMode() { return m_paintMode & 0xFF; }
+    virtual QuelmContainer* pSetConnectedContainer(QuelmContainer* c) { return m_connectedContainer = c; }
+    virtual QuelmContainer* pGetConnectedContainer() { return m_connectedContainer; }
+    virtual QuelmContainer* pSetHistoryContainer(QuelmContainer* c) { return m_historyContainer = c; }
+    virtual QuelmContainer* pGetHistoryContainer() { return m_historyContainer; }
+    virtual QuelmObject* pSetObjectOpenedFrom(QuelmObject* o) { return m_objectOpenedFrom = o; }
+    virtual QuelmObject* pGetObjectOpenedFrom() { return m_objectOpenedFrom; }
+    virtual QuelmFind* pGetFind() { return m_find; }
+    virtual QuelmFind* pSetFind(QuelmFind* find) { return m_find = find; }
+    virtual void SetSearchSpecs(const char* s1, int k1, const char* s2, int k2, const char* s3, int k3,
+                                const char* s4, int k4, const char* s5, int k5);
+    virtual int GetSearchSpec(int slot, char* buffer);
+    virtual void SetSearchSpec(int slot, const char* spec);
+    virtual RECT* rcGetRelativeRect(const RECT* rectangle);
+    virtual POINT* ptGetRelativePoint(const POINT* point);
+    virtual int BroadcastToChildren(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    virtual int DefChildMessageHandlersProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) { return 1; }
+    virtual void InitializeContainer();
+    virtual void InitHeaderBar();
+    virtual void InitToolBar() {}
+    virtual void InitStatusBar() {}
+    virtual void RenderStatus(HDC dc) {}
+    virtual void InitializeStatus() {}
+    virtual void RemoveStatus() {}
+    virtual void RenderStatusGuage(HDC dc) {}
+    virtual void InitializeStatusGuage() {}
+    virtual void RemoveStatusGuage() {}
+    virtual void SetStatusInfo(const char* text) {}
+    virtual void GetStatusInfo(char* buffer) {}
+    virtual void lSetStatusMax(LONG maximum) {}
+    virtual LONG lGetStatusMax() { return 0; }
+    virtual void lSetStatusCurrent(LONG current) {}
+    virtual LONG lGetStatusCurrent() { return 0; }
+    virtual void bSetDisplayStatusOn() {}
+    virtual void bSetDisplayStatusOff() {}
+    virtual char bGetDisplayStatus() { return 0; }
+    virtual QuelmObject* AddHandler(const char* title);
+
+    // Selection, focus and viewport bookkeeping.
+    QuelmObject* pSetCurrentObject(QuelmObject* o) { return m_currentObject = o; }
+    QuelmObject* pGetCurrentObject() const { return m_currentObject; }
+    QuelmObject* pSetHitObject(QuelmObject* o) { return m_hitObject = o; }
+    QuelmObject* pGetHitObject() const { return m_hitObject; }
+    QuelmObject* pSetFirstObjectSelected(QuelmObject* o) { return m_firstSelected = o; }
+    QuelmObject* pGetFirstObjectSelected() const { return m_firstSelected; }
+    QuelmObject* pSetLastObjectSelected(QuelmObject* o) { return m_lastSelected = o; }
+    QuelmObject* pGetLastObjectSelected() const { return m_lastSelected; }
+    QuelmObject* pSetHighestObjectSelected(QuelmObject* o) { return m_highestSelected = o; }
+    QuelmObject* pGetHighestObjectSelected() const { return m_highestSelected; }
+    QuelmObject* pSetLowestObjectSelected(QuelmObject* o) { return m_lowestSelected = o; }
+    QuelmObject* pGetLowestObjectSelected() const { return m_lowestSelected; }
+    QuelmObject* pSetFirstObjectInViewPort(QuelmObject* o) { return m_firstInViewPort = o; }
+    QuelmObject* pGetFirstObjectInViewPort();
+    int nGetChildViewPortIndex(QuelmObject* child);
+    int nGetChildIndex(QuelmObject* child);
+    QuelmContainer* pGetHandlerContainer() const { return m_handlerContainer; }
+
+    // Fields read directly by layout edit mode.
+    int nGetSnapGrid() const { return m_snapGrid; }
+    int nSetSnapGrid(int grid) { return m_snapGrid = grid; }
+    int nGetSavedBackgroundColor() const { return m_savedBackgroundColour; }
+    int nSetSavedBackgroundColor(int colour) { return m_savedBackgroundColour = colour; }
+
+    // The children opened together with the container.
+    void OpenAutoOpenChildren();
+    void CloseAutoOpenChildren();
+    void ConnectResponderObjects();
+
+    // The child with the control ID anywhere under this container, or null.
+    QuelmObject* ChildObjectFromControlID(UINT controlID);
+
+private:
+    void ReleaseSearchSpecs();
+    void ClearReferences();
+
+    int32_t m_snapGrid = 0;
+    int32_t m_savedBackgroundColour = 0;
+    int8_t m_version = 6;
+    int32_t m_totalObjects = 0;
+    int32_t m_totalPersistentObjects = 0;
+    int m_filter = 0;
+    ULONG m_classFlags = 0;
+    int8_t m_windowType = 5;
+    int8_t m_viewType = 2;
+    int8_t m_backgroundType = 0;
+    int8_t m_showIcons = 2;
+    int8_t m_showText = 1;
+    int8_t m_sortType = 0;
+    BYTE m_font = 1;
+    BYTE m_borderStyle = 0;
+    BYTE m_sortAscending = 0;
+    BYTE m_focusable = 1;
+    BYTE m_dontPaintNow = 0;
+    BYTE m_replaceOnOpening = 0;
+    BYTE m_virtualContainer = 0;
+    BYTE m_mappedToDirectory = 0;
+    BYTE m_neverWriteToDisk = 0;
+    int8_t m_backgroundColour = 15;
+    BYTE m_multipleSelection = 1;
+    int32_t m_selectionSize = 0;
+    int32_t m_totalSearchSpecs = 0;
+    POINT m_dropPoint = {0, 0};
+    int m_searchSpecs[QK_SEARCH_SPEC_COUNT] = {};
+    int8_t m_searchSpecKinds[QK_SEARCH_SPEC_COUNT] = {};
+    HDC m_viewMemoryDC = nullptr;
+    int32_t m_topMargin = 0;
+    int32_t m_leftMargin = 0;
+    int32_t m_gridWidth = 0;
+    int32_t m_cellHeight = 0;
+    int32_t m_cellWidth = 0;
+    int32_t m_vscrollPos = 0;
+    int32_t m_vscrollInc = 0;
+    int32_t m_vscrollMax = 0;
+    int32_t m_hscrollPos = 0;
+    int32_t m_hscrollInc = 0;
+    int32_t m_hscrollMax = 0;
+    int32_t m_bottomMostObject = 0;
+    int32_t m_rightMostObject = 0;
+    int32_t m_bottomMargin = 0;
+    int32_t m_rightMargin = 0;
+    BYTE m_showPathTree = 0;
+    UINT m_paintMode = 0;
+    uint32_t m_spare = 0;
+    QuelmContainer* m_connectedContainer = nullptr;
+    QuelmObject* m_highestSelected = nullptr;
+    QuelmObject* m_lowestSelected = nullptr;
+    QuelmObject* m_firstSelected = nullptr;
+    QuelmObject* m_lastSelected = nullptr;
+    QuelmObject* m_objectOpenedFrom = nullptr;
+    QuelmFind* m_find = nullptr;
+    QuelmObject* m_currentObject = nullptr;
+    QuelmObject* m_firstInViewPort = nullptr;
+    QuelmObject* m_hitObject = nullptr;
+    QuelmContainer* m_historyContainer = nullptr;
+    QuelmContainer* m_handlerContainer = nullptr;
+};

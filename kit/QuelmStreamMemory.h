@@ -1,0 +1,33 @@
+// A read-only stream over a heap block.
+#pragma once
+
+#include <vector>
+
+#include "kit/QuelmStream.h"
+
+class QK_EXPORT QuelmStreamMemory : public QuelmStream {
+public:
+    // Takes a copy of the data; capacity and data size are `size`.
+    QuelmStreamMemory(const void* data, UINT size);
+    ~QuelmStreamMemory() override;
+
+    int Open(char* name, UINT flags, UINT unused) override;
+    LONG StreamIn(void* buffer, DWORD count) override;
+    int Seek(LONG offset, int origin) override;
+    LONG Tell() override;
+    // 0 at the end of the data and for a zero byte (without moving); other bytes as
+    // signed chars.
+    int Getc() override;
+    int Ungetc(int c) override;
+    int Feof() override;
+    LONG lGetStreamSize() override;
+    // Grows the block by `count` bytes; 0 when it cannot.
+    virtual int ExtendBuffer(UINT count);
+
+    UINT uGetCapacity() const { return static_cast<UINT>(m_data.size()); }
+
+private:
+    std::vector<unsigned char> m_data;
+    UINT m_uPosition = 0;
+    UINT m_uDataSize = 0;
+};
