@@ -1,0 +1,74 @@
+#include "kit/QuelmStreamMemory.h"
+
+#include <cstring>
+#include <new>
+
+#include "kit/QuelmStreamSeek.h"
+
+QuelmStreamMemory::QuelmStreamMemory(const void* data, UINT size)
+    : QuelmStream(0)
+{
+    if (!data)
+        size = 0;
+    try {
+        m_data.assign(static_cast<const unsigned char*>(data), static_cast<const unsigned char*>(data) + size);
+        m_uDataSize = size;
+    } catch (const std::bad_alloc&) {
+        m_uDataSize = 0;
+    }
+}
+
+QuelmStreamMemory::~QuelmStreamMemory() = default;
+
+int QuelmStreamMemory::Open(char*, UINT, UINT) { return 1; }
+
+LONG QuelmStreamMemory::StreamIn(void* buffer, DWORD count)
+{
+    if (!buffer || static_cast<uint64_t>(m_uPosition) + count > m_uDataSize)
+        return 0;
+    std::memcpy(buffer, m_data.data() + m_uPosition, count);
+    m_uPosition += count;
+    return static_cast<LONG>(count);
+}
+
+int QuelmStreamMemory::Seek(LONG offset, int origin)
+{
+    return QuelmStreamSeek(m_uPosition, m_uDataSize, offset, origin);
+}
+
+LONG QuelmStreamMemory::Tell() { return static_cast<LONG>(m_uPosition); }
+
+int QuelmStreamMemory::Getc()
+{
+    if (m_uPosition >= m_uDataSize)
+        return 0;
+    unsigned char byte = m_data[m_uPosition];
+    if (byte == 0)
+        return 0;
+    ++m_uPosition;
+    return static_cast<signed char>(byte);
+}
+
+int QuelmStreamMemory::Ungetc(int)
+{
+    if (m_uPosition < 1)
+        return 0;
+    --m_uPosition;
+    return 1;
+}
+
+int QuelmStreamMemory::Feof() { return m_uPosition >= m_uDataSize ? 1 : 0; }
+
+LONG QuelmStreamMemory::lGetStreamSize() { return static_cast<LONG>(m_uDataSize); }
+
+int QuelmStreamMemory::ExtendBuffer(UINT count)
+{
+    if (static_cast<uint64_t>(m_data.size()) + count > 0xFFFFFFFFu)
+        return 0;
+    try {
+        m_data.resize(m_data.size() + count);
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
+    return 1;
+}
