@@ -1,0 +1,26 @@
+// What the converters need from the session: the directory of their work files (the
+// kit's data path) and the most bytes gzip unpacking may produce. The resource manager
+// sets them when it learns its data path and reads its settings.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "kit/QkExport.h"
+
+namespace picture {
+
+class QK_EXPORT ConverterSettings {
+public:
+    // The data path as the resource manager keeps it (ending with a backslash).
+    static void SetWorkPath(const char* path);
+    static const std::string& WorkPath();
+    // A work file's full name: the work path followed by the file name; empty when no
+    // work path is known.
+    static std::string WorkFile(const char* name);
+
+    static void SetGzipOutputLimit(uint64_t bytes);
+    static uint64_t GzipOutputLimit();
+};
+
+} // namespace picture

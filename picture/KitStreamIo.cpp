@@ -1,0 +1,36 @@
+#include "picture/KitStreamIo.h"
+
+#include "kit/QuelmStream.h"
+
+namespace picture {
+
+size_t StreamSource::Read(void* buffer, size_t n)
+{
+    size_t total = 0;
+    auto* out = static_cast<char*>(buffer);
+    while (total < n) {
+        DWORD piece = DWORD(n - total < 0x40000000 ? n - total : 0x40000000);
+        LONG got = m_stream.StreamIn(out + total, piece);
+        if (got <= 0)
+            break;
+        total += size_t(got);
+        if (DWORD(got) < piece)
+            break;
+    }
+    return total;
+}
+
+bool StreamSink::Write(const void* data, size_t n)
+{
+    auto* in = static_cast<const char*>(data);
+    while (n) {
+        UINT piece = UINT(n < 0x40000000 ? n : 0x40000000);
+        if (m_stream.StreamOut(in, piece) != LONG(piece))
+            return false;
+        in += piece;
+        n -= piece;
+    }
+    return true;
+}
+
+} // namespace picture
