@@ -16,6 +16,12 @@ constexpr ULONG QK_CONTAINER_SINGLE_CLICK = 0x1;
 constexpr ULONG QK_CONTAINER_VIEW = 0x2;
 constexpr ULONG QK_CONTAINER_FRAME = 0x4;
 
+class QuelmContainer;
+
+// The object as a container, or null: decided by the class it was made as, never by
+// the container bit of a class ID that a file or a caller may have set.
+QK_EXPORT QuelmContainer* QkAsContainer(QuelmObject* object);
+
 class QK_EXPORT QuelmContainer : public QuelmObject {
 public:
     QuelmContainer(unsigned int classID, QuelmContainer* parent, QuelmObject* after, QuelmSessionMgr* manager);
@@ -26,14 +32,14 @@ public:
     // Overrides of the object's operations.
     QuelmObject* Clone(QuelmContainer* parent, QuelmObject* after) override;
     void AbsorbAttributes(QuelmObject* source, int flag) override;
-    void rcSetImageArea(RECT* rectangle) override;
+    RECT* rcSetImageArea(RECT* rectangle) override;
     void GetObjectMenuFile(char* buffer) override;
     int nGetObjectMenuID() override;
     void Close() override;
     int nEnumerateNextGroupProperty(unsigned int group) override;
-    void szGetGroupPropertyName(unsigned int group, char* name) override;
+    char* szGetGroupPropertyName(unsigned int group, char* name) override;
     int nEnumerateNextItemProperty(unsigned int group, unsigned int& item, char* name) override;
-    void szGetItemPropertyName(unsigned int item, char* name) override;
+    char* szGetItemPropertyName(unsigned int item, char* name) override;
 
     // Operations added by containers, in slot order.
     virtual void PrepForControlPointDrag(QuelmObject* point);
@@ -267,4 +273,6 @@ private:
     QuelmObject* m_hitObject = nullptr;
     QuelmContainer* m_historyContainer = nullptr;
     QuelmContainer* m_handlerContainer = nullptr;
+    // The container that owns this one as its history or handler container.
+    QuelmContainer* m_owner = nullptr;
 };

@@ -33,6 +33,8 @@ public:
     // The name the entry was asked for (also kept for a fallback entry, so that a
     // failed name is found again instead of being loaded anew).
     const char* szGetRequestedName() const { return m_requested; }
+    // Whether the entry answers a request for the name (ignoring case) and index.
+    bool Matches(const char* name, int index) const;
 
     QuelmIcon* pGetNextIcon() const;
 
@@ -44,4 +46,5 @@ private:
     bool m_fallback = false;
     bool m_owned = false;
     char m_requested[QK_IMAGE_NAME_SIZE] = {};
+    int m_requestedIndex = 0;
 };
