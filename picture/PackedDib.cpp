@@ -111,13 +111,15 @@ uint32_t PackedDib::Height() const { return Empty() ? 0 : ReadLE32(m_bytes.data(
 uint16_t PackedDib::BitCount() const { return Empty() ? 0 : ReadLE16(m_bytes.data() + 14); }
 uint32_t PackedDib::ColorCount() const { return DibColorCount(m_bytes.data(), m_bytes.size()); }
 
-Result<PackedDib> ReadBmp(ByteSource& source)
+Result<PackedDib> ReadBmp(ByteSource& source, BmpFileHeader* fileHeader)
 {
     ByteReader in(source);
     uint8_t fileBytes[kBmpFileHeaderSize];
     if (!in.ReadExact(fileBytes, sizeof fileBytes))
         return Error("BMP: shorter than its file header");
     BmpFileHeader file = BmpFileHeader::Parse(fileBytes);
+    if (fileHeader)
+        *fileHeader = file;
     if (file.type != kBmpType)
         return Error("BMP: type is not \"BM\"");
 
@@ -195,16 +197,16 @@ std::string Bmp24Headers(uint32_t width, uint32_t height)
     return std::string(reinterpret_cast<const char*>(header), sizeof header);
 }
 
-Status WriteBmp(const std::vector<uint8_t>& dib, ByteSink& sink)
+Status WriteBmp(const uint8_t* dib, size_t size, ByteSink& sink)
 {
-    if (dib.size() < kBmpInfoHeaderSize)
+    if (!dib || size < kBmpInfoHeaderSize)
         return Error("BMP: no picture to write");
-    BmpInfoHeader info = BmpInfoHeader::Parse(dib.data());
-    uint32_t colours = DibColorCount(dib.data(), dib.size());
+    BmpInfoHeader info = BmpInfoHeader::Parse(dib);
+    uint32_t colours = DibColorCount(dib, size);
     uint64_t stride = DibStride(info.bitCount, uint32_t(info.width));
     uint64_t height = uint64_t(info.height < 0 ? -int64_t(info.height) : info.height);
     uint64_t fileSize = height * stride + 54 + 4 * uint64_t(colours);
-    if (fileSize - kBmpFileHeaderSize > dib.size() || fileSize > UINT32_MAX)
+    if (fileSize - kBmpFileHeaderSize > size || fileSize > UINT32_MAX)
         return Error("BMP: picture shorter than its header announces");
     BmpFileHeader file;
     file.size = uint32_t(fileSize);
@@ -216,7 +218,7 @@ Status WriteBmp(const std::vector<uint8_t>& dib, ByteSink& sink)
     // Large pictures go out in pieces, as they were always copied.
     constexpr size_t kPiece = 30700;
     size_t left = size_t(fileSize - kBmpFileHeaderSize);
-    for (const uint8_t* p = dib.data(); left;) {
+    for (const uint8_t* p = dib; left;) {
         size_t n = left < kPiece ? left : kPiece;
         if (!sink.Write(p, n))
             return Error("BMP: write failed");

@@ -85,7 +85,7 @@ private:
 // Reads a BMP file. Every size the headers give is checked against the bytes that are
 // there; top-down files are turned bottom-up and longer information headers cut to 40
 // bytes, so the result always has the layout above.
-QK_EXPORT Result<PackedDib> ReadBmp(ByteSource& source);
+QK_EXPORT Result<PackedDib> ReadBmp(ByteSource& source, BmpFileHeader* fileHeader = nullptr);
 
 // The colour count of a packed DIB's header as it stands (0 when it is too short).
 uint32_t DibColorCount(const uint8_t* header, size_t size);
@@ -94,6 +94,7 @@ uint32_t DibColorCount(const uint8_t* header, size_t size);
 std::string Bmp24Headers(uint32_t width, uint32_t height);
 
 // Writes a BMP file: the 14-byte file header, then the DIB.
-QK_EXPORT Status WriteBmp(const std::vector<uint8_t>& dib, ByteSink& sink);
+QK_EXPORT Status WriteBmp(const uint8_t* dib, size_t size, ByteSink& sink);
+inline Status WriteBmp(const std::vector<uint8_t>& dib, ByteSink& sink) { return WriteBmp(dib.data(), dib.size(), sink); }
 
 } // namespace picture
