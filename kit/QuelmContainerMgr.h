@@ -1,0 +1,61 @@
+// The session-wide registry of what concerns all containers at once: the focused,
+// chosen, captured, move-over and left-button-down objects, the container count and
+// the object caches. Its references to objects are borrowed.
+#pragma once
+
+#include <windows.h>
+
+#include "kit/QkExport.h"
+#include "kit/QuelmSession.h"
+
+// Cache kinds.
+constexpr int QUELM_CACHE_CONTAINERS = 6;
+constexpr int QUELM_CACHE_PROXIMITY = 7;
+constexpr int QUELM_CACHE_ANIMATED = 8;
+
+class QK_EXPORT QuelmContainerMgr : public QuelmSession {
+public:
+    explicit QuelmContainerMgr(QuelmSessionMgr* manager);
+    ~QuelmContainerMgr() override;
+
+    // Moves the focus; with notify the objects are told by WM_KILLFOCUS and WM_SETFOCUS,
+    // without it only their focus bits change.
+    void SetFocusedObject(QuelmObject* object, int notify);
+    QuelmObject* GetFocusedObject() const { return m_pFocusedObject; }
+    void SetCapture(QuelmObject* object) { m_pCaptureObject = object; }
+    QuelmObject* GetCapture() const { return m_pCaptureObject; }
+    void ReleaseCapture() { m_pCaptureObject = nullptr; }
+    void SetChosenObject(QuelmObject* object) { m_pChosenObject = object; }
+    QuelmObject* GetChosenObject() const { return m_pChosenObject; }
+    void SetMoveOverObject(QuelmObject* object) { m_pMoveOverObject = object; }
+    QuelmObject* GetMoveOverObject() const { return m_pMoveOverObject; }
+    void SetOnLeftButtonDownObject(QuelmObject* object) { m_pLeftButtonDownObject = object; }
+    QuelmObject* GetOnLeftButtonDownObject() const { return m_pLeftButtonDownObject; }
+
+    int nSetMaxCachedContainers(int count) { return m_nMaxCachedContainers = count; }
+    int nGetMaxCachedContainers() const { return m_nMaxCachedContainers; }
+    int nIncrementContainerCount() { return ++m_nContainerCount; }
+    int nDecrementContainerCount() { return --m_nContainerCount; }
+    int nGetContainerCount() const { return m_nContainerCount; }
+
+    // Object caches. Until the cache containers exist these hold nothing.
+    int AddObjectToCache(QuelmObject* object, int kind);
+    int RemoveObjectFromCache(QuelmObject* object, int kind);
+    int DeleteObjectFromCache(QuelmObject* object);
+
+private:
+    QuelmContainer* m_pGlobalHistory = nullptr;
+    QuelmContainer* m_pResynchList = nullptr;
+    int32_t m_nAutoScrollDirection = 0;
+    int32_t m_nContainerCount = 0;
+    int32_t m_nMaxCachedContainers = 4;
+    QuelmObject* m_pChosenObject = nullptr;
+    QuelmObject* m_pFocusedObject = nullptr;
+    QuelmObject* m_pCaptureObject = nullptr;
+    QuelmObject* m_pMoveOverObject = nullptr;
+    QuelmObject* m_pLeftButtonDownObject = nullptr;
+    int32_t m_nKeyboardExtendedSelectionMode = 0;
+    UINT m_uExtendedSelectionTimer = 0xFFFFFFFF;
+    int32_t m_nRenderFocusMode = 0;
+    QuelmContainer* m_pCacheRoot = nullptr;
+};

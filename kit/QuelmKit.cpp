@@ -1,0 +1,139 @@
+#include "kit/QuelmKit.h"
+
+#include <cstring>
+#include <new>
+#include <string>
+
+#include "kit/DynArray.h"
+#include "kit/QuelmLibrary.h"
+#include "kit/QuelmPreferenceMgr.h"
+#include "kit/QuelmResourceMgr.h"
+#include "kit/QuelmSessionMgr.h"
+#include "world3d/QuelmMultiMediaMgr.h"
+
+const char* const kQuelmWindowClassesUnregisterOrder[7] = {
+    "3DMDIQuelmContainer", "3DQuelmContainer", "3DQuelmObject", "MDIQuelmContainer",
+    "QuelmToolbar",        "QuelmContainer",   "QuelmObject",
+};
+
+namespace {
+
+constexpr int kModuleNameSize = 144;
+constexpr int kPathChars = 144;
+constexpr int kVersionNameSize = 45;
+
+// Drive and directory of a module file name, followed by "data\"; empty when it would
+// not fit a kit path field.
+std::string DataDirectoryOf(const char* moduleFile)
+{
+    std::string file(moduleFile);
+    size_t slash = file.rfind('\\');
+    std::string directory;
+    if (slash != std::string::npos)
+        directory = file.substr(0, slash + 1);
+    else if (file.size() >= 2 && file[1] == ':')
+        directory = file.substr(0, 2);
+    directory += "data\\";
+    if (directory.size() > static_cast<size_t>(kPathChars))
+        return {};
+    return directory;
+}
+
+}  // namespace
+
+QuelmSessionMgr* InitQuelmKit()
+{
+    InitializeHandleArray();
+    SetErrorMode(SEM_FAILCRITICALERRORS);
+    return new (std::nothrow) QuelmSessionMgr();
+}
+
+QuelmSessionMgr* QkInitializeQuelmKit(HINSTANCE instance, HWND appWindow, HWND appClientWindow, HANDLE unused,
+                                      char* iniFile, char* unusedText, int unusedValue)
+{
+    QuelmSessionMgr* manager = InitQuelmKit();
+    if (!manager)
+        return nullptr;
+    manager->SetupSession(instance, appWindow, appClientWindow, unused, iniFile, unusedText, unusedValue);
+
+    char moduleFile[kModuleNameSize + 1] = {};
+    HINSTANCE module = QkGetKitModule() ? QkGetKitModule() : instance;
+    DWORD length = GetModuleFileNameA(module, moduleFile, kModuleNameSize);
+    moduleFile[length < kModuleNameSize ? length : kModuleNameSize] = '\0';
+    // A longer installation path leaves the paths from the ini file in place.
+    std::string data = length ? DataDirectoryOf(moduleFile) : std::string();
+    if (!data.empty())
+        manager->szSetQuelmkitPaths(data.data());
+
+    manager->LoadQuelmkitResources();
+    return manager;
+}
+
+void UninitQuelmKit(QuelmSessionMgr* manager)
+{
+    if (!manager)
+        return;
+    QuelmPreferenceMgr* preferences = manager->pGetQuelmPreferenceMgr();
+    QuelmMultiMediaMgr* multimedia = manager->pGetQuelmMultiMediaMgr();
+    if (preferences && multimedia && preferences->UseSounds() == 1)
+        multimedia->PlaySoundFile(QUELM_SOUND_CLOSEAPP, SND_ASYNC);
+
+    ClearMRIMemory();
+
+    // The classes are unregistered once the session's objects, and with them their
+    // windows, are gone: a class with live windows cannot be unregistered.
+    QuelmResourceMgr* resources = manager->pGetQuelmResourceMgr();
+    HINSTANCE instance = resources ? resources->hGetInstance() : nullptr;
+    manager->FreeSession();
+    delete manager;
+    for (const char* name : kQuelmWindowClassesUnregisterOrder)
+        UnregisterClassA(name, instance);
+
+    DeleteHandleArray();
+}
+
+DWORD QkGetAvailableExtensions() { return QK_AVAILABLE_EXTENSIONS; }
+
+DWORD QkIsExtensionAvailable(DWORD mask) { return mask & QK_AVAILABLE_EXTENSIONS; }
+
+DWORD QkGetVersion(int which)
+{
+    if (which != 1 && which != 2)
+        return 0;
+    char name[kVersionNameSize] = {};
+    HINSTANCE module = QkGetKitModule();
+    if (!module || LoadStringA(module, 2, name, kVersionNameSize) <= 0)
+        std::strcpy(name, "quelmkit.dll");
+    name[kVersionNameSize - 1] = '\0';
+
+    DWORD unusedHandle = 0;
+    DWORD size = GetFileVersionInfoSizeA(name, &unusedHandle);
+    if (!size)
+        return 0;
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, size);
+    if (!block)
+        return 0;
+    DWORD result = 0;
+    if (void* data = GlobalLock(block)) {
+        VS_FIXEDFILEINFO* info = nullptr;
+        UINT infoSize = 0;
+        if (GetFileVersionInfoA(name, 0, size, data) &&
+            VerQueryValueA(data, "\\", reinterpret_cast<LPVOID*>(&info), &infoSize) && info &&
+            infoSize >= sizeof(VS_FIXEDFILEINFO))
+            result = which == 1 ? info->dwFileVersionMS : info->dwFileVersionLS;
+        GlobalUnlock(block);
+    }
+    GlobalFree(block);
+    return result;
+}
+
+DWORD QkGetMajorVersion() { return QkGetVersion(1); }
+
+DWORD QkGetMinorVersion() { return QkGetVersion(2); }
+
+int QkIsSameVersion(DWORD major, DWORD minor)
+{
+    if (major != QkGetMajorVersion())
+        return 0;
+    return minor == QkGetMinorVersion() ? 1 : 0;
+}

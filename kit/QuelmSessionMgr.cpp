@@ -1,0 +1,272 @@
+#include "kit/QuelmSessionMgr.h"
+
+#include <new>
+#include <utility>
+
+#include "kit/QuelmContainer.h"
+#include "kit/QuelmContainerMgr.h"
+#include "kit/QuelmExceptionMgr.h"
+#include "kit/QuelmFontMgr.h"
+#include "kit/QuelmInstantiationMgr.h"
+#include "kit/QuelmPreferenceMgr.h"
+#include "kit/QuelmRequestMgr.h"
+#include "kit/QuelmResourceMgr.h"
+#include "kit/QuelmWin31DragDropMgr.h"
+#include "kit/QuelmWindowProc.h"
+#include "shell/QuelmFileMgr.h"
+#include "world3d/Quelm3DExtensionMgr.h"
+#include "world3d/QuelmMultiMediaMgr.h"
+
+namespace {
+
+// The kit's window classes with their class styles and whether they show the folder icon.
+struct KitWindowClass {
+    const char* name;
+    UINT style;
+    bool folderIcon;
+};
+
+constexpr KitWindowClass kWindowClasses[] = {
+    {"QuelmContainer", 0x2028, true},
+    {"MDIQuelmContainer", 0x202B, true},
+    {"QuelmObject", 0x0008, false},
+    {"3DQuelmContainer", 0x2028, true},
+    {"3DMDIQuelmContainer", 0x202B, true},
+    {"3DQuelmObject", 0x0008, false},
+    {"QuelmToolbar", 0x202B, true},
+};
+
+template <typename T, typename... Args>
+T* Make(Args&&... args)
+{
+    return new (std::nothrow) T(std::forward<Args>(args)...);
+}
+
+}  // namespace
+
+QuelmSessionMgr::QuelmSessionMgr() = default;
+
+QuelmSessionMgr::~QuelmSessionMgr() = default;
+
+void QuelmSessionMgr::SetupSession(HINSTANCE instance, HWND appWindow, HWND appClientWindow, HANDLE, char* iniFile,
+                                   char*, int)
+{
+    if (!m_pResourceMgr)
+        m_pResourceMgr = Make<QuelmResourceMgr>(instance, this);
+    if (m_pResourceMgr) {
+        if (iniFile)
+            m_pResourceMgr->szSetIniFile(iniFile);
+        m_pResourceMgr->hwndSetAppWindow(appWindow);
+        m_pResourceMgr->hwndSetAppClientWindow(appClientWindow);
+    }
+    if (!m_pExtensionMgr)
+        m_pExtensionMgr = Make<Quelm3DExtensionMgr>(this);
+    if (!m_pContainerMgr)
+        m_pContainerMgr = Make<QuelmContainerMgr>(this);
+    if (!m_pDragDropMgr)
+        m_pDragDropMgr = Make<QuelmWin31DragDropMgr>(this);
+    if (!m_pPreferenceMgr)
+        m_pPreferenceMgr = Make<QuelmPreferenceMgr>(this);
+    if (!m_pFontMgr)
+        m_pFontMgr = Make<QuelmFontMgr>(this);
+    if (!m_pExceptionMgr)
+        m_pExceptionMgr = Make<QuelmExceptionMgr>(this);
+    if (!m_pFileMgr)
+        m_pFileMgr = Make<QuelmFileMgr>(this);
+    if (!m_pMultiMediaMgr)
+        m_pMultiMediaMgr = Make<QuelmMultiMediaMgr>(this);
+    if (!m_pInstantiationMgr)
+        m_pInstantiationMgr = Make<QuelmInstantiationMgr>(this);
+    if (!m_pRequestMgr)
+        m_pRequestMgr = Make<QuelmRequestMgr>(this);
+
+    if (!m_pSessionContainer && m_pInstantiationMgr) {
+        QuelmObject* object = m_pInstantiationMgr->NewObject(32, "", nullptr, nullptr);
+        m_pSessionContainer = QkAsContainer(object);
+        if (m_pSessionContainer)
+            m_pSessionContainer->SetStateFlagOff(QUELM_STATE_SHUTTINGDOWN);
+        else
+            delete object;
+    }
+}
+
+void QuelmSessionMgr::FreeSession()
+{
+    if (m_pSessionContainer) {
+        m_pSessionContainer->SetStateFlagOn(QUELM_STATE_SHUTTINGDOWN);
+        delete m_pSessionContainer;
+    }
+    delete m_pInstantiationMgr;
+    delete m_pExtensionMgr;
+    delete m_pFileMgr;
+    delete m_pContainerMgr;
+    delete m_pDragDropMgr;
+    delete m_pFontMgr;
+    delete m_pPreferenceMgr;
+    delete m_pResourceMgr;
+    delete m_pExceptionMgr;
+    delete m_pRequestMgr;
+    delete m_pMultiMediaMgr;
+}
+
+QuelmContainer* QuelmSessionMgr::CreateContainer(int, char*, QuelmContainer*, HWND, char*, char*, QuelmStream*, int, int,
+                                                 int, int, QuelmContainer*, char*, int, int, int, void*)
+{
+    // FIXME: opening containers from layouts and worlds is not built yet.
+    return nullptr;
+}
+
+void QuelmSessionMgr::ArrangeApplicationWindows()
+{
+    HWND app = m_pResourceMgr ? m_pResourceMgr->hwndGetAppWindow() : nullptr;
+    if (!app)
+        return;
+    RECT rect{};
+    GetWindowRect(app, &rect);
+    WPARAM kind = IsZoomed(app) ? SIZE_MAXIMIZED : (IsIconic(app) ? SIZE_MINIMIZED : SIZE_RESTORED);
+    PostMessageA(app, WM_SIZE, kind, MAKELPARAM(rect.right - rect.left, rect.bottom - rect.top));
+    SetActiveWindow(app);
+}
+
+void QuelmSessionMgr::GetSystemPath(char* buffer)
+{
+    if (!buffer)
+        return;
+    buffer[0] = '\0';
+    if (m_pResourceMgr)
+        m_pResourceMgr->GetSystemPath(buffer);
+}
+
+void QuelmSessionMgr::GetDesktopPath(char* buffer)
+{
+    if (!buffer)
+        return;
+    buffer[0] = '\0';
+    if (m_pResourceMgr)
+        m_pResourceMgr->GetDesktopPath(buffer);
+}
+
+void QuelmSessionMgr::GetAppPath(char* buffer)
+{
+    if (!buffer)
+        return;
+    buffer[0] = '\0';
+    if (m_pResourceMgr)
+        m_pResourceMgr->GetAppPath(buffer);
+}
+
+void QuelmSessionMgr::GetHelpPath(char* buffer)
+{
+    if (!buffer)
+        return;
+    buffer[0] = '\0';
+    if (m_pResourceMgr)
+        m_pResourceMgr->GetHelpPath(buffer);
+}
+
+void QuelmSessionMgr::GetDataPath(char* buffer)
+{
+    if (!buffer)
+        return;
+    buffer[0] = '\0';
+    if (m_pResourceMgr)
+        m_pResourceMgr->GetDataPath(buffer);
+}
+
+char* QuelmSessionMgr::szSetSystemPath(char* path)
+{
+    if (m_pResourceMgr && path)
+        m_pResourceMgr->szSetSystemPath(path);
+    return path;
+}
+
+char* QuelmSessionMgr::szSetDesktopPath(char* path)
+{
+    if (m_pResourceMgr && path)
+        m_pResourceMgr->szSetDesktopPath(path);
+    return path;
+}
+
+char* QuelmSessionMgr::szSetAppPath(char* path)
+{
+    if (m_pResourceMgr && path)
+        m_pResourceMgr->szSetAppPath(path);
+    return path;
+}
+
+char* QuelmSessionMgr::szSetHelpPath(char* path)
+{
+    if (m_pResourceMgr && path)
+        m_pResourceMgr->szSetHelpPath(path);
+    return path;
+}
+
+char* QuelmSessionMgr::szSetDataPath(char* path)
+{
+    if (m_pResourceMgr && path)
+        m_pResourceMgr->szSetDataPath(path);
+    return path;
+}
+
+char* QuelmSessionMgr::szSetQuelmkitPaths(char* directory)
+{
+    szSetSystemPath(directory);
+    szSetDesktopPath(directory);
+    szSetAppPath(directory);
+    szSetHelpPath(directory);
+    szSetDataPath(directory);
+    // FIXME: the renderer's shape path is set here once its library is linked into the kit.
+    return directory;
+}
+
+void QuelmSessionMgr::LoadQuelmkitResources()
+{
+    if (m_pResourceMgr)
+        m_pResourceMgr->LoadResources();
+
+    HINSTANCE instance = m_pResourceMgr ? m_pResourceMgr->hGetInstance() : nullptr;
+    HICON folder = m_pResourceMgr ? m_pResourceMgr->hGetIcon(QK_ICON_FOLDER) : nullptr;
+    for (const KitWindowClass& kit : kWindowClasses) {
+        WNDCLASSA wc{};
+        wc.style = kit.style;
+        wc.lpfnWndProc = ObjectWindowProc;
+        wc.cbClsExtra = 0;
+        wc.cbWndExtra = QUELM_WINDOW_EXTRA;
+        wc.hInstance = instance;
+        wc.hIcon = kit.folderIcon ? folder : nullptr;
+        RegisterClassA(&wc);
+    }
+
+    if (m_pFontMgr)
+        m_pFontMgr->MakeQuelmFont("System", 0, -10, 400, 0, 0, 0);
+    if (m_pResourceMgr)
+        m_pResourceMgr->SetObjectCursor(LoadCursorA(nullptr, IDC_ARROW));
+}
+
+QuelmContainer* QuelmSessionMgr::pGetSessionContainer() { return m_pSessionContainer; }
+QuelmContainer* QuelmSessionMgr::pGetAppContainer() { return m_pAppContainer; }
+QuelmPreferenceMgr* QuelmSessionMgr::pGetQuelmPreferenceMgr() { return m_pPreferenceMgr; }
+QuelmMultiMediaMgr* QuelmSessionMgr::pGetQuelmMultiMediaMgr() { return m_pMultiMediaMgr; }
+QuelmInstantiationMgr* QuelmSessionMgr::pGetQuelmInstantiationMgr() { return m_pInstantiationMgr; }
+QuelmExtensionMgr* QuelmSessionMgr::pGetQuelmExtensionMgr() { return m_pExtensionMgr; }
+QuelmContainerMgr* QuelmSessionMgr::pGetQuelmContainerMgr() { return m_pContainerMgr; }
+QuelmDragDropMgr* QuelmSessionMgr::pGetQuelmDragDropMgr() { return m_pDragDropMgr; }
+QuelmFontMgr* QuelmSessionMgr::pGetQuelmFontMgr() { return m_pFontMgr; }
+QuelmResourceMgr* QuelmSessionMgr::pGetQuelmResourceMgr() { return m_pResourceMgr; }
+QuelmExceptionMgr* QuelmSessionMgr::pGetQuelmExceptionMgr() { return m_pExceptionMgr; }
+QuelmRequestMgr* QuelmSessionMgr::pGetQuelmRequestMgr() { return m_pRequestMgr; }
+QuelmFileMgr* QuelmSessionMgr::pGetQuelmFileMgr() { return m_pFileMgr; }
+
+QuelmContainer* QuelmSessionMgr::pSetSessionContainer(QuelmContainer* value) { return m_pSessionContainer = value; }
+QuelmContainer* QuelmSessionMgr::pSetAppContainer(QuelmContainer* value) { return m_pAppContainer = value; }
+QuelmPreferenceMgr* QuelmSessionMgr::pSetQuelmPreferenceMgr(QuelmPreferenceMgr* value) { return m_pPreferenceMgr = value; }
+QuelmMultiMediaMgr* QuelmSessionMgr::pSetQuelmMultiMediaMgr(QuelmMultiMediaMgr* value) { return m_pMultiMediaMgr = value; }
+QuelmInstantiationMgr* QuelmSessionMgr::pSetQuelmInstantiationMgr(QuelmInstantiationMgr* value) { return m_pInstantiationMgr = value; }
+QuelmExtensionMgr* QuelmSessionMgr::pSetQuelmExtensionMgr(QuelmExtensionMgr* value) { return m_pExtensionMgr = value; }
+QuelmContainerMgr* QuelmSessionMgr::pSetQuelmContainerMgr(QuelmContainerMgr* value) { return m_pContainerMgr = value; }
+QuelmDragDropMgr* QuelmSessionMgr::pSetQuelmDragDropMgr(QuelmDragDropMgr* value) { return m_pDragDropMgr = value; }
+QuelmFontMgr* QuelmSessionMgr::pSetQuelmFontMgr(QuelmFontMgr* value) { return m_pFontMgr = value; }
+QuelmResourceMgr* QuelmSessionMgr::pSetQuelmResourceMgr(QuelmResourceMgr* value) { return m_pResourceMgr = value; }
+QuelmExceptionMgr* QuelmSessionMgr::pSetQuelmExceptionMgr(QuelmExceptionMgr* value) { return m_pExceptionMgr = value; }
+QuelmRequestMgr* QuelmSessionMgr::pSetQuelmRequestMgr(QuelmRequestMgr* value) { return m_pRequestMgr = value; }
+QuelmFileMgr* QuelmSessionMgr::pSetQuelmFileMgr(QuelmFileMgr* value) { return m_pFileMgr = value; }

@@ -1,0 +1,142 @@
+#include "kit/QuelmStreamHugeMemory.h"
+
+#include <cstring>
+
+#include "kit/QuelmStreamSeek.h"
+
+QuelmStreamHugeMemory::QuelmStreamHugeMemory(UINT streamType, DWORD initialSize)
+    : QuelmStream(streamType)
+    , m_dwInitialSize(initialSize)
+{
+    m_hMemory = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, initialSize);
+    if (m_hMemory) {
+        m_pData = static_cast<char*>(GlobalLock(m_hMemory));
+        m_dwCapacity = initialSize;
+    }
+}
+
+QuelmStreamHugeMemory::~QuelmStreamHugeMemory()
+{
+    if (m_hMemory) {
+        GlobalUnlock(m_hMemory);
+        GlobalFree(m_hMemory);
+    }
+}
+
+int QuelmStreamHugeMemory::Open(char*, UINT, UINT) { return 1; }
+
+LONG QuelmStreamHugeMemory::StreamIn(void* buffer, DWORD count)
+{
+    if (!buffer)
+        return 0;
+    if (m_dwPosition >= m_dwDataSize)
+        return -1;
+    DWORD available = m_dwDataSize - m_dwPosition;
+    DWORD n = count < available ? count : available;
+    std::memcpy(buffer, m_pData + m_dwPosition, n);
+    m_dwPosition += n;
+    return static_cast<LONG>(n);
+}
+
+int QuelmStreamHugeMemory::Seek(LONG offset, int origin)
+{
+    return QuelmStreamSeek(m_dwPosition, m_dwDataSize, offset, origin);
+}
+
+LONG QuelmStreamHugeMemory::Tell() { return static_cast<LONG>(m_dwPosition); }
+
+int QuelmStreamHugeMemory::Getc()
+{
+    if (m_dwPosition >= m_dwDataSize)
+        return 0;
+    auto byte = static_cast<unsigned char>(m_pData[m_dwPosition]);
+    if (byte == 0)
+        return 0;
+    ++m_dwPosition;
+    return byte;
+}
+
+int QuelmStreamHugeMemory::Ungetc(int)
+{
+    if (m_dwPosition < 1)
+        return 0;
+    --m_dwPosition;
+    return 1;
+}
+
+int QuelmStreamHugeMemory::Feof() { return m_dwPosition >= m_dwDataSize ? 1 : 0; }
+
+LONG QuelmStreamHugeMemory::lGetStreamSize() { return static_cast<LONG>(m_dwDataSize); }
+
+int QuelmStreamHugeMemory::ExtendBuffer(DWORD count)
+{
+    uint64_t wanted = static_cast<uint64_t>(m_dwCapacity) + count;
+    if (wanted > 0x7FFFFFFFu)
+        return 0;
+    HGLOBAL grown;
+    if (m_hMemory) {
+        GlobalUnlock(m_hMemory);
+        grown = GlobalReAlloc(m_hMemory, static_cast<SIZE_T>(wanted), GMEM_MOVEABLE | GMEM_ZEROINIT);
+        if (!grown) {
+            m_pData = static_cast<char*>(GlobalLock(m_hMemory));
+            return 0;
+        }
+    } else {
+        grown = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, static_cast<SIZE_T>(wanted));
+        if (!grown)
+            return 0;
+    }
+    char* data = static_cast<char*>(GlobalLock(grown));
+    if (!data) {
+        m_hMemory = grown;
+        m_pData = nullptr;
+        m_dwCapacity = 0;
+        m_dwDataSize = m_dwPosition = 0;
+        return 0;
+    }
+    // The spare bytes behind the data must read as zero.
+    std::memset(data + m_dwCapacity, 0, count);
+    m_hMemory = grown;
+    m_pData = data;
+    m_dwCapacity = static_cast<DWORD>(wanted);
+    return 1;
+}
+
+LONG QuelmStreamHugeMemory::StreamOut(const void* data, UINT count)
+{
+    if (!data && count)
+        return 0;
+    uint64_t end = static_cast<uint64_t>(m_dwPosition) + count;
+    if (end + 1 > 0x7FFFFFFFu)
+        return 0;
+    if (end > m_dwCapacity || !m_pData) {
+        if (!ExtendBuffer(static_cast<DWORD>(end - m_dwCapacity + 1)))
+            return 0;
+    }
+    if (count)
+        std::memcpy(m_pData + m_dwPosition, data, count);
+    m_dwPosition = static_cast<DWORD>(end);
+    if (m_dwPosition > m_dwDataSize)
+        m_dwDataSize = m_dwPosition;
+    return static_cast<LONG>(count);
+}
+
+LONG QuelmStreamHugeMemory::Copy(QuelmStream* destination)
+{
+    if (!destination || !m_pData)
+        return 0;
+    LONG written = 0;
+    while (m_dwPosition < m_dwDataSize) {
+        DWORD chunk = m_dwDataSize - m_dwPosition;
+        if (chunk > 30720)
+            chunk = 30720;
+        LONG n = destination->StreamOut(m_pData + m_dwPosition, chunk);
+        if (n <= 0)
+            break;
+        m_dwPosition += static_cast<DWORD>(n);
+        written += n;
+        if (static_cast<DWORD>(n) < chunk)
+            break;
+    }
+    return written;
+}

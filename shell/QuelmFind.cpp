@@ -1,0 +1,69 @@
+#include "shell/QuelmFind.h"
+
+#include <cstring>
+
+#include "kit/QuelmResourceMgr.h"
+
+namespace {
+
+constexpr UINT kFindTimerInterval = 1000;
+
+}  // namespace
+
+QuelmFind::QuelmFind(QuelmContainer* owner, int unused, int itemLimit, int timeSlice, QuelmSessionMgr* manager)
+    : QuelmSession(manager)
+    , m_pOwner(owner)
+    , m_nUnused(unused)
+    , m_nItemLimit(itemLimit)
+    , m_nTimeSlice(timeSlice)
+{
+    QuelmResourceMgr* resources = owner ? pGetQuelmResourceMgr() : nullptr;
+    if (resources)
+        m_nTimerID = resources->CreateObjectTimer(owner, kFindTimerInterval);
+}
+
+QuelmFind::~QuelmFind()
+{
+    Close();
+    if (m_nTimerID != -1) {
+        if (QuelmResourceMgr* resources = pGetQuelmResourceMgr())
+            resources->KillObjectTimer(m_nTimerID);
+    }
+}
+
+void QuelmFind::Close()
+{
+    if (m_hFind != INVALID_HANDLE_VALUE) {
+        FindClose(m_hFind);
+        m_hFind = INVALID_HANDLE_VALUE;
+    }
+}
+
+int QuelmFind::FindFirst(char* pattern, int)
+{
+    Close();
+    if (!pattern)
+        return 1;
+    m_hFind = FindFirstFileA(pattern, &m_entry);
+    return m_hFind == INVALID_HANDLE_VALUE ? 1 : 0;
+}
+
+int QuelmFind::FindNext()
+{
+    if (m_hFind == INVALID_HANDLE_VALUE)
+        return static_cast<int>(ERROR_NO_MORE_FILES);
+    if (FindNextFileA(m_hFind, &m_entry))
+        return 0;
+    DWORD error = GetLastError();
+    Close();
+    return error ? static_cast<int>(error) : static_cast<int>(ERROR_NO_MORE_FILES);
+}
+
+void QuelmFind::GetName(char* buffer) const
+{
+    if (!buffer)
+        return;
+    size_t length = strnlen(m_entry.cFileName, sizeof m_entry.cFileName - 1);
+    std::memcpy(buffer, m_entry.cFileName, length);
+    buffer[length] = '\0';
+}

@@ -1,0 +1,11 @@
+// A light of a 3D world.
+#pragma once
+
+#include "kit/QkExport.h"
+#include "world3d/Quelm3DObject.h"
+
+class QK_EXPORT Quelm3DLight : public Quelm3DObject {
+public:
+    Quelm3DLight(unsigned int classID, QuelmContainer* parent, QuelmObject* after, QuelmSessionMgr* manager);
+    ~Quelm3DLight() override;
+};

@@ -1,0 +1,8 @@
+#include "world3d/QuelmLoadContext.h"
+
+QuelmLoadContext::QuelmLoadContext(QuelmLoadContext* owner)
+    : QuelmLoadLink(owner)
+{
+}
+
+QuelmLoadContext::~QuelmLoadContext() = default;
