@@ -16,7 +16,8 @@ constexpr UINT kMessageContainerCloses = 0x46D;
 constexpr int kHeaderBarViewType = 19;
 constexpr int kMdiChildWindowType = 4;
 constexpr UINT kModeLayoutEdit = 0x2;
-constexpr int kFirstContainerBrush = 17;
+// The first free slot of the brush table: colours from here on are brushes made for a container.
+constexpr int kFirstContainerBrush = QK_FIXED_BRUSH_COUNT;
 
 // View types whose containers never take the focus.
 bool IsUnfocusableViewType(int viewType)

@@ -24,9 +24,11 @@ QuelmIcon::QuelmIcon(QuelmIcon* after, const char* name, int index, QuelmSession
     HINSTANCE instance = resources ? resources->hGetInstance() : nullptr;
 
     HICON icon = nullptr;
+    bool extracted = false;
     if (!text.empty()) {
         if (text.find('.') != std::string_view::npos) {
             icon = ExtractIconA(instance, m_requested, static_cast<UINT>(index));
+            extracted = true;
         } else if (text.find("QUELM") != std::string_view::npos || text.find("quelm") != std::string_view::npos) {
             icon = LoadIconA(QkGetKitModule(), m_requested);
         } else {
@@ -36,7 +38,8 @@ QuelmIcon::QuelmIcon(QuelmIcon* after, const char* name, int index, QuelmSession
 
     if (IsIcon(icon)) {
         m_icon = icon;
-        m_owned = true;
+        // Extracted icons are the entry's own; resource icons are shared by the module.
+        m_owned = extracted;
         m_uses = 1;
         m_index = index;
         QuelmTextUtil::CopyBounded(m_name, text, sizeof m_name);
@@ -50,7 +53,6 @@ QuelmIcon::QuelmIcon(QuelmIcon* after, const char* name, int index, QuelmSession
 
 QuelmIcon::~QuelmIcon()
 {
-    // The fallback icon belongs to the resource manager.
     if (m_owned && m_icon)
         DestroyIcon(m_icon);
     m_icon = nullptr;

@@ -182,8 +182,11 @@ QuelmObject* QuelmInstantiationMgr::NewObjectEx(int kind, const char* name, Quel
         object = new (std::nothrow) Quelm3DViewPoint(kSceneKind, parent, after, manager);
         break;
     default:
+        // NewObject has already let the object take its image.
         object = NewObject(0, name, parent, after);
-        break;
+        if (object)
+            object->ulSetClassIDEx(subtype);
+        return object;
     }
     if (object)
         object->ulSetClassIDEx(subtype);
