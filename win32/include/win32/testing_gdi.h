@@ -1,0 +1,26 @@
+// The GDI part of the test interface: the screen's size, pixels of the screen and of bitmaps,
+// and PNG snapshots.
+#pragma once
+
+#include "win32/base.h"
+#include "win32/gdi.h"
+
+// Resizes the screen surface (cleared to black). The starting size is 1024x768, or VOK_SCREEN=WxH.
+// Answers FALSE for sizes outside 1..8192.
+WINAPI_DECL BOOL Win32TestSetScreenSize(int width, int height);
+WINAPI_DECL SIZE Win32TestGetScreenSize();
+
+// A pixel of the screen as a COLORREF, or CLR_INVALID outside it.
+WINAPI_DECL COLORREF Win32TestGetScreenPixel(int x, int y);
+
+// A pixel of a bitmap (row 0 at the top), or CLR_INVALID outside it or for a bad handle.
+WINAPI_DECL COLORREF Win32TestGetBitmapPixel(HBITMAP bitmap, int x, int y);
+
+// Writes the screen, or a window's whole area as it shows on the screen, as an RGB PNG file.
+WINAPI_DECL BOOL Win32TestSaveScreenPng(const char* path);
+WINAPI_DECL BOOL Win32TestSaveWindowPng(HWND hwnd, const char* path);
+
+// Number of live GDI objects (pens, brushes, fonts, bitmaps, regions, palettes) and DCs, stock
+// objects excluded: for tests that look for leaks.
+WINAPI_DECL int Win32TestGdiObjectCount();
+WINAPI_DECL int Win32TestDcCount();

@@ -1,0 +1,205 @@
+#include "Blit.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+namespace win32 {
+
+namespace {
+
+// Source index for each destination step along one axis: the nearest sample, or the run of
+// samples that fold onto it when shrinking under the AND/OR stretch modes.
+struct AxisMap {
+    std::vector<int> first;
+    std::vector<int> count;
+};
+
+AxisMap MapAxis(int destLength, int src0, int srcLength, bool mirror, bool fold)
+{
+    AxisMap m;
+    m.first.resize(size_t(destLength));
+    m.count.assign(size_t(destLength), 1);
+    for (int i = 0; i < destLength; ++i) {
+        int64_t a = int64_t(i) * srcLength / destLength;
+        int64_t b = int64_t(i + 1) * srcLength / destLength;
+        int64_t nearest = (int64_t(2 * i + 1) * srcLength) / (2 * int64_t(destLength));
+        int start = int(fold ? a : nearest);
+        int n = fold ? std::max<int>(1, int(b - a)) : 1;
+        if (mirror)
+            start = srcLength - start - n;
+        m.first[size_t(i)] = src0 + start;
+        m.count[size_t(i)] = n;
+    }
+    return m;
+}
+
+} // namespace
+
+void RealizeSelectedBrush(Canvas& canvas, Pattern& out)
+{
+    DcRecord& dc = canvas.Dc();
+    BrushObject& brush = SelectedBrush(dc);
+    RealizeBrush(brush, canvas.Mono(), dc.state.textColor, dc.state.bkColor, dc.state.bkMode,
+                 SelectedPalette(dc), out);
+    out.originX = dc.origin.x + dc.state.brushOrg.x;
+    out.originY = dc.origin.y + dc.state.brushOrg.y;
+}
+
+void BlitToCanvas(Canvas& dest, int x, int y, int width, int height, const BlitSource* source, int xSrc, int ySrc,
+                  int srcWidth, int srcHeight, DWORD rop)
+{
+    uint8_t code = uint8_t(rop >> 16);
+    bool usesSource = RopUsesSource(code);
+    if (!usesSource)
+        source = nullptr;
+    if (usesSource && (!source || !source->surface))
+        return;
+
+    // A negative size on either side mirrors; normalise the destination to positive sizes.
+    bool mirrorX = false, mirrorY = false;
+    if (width < 0) {
+        x += width;
+        width = -width;
+        mirrorX = !mirrorX;
+    }
+    if (height < 0) {
+        y += height;
+        height = -height;
+        mirrorY = !mirrorY;
+    }
+    if (source) {
+        if (srcWidth < 0) {
+            xSrc += srcWidth;
+            srcWidth = -srcWidth;
+            mirrorX = !mirrorX;
+        }
+        if (srcHeight < 0) {
+            ySrc += srcHeight;
+            srcHeight = -srcHeight;
+            mirrorY = !mirrorY;
+        }
+        if (srcWidth == 0 || srcHeight == 0)
+            return;
+    }
+    if (width == 0 || height == 0)
+        return;
+
+    Pattern pattern;
+    bool usesPattern = RopUsesPattern(code);
+    if (usesPattern) {
+        RealizeSelectedBrush(dest, pattern);
+        // A null brush paints nothing where the operation needs the pattern.
+        if (SelectedBrush(dest.Dc()).style == BS_NULL)
+            return;
+    }
+    DcRecord& dc = dest.Dc();
+    Surface& target = dest.Target();
+    bool stretched = source && (srcWidth != width || srcHeight != height || mirrorX || mirrorY);
+
+    // Conversions between monochrome and colour.
+    uint32_t textPixel = 0, bkPixel = 0;
+    enum class Convert { None, MonoToColor, ColorToMono } convert = Convert::None;
+    if (source) {
+        if (source->mono && !dest.Mono()) {
+            convert = Convert::MonoToColor;
+            textPixel = dest.Pixel(dc.state.textColor);
+            bkPixel = dest.Pixel(dc.state.bkColor);
+        } else if (!source->mono && dest.Mono()) {
+            convert = Convert::ColorToMono;
+        }
+    }
+    auto convertPixel = [&](uint32_t p) {
+        p &= 0xFFFFFF;
+        switch (convert) {
+        case Convert::MonoToColor:
+            return p ? bkPixel : textPixel;
+        case Convert::ColorToMono:
+            return p == (source->background & 0xFFFFFF) ? 0xFFFFFFu : 0u;
+        default:
+            return p;
+        }
+    };
+
+    // Overlapping copies within one surface read from a snapshot.
+    const Surface* src = source ? source->surface : nullptr;
+    Surface snapshot;
+    if (src == &target) {
+        RECT from = NormalRect(xSrc, ySrc, xSrc + srcWidth, ySrc + srcHeight);
+        from = IntersectRects(from, RECT{0, 0, src->Width(), src->Height()});
+        snapshot.Reset(src->Width(), src->Height());
+        for (int row = from.top; row < from.bottom; ++row)
+            std::copy_n(src->Row(row) + from.left, from.right - from.left, snapshot.Row(row) + from.left);
+        src = &snapshot;
+    }
+
+    RECT destRect{x, y, x + width, y + height};
+    if (source && !stretched) {
+        // Only where the source exists.
+        RECT avail{x + (0 - xSrc), y + (0 - ySrc), x + (src->Width() - xSrc), y + (src->Height() - ySrc)};
+        destRect = IntersectRects(destRect, avail);
+    }
+    if (IsRectEmptyNormal(destRect))
+        return;
+
+    AxisMap mx, my;
+    int fold = 0; // 0: none, 1: AND, 2: OR
+    if (stretched) {
+        int mode = dc.state.stretchMode;
+        if (mode == BLACKONWHITE)
+            fold = 1;
+        else if (mode == WHITEONBLACK)
+            fold = 2;
+        mx = MapAxis(width, xSrc, srcWidth, mirrorX, fold && srcWidth > width);
+        my = MapAxis(height, ySrc, srcHeight, mirrorY, fold && srcHeight > height);
+    }
+
+    std::vector<uint32_t> row;
+    for (const RECT& clip : dest.Clip()) {
+        RECT c = IntersectRects(clip, destRect);
+        if (IsRectEmptyNormal(c))
+            continue;
+        int n = c.right - c.left;
+        row.resize(size_t(n));
+        for (int dy = c.top; dy < c.bottom; ++dy) {
+            uint32_t* d = target.Row(dy) + c.left;
+            const uint32_t* s = nullptr;
+            if (source && !stretched) {
+                const uint32_t* from = src->Row(dy - y + ySrc) + (c.left - x + xSrc);
+                if (convert == Convert::None) {
+                    s = from;
+                } else {
+                    for (int i = 0; i < n; ++i)
+                        row[size_t(i)] = convertPixel(from[i]);
+                    s = row.data();
+                }
+            } else if (source) {
+                int iy = dy - y;
+                int sy0 = my.first[size_t(iy)], sny = my.count[size_t(iy)];
+                for (int i = 0; i < n; ++i) {
+                    int ix = c.left + i - x;
+                    int sx0 = mx.first[size_t(ix)], snx = mx.count[size_t(ix)];
+                    uint32_t acc = fold == 1 ? 0xFFFFFFu : 0u;
+                    bool any = false;
+                    for (int sy = sy0; sy < sy0 + sny; ++sy) {
+                        int cy = std::clamp(sy, 0, src->Height() - 1);
+                        for (int sx = sx0; sx < sx0 + snx; ++sx) {
+                            uint32_t p = convertPixel(src->Row(cy)[std::clamp(sx, 0, src->Width() - 1)]);
+                            if (!any || fold == 0)
+                                acc = p;
+                            else
+                                acc = fold == 1 ? (acc & p) : (acc | p);
+                            any = true;
+                        }
+                    }
+                    row[size_t(i)] = acc;
+                }
+                s = row.data();
+            }
+            RopRow(code, d, s, usesPattern ? &pattern : nullptr, c.left, dy, n);
+        }
+        dest.Touched();
+    }
+}
+
+} // namespace win32

@@ -1,0 +1,505 @@
+// Lines and shapes with the DC's pen, brush and mix mode; rectangle fills; pixels.
+#include "Blit.h"
+#include "Dc.h"
+#include "win32/user.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+using namespace win32;
+
+namespace {
+
+// A brush handle of FillRect may be a system colour index + 1.
+bool SysColorBrush(HBRUSH brush, BrushObject& out)
+{
+    uintptr_t v = reinterpret_cast<uintptr_t>(brush);
+    if (v == 0 || v > 31)
+        return false;
+    out.style = BS_SOLID;
+    out.color = GetSysColor(int(v - 1));
+    return true;
+}
+
+// Pixels touched by a wide pen, gathered first so that each is mixed once.
+class InkMask {
+public:
+    InkMask(const Surface& s)
+        : m_w(s.Width())
+        , m_h(s.Height())
+    {
+    }
+    void Set(int x, int y)
+    {
+        if (x < 0 || y < 0 || x >= m_w || y >= m_h)
+            return;
+        if (m_bits.empty())
+            m_bits.assign(size_t(m_w) * size_t(m_h), 0);
+        m_bits[size_t(y) * size_t(m_w) + size_t(x)] = 1;
+        m_top = std::min(m_top, y);
+        m_bottom = std::max(m_bottom, y + 1);
+    }
+    void Disc(int cx, int cy, int width)
+    {
+        double r = width / 2.0;
+        int lo = -(width / 2), hi = width - width / 2;
+        for (int dy = lo; dy < hi; ++dy)
+            for (int dx = lo; dx < hi; ++dx) {
+                double px = dx + 0.5 - (width % 2 ? 0.5 : 0.0), py = dy + 0.5 - (width % 2 ? 0.5 : 0.0);
+                if (px * px + py * py <= r * r + 0.25)
+                    Set(cx + dx, cy + dy);
+            }
+    }
+    void Apply(Canvas& canvas, uint8_t code, const Pattern& pen)
+    {
+        for (int y = m_top; y < m_bottom; ++y) {
+            const uint8_t* row = m_bits.data() + size_t(y) * size_t(m_w);
+            int x = 0;
+            while (x < m_w) {
+                while (x < m_w && !row[x])
+                    ++x;
+                int start = x;
+                while (x < m_w && row[x])
+                    ++x;
+                if (x > start)
+                    canvas.Span(y, start, x, code, &pen);
+            }
+        }
+    }
+
+private:
+    int m_w, m_h;
+    int m_top = INT32_MAX, m_bottom = INT32_MIN;
+    std::vector<uint8_t> m_bits;
+};
+
+struct PenState {
+    bool null = false;
+    int width = 1;
+    UINT style = PS_SOLID;
+    uint8_t code = 0xF0;
+    Pattern ink;
+    Pattern gap;
+    bool gapDrawn = false;
+    int styleCounter = 0;
+};
+
+PenState MakePen(Canvas& canvas)
+{
+    DcRecord& dc = canvas.Dc();
+    PenObject& pen = SelectedPen(dc);
+    PenState p;
+    p.null = pen.style == PS_NULL;
+    p.width = std::max(1, LengthToDevice(dc.state, pen.width, false));
+    p.style = pen.style;
+    p.code = Rop3FromRop2(dc.state.rop2);
+    p.ink.SetSolid(canvas.Pixel(pen.color));
+    p.gap.SetSolid(canvas.Pixel(dc.state.bkColor));
+    p.gapDrawn = dc.state.bkMode == OPAQUE;
+    // Styles apply to thin pens only, as in Win32.
+    if (p.width > 1 && p.style != PS_INSIDEFRAME)
+        p.style = PS_SOLID;
+    return p;
+}
+
+// On/off runs of the styled pens.
+bool StyleOn(UINT style, int counter)
+{
+    static const int dash[] = {18, 6};
+    static const int dot[] = {3, 3};
+    static const int dashDot[] = {9, 6, 3, 6};
+    static const int dashDotDot[] = {9, 3, 3, 3, 3, 3};
+    const int* runs;
+    int n;
+    switch (style) {
+    case PS_DASH: runs = dash; n = 2; break;
+    case PS_DOT: runs = dot; n = 2; break;
+    case PS_DASHDOT: runs = dashDot; n = 4; break;
+    case PS_DASHDOTDOT: runs = dashDotDot; n = 6; break;
+    default: return true;
+    }
+    int period = 0;
+    for (int i = 0; i < n; ++i)
+        period += runs[i];
+    int t = counter % period;
+    for (int i = 0; i < n; ++i) {
+        if (t < runs[i])
+            return i % 2 == 0;
+        t -= runs[i];
+    }
+    return true;
+}
+
+// Bresenham from a to b, b excluded.
+template<typename F>
+void WalkLine(POINT a, POINT b, F plot)
+{
+    int dx = std::abs(b.x - a.x), dy = -std::abs(b.y - a.y);
+    int sx = a.x < b.x ? 1 : -1, sy = a.y < b.y ? 1 : -1;
+    int err = dx + dy;
+    int x = a.x, y = a.y;
+    while (x != b.x || y != b.y) {
+        plot(x, y);
+        int e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            x += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y += sy;
+        }
+    }
+}
+
+void StrokeSegments(Canvas& canvas, PenState& pen, const std::vector<POINT>& pts, bool closed)
+{
+    if (pen.null || pts.size() < 2)
+        return;
+    size_t n = pts.size();
+    size_t segments = closed ? n : n - 1;
+    if (pen.width <= 1) {
+        for (size_t i = 0; i < segments; ++i) {
+            POINT a = pts[i], b = pts[(i + 1) % n];
+            WalkLine(a, b, [&](int x, int y) {
+                bool on = StyleOn(pen.style, pen.styleCounter++);
+                if (on)
+                    canvas.Span(y, x, x + 1, pen.code, &pen.ink);
+                else if (pen.gapDrawn)
+                    canvas.Span(y, x, x + 1, pen.code, &pen.gap);
+            });
+        }
+        return;
+    }
+    InkMask mask(canvas.Target());
+    for (size_t i = 0; i < segments; ++i) {
+        POINT a = pts[i], b = pts[(i + 1) % n];
+        WalkLine(a, b, [&](int x, int y) { mask.Disc(x, y, pen.width); });
+        mask.Disc(b.x, b.y, pen.width);
+    }
+    mask.Apply(canvas, pen.code, pen.ink);
+}
+
+// A rectangle with elliptic corners of radii rx, ry (an ellipse when they are half the sides),
+// sampled at pixel centres: the span of row y, end exclusive.
+struct RoundShape {
+    double l, t, r, b, rx, ry;
+    bool Row(int y, int& x0, int& x1) const
+    {
+        double py = y + 0.5;
+        if (py <= t || py >= b || r <= l)
+            return false;
+        double dy = 0;
+        if (ry > 0 && py < t + ry)
+            dy = (t + ry - py) / ry;
+        else if (ry > 0 && py > b - ry)
+            dy = (py - (b - ry)) / ry;
+        double half = rx * std::sqrt(std::max(0.0, 1 - dy * dy));
+        double a = l + rx - half, c = r - rx + half;
+        x0 = int(std::ceil(a - 0.5));
+        x1 = int(std::floor(c - 0.5)) + 1;
+        return x1 > x0;
+    }
+    RoundShape Inset(double d) const
+    {
+        RoundShape s{l + d, t + d, r - d, b - d, std::max(0.0, rx - d), std::max(0.0, ry - d)};
+        return s;
+    }
+};
+
+void DrawRoundShape(HDC hdc, int left, int top, int right, int bottom, double cornerW, double cornerH, bool ellipse)
+{
+    Canvas canvas(hdc);
+    if (!canvas)
+        return;
+    DcRecord& dc = canvas.Dc();
+    POINT a = canvas.ToSurface(left, top), c = canvas.ToSurface(right, bottom);
+    RECT box = NormalRect(a.x, a.y, c.x, c.y);
+    PenState pen = MakePen(canvas);
+    if (pen.null) {
+        // Without a pen the figure is one pixel smaller each way.
+        box.right -= 1;
+        box.bottom -= 1;
+    }
+    double w = box.right - box.left, h = box.bottom - box.top;
+    double rx = ellipse ? w / 2 : std::min(w / 2, cornerW / 2);
+    double ry = ellipse ? h / 2 : std::min(h / 2, cornerH / 2);
+    RoundShape outer{double(box.left), double(box.top), double(box.right), double(box.bottom), rx, ry};
+    int pw = pen.null ? 0 : pen.width;
+    if (pw > 1 && pen.style != PS_INSIDEFRAME)
+        outer = outer.Inset(-(pw / 2));
+    RoundShape inner = outer.Inset(pw);
+
+    BrushObject& brush = SelectedBrush(dc);
+    Pattern fill;
+    RealizeSelectedBrush(canvas, fill);
+    uint8_t code = Rop3FromRop2(dc.state.rop2);
+    for (int y = int(std::floor(outer.t)); y < int(std::ceil(outer.b)); ++y) {
+        int o0, o1, i0 = 0, i1 = 0;
+        if (!outer.Row(y, o0, o1))
+            continue;
+        bool hasInner = inner.Row(y, i0, i1);
+        if (hasInner && brush.style != BS_NULL)
+            canvas.Span(y, i0, i1, code, &fill);
+        if (pw == 0)
+            continue;
+        if (!hasInner) {
+            canvas.Span(y, o0, o1, pen.code, &pen.ink);
+        } else {
+            canvas.Span(y, o0, i0, pen.code, &pen.ink);
+            canvas.Span(y, i1, o1, pen.code, &pen.ink);
+        }
+    }
+}
+
+std::vector<POINT> ToSurface(Canvas& canvas, const POINT* points, int count)
+{
+    std::vector<POINT> out;
+    out.reserve(size_t(count));
+    for (int i = 0; i < count; ++i)
+        out.push_back(canvas.ToSurface(points[i].x, points[i].y));
+    return out;
+}
+
+void FillPolygon(Canvas& canvas, const std::vector<POINT>& pts, int fillMode, uint8_t code, const Pattern& fill)
+{
+    if (pts.size() < 3)
+        return;
+    LONG top = pts[0].y, bottom = pts[0].y;
+    for (const POINT& p : pts) {
+        top = std::min(top, p.y);
+        bottom = std::max(bottom, p.y);
+    }
+    top = std::max<LONG>(top, 0);
+    bottom = std::min<LONG>(bottom, canvas.Target().Height());
+    struct Cross {
+        double x;
+        int dir;
+    };
+    std::vector<Cross> xs;
+    for (LONG y = top; y < bottom; ++y) {
+        double py = y + 0.5;
+        xs.clear();
+        for (size_t i = 0; i < pts.size(); ++i) {
+            POINT a = pts[i], b = pts[(i + 1) % pts.size()];
+            if (a.y == b.y)
+                continue;
+            int dir = a.y < b.y ? 1 : -1;
+            if (a.y > b.y)
+                std::swap(a, b);
+            if (py < a.y || py >= b.y)
+                continue;
+            xs.push_back({a.x + (py - a.y) * double(b.x - a.x) / double(b.y - a.y), dir});
+        }
+        std::sort(xs.begin(), xs.end(), [](const Cross& p, const Cross& q) { return p.x < q.x; });
+        int winding = 0;
+        for (size_t i = 0; i + 1 < xs.size(); ++i) {
+            winding += xs[i].dir;
+            bool inside = fillMode == WINDING ? winding != 0 : (i % 2) == 0;
+            if (!inside)
+                continue;
+            int x0 = int(std::ceil(xs[i].x - 0.5)), x1 = int(std::ceil(xs[i + 1].x - 0.5));
+            canvas.Span(int(y), x0, x1, code, &fill);
+        }
+    }
+}
+
+int FillWithBrush(Canvas& canvas, const RECT& r, HBRUSH brush, uint8_t code)
+{
+    BrushObject sys;
+    BrushObject* b = FindBrush(brush);
+    if (!b) {
+        if (!SysColorBrush(brush, sys))
+            return 0;
+        b = &sys;
+    }
+    if (b->style == BS_NULL)
+        return 1;
+    DcRecord& dc = canvas.Dc();
+    Pattern p;
+    RealizeBrush(*b, canvas.Mono(), dc.state.textColor, dc.state.bkColor, dc.state.bkMode, SelectedPalette(dc), p);
+    p.originX = dc.origin.x + dc.state.brushOrg.x;
+    p.originY = dc.origin.y + dc.state.brushOrg.y;
+    canvas.FillRect(r, code, &p);
+    return 1;
+}
+
+RECT SurfaceRect(Canvas& canvas, const RECT& r)
+{
+    POINT a = canvas.ToSurface(r.left, r.top), b = canvas.ToSurface(r.right, r.bottom);
+    return NormalRect(a.x, a.y, b.x, b.y);
+}
+
+} // namespace
+
+WINAPI_DECL BOOL LineTo(HDC hdc, int x, int y)
+{
+    Canvas canvas(hdc);
+    if (!canvas)
+        return FALSE;
+    DcRecord& dc = canvas.Dc();
+    PenState pen = MakePen(canvas);
+    std::vector<POINT> pts{canvas.ToSurface(dc.state.position.x, dc.state.position.y), canvas.ToSurface(x, y)};
+    StrokeSegments(canvas, pen, pts, false);
+    dc.state.position = POINT{x, y};
+    return TRUE;
+}
+
+WINAPI_DECL BOOL Polyline(HDC hdc, const POINT* points, int count)
+{
+    Canvas canvas(hdc);
+    if (!canvas || !points || count < 2)
+        return FALSE;
+    PenState pen = MakePen(canvas);
+    StrokeSegments(canvas, pen, ToSurface(canvas, points, count), false);
+    return TRUE;
+}
+
+WINAPI_DECL BOOL Polygon(HDC hdc, const POINT* points, int count)
+{
+    Canvas canvas(hdc);
+    if (!canvas || !points || count < 2)
+        return FALSE;
+    DcRecord& dc = canvas.Dc();
+    std::vector<POINT> pts = ToSurface(canvas, points, count);
+    if (SelectedBrush(dc).style != BS_NULL) {
+        Pattern fill;
+        RealizeSelectedBrush(canvas, fill);
+        FillPolygon(canvas, pts, dc.state.polyFillMode, Rop3FromRop2(dc.state.rop2), fill);
+    }
+    PenState pen = MakePen(canvas);
+    StrokeSegments(canvas, pen, pts, true);
+    return TRUE;
+}
+
+WINAPI_DECL BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom)
+{
+    if (!FindDc(hdc))
+        return FALSE;
+    DrawRoundShape(hdc, left, top, right, bottom, 0, 0, false);
+    return TRUE;
+}
+
+WINAPI_DECL BOOL RoundRect(HDC hdc, int left, int top, int right, int bottom, int width, int height)
+{
+    DcRecord* dc = FindDc(hdc);
+    if (!dc)
+        return FALSE;
+    DrawRoundShape(hdc, left, top, right, bottom, LengthToDevice(dc->state, width, false),
+                   LengthToDevice(dc->state, height, true), false);
+    return TRUE;
+}
+
+WINAPI_DECL BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom)
+{
+    if (!FindDc(hdc))
+        return FALSE;
+    DrawRoundShape(hdc, left, top, right, bottom, 0, 0, true);
+    return TRUE;
+}
+
+WINAPI_DECL int FillRect(HDC hdc, const RECT* rect, HBRUSH brush)
+{
+    Canvas canvas(hdc);
+    if (!canvas || !rect)
+        return 0;
+    return FillWithBrush(canvas, SurfaceRect(canvas, *rect), brush, 0xF0);
+}
+
+WINAPI_DECL BOOL FillRgn(HDC hdc, HRGN rgn, HBRUSH brush)
+{
+    Canvas canvas(hdc);
+    RegionObject* r = FindRegion(rgn);
+    if (!canvas || !r)
+        return FALSE;
+    for (const RECT& rc : r->region.Rects())
+        if (!FillWithBrush(canvas, SurfaceRect(canvas, rc), brush, 0xF0))
+            return FALSE;
+    return TRUE;
+}
+
+WINAPI_DECL int FrameRect(HDC hdc, const RECT* rect, HBRUSH brush)
+{
+    Canvas canvas(hdc);
+    if (!canvas || !rect)
+        return 0;
+    RECT r = SurfaceRect(canvas, *rect);
+    if (IsRectEmptyNormal(r))
+        return 1;
+    int tx = std::max(1, LengthToDevice(canvas.Dc().state, 1, false));
+    int ty = std::max(1, LengthToDevice(canvas.Dc().state, 1, true));
+    RECT edges[4] = {{r.left, r.top, r.right, r.top + ty},
+                     {r.left, r.bottom - ty, r.right, r.bottom},
+                     {r.left, r.top + ty, r.left + tx, r.bottom - ty},
+                     {r.right - tx, r.top + ty, r.right, r.bottom - ty}};
+    for (const RECT& e : edges)
+        if (!IsRectEmptyNormal(e) && !FillWithBrush(canvas, e, brush, 0xF0))
+            return 0;
+    return 1;
+}
+
+WINAPI_DECL BOOL InvertRect(HDC hdc, const RECT* rect)
+{
+    Canvas canvas(hdc);
+    if (!canvas || !rect)
+        return FALSE;
+    canvas.FillRect(SurfaceRect(canvas, *rect), 0x55, nullptr);
+    return TRUE;
+}
+
+WINAPI_DECL BOOL DrawFocusRect(HDC hdc, const RECT* rect)
+{
+    Canvas canvas(hdc);
+    if (!canvas || !rect)
+        return FALSE;
+    RECT r = SurfaceRect(canvas, *rect);
+    if (IsRectEmptyNormal(r))
+        return TRUE;
+    // Every other pixel of the outline is inverted; each pixel once, so a second call undoes the first.
+    auto dot = [&](int x, int y) {
+        if (((x + y) & 1) == 0)
+            canvas.Span(y, x, x + 1, 0x55, nullptr);
+    };
+    for (int x = r.left; x < r.right; ++x) {
+        dot(x, r.top);
+        if (r.bottom - 1 > r.top)
+            dot(x, r.bottom - 1);
+    }
+    for (int y = r.top + 1; y < r.bottom - 1; ++y) {
+        dot(r.left, y);
+        if (r.right - 1 > r.left)
+            dot(r.right - 1, y);
+    }
+    return TRUE;
+}
+
+WINAPI_DECL COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color)
+{
+    Canvas canvas(hdc);
+    if (!canvas)
+        return CLR_INVALID;
+    POINT p = canvas.ToSurface(x, y);
+    if (!canvas.Visible(p.x, p.y))
+        return CLR_INVALID;
+    uint32_t px = canvas.Pixel(color);
+    canvas.Target().Set(p.x, p.y, px);
+    canvas.Touched();
+    return ColorFromPixel(px);
+}
+
+WINAPI_DECL BOOL SetPixelV(HDC hdc, int x, int y, COLORREF color)
+{
+    return SetPixel(hdc, x, y, color) != CLR_INVALID;
+}
+
+WINAPI_DECL COLORREF GetPixel(HDC hdc, int x, int y)
+{
+    Canvas canvas(hdc);
+    if (!canvas)
+        return CLR_INVALID;
+    POINT p = canvas.ToSurface(x, y);
+    if (!canvas.Visible(p.x, p.y))
+        return CLR_INVALID;
+    return ColorFromPixel(canvas.Target().Get(p.x, p.y));
+}

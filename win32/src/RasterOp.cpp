@@ -1,0 +1,81 @@
+#include "RasterOp.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace win32 {
+
+namespace {
+
+template<typename F>
+void Each(uint32_t* d, const uint32_t* s, int n, F f)
+{
+    for (int i = 0; i < n; ++i)
+        d[i] = f(s ? s[i] : 0u, d[i]) & 0xFFFFFF;
+}
+
+} // namespace
+
+void RopRow(uint8_t code, uint32_t* d, const uint32_t* s, const Pattern* pattern, int x0, int y, int n)
+{
+    if (n <= 0)
+        return;
+    bool usesPattern = RopUsesPattern(code) && pattern;
+    bool masked = usesPattern && pattern->masked;
+    bool solid = !usesPattern || pattern->solid;
+
+    if (!masked && solid) {
+        uint32_t p = usesPattern ? pattern->pixels[0] : 0;
+        // Frequent operations get plain loops; every other code goes through the evaluator.
+        switch (code) {
+        case 0xCC:
+            std::memcpy(d, s, size_t(n) * 4);
+            return;
+        case 0x00:
+            std::fill_n(d, n, 0u);
+            return;
+        case 0xFF:
+            std::fill_n(d, n, 0xFFFFFFu);
+            return;
+        case 0xF0:
+            std::fill_n(d, n, p & 0xFFFFFF);
+            return;
+        case 0xAA:
+            return;
+        case 0x88:
+            Each(d, s, n, [](uint32_t sv, uint32_t dv) { return sv & dv; });
+            return;
+        case 0xEE:
+            Each(d, s, n, [](uint32_t sv, uint32_t dv) { return sv | dv; });
+            return;
+        case 0x66:
+            Each(d, s, n, [](uint32_t sv, uint32_t dv) { return sv ^ dv; });
+            return;
+        case 0x33:
+            Each(d, s, n, [](uint32_t sv, uint32_t) { return ~sv; });
+            return;
+        case 0x55:
+            Each(d, s, n, [](uint32_t, uint32_t dv) { return ~dv; });
+            return;
+        case 0x5A:
+            Each(d, s, n, [p](uint32_t, uint32_t dv) { return p ^ dv; });
+            return;
+        case 0xFA:
+            Each(d, s, n, [p](uint32_t, uint32_t dv) { return p | dv; });
+            return;
+        default:
+            for (int i = 0; i < n; ++i)
+                d[i] = EvalRop3(code, p, s ? s[i] : 0u, d[i]);
+            return;
+        }
+    }
+    for (int i = 0; i < n; ++i) {
+        int x = x0 + i;
+        if (masked && !pattern->CoveredAt(x, y))
+            continue;
+        uint32_t p = usesPattern ? pattern->At(x, y) : 0u;
+        d[i] = EvalRop3(code, p, s ? s[i] : 0u, d[i]);
+    }
+}
+
+} // namespace win32

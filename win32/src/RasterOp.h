@@ -1,0 +1,65 @@
+// The raster operations. A ternary operation code's byte (rop >> 16) is the truth table of
+// the result: bit (P << 2 | S << 1 | D) is the result for pattern P, source S, destination D.
+// One evaluator works on whole pixels bit-parallel; the binary mix modes of pens are the
+// ternary codes that ignore the source.
+#pragma once
+
+#include <cstdint>
+
+namespace win32 {
+
+inline uint32_t EvalRop3(uint8_t code, uint32_t p, uint32_t s, uint32_t d)
+{
+    uint32_t r = 0;
+    for (int i = 0; i < 8; ++i) {
+        if ((code >> i) & 1)
+            r |= ((i & 4) ? p : ~p) & ((i & 2) ? s : ~s) & ((i & 1) ? d : ~d);
+    }
+    return r & 0xFFFFFF;
+}
+
+// R2_* (1..16): bit (P << 1 | D) of mix - 1 is the result.
+inline uint8_t Rop3FromRop2(int mix)
+{
+    unsigned t = unsigned(mix - 1) & 0xF;
+    uint8_t code = 0;
+    for (int i = 0; i < 8; ++i) {
+        int pBit = (i >> 2) & 1, dBit = i & 1;
+        if ((t >> (pBit << 1 | dBit)) & 1)
+            code |= uint8_t(1 << i);
+    }
+    return code;
+}
+
+inline bool RopUsesSource(uint8_t code) { return (((code >> 2) ^ code) & 0x33) != 0; }
+inline bool RopUsesPattern(uint8_t code) { return (((code >> 4) ^ code) & 0x0F) != 0; }
+inline bool RopUsesDest(uint8_t code) { return (((code >> 1) ^ code) & 0x55) != 0; }
+
+// A brush realised for one surface: an 8x8 tile of pixels with a coverage mask (a hatched
+// brush in transparent mode leaves its background pixels alone). Tile (0, 0) sits at the origin.
+struct Pattern {
+    uint32_t pixels[64];
+    uint8_t mask[64];
+    bool solid = true;
+    bool masked = false;
+    int originX = 0;
+    int originY = 0;
+
+    void SetSolid(uint32_t p)
+    {
+        for (int i = 0; i < 64; ++i) {
+            pixels[i] = p;
+            mask[i] = 1;
+        }
+        solid = true;
+        masked = false;
+    }
+    uint32_t At(int x, int y) const { return pixels[((y - originY) & 7) * 8 + ((x - originX) & 7)]; }
+    bool CoveredAt(int x, int y) const { return mask[((y - originY) & 7) * 8 + ((x - originX) & 7)] != 0; }
+};
+
+// Combines one row: d[i] = rop(p at (x0 + i, y), s[i], d[i]). s may be null when the code ignores it;
+// pattern may be null when the code ignores it.
+void RopRow(uint8_t code, uint32_t* d, const uint32_t* s, const Pattern* pattern, int x0, int y, int n);
+
+} // namespace win32

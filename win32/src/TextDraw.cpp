@@ -1,0 +1,254 @@
+// TextOutA, ExtTextOutA and DrawTextA.
+#include "Font.h"
+#include "TextRun.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+using namespace win32;
+
+namespace {
+
+int LogicalWidth(const DcState& s, int deviceWidth)
+{
+    if (IsIdentityMapping(s))
+        return deviceWidth;
+    DcState inverse;
+    inverse.windowExt = s.viewportExt;
+    inverse.viewportExt = s.windowExt;
+    return LengthToDevice(inverse, deviceWidth, false);
+}
+
+BOOL Output(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCSTR text, int length, const INT* dx)
+{
+    Canvas canvas(hdc);
+    if (!canvas || length < 0 || (!text && length > 0))
+        return FALSE;
+    DcRecord& dc = canvas.Dc();
+    SizedFont& font = RealizedFont(dc);
+    FontObject& object = SelectedFont(dc);
+    bool updateCp = (dc.state.textAlign & TA_UPDATECP) != 0;
+    POINT ref = updateCp ? canvas.ToSurface(dc.state.position.x, dc.state.position.y) : canvas.ToSurface(x, y);
+
+    RECT box{};
+    if (rect) {
+        POINT a = canvas.ToSurface(rect->left, rect->top);
+        POINT b = canvas.ToSurface(rect->right, rect->bottom);
+        box = NormalRect(a.x, a.y, b.x, b.y);
+        if (options & ETO_OPAQUE) {
+            Pattern bk;
+            bk.SetSolid(canvas.Pixel(dc.state.bkColor));
+            canvas.FillRect(box, 0xF0, &bk);
+        }
+    }
+    TextRun run;
+    run.text = text;
+    run.length = length;
+    run.advances = dx;
+    int quadrant = QuadrantOf(object.log.lfEscapement);
+    int width = DrawRun(canvas, font, run, ref.x, ref.y, dc.state.textAlign, quadrant, object.log.lfUnderline != 0,
+                        dc.state.bkMode == OPAQUE, rect && (options & ETO_CLIPPED) ? &box : nullptr);
+    if (updateCp && quadrant == 0) {
+        // The current position moves along the text for left-aligned text; right-aligned
+        // text grows leftwards from it; centred text leaves it.
+        UINT h = dc.state.textAlign & TA_CENTER;
+        if (h == TA_LEFT)
+            dc.state.position.x += LogicalWidth(dc.state, width);
+        else if (h == TA_RIGHT)
+            dc.state.position.x -= LogicalWidth(dc.state, width);
+    }
+    return TRUE;
+}
+
+struct Line {
+    std::string text;
+    std::vector<bool> marks;
+    int width = 0;
+};
+
+void Measure(SizedFont& font, int tabWidth, Line& line)
+{
+    TextRun run;
+    run.text = line.text.data();
+    run.length = int(line.text.size());
+    run.tabWidth = tabWidth;
+    line.width = RunWidth(font, run);
+}
+
+bool IsBreakSpace(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+// Greedy word wrapping: a line takes words while they fit; a word wider than the line stands alone.
+void Wrap(SizedFont& font, int tabWidth, int maxWidth, const Line& paragraph, std::vector<Line>& out)
+{
+    const std::string& s = paragraph.text;
+    size_t i = 0, n = s.size();
+    Line current;
+    auto emit = [&] {
+        while (!current.text.empty() && IsBreakSpace(current.text.back())) {
+            current.text.pop_back();
+            current.marks.pop_back();
+        }
+        Measure(font, tabWidth, current);
+        out.push_back(current);
+        current = Line();
+    };
+    while (i < n) {
+        size_t spaceEnd = i;
+        while (spaceEnd < n && IsBreakSpace(s[spaceEnd]))
+            ++spaceEnd;
+        size_t wordEnd = spaceEnd;
+        while (wordEnd < n && !IsBreakSpace(s[wordEnd]))
+            ++wordEnd;
+        Line trial = current;
+        trial.text.append(s, i, wordEnd - i);
+        trial.marks.insert(trial.marks.end(), paragraph.marks.begin() + long(i), paragraph.marks.begin() + long(wordEnd));
+        Line trimmed = trial;
+        while (!trimmed.text.empty() && IsBreakSpace(trimmed.text.back())) {
+            trimmed.text.pop_back();
+            trimmed.marks.pop_back();
+        }
+        Measure(font, tabWidth, trimmed);
+        bool hasWord = false;
+        for (char c : current.text)
+            hasWord |= !IsBreakSpace(c);
+        if (trimmed.width > maxWidth && hasWord) {
+            emit();
+            // The new line starts at the word; the spaces before it are dropped.
+            i = spaceEnd;
+            continue;
+        }
+        current = trial;
+        i = wordEnd;
+    }
+    if (!current.text.empty() || out.empty())
+        emit();
+}
+
+} // namespace
+
+WINAPI_DECL BOOL TextOutA(HDC hdc, int x, int y, LPCSTR text, int length)
+{
+    return Output(hdc, x, y, 0, nullptr, text, length, nullptr);
+}
+
+WINAPI_DECL BOOL ExtTextOutA(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCSTR text, UINT length,
+                             const INT* dx)
+{
+    if (length > 0x7FFFFFFF)
+        return FALSE;
+    return Output(hdc, x, y, options, rect, text, int(length), dx);
+}
+
+WINAPI_DECL int DrawTextA(HDC hdc, LPCSTR text, int length, LPRECT rect, UINT format)
+{
+    Canvas canvas(hdc);
+    if (!canvas || !rect || !text)
+        return 0;
+    if (length < 0)
+        length = int(std::strlen(text));
+    DcRecord& dc = canvas.Dc();
+    SizedFont& font = RealizedFont(dc);
+    const TEXTMETRICA& tm = font.Metrics();
+    int lineHeight = tm.tmHeight + ((format & DT_EXTERNALLEADING) ? tm.tmExternalLeading : 0);
+    int tabWidth = 0;
+    if (format & DT_EXPANDTABS) {
+        int chars = (format & DT_TABSTOP) ? int((format >> 8) & 0xFF) : 8;
+        tabWidth = std::max(1, chars) * tm.tmAveCharWidth;
+    }
+
+    // The rectangle in surface pixels.
+    POINT a = canvas.ToSurface(rect->left, rect->top);
+    POINT b = canvas.ToSurface(rect->right, rect->bottom);
+    RECT box = NormalRect(a.x, a.y, b.x, b.y);
+    int boxWidth = box.right - box.left;
+
+    // Paragraphs, with '&' prefixes turned into underline marks.
+    std::vector<Line> paragraphs(1);
+    bool single = (format & DT_SINGLELINE) != 0;
+    bool prefixes = !(format & DT_NOPREFIX);
+    for (int i = 0; i < length; ++i) {
+        char c = text[i];
+        if (!single && (c == '\r' || c == '\n')) {
+            if (c == '\r' && i + 1 < length && text[i + 1] == '\n')
+                ++i;
+            paragraphs.emplace_back();
+            continue;
+        }
+        bool mark = false;
+        if (prefixes && c == '&') {
+            if (i + 1 >= length)
+                break;
+            c = text[++i];
+            mark = c != '&';
+            if (!single && (c == '\r' || c == '\n')) {
+                --i;
+                continue;
+            }
+        }
+        paragraphs.back().text.push_back(c);
+        paragraphs.back().marks.push_back(mark);
+    }
+    std::vector<Line> lines;
+    for (Line& p : paragraphs) {
+        if ((format & DT_WORDBREAK) && !single) {
+            Wrap(font, tabWidth, boxWidth, p, lines);
+        } else {
+            Measure(font, tabWidth, p);
+            lines.push_back(p);
+        }
+    }
+    int maxWidth = 0;
+    for (const Line& l : lines)
+        maxWidth = std::max(maxWidth, l.width);
+    int textHeight = int(lines.size()) * lineHeight;
+    if (length == 0) {
+        maxWidth = 0;
+        textHeight = 0;
+    }
+
+    if (format & DT_CALCRECT) {
+        POINT lt = DeviceToLogical(dc.state, box.left - dc.origin.x, box.top - dc.origin.y);
+        POINT rb = DeviceToLogical(dc.state, box.left + maxWidth - dc.origin.x, box.top + textHeight - dc.origin.y);
+        rect->right = rect->left + (rb.x - lt.x);
+        rect->bottom = rect->top + (rb.y - lt.y);
+        return rb.y - lt.y;
+    }
+
+    int y = box.top;
+    if (single && (format & DT_VCENTER))
+        y = box.top + (box.bottom - box.top - lineHeight) / 2;
+    else if (single && (format & DT_BOTTOM))
+        y = box.bottom - lineHeight;
+    int top = y;
+    const RECT* clip = (format & DT_NOCLIP) ? nullptr : &box;
+    FontObject& object = SelectedFont(dc);
+    for (const Line& line : lines) {
+        int x = box.left;
+        if (format & DT_CENTER)
+            x = box.left + (boxWidth - line.width) / 2;
+        else if (format & DT_RIGHT)
+            x = box.right - line.width;
+        TextRun run;
+        run.text = line.text.data();
+        run.length = int(line.text.size());
+        run.marks = &line.marks;
+        run.tabWidth = tabWidth;
+        DrawRun(canvas, font, run, x, y, TA_LEFT | TA_TOP, 0, object.log.lfUnderline != 0, dc.state.bkMode == OPAQUE,
+                clip);
+        y += lineHeight;
+    }
+    int height = textHeight;
+    if (single && (format & (DT_VCENTER | DT_BOTTOM)))
+        height = top - box.top + lineHeight;
+    if (!IsIdentityMapping(dc.state)) {
+        DcState inverse;
+        inverse.windowExt = dc.state.viewportExt;
+        inverse.viewportExt = dc.state.windowExt;
+        height = LengthToDevice(inverse, height, true);
+    }
+    return height;
+}

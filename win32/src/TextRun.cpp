@@ -1,0 +1,157 @@
+#include "TextRun.h"
+
+#include <algorithm>
+
+namespace win32 {
+
+int QuadrantOf(LONG escapement)
+{
+    long e = ((escapement % 3600) + 3600) % 3600;
+    return int(((e + 450) / 900) % 4);
+}
+
+namespace {
+
+int AdvanceAt(SizedFont& font, const TextRun& run, int i, int penX)
+{
+    unsigned char c = static_cast<unsigned char>(run.text[i]);
+    if (run.advances)
+        return run.advances[i];
+    if (c == '\t' && run.tabWidth > 0)
+        return run.tabWidth - penX % run.tabWidth;
+    return font.Advance(c);
+}
+
+// Local run coordinates (u along the baseline, v down the cell) to surface pixels.
+struct Turn {
+    int quadrant;
+    int x0, y0;
+    POINT Vector(int u, int v) const
+    {
+        switch (quadrant) {
+        case 1: return POINT{v, -u};
+        case 2: return POINT{-u, -v};
+        case 3: return POINT{-v, u};
+        default: return POINT{u, v};
+        }
+    }
+    // The local pixel under surface pixel (x, y).
+    void Local(int x, int y, int& u, int& v) const
+    {
+        switch (quadrant) {
+        case 1: v = x - x0; u = y0 - 1 - y; break;
+        case 2: u = x0 - 1 - x; v = y0 - 1 - y; break;
+        case 3: v = x0 - 1 - x; u = y - y0; break;
+        default: u = x - x0; v = y - y0; break;
+        }
+    }
+    RECT Box(int w, int h) const
+    {
+        switch (quadrant) {
+        case 1: return RECT{x0, y0 - w, x0 + h, y0};
+        case 2: return RECT{x0 - w, y0 - h, x0, y0};
+        case 3: return RECT{x0 - h, y0, x0, y0 + w};
+        default: return RECT{x0, y0, x0 + w, y0 + h};
+        }
+    }
+};
+
+} // namespace
+
+int RunWidth(SizedFont& font, const TextRun& run)
+{
+    int w = 0;
+    for (int i = 0; i < run.length; ++i)
+        w += AdvanceAt(font, run, i, w);
+    return w;
+}
+
+int DrawRun(Canvas& canvas, SizedFont& font, const TextRun& run, int x, int y, UINT align, int quadrant,
+            bool underline, bool opaque, const RECT* clip)
+{
+    const TEXTMETRICA& tm = font.Metrics();
+    int width = RunWidth(font, run);
+    int height = tm.tmHeight;
+    if (width <= 0 && !opaque)
+        return width;
+
+    int uRef = 0, vRef = 0;
+    if ((align & TA_CENTER) == TA_CENTER)
+        uRef = width / 2;
+    else if (align & TA_RIGHT)
+        uRef = width;
+    if ((align & TA_BASELINE) == TA_BASELINE)
+        vRef = tm.tmAscent;
+    else if (align & TA_BOTTOM)
+        vRef = height;
+    Turn turn{quadrant, 0, 0};
+    POINT shift = turn.Vector(uRef, vRef);
+    turn.x0 = x - shift.x;
+    turn.y0 = y - shift.y;
+
+    // The run's ink as a mask in local coordinates; glyph parts outside the cell are dropped.
+    int w = std::max(width, 0);
+    std::vector<uint8_t> mask(size_t(w) * size_t(height), 0);
+    int pen = 0;
+    int ulTop = std::min(tm.tmAscent + font.UnderlinePosition(), height - 1);
+    int ulRows = font.UnderlineThickness();
+    auto underlineSpan = [&](int from, int to) {
+        for (int v = ulTop; v < std::min(height, ulTop + ulRows); ++v)
+            for (int u = std::max(from, 0); u < std::min(to, w); ++u)
+                mask[size_t(v) * size_t(w) + size_t(u)] = 1;
+    };
+    for (int i = 0; i < run.length; ++i) {
+        int advance = AdvanceAt(font, run, i, pen);
+        unsigned char c = static_cast<unsigned char>(run.text[i]);
+        if (!(c == '\t' && run.tabWidth > 0)) {
+            const Glyph& g = font.GlyphOf(c);
+            for (int gy = 0; gy < g.rows; ++gy) {
+                int v = tm.tmAscent - g.top + gy;
+                if (v < 0 || v >= height)
+                    continue;
+                for (int gx = 0; gx < g.width; ++gx) {
+                    int u = pen + g.left + gx;
+                    if (u >= 0 && u < w && g.bits[size_t(gy) * size_t(g.width) + size_t(gx)])
+                        mask[size_t(v) * size_t(w) + size_t(u)] = 1;
+                }
+            }
+        }
+        if (run.marks && size_t(i) < run.marks->size() && (*run.marks)[size_t(i)])
+            underlineSpan(pen, pen + advance);
+        pen += advance;
+    }
+    if (underline)
+        underlineSpan(0, w);
+
+    RECT box = turn.Box(w, height);
+    if (clip)
+        box = IntersectRects(box, *clip);
+    if (IsRectEmptyNormal(box))
+        return width;
+    DcRecord& dc = canvas.Dc();
+    if (opaque) {
+        Pattern bk;
+        bk.SetSolid(canvas.Pixel(dc.state.bkColor));
+        canvas.FillRect(box, 0xF0, &bk);
+    }
+    uint32_t ink = canvas.Pixel(dc.state.textColor);
+    Surface& target = canvas.Target();
+    for (const RECT& r : canvas.Clip()) {
+        RECT c = IntersectRects(r, box);
+        if (IsRectEmptyNormal(c))
+            continue;
+        for (int sy = c.top; sy < c.bottom; ++sy) {
+            uint32_t* row = target.Row(sy);
+            for (int sx = c.left; sx < c.right; ++sx) {
+                int u, v;
+                turn.Local(sx, sy, u, v);
+                if (u >= 0 && u < w && v >= 0 && v < height && mask[size_t(v) * size_t(w) + size_t(u)])
+                    row[sx] = ink;
+            }
+        }
+        canvas.Touched();
+    }
+    return width;
+}
+
+} // namespace win32
