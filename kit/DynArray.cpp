@@ -26,12 +26,15 @@ DynArray::~DynArray() { delete[] m_ppEntries; }
 
 int DynArray::Add(void* pointer)
 {
-    for (int i = 1; i < m_nCapacity; ++i) {
+    for (int i = m_nFirstFree; i < m_nCapacity; ++i) {
         if (!m_ppEntries[i]) {
             m_ppEntries[i] = pointer;
+            m_nFirstFree = i + 1;
             return i;
         }
     }
+    if (m_nCapacity > m_nFirstFree)
+        m_nFirstFree = m_nCapacity;
     // A handle is 16 bits wide: an index past 65535 would alias a smaller one.
     int index = m_nCapacity < 1 ? 1 : m_nCapacity;
     if (index > QUELM_MAX_HANDLE)
@@ -48,6 +51,7 @@ int DynArray::Add(void* pointer)
     m_ppEntries = grown;
     m_nCapacity = capacity;
     m_ppEntries[index] = pointer;
+    m_nFirstFree = index + 1;
     return index;
 }
 
@@ -56,6 +60,8 @@ void DynArray::Reclaim(LONG_PTR index)
     if (index < 0 || index >= m_nCapacity)
         return;
     m_ppEntries[index] = nullptr;
+    if (index >= 1 && index < m_nFirstFree)
+        m_nFirstFree = static_cast<int>(index);
 }
 
 void* DynArray::Get(int index) const

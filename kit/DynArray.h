@@ -33,6 +33,9 @@ public:
 private:
     void** m_ppEntries = nullptr;
     int m_nCapacity = 0;
+    // Every entry from 1 below this index is taken: the scan for the first free entry
+    // starts here.
+    int m_nFirstFree = 1;
 };
 
 QK_EXPORT_C DynArray* HandleArray;
@@ -45,12 +48,12 @@ QK_EXPORT_C void* ConvertStringHandle(int handle);
 QK_EXPORT_C char* Load_String(int resourceID, QuelmSessionMgr* manager);
 QK_EXPORT_C void ClearMRIMemory();
 
-// Kit-internal operations over the array.
-int AddResourceStringToArray(int resourceID, QuelmSessionMgr* manager);
-int AddStringToArray(const char* text);
-int RemoveStringFromArray(int handle);
+// The kit's own operations over the array.
+QK_EXPORT int AddResourceStringToArray(int resourceID, QuelmSessionMgr* manager);
+QK_EXPORT int AddStringToArray(const char* text);
+QK_EXPORT int RemoveStringFromArray(int handle);
 // Copies the string (empty for 0 or a free entry); returns its length.
-int CopyStringFromHandle(int handle, char* buffer);
-void* ConvertObjectHandle(WORD handle);
+QK_EXPORT int CopyStringFromHandle(int handle, char* buffer);
+QK_EXPORT void* ConvertObjectHandle(WORD handle);
 // The number of InitializeHandleArray calls not yet matched.
-int nGetHandleArrayUseCount();
+QK_EXPORT int nGetHandleArrayUseCount();

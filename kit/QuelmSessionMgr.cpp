@@ -13,6 +13,7 @@
 #include "kit/QuelmResourceMgr.h"
 #include "kit/QuelmWin31DragDropMgr.h"
 #include "kit/QuelmWindowProc.h"
+#include "render3d/Quelm3DAPI.h"
 #include "shell/QuelmFileMgr.h"
 #include "world3d/Quelm3DExtensionMgr.h"
 #include "world3d/QuelmMultiMediaMgr.h"
@@ -215,7 +216,8 @@ char* QuelmSessionMgr::szSetQuelmkitPaths(char* directory)
     szSetAppPath(directory);
     szSetHelpPath(directory);
     szSetDataPath(directory);
-    // FIXME: the renderer's shape path is set here once its library is linked into the kit.
+    if (directory)
+        _Quelm3DSetShapePath(directory);
     return directory;
 }
 

@@ -4,19 +4,21 @@
 
 #include <windows.h>
 
+#include "kit/QkExport.h"
+
 // Results of the entries that answer with a 16-bit code.
 constexpr int16_t QK_PLUGIN_NO_ERROR = 0;
 constexpr int16_t QK_PLUGIN_GENERIC_ERROR = 1;
 constexpr int16_t QK_PLUGIN_INVALID_INSTANCE = 2;
 
-int16_t QkPluginInitialize(HINSTANCE module);
-int16_t QkPluginShutdown();
-int16_t QkPluginNew(char* mimeType, void* instance, uint16_t mode, int16_t argc, char** argn, char** argv,
+QK_EXPORT int16_t QkPluginInitialize(HINSTANCE module);
+QK_EXPORT int16_t QkPluginShutdown();
+QK_EXPORT int16_t QkPluginNew(char* mimeType, void* instance, uint16_t mode, int16_t argc, char** argn, char** argv,
                     void* saved);
-void QkPluginDestroy(void* instance);
-int16_t QkPluginSetWindow(void* instance, void* window);
-int16_t QkPluginNewStream(void* instance, char* mimeType, void* stream, int seekable, uint16_t* streamType);
-void QkPluginStreamAsFile(void* instance, void* stream, const char* fileName);
-int32_t QkPluginWriteReady(void* instance, void* stream);
-int32_t QkPluginWrite(void* instance, void* stream, int32_t offset, int32_t length, void* data);
-int16_t QkPluginDestroyStream(void* instance, void* stream, int16_t reason, void* browserFunctions);
+QK_EXPORT void QkPluginDestroy(void* instance);
+QK_EXPORT int16_t QkPluginSetWindow(void* instance, void* window);
+QK_EXPORT int16_t QkPluginNewStream(void* instance, char* mimeType, void* stream, int seekable, uint16_t* streamType);
+QK_EXPORT void QkPluginStreamAsFile(void* instance, void* stream, const char* fileName);
+QK_EXPORT int32_t QkPluginWriteReady(void* instance, void* stream);
+QK_EXPORT int32_t QkPluginWrite(void* instance, void* stream, int32_t offset, int32_t length, void* data);
+QK_EXPORT int16_t QkPluginDestroyStream(void* instance, void* stream, int16_t reason, void* browserFunctions);

@@ -1,9 +1,11 @@
 #include "world3d/Quelm3DExtensionMgr.h"
 
 #include <cstring>
+#include <initializer_list>
 
 #include "kit/QuelmLibrary.h"
 #include "kit/QuelmResourceMgr.h"
+#include "render3d/Quelm3DAPI.h"
 
 Quelm3DExtensionMgr::Quelm3DExtensionMgr(QuelmSessionMgr* manager)
     : QuelmExtensionMgr(manager)
@@ -20,26 +22,35 @@ Quelm3DExtensionMgr::Quelm3DExtensionMgr(QuelmSessionMgr* manager)
     GetPrivateProfileStringA("MultiUser", "Avatar", "feathers.gz", m_szAvatar, 1024, ini);
     m_szAvatar[1023] = '\0';
 
-    // FIXME: the renderer is started here once its library is linked into the kit.
+    m_hRendererContext = _Quelm3DInit(m_nEmbedded, 0, &m_nRendererStart);
 }
 
 Quelm3DExtensionMgr::~Quelm3DExtensionMgr()
 {
     // FIXME: the texture, 3D-text and 3D-sound managers are created and deleted here
     // once they exist.
+    _Quelm3DUninit(m_hRendererContext);
+    for (HBITMAP* bitmap : {&m_hParseOn, &m_hParseOff, &m_hRenderOn, &m_hRenderOff}) {
+        if (*bitmap)
+            DeleteObject(*bitmap);
+        *bitmap = nullptr;
+    }
 }
 
 void Quelm3DExtensionMgr::LoadResources()
 {
+    // The bitmaps are loaded again on every call; the earlier ones are released.
     HINSTANCE module = QkGetKitModule();
-    if (!m_hParseOn)
-        m_hParseOn = LoadBitmapA(module, "QUELM3DPARSEON");
-    if (!m_hParseOff)
-        m_hParseOff = LoadBitmapA(module, "QUELM3DPARSEOFF");
-    if (!m_hRenderOn)
-        m_hRenderOn = LoadBitmapA(module, "QUELM3DRENDERON");
-    if (!m_hRenderOff)
-        m_hRenderOff = LoadBitmapA(module, "QUELM3DRENDEROFF");
+    struct {
+        HBITMAP& bitmap;
+        const char* name;
+    } bitmaps[] = {{m_hParseOn, "QUELM3DPARSEON"}, {m_hParseOff, "QUELM3DPARSEOFF"},
+                   {m_hRenderOn, "QUELM3DRENDERON"}, {m_hRenderOff, "QUELM3DRENDEROFF"}};
+    for (auto& entry : bitmaps) {
+        if (entry.bitmap)
+            DeleteObject(entry.bitmap);
+        entry.bitmap = LoadBitmapA(module, entry.name);
+    }
     QuelmExtensionMgr::LoadResources();
 }
 

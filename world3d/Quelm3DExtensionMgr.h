@@ -24,6 +24,7 @@ public:
     virtual Quelm3DSoundMgr* pGetQuelm3DSoundMgr();
     virtual Quelm3DSoundMgr* pSetQuelm3DSoundMgr(Quelm3DSoundMgr* manager);
 
+    uint32_t hGetRendererContext() const { return m_hRendererContext; }
     int nGetEmbedded() const { return m_nEmbedded; }
     int nGetRendererStartWord() const { return m_nRendererStart; }
     int nGetHudMode() const { return m_nHudMode; }
@@ -39,7 +40,7 @@ public:
     HBITMAP hGetRenderOffBitmap() const { return m_hRenderOff; }
 
 private:
-    ULONG_PTR m_hRendererContext = 0;
+    uint32_t m_hRendererContext = 0;
     int32_t m_nEmbedded = 0;
     int32_t m_nRendererStart = 0;
     HBITMAP m_hParseOn = nullptr;
