@@ -1,0 +1,22 @@
+// IndexedFaceSet: Polygons from indices into the current coordinates; -1 ends a face.
+#pragma once
+
+#include "vrml/QvNode.h"
+#include "vrml/QvMFLong.h"
+
+class QK_EXPORT QvIndexedFaceSet : public QvNode {
+public:
+    QvIndexedFaceSet();
+    ~QvIndexedFaceSet() override;
+
+    QvFieldTable* getFieldData() override;
+    void traverse(QvBuildState* state) override;
+
+    QvMFLong coordIndex;
+    QvMFLong materialIndex;
+    QvMFLong normalIndex;
+    QvMFLong textureCoordIndex;
+
+private:
+    static QvClassTable s_classTable;
+};

@@ -1,0 +1,20 @@
+#include "vrml/QvMFString.h"
+
+#include "vrml/QvReader.h"
+
+// A new field holds one empty string.
+QvMFString::QvMFString() { allocValues(1); }
+
+bool QvMFString::allocValues(int count)
+{
+    if (count < 0)
+        count = 0;
+    // The vector grows geometrically; shrinking keeps its storage.
+    m_strings.resize(static_cast<size_t>(count));
+    num = count;
+    maxNum = static_cast<int>(m_strings.capacity());
+    values = count ? m_strings.data() : nullptr;
+    return true;
+}
+
+bool QvMFString::read1Value(QvReader* reader, int index) { return reader->read(values[index]); }

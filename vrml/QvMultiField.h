@@ -1,0 +1,39 @@
+// The base of the fields that hold a list of values: a bare value or a bracketed,
+// comma-separated list. Value arrays grow geometrically while a list is read.
+#pragma once
+
+#include <windows.h>
+
+#include <cstddef>
+
+#include "vrml/QvFieldBase.h"
+
+class QK_EXPORT QvMultiField : public QvFieldBase {
+public:
+    QvMultiField() = default;
+    ~QvMultiField() override;
+
+    bool readValue(QvReader* reader) override;
+    // Sets the number of values when it differs; FALSE when memory runs out.
+    virtual bool makeRoom(int count);
+    // Resizes the value list to exactly `count` values, keeping the first ones; 0
+    // frees the array. FALSE when memory runs out.
+    virtual bool allocValues(int count) = 0;
+    virtual bool read1Value(QvReader* reader, int index) = 0;
+
+    int getNum() const { return num; }
+
+    int num = 0;      // values held
+    int maxNum = 0;   // values the array has room for
+
+protected:
+    // Resizes the block of plain values of `elementSize` bytes each; new values are
+    // zero. Returns the array or NULL (the old block then stays).
+    void* resizeBlock(int count, size_t elementSize);
+    void freeBlock();
+    void* valueBlock() const { return m_pValues; }
+
+private:
+    HGLOBAL m_hValues = nullptr;
+    void* m_pValues = nullptr;
+};

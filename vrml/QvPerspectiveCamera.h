@@ -1,0 +1,26 @@
+// PerspectiveCamera: A perspective camera.
+#pragma once
+
+#include "vrml/QvNode.h"
+#include "vrml/QvSFFloat.h"
+#include "vrml/QvSFRotation.h"
+#include "vrml/QvSFVec3f.h"
+
+class QK_EXPORT QvPerspectiveCamera : public QvNode {
+public:
+    QvPerspectiveCamera();
+    ~QvPerspectiveCamera() override;
+
+    QvFieldTable* getFieldData() override;
+    void traverse(QvBuildState* state) override;
+
+    QvSFVec3f position;
+    QvSFRotation orientation;
+    QvSFFloat focalDistance;
+    QvSFFloat heightAngle;
+    QvSFFloat nearDistance;
+    QvSFFloat farDistance;
+
+private:
+    static QvClassTable s_classTable;
+};

@@ -1,0 +1,129 @@
+// The input side of the parser: characters from one kit stream through a buffer, the
+// header line, white space and comments, and the tokens (identifiers, strings,
+// integers, reals), with put-back of one character or one whole token. It also
+// carries the DEF table of the file, the container and window of the progress gauge
+// and the count of nodes created.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "kit/QkExport.h"
+#include "kit/QuelmForward.h"
+#include "vrml/QvAtom.h"
+#include "vrml/QvHashTable.h"
+#include "vrml/QvText.h"
+
+class QvNode;
+
+class QK_EXPORT QvReader {
+public:
+    static constexpr int kDefTableSize = 251;
+    static constexpr int kMaxIdentifier = 255;
+    static constexpr int kMaxHeaderLine = 255;
+    static constexpr int kMaxNumberText = 31;
+    // Nodes nest no deeper than this; a deeper node fails like a malformed one.
+    static constexpr int kMaxNodeDepth = 500;
+
+    QvReader();
+    ~QvReader();
+    QvReader(const QvReader&) = delete;
+    QvReader& operator=(const QvReader&) = delete;
+
+    void setStream(QuelmStream* stream);
+    QuelmStream* getStream() const { return m_stream; }
+
+    bool get(char& c);
+    void putBack(char c);
+    void putBack(const char* token);
+    bool eof();
+    bool skipWhiteSpace();
+    bool checkHeader();
+    static float isASCIIHeader(const char* line);
+
+    bool read(char& c);
+    bool read(QvText& text);
+    bool read(QvAtom& name, bool validIdentifier);
+    bool read(short& value);
+    bool read(int32_t& value);
+    bool read(float& value);
+    bool readInteger(int32_t& value);
+    bool readReal(double& value);
+    bool readChar(char& c, char expected);
+
+    void addReference(const QvAtom& name, QvNode* node);
+    QvNode* findReference(const QvAtom& name) const;
+    // Forgets a name whose node is being freed.
+    void removeReference(const QvAtom& name, QvNode* node);
+
+    QuelmContainer* getContainer() const { return m_container; }
+    void setContainer(QuelmContainer* container) { m_container = container; }
+    HWND getWindow() const { return m_window; }
+    void setWindow(HWND window) { m_window = window; }
+    int getNodeCount() const { return m_nodeCount; }
+    void countNode() { ++m_nodeCount; }
+    int getLineNumber() const { return m_lineNumber; }
+    float getVersion() const { return m_version; }
+    bool isHeaderOK() const { return m_headerOK; }
+
+    // The position in the stream of the next character the parser will see.
+    LONG tell() const;
+    // Leaves the stream at the parser's position (the reader reads ahead in blocks).
+    void syncStream();
+    // Ends the input: every later request sees the end.
+    void stop();
+    bool isStopped() const { return m_stopped; }
+
+    // The nodes whose bodies are being read, outermost first; a USE of one of them
+    // would make a node its own descendant.
+    void pushOpenNode(QvNode* node) { m_openNodes.push_back(node); }
+    void popOpenNode() { m_openNodes.pop_back(); }
+    bool isOpenNode(const QvNode* node) const;
+    int getOpenDepth() const { return static_cast<int>(m_openNodes.size()); }
+
+private:
+    static constexpr size_t kBlockSize = 64 * 1024;
+
+    // -1 at the end of the input.
+    int getRaw()
+    {
+        if (m_putBackIndex >= 0)
+            return getPutBack();
+        if (m_pos < m_end)
+            return static_cast<unsigned char>(*m_pos++);
+        return getSlow();
+    }
+    void ungetRaw(int c);
+    int getPutBack();
+    int getSlow();
+    bool refill();
+    bool readIdentifier(char* buffer, int& length);
+    bool collectDigits(bool hex, uint64_t& magnitude, int& count, bool octalStop);
+
+    QuelmStream* m_stream = nullptr;
+    QuelmContainer* m_container = nullptr;
+    HWND m_window = nullptr;
+    int m_nodeCount = 0;
+    int m_lineNumber = 1;
+    float m_version = 1.1f;
+    bool m_headerRead = false;
+    bool m_headerOK = true;
+    bool m_inputEnded = false;
+    bool m_stopped = false;
+    bool m_lastWasEnd = false;
+
+    std::unique_ptr<char[]> m_buffer;
+    const char* m_pos = nullptr;
+    const char* m_end = nullptr;
+    LONG m_bufferOrigin = 0;   // stream offset of m_buffer[0]
+    LONG m_streamStart = 0;
+
+    QvText m_putBackText;
+    int m_putBackIndex = -1;
+
+    QvHashTable m_defTable;
+    std::vector<QvNode*> m_openNodes;
+};
