@@ -29,6 +29,7 @@
 #define ERROR_NOT_READY 21L
 #define ERROR_SHARING_VIOLATION 32L
 #define ERROR_HANDLE_EOF 38L
+#define ERROR_BAD_NETPATH 53L
 #define ERROR_FILE_EXISTS 80L
 #define ERROR_INVALID_PARAMETER 87L
 #define ERROR_DISK_FULL 112L
@@ -37,10 +38,12 @@
 #define ERROR_NEGATIVE_SEEK 131L
 #define ERROR_DIR_NOT_EMPTY 145L
 #define ERROR_NOT_LOCKED 158L
+#define ERROR_DISCARDED 157L
 #define ERROR_BAD_PATHNAME 161L
 #define ERROR_ALREADY_EXISTS 183L
 #define ERROR_FILENAME_EXCED_RANGE 206L
 #define ERROR_MORE_DATA 234L
+#define ERROR_DIRECTORY 267L
 #define ERROR_INVALID_ADDRESS 487L
 
 WINAPI_DECL DWORD GetLastError();
@@ -167,6 +170,7 @@ WINAPI_DECL HFILE _lclose(HFILE file);
 #define FILE_END 2
 #define INVALID_SET_FILE_POINTER ((DWORD)-1)
 #define INVALID_FILE_SIZE ((DWORD)0xFFFFFFFF)
+#define FILE_FLAG_BACKUP_SEMANTICS 0x02000000
 
 WINAPI_DECL HANDLE CreateFileA(LPCSTR path, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES security,
                                DWORD disposition, DWORD flags, HANDLE templateFile);
@@ -301,8 +305,6 @@ WINAPI_DECL int wvsprintfA(LPSTR buffer, LPCSTR format, va_list arguments);
 // Never runs a program: the request goes to the process hook of the host (testing_services.h)
 // and the process log. Above 31 on success; else an error such as ERROR_FILE_NOT_FOUND.
 WINAPI_DECL UINT WinExec(LPCSTR commandLine, UINT showCommand);
-
-WINAPI_DECL void Sleep(DWORD milliseconds);
 
 #define GetPrivateProfileString GetPrivateProfileStringA
 #define GetPrivateProfileInt GetPrivateProfileIntA
