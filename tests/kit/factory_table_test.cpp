@@ -1,0 +1,198 @@
+#include <typeinfo>
+
+#include "container_session.h"
+#include "plugin/QuelmCommunicationsHandler.h"
+#include "plugin/QuelmMessageHandler.h"
+#include "plugin/QuelmNetscapeCommunicationsHandler.h"
+#include "plugin/QuelmURL.h"
+#include "shell/QuelmButton.h"
+#include "shell/QuelmCheckBox.h"
+#include "shell/QuelmFileContainer.h"
+#include "shell/QuelmPushButton.h"
+#include "shell/QuelmRadioButton.h"
+#include "shell/QuelmToolBar.h"
+#include "world3d/Quelm3DCamera.h"
+#include "world3d/Quelm3DContainer.h"
+#include "world3d/Quelm3DLight.h"
+#include "world3d/Quelm3DObject.h"
+#include "world3d/Quelm3DScene.h"
+#include "world3d/Quelm3DSound.h"
+#include "world3d/Quelm3DViewPoint.h"
+
+namespace {
+
+class Factory : public KitSessionTest {
+protected:
+    void SetUp() override
+    {
+        KitSessionTest::SetUp();
+        parent = NewContainer();
+        parent->nSetWindowType(0);  // no image step in these tests
+    }
+    void TearDown() override
+    {
+        delete parent;
+        KitSessionTest::TearDown();
+    }
+    QuelmContainer* parent = nullptr;
+};
+
+TEST_F(Factory, NamesMapToClassIDsInTableOrderIgnoringCase)
+{
+    struct Case {
+        const char* name;
+        int classID;
+    } cases[] = {
+        {"QuelmContainer", 32},      {"quelmcontainer", 32},     {"Quelm3DContainer", 37},
+        {"Quelm3DObject", 1},        {"QuelmFileContainer", 261}, {"QuelmFileDirectory", 266},
+        {"QuelmFileProgram", 258},   {"QuelmFileDocument", 257}, {"QuelmFileData", 264},
+        {"QuelmButton", 16},         {"QuelmPushButton", 8211},  {"QuelmDivider", 8196},
+        {"QuelmControlPoint", 8198}, {"QuelmHotSpot", 8199},     {"QuelmEditField", 8193},
+        {"QuelmTextFrame", 8194},    {"QuelmStaticText", 8257},  {"QuelmStaticBox", 8258},
+        {"QuelmCheckBox", 8210},     {"QuelmRadioButton", 8209}, {"QuelmTitleBar", 33},
+        {"QuelmToolBar", 34},        {"QuelmNotebook", 35},      {"QuelmManipulator", 36},
+        {"QuelmTrashCan", 514},      {"QuelmPrinter", 515},      {"QuelmEditToggle", 129},
+        {"QuelmAttribute", 1024},    {"QuelmImageView", 16384},  {"QuelmProperty", 4096},
+        {"QuelmPropertyString", 4097}, {"QuelmPropertyValue", 4101}, {"QuelmPropertyEnum", 4099},
+        {"QuelmPropertyEnumObject", 4100}, {"edit", 8197},       {"BUTTON", 8197},
+        {"listbox", 8197},           {"ComboBox", 8197},         {"scrollbar", 8197},
+        {"static", 8197},            {"QuelmURL", 268},          {"QuelmSomethingElse", 267},
+        {"", 267},                   {"QuelmContainerX", 267},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(QuelmInstantiationMgr::ClassIDFromName(c.name), c.classID) << c.name;
+        QuelmObject* object = factory->NewObject(0, c.name, parent, nullptr);
+        ASSERT_NE(object, nullptr) << c.name;
+        EXPECT_EQ(object->nGetClassID(), c.classID) << c.name;
+        delete object;
+    }
+}
+
+TEST_F(Factory, ClassIDsChooseTheClassAndItsID)
+{
+    struct Case {
+        int asked;
+        const std::type_info& type;
+        int made;
+    } cases[] = {
+        {1, typeid(Quelm3DObject), 1},
+        {5, typeid(Quelm3DObject), 1},
+        {8, typeid(Quelm3DObject), 1},
+        {9, typeid(Quelm3DSound), 1},
+        {10, typeid(Quelm3DLight), 10},
+        {16, typeid(QuelmButton), 16},
+        {32, typeid(QuelmContainer), 32},
+        {34, typeid(QuelmToolBar), 34},
+        {37, typeid(Quelm3DContainer), 37},
+        {259, typeid(QuelmFileContainer), 261},
+        {260, typeid(QuelmFileContainer), 261},
+        {261, typeid(QuelmFileContainer), 261},
+        {268, typeid(QuelmURL), 268},
+        {8209, typeid(QuelmRadioButton), 8209},
+        {8210, typeid(QuelmCheckBox), 8210},
+        {8211, typeid(QuelmPushButton), 8211},
+        {2, typeid(QuelmObject), 2},
+        {33, typeid(QuelmObject), 33},
+        {35, typeid(QuelmObject), 35},
+        {36, typeid(QuelmObject), 36},
+        {257, typeid(QuelmObject), 257},
+        {267, typeid(QuelmObject), 267},
+        {2049, typeid(QuelmObject), 2049},
+        {8197, typeid(QuelmObject), 8197},
+        {54321, typeid(QuelmObject), 54321},
+    };
+    for (const Case& c : cases) {
+        QuelmObject* object = factory->NewObject(c.asked, "QuelmContainer", parent, nullptr);
+        ASSERT_NE(object, nullptr) << c.asked;
+        EXPECT_EQ(typeid(*object), c.type) << c.asked;
+        EXPECT_EQ(object->nGetClassID(), c.made) << c.asked;
+        EXPECT_EQ(object->pGetParentContainer(), parent);
+        delete object;
+    }
+}
+
+TEST_F(Factory, PlainObjectsWithTheContainerBitAreNotContainers)
+{
+    for (int id : {33, 35, 36}) {
+        QuelmObject* object = factory->NewObject(id, "", parent, nullptr);
+        EXPECT_EQ(QkAsContainer(object), nullptr) << id;
+        delete object;
+    }
+    // Nor does a container bit set later turn a plain object into one.
+    QuelmObject* object = factory->NewObject(267, "", parent, nullptr);
+    object->nSetClassID(32);
+    EXPECT_EQ(QkAsContainer(object), nullptr);
+    EXPECT_EQ(parent->BroadcastToChildren(nullptr, WM_USER, 0, 0), 1);
+    delete object;
+}
+
+TEST_F(Factory, MessageHandlersAreChosenByTitle)
+{
+    struct Case {
+        const char* title;
+        const std::type_info& type;
+    } cases[] = {
+        {"QUELMCOMMUNICATIONS", typeid(QuelmCommunicationsHandler)},
+        {"quelmnetscapecommunications", typeid(QuelmNetscapeCommunicationsHandler)},
+        {"QUELMNETSCAPECOMMUNICATIONS", typeid(QuelmNetscapeCommunicationsHandler)},
+        {"Other", typeid(QuelmMessageHandler)},
+        {"", typeid(QuelmMessageHandler)},
+    };
+    for (const Case& c : cases) {
+        QuelmObject* viaID = factory->NewObject(262, c.title, parent, nullptr);
+        QuelmObject* direct = factory->NewMessageHandler(c.title, parent, nullptr);
+        for (QuelmObject* handler : {viaID, direct}) {
+            ASSERT_NE(handler, nullptr) << c.title;
+            EXPECT_EQ(typeid(*handler), c.type) << c.title;
+            EXPECT_EQ(handler->nGetClassID(), 262);
+            delete handler;
+        }
+    }
+}
+
+TEST_F(Factory, SceneKindsAreMadeBySubtype)
+{
+    struct Case {
+        uint32_t subtype;
+        const std::type_info& type;
+    } cases[] = {
+        {1, typeid(Quelm3DCamera)},
+        {2, typeid(Quelm3DLight)},
+        {4, typeid(Quelm3DScene)},
+        {16, typeid(Quelm3DViewPoint)},
+    };
+    for (const Case& c : cases) {
+        QuelmObject* object = factory->NewObjectEx(2, "", parent, nullptr, c.subtype);
+        ASSERT_NE(object, nullptr);
+        EXPECT_EQ(typeid(*object), c.type) << c.subtype;
+        EXPECT_EQ(object->nGetClassID(), 2);
+        EXPECT_EQ(object->ulGetClassIDEx(), c.subtype);
+        delete object;
+    }
+    // Another subtype makes the object by its name.
+    QuelmObject* byName = factory->NewObjectEx(2, "QuelmContainer", parent, nullptr, 3);
+    EXPECT_EQ(typeid(*byName), typeid(QuelmContainer));
+    EXPECT_EQ(byName->ulGetClassIDEx(), 3u);
+    delete byName;
+    // Any other kind is a class ID; the subtype is ignored.
+    QuelmObject* viewer = factory->NewObjectEx(37, "", parent, nullptr, 99);
+    EXPECT_EQ(typeid(*viewer), typeid(Quelm3DContainer));
+    EXPECT_EQ(viewer->ulGetClassIDEx(), 0u);
+    delete viewer;
+}
+
+TEST_F(Factory, NewObjectsAreLinkedAfterTheGivenSibling)
+{
+    QuelmObject* first = factory->NewObject(267, "", parent, nullptr);
+    QuelmObject* last = factory->NewObject(267, "", parent, nullptr);
+    QuelmObject* middle = factory->NewObject(267, "", parent, first);
+    EXPECT_EQ(parent->pGetFirstChild(), first);
+    EXPECT_EQ(first->pGetNextSibling(), middle);
+    EXPECT_EQ(middle->pGetNextSibling(), last);
+    EXPECT_EQ(parent->nGetTotalObjects(), 3);
+    char title[QK_TITLE_SIZE] = "junk";
+    middle->GetTitle(title);
+    EXPECT_STREQ(title, "");  // the factory gives no title
+}
+
+}  // namespace
