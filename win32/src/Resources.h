@@ -103,8 +103,10 @@ struct ModuleRecord {
     std::shared_ptr<VersionTemplate> version;
 };
 
-// Module lookup. A null handle is the main program.
+// Module lookup. A null handle is the main program. AllModules lists every module with a
+// resource table (the main program first).
 const ModuleRecord* FindModuleRecord(HMODULE module);
+std::vector<const ModuleRecord*> AllModules();
 
 // Resource lookup: type is a kind; name an ID (MAKEINTRESOURCE) or a string.
 const ResourceEntry* FindResourceEntry(HMODULE module, ResourceKind kind, LPCSTR name);

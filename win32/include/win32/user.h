@@ -723,6 +723,9 @@ typedef struct tagSTYLESTRUCT {
 } STYLESTRUCT, *LPSTYLESTRUCT;
 
 // Error codes of USER (GetLastError)
+#ifndef ERROR_MOD_NOT_FOUND
+#    define ERROR_MOD_NOT_FOUND 126L
+#endif
 #ifndef ERROR_INVALID_WINDOW_HANDLE
 #    define ERROR_INVALID_WINDOW_HANDLE 1400L
 #endif
