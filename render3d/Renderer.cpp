@@ -1,0 +1,420 @@
+#include "render3d/Renderer.h"
+
+#include "render3d/SceneWalk.h"
+#include "render3d/World.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace render3d {
+
+namespace {
+Renderer::Stats g_stats;
+
+uint32_t PackColor(const Vec3& c)
+{
+    auto ch = [](float v) { return uint32_t(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+    return (ch(c.x) << 16) | (ch(c.y) << 8) | ch(c.z);
+}
+}
+
+const Renderer::Stats& Renderer::GlobalStats()
+{
+    return g_stats;
+}
+
+Renderer::Renderer(World& world, Scene& scene, Camera& camera, Framebuffer& target, float eyeOffset)
+    : m_world(world)
+    , m_scene(scene)
+    , m_camera(camera)
+    , m_target(target)
+    , m_projector(camera, eyeOffset)
+    , m_raster(target)
+{
+    m_view = m_projector.ViewMatrix();
+    const ViewFrame& f = m_projector.Frame();
+    for (uint32_t h : scene.lights) {
+        const Light* l = world.FindLight(h);
+        if (!l)
+            continue;
+        ViewLight vl;
+        vl.kind = l->kind;
+        vl.position = m_projector.ToView(l->position);
+        Vec3 d = Normalized(l->direction, { 0, 0, -1 });
+        Vec3 viewDir = { Dot(d, f.right), Dot(d, f.up), Dot(d, f.forward) };
+        vl.toLight = -viewDir;
+        vl.axis = viewDir;
+        float intensity = std::isfinite(l->intensity) ? std::max(0.0f, l->intensity) : 0.0f;
+        vl.color = l->color * intensity;
+        vl.cosInner = std::cos(std::clamp(l->innerAngle, 0.0f, 3.14159265f));
+        vl.cosOuter = std::cos(std::clamp(l->outerAngle, 0.0f, 3.14159265f));
+        m_lights.push_back(vl);
+    }
+    m_fog = scene.fogOn && std::isfinite(scene.fogDistance) && scene.fogDistance > 0;
+    m_fogScale = m_fog ? 1.0f / scene.fogDistance : 0;
+    m_fogColor = PackColor(scene.fogColor);
+}
+
+void Renderer::Clear(World& world, Camera& camera, Framebuffer& target)
+{
+    Projector projector(camera);
+    const Rect& v = projector.Viewport();
+    if (v.width <= 0 || v.height <= 0 || target.Width() != camera.image.Width() || target.Height() != camera.image.Height())
+        return;
+    uint32_t back = PackColor(camera.backColor);
+    float clearDepth = projector.ClearDepth();
+    const Texture* raster = world.FindTexture(camera.backdrop);
+    // The backdrop covers its rectangle, inside the viewport, tiled from its offset.
+    Rect r = camera.backdropRect;
+    int bx0 = std::max(v.x, r.x), by0 = std::max(v.y, r.y);
+    int bx1 = int(std::min<int64_t>(int64_t(v.x) + v.width, int64_t(r.x) + std::max(0, r.width)));
+    int by1 = int(std::min<int64_t>(int64_t(v.y) + v.height, int64_t(r.y) + std::max(0, r.height)));
+    bool hasBackdrop = raster && !raster->image.Empty() && bx0 < bx1 && by0 < by1;
+    int rw = hasBackdrop ? raster->image.width : 1, rh = hasBackdrop ? raster->FrameHeight() : 1;
+    for (int y = v.y; y < v.y + v.height; ++y) {
+        uint32_t* row = target.Color() + size_t(y) * size_t(target.Width());
+        float* depth = target.Depth() + size_t(y) * size_t(target.Width());
+        std::fill(row + v.x, row + v.x + v.width, back);
+        std::fill(depth + v.x, depth + v.x + v.width, clearDepth);
+        if (!hasBackdrop || y < by0 || y >= by1)
+            continue;
+        int64_t sy = (int64_t(y) - r.y + camera.backdropOffsetY) % rh;
+        if (sy < 0)
+            sy += rh;
+        const uint32_t* src = raster->FramePixels() + size_t(sy) * size_t(rw);
+        int64_t sx = (int64_t(bx0) - r.x + camera.backdropOffsetX) % rw;
+        if (sx < 0)
+            sx += rw;
+        for (int x = bx0; x < bx1; ++x) {
+            row[x] = src[sx] & 0x00FFFFFFu;
+            if (++sx == rw)
+                sx = 0;
+        }
+    }
+}
+
+RasterState Renderer::BaseState() const
+{
+    RasterState s;
+    const Rect& v = m_projector.Viewport();
+    s.clipX0 = v.x;
+    s.clipY0 = v.y;
+    s.clipX1 = v.x + v.width;
+    s.clipY1 = v.y + v.height;
+    s.fog = m_fog;
+    s.fogColor = m_fogColor;
+    return s;
+}
+
+void Renderer::Render()
+{
+    m_stats = Stats();
+    if (!m_projector.Usable() || m_target.Width() != m_camera.image.Width() || m_target.Height() != m_camera.image.Height())
+        return;
+    // A copy: drawing never changes the tree, but keep the walk safe from it anyway.
+    std::vector<Node*> top = m_scene.topNodes;
+    for (Node* n : top)
+        Visit(*n, Matrix4(), 0);
+
+    // Transparent polygons last, farthest first, over what is already there.
+    std::stable_sort(m_deferred.begin(), m_deferred.end(), [](const Deferred& a, const Deferred& b) { return a.key > b.key; });
+    for (const Deferred& d : m_deferred)
+        Emit(m_deferredVertices, d.first, d.count, d.mode, d.state);
+    m_deferred.clear();
+    m_deferredVertices.clear();
+    g_stats = m_stats;
+}
+
+bool Renderer::Culled(const Node& node, const Matrix4& toView) const
+{
+    if (node.localBox.Empty())
+        return true;
+    Box b = node.localBox.Transformed(toView);
+    float nearZ = m_projector.Near(), farZ = m_projector.Far();
+    if (b.max.z <= nearZ || b.min.z >= farZ)
+        return true;
+    // Against the sides of the view, using the box's nearest depth in front of the camera.
+    const Rect& v = m_projector.Viewport();
+    if (m_projector.Perspective()) {
+        if (b.min.z <= nearZ)
+            return false;
+        float x0 = 1e30f, x1 = -1e30f, y0 = 1e30f, y1 = -1e30f;
+        for (int i = 0; i < 8; ++i) {
+            Vec3 c(i & 1 ? b.max.x : b.min.x, i & 2 ? b.max.y : b.min.y, i & 4 ? b.max.z : b.min.z);
+            float sx = m_projector.ScreenX(c), sy = m_projector.ScreenY(c);
+            x0 = std::min(x0, sx);
+            x1 = std::max(x1, sx);
+            y0 = std::min(y0, sy);
+            y1 = std::max(y1, sy);
+        }
+        return x1 < float(v.x) || x0 > float(v.x + v.width) || y1 < float(v.y) || y0 > float(v.y + v.height);
+    }
+    float x0 = m_projector.ScreenX(b.min), x1 = m_projector.ScreenX(b.max);
+    float y0 = m_projector.ScreenY(b.max), y1 = m_projector.ScreenY(b.min);
+    return x1 < float(v.x) || x0 > float(v.x + v.width) || y1 < float(v.y) || y0 > float(v.y + v.height);
+}
+
+void Renderer::Visit(Node& node, const Matrix4& parentWorld, int depth)
+{
+    if (depth > 1000)
+        return;
+    ++m_stats.nodesVisited;
+    Matrix4 world = NodeWorldMatrix(node, parentWorld, &m_projector.Frame());
+    if (node.HasGeometry()) {
+        if (node.spriteTexture)
+            DrawSprite(node, world);
+        else if (!Culled(node, world * m_view))
+            DrawNode(node, world);
+        else
+            ++m_stats.nodesCulled;
+    }
+    for (Node* c : node.children)
+        Visit(*c, world, depth + 1);
+}
+
+Vec3 Renderer::Shade(const Material& m, const Vec3& n, const Vec3& p, bool textureLit) const
+{
+    Vec3 base = m.hasDiffuse ? m.diffuse : m.color;
+    Vec3 diffuse, specular;
+    bool wantSpecular = !textureLit && (m.specular.x > 0 || m.specular.y > 0 || m.specular.z > 0);
+    Vec3 toEye = m_projector.Perspective() ? Normalized(-p, { 0, 0, -1 }) : Vec3(0, 0, -1);
+    for (const ViewLight& l : m_lights) {
+        Vec3 toLight;
+        float amount = 1;
+        if (l.kind == kDirectional) {
+            toLight = l.toLight;
+        } else {
+            toLight = Normalized(l.position - p);
+            if (l.kind == kSpot) {
+                float c = Dot(-toLight, Normalized(l.axis));
+                if (c < l.cosOuter)
+                    continue;
+                if (c < l.cosInner && l.cosInner > l.cosOuter)
+                    amount = (c - l.cosOuter) / (l.cosInner - l.cosOuter);
+            }
+        }
+        float ndotl = Dot(n, toLight);
+        if (ndotl <= 0)
+            continue;
+        diffuse += l.color * (ndotl * amount);
+        if (wantSpecular) {
+            Vec3 h = Normalized(toLight + toEye);
+            float nh = Dot(n, h);
+            if (nh > 0)
+                specular += l.color * (std::pow(nh, std::max(1.0f, m.shininess * 128.0f)) * amount);
+        }
+    }
+    Vec3 out;
+    if (textureLit)
+        out = m.emissive + m.ambient + diffuse;
+    else
+        out = m.emissive + Mul(m.ambient, base) + Mul(base, diffuse) + Mul(m.specular, specular);
+    return out * 255.0f;
+}
+
+ScreenVertex Renderer::Project(const Corner& c) const
+{
+    ScreenVertex s;
+    s.x = m_projector.ScreenX(c.view);
+    s.y = m_projector.ScreenY(c.view);
+    s.q = m_projector.Perspective() ? 1.0f / c.view.z : 1.0f;
+    s.depth = m_projector.Depth(c.view.z);
+    s.u = c.u;
+    s.v = c.v;
+    s.r = c.color.x;
+    s.g = c.color.y;
+    s.b = c.color.z;
+    s.fog = c.fog;
+    return s;
+}
+
+void Renderer::DrawNode(Node& node, const Matrix4& world)
+{
+    Matrix4 toView = world * m_view;
+    Matrix4 normalMatrix = toView.NormalMatrix();
+    m_viewPositions.resize(node.vertices.size());
+    for (size_t i = 0; i < node.vertices.size(); ++i)
+        m_viewPositions[i] = toView.TransformPoint(node.vertices[i].position);
+    bool perspective = m_projector.Perspective();
+
+    for (const Polygon& poly : node.polygons) {
+        const Material& mat = node.materials[poly.material];
+        float transparency = std::isfinite(mat.transparency) ? std::clamp(mat.transparency, 0.0f, 1.0f) : 0.0f;
+        if (transparency >= 0.999f || poly.count < 3)
+            continue;
+        const uint32_t* idx = &node.indices[poly.firstIndex];
+        int mode = mat.geometrySampling == kPointCloud ? kPointCloud : mat.geometrySampling == kWireframe ? kWireframe : kSolid;
+        Vec3 faceNormal = Normalized(normalMatrix.TransformVector(poly.normal));
+        const Vec3& p0 = m_viewPositions[idx[0]];
+        float facing = perspective ? Dot(faceNormal, p0) : faceNormal.z;
+        bool back = facing >= 0;
+        if (back && mode == kSolid && !(node.hints & kHintTwoSided))
+            continue;
+        if (back)
+            faceNormal = -faceNormal;
+
+        const Texture* texture = mat.texture ? m_world.FindTexture(mat.texture) : nullptr;
+        bool textured = texture && !texture->image.Empty();
+        bool lit = mat.lightSampling != kUnlit;
+        bool textureLit = textured && mat.textureModes == 2;
+        Vec3 flatColor;
+        bool smooth = false;
+        if (lit) {
+            for (uint32_t i = 0; i < poly.count && !smooth; ++i)
+                smooth = node.vertices[idx[i]].normal != Vec3();
+            if (!smooth) {
+                Vec3 centre;
+                for (uint32_t i = 0; i < poly.count; ++i)
+                    centre += m_viewPositions[idx[i]];
+                flatColor = Shade(mat, faceNormal, centre * (1.0f / float(poly.count)), textureLit);
+            }
+        } else {
+            flatColor = (textured ? Vec3(1, 1, 1) : mat.color) * 255.0f;
+        }
+        if (textured && !lit)
+            flatColor = { 255, 255, 255 };
+        if (textured && lit && !textureLit) {
+            flatColor = { 255, 255, 255 };
+            smooth = false;
+        }
+
+        m_corners.resize(poly.count);
+        for (uint32_t i = 0; i < poly.count; ++i) {
+            const Vertex& vx = node.vertices[idx[i]];
+            Corner& c = m_corners[i];
+            c.view = m_viewPositions[idx[i]];
+            c.u = vx.u;
+            c.v = vx.v;
+            if (smooth) {
+                Vec3 n = vx.normal == Vec3() ? faceNormal : Normalized(normalMatrix.TransformVector(vx.normal));
+                if (back)
+                    n = -n;
+                c.color = Shade(mat, n, c.view, textureLit);
+            } else {
+                c.color = flatColor;
+            }
+            if (node.envMap) {
+                Vec3 n = vx.normal == Vec3() ? faceNormal : Normalized(normalMatrix.TransformVector(vx.normal));
+                c.u = 0.5f + 0.5f * n.x;
+                c.v = 0.5f + 0.5f * n.y;
+            }
+            c.fog = m_fog ? c.view.z * m_fogScale : 0;
+        }
+
+        RasterState state = BaseState();
+        if (textured) {
+            state.texture.pixels = texture->FramePixels();
+            state.texture.width = texture->image.width;
+            state.texture.height = texture->FrameHeight();
+        }
+        state.alpha = 1.0f - transparency;
+        ++m_stats.polygonsDrawn;
+        DrawCorners(m_corners, mode, state, state.alpha < 0.999f);
+    }
+}
+
+void Renderer::DrawSprite(Node& node, const Matrix4& world)
+{
+    const Texture* texture = m_world.FindTexture(node.spriteTexture);
+    if (!texture || texture->image.Empty())
+        return;
+    Vec3 centre = m_projector.ToView(world.Translation());
+    float height = world.TransformVector({ 0, 1, 0 }).Length();
+    float width = height * float(texture->image.width) / float(std::max(1, texture->FrameHeight()));
+    if (!std::isfinite(width) || !std::isfinite(height))
+        return;
+    const float us[4] = { 0, 1, 1, 0 }, vs[4] = { 0, 0, 1, 1 };
+    m_corners.resize(4);
+    for (int i = 0; i < 4; ++i) {
+        Corner& c = m_corners[i];
+        c.view = centre + Vec3((us[i] - 0.5f) * width, (vs[i] - 0.5f) * height, 0);
+        c.u = us[i];
+        c.v = vs[i];
+        c.color = { 255, 255, 255 };
+        c.fog = m_fog ? c.view.z * m_fogScale : 0;
+    }
+    RasterState state = BaseState();
+    state.texture.pixels = texture->FramePixels();
+    state.texture.width = texture->image.width;
+    state.texture.height = texture->FrameHeight();
+    ++m_stats.polygonsDrawn;
+    DrawCorners(m_corners, kSolid, state, false);
+}
+
+void Renderer::DrawCorners(std::vector<Corner>& corners, int mode, const RasterState& state, bool deferred)
+{
+    // Clip against the near plane (Sutherland-Hodgman), interpolating every attribute.
+    float nearZ = m_projector.Near();
+    bool allIn = true, allBeyond = true;
+    for (const Corner& c : corners) {
+        allIn = allIn && c.view.z >= nearZ;
+        allBeyond = allBeyond && c.view.z > m_projector.Far();
+    }
+    if (allBeyond)
+        return;
+    const std::vector<Corner>* source = &corners;
+    if (!allIn) {
+        m_clipped.clear();
+        size_t n = corners.size();
+        for (size_t i = 0; i < n; ++i) {
+            const Corner& a = corners[i];
+            const Corner& b = corners[(i + 1) % n];
+            bool ain = a.view.z >= nearZ, bin = b.view.z >= nearZ;
+            if (ain)
+                m_clipped.push_back(a);
+            if (ain != bin) {
+                float t = (nearZ - a.view.z) / (b.view.z - a.view.z);
+                Corner c;
+                c.view = a.view + (b.view - a.view) * t;
+                c.view.z = nearZ;
+                c.u = a.u + (b.u - a.u) * t;
+                c.v = a.v + (b.v - a.v) * t;
+                c.color = a.color + (b.color - a.color) * t;
+                c.fog = a.fog + (b.fog - a.fog) * t;
+                m_clipped.push_back(c);
+            }
+        }
+        if (mode == kSolid && m_clipped.size() < 3)
+            return;
+        source = &m_clipped;
+    }
+    std::vector<ScreenVertex>& out = deferred ? m_deferredVertices : m_screen;
+    if (!deferred)
+        out.clear();
+    size_t first = out.size();
+    float key = 0;
+    for (const Corner& c : *source) {
+        out.push_back(Project(c));
+        key += c.view.z;
+    }
+    size_t count = out.size() - first;
+    if (count == 0)
+        return;
+    if (deferred) {
+        Deferred d { first, count, mode, state, key / float(count) };
+        d.state.depthWrite = false;
+        m_deferred.push_back(d);
+        return;
+    }
+    Emit(out, first, count, mode, state);
+}
+
+void Renderer::Emit(const std::vector<ScreenVertex>& v, size_t first, size_t count, int mode, const RasterState& state)
+{
+    if (mode == kPointCloud) {
+        for (size_t i = 0; i < count; ++i)
+            m_raster.Point(v[first + i], state);
+        return;
+    }
+    if (mode == kWireframe) {
+        for (size_t i = 0; i < count; ++i)
+            m_raster.Line(v[first + i], v[first + (i + 1) % count], state);
+        return;
+    }
+    for (size_t i = 1; i + 1 < count; ++i) {
+        m_raster.Triangle(v[first], v[first + i], v[first + i + 1], state);
+        ++m_stats.trianglesRasterised;
+    }
+}
+
+} // namespace render3d

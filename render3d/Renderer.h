@@ -1,0 +1,88 @@
+// Draws a scene into a camera's image: z-buffered polygons, flat or smooth lit, unlit,
+// wireframe or as points, textured, transparent, fogged, over the back colour or backdrop.
+#pragma once
+
+#include "render3d/Projector.h"
+#include "render3d/Rasterizer.h"
+
+#include <vector>
+
+namespace render3d {
+
+class World;
+struct Scene;
+struct Node;
+struct Light;
+struct Material;
+
+class Renderer {
+public:
+    Renderer(World& world, Scene& scene, Camera& camera, Framebuffer& target, float eyeOffset = 0);
+
+    // Fills the viewport with the back colour and the backdrop, and empties the depth buffer.
+    static void Clear(World& world, Camera& camera, Framebuffer& target);
+    void Render();
+
+    // What the last Render drew, for the test interface and the benchmark.
+    struct Stats {
+        int nodesVisited = 0;
+        int nodesCulled = 0;
+        int polygonsDrawn = 0;
+        int trianglesRasterised = 0;
+    };
+    const Stats& LastStats() const { return m_stats; }
+    static const Stats& GlobalStats();
+
+private:
+    struct ViewLight {
+        int kind;
+        Vec3 position;   // view space
+        Vec3 toLight;    // directional: unit vector towards the light
+        Vec3 axis;       // spot: where it shines
+        Vec3 color;      // times intensity
+        float cosInner, cosOuter;
+    };
+    struct Corner {
+        Vec3 view;
+        float u, v;
+        Vec3 color;      // 0..255
+        float fog;
+    };
+    struct Deferred {
+        size_t first, count;
+        int mode;
+        RasterState state;
+        float key;
+    };
+
+    void Visit(Node& node, const Matrix4& parentWorld, int depth);
+    bool Culled(const Node& node, const Matrix4& toView) const;
+    void DrawNode(Node& node, const Matrix4& world);
+    void DrawSprite(Node& node, const Matrix4& world);
+    void DrawCorners(std::vector<Corner>& corners, int mode, const RasterState& state, bool deferred);
+    void Emit(const std::vector<ScreenVertex>& v, size_t first, size_t count, int mode, const RasterState& state);
+    Vec3 Shade(const Material& m, const Vec3& n, const Vec3& p, bool textureLit) const;
+    RasterState BaseState() const;
+    ScreenVertex Project(const Corner& c) const;
+
+    World& m_world;
+    Scene& m_scene;
+    Camera& m_camera;
+    Framebuffer& m_target;
+    Projector m_projector;
+    Rasterizer m_raster;
+    Matrix4 m_view;
+    std::vector<ViewLight> m_lights;
+    bool m_fog = false;
+    float m_fogScale = 0;
+    uint32_t m_fogColor = 0;
+
+    std::vector<Vec3> m_viewPositions;
+    std::vector<Corner> m_corners, m_clipped;
+    std::vector<ScreenVertex> m_screen;
+    std::vector<ScreenVertex> m_deferredVertices;
+    std::vector<Deferred> m_deferred;
+    Stats m_stats;
+};
+
+} // namespace render3d
