@@ -28,4 +28,4 @@ QK_EXPORT_C DWORD QkGetMinorVersion();
 QK_EXPORT_C int QkIsSameVersion(DWORD major, DWORD minor);
 
 // The seven window classes of the kit, in the order they are unregistered.
-extern const char* const kQuelmWindowClassesUnregisterOrder[7];
+QK_EXPORT extern const char* const kQuelmWindowClassesUnregisterOrder[7];

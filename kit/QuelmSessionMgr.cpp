@@ -43,6 +43,14 @@ T* Make(Args&&... args)
     return new (std::nothrow) T(std::forward<Args>(args)...);
 }
 
+template <typename T>
+void FreeSlot(T*& slot)
+{
+    T* object = slot;
+    delete object;
+    slot = nullptr;
+}
+
 }  // namespace
 
 QuelmSessionMgr::QuelmSessionMgr() = default;
@@ -93,21 +101,24 @@ void QuelmSessionMgr::SetupSession(HINSTANCE instance, HWND appWindow, HWND appC
 
 void QuelmSessionMgr::FreeSession()
 {
-    if (m_pSessionContainer) {
-        m_pSessionContainer->SetStateFlagOn(QUELM_STATE_SHUTTINGDOWN);
-        delete m_pSessionContainer;
+    // Each slot is emptied as its object goes, so that the destructors that run later
+    // find no manager rather than a freed one.
+    if (QuelmContainer* container = m_pSessionContainer) {
+        container->SetStateFlagOn(QUELM_STATE_SHUTTINGDOWN);
+        delete container;
+        m_pSessionContainer = nullptr;
     }
-    delete m_pInstantiationMgr;
-    delete m_pExtensionMgr;
-    delete m_pFileMgr;
-    delete m_pContainerMgr;
-    delete m_pDragDropMgr;
-    delete m_pFontMgr;
-    delete m_pPreferenceMgr;
-    delete m_pResourceMgr;
-    delete m_pExceptionMgr;
-    delete m_pRequestMgr;
-    delete m_pMultiMediaMgr;
+    FreeSlot(m_pInstantiationMgr);
+    FreeSlot(m_pExtensionMgr);
+    FreeSlot(m_pFileMgr);
+    FreeSlot(m_pContainerMgr);
+    FreeSlot(m_pDragDropMgr);
+    FreeSlot(m_pFontMgr);
+    FreeSlot(m_pPreferenceMgr);
+    FreeSlot(m_pResourceMgr);
+    FreeSlot(m_pExceptionMgr);
+    FreeSlot(m_pRequestMgr);
+    FreeSlot(m_pMultiMediaMgr);
 }
 
 QuelmContainer* QuelmSessionMgr::CreateContainer(int, char*, QuelmContainer*, HWND, char*, char*, QuelmStream*, int, int,

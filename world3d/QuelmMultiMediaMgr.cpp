@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "kit/DynArray.h"
 #include "kit/QuelmPreferenceMgr.h"
 #include "kit/QuelmResourceMgr.h"
 
@@ -20,14 +21,12 @@ QuelmMultiMediaMgr::QuelmMultiMediaMgr(QuelmSessionMgr* manager)
 {
 }
 
+// The manager goes after the resource manager at shut-down: its strings are released
+// in the handle array itself.
 QuelmMultiMediaMgr::~QuelmMultiMediaMgr()
 {
-    QuelmResourceMgr* resources = pGetQuelmResourceMgr();
-    if (!resources)
-        return;
     for (int& handle : m_nSoundFiles) {
-        if (handle > 0)
-            resources->pGetStringCache()->RemoveStringFromCache(handle);
+        RemoveStringFromArray(handle);
         handle = 0;
     }
 }

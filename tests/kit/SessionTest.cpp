@@ -1,0 +1,345 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "kit/DynArray.h"
+#include "kit/QuelmContainer.h"
+#include "kit/QuelmContainerMgr.h"
+#include "kit/QuelmExceptionMgr.h"
+#include "kit/QuelmExtensionMgr.h"
+#include "kit/QuelmFontMgr.h"
+#include "kit/QuelmInstantiationMgr.h"
+#include "kit/QuelmKit.h"
+#include "kit/QuelmLibrary.h"
+#include "kit/QuelmPreferenceMgr.h"
+#include "kit/QuelmRequestMgr.h"
+#include "kit/QuelmResourceMgr.h"
+#include "kit/QuelmSessionMgr.h"
+#include "kit/QuelmWin31DragDropMgr.h"
+#include "shell/QuelmFileMgr.h"
+#include "win32/testing.h"
+#include "world3d/Quelm3DExtensionMgr.h"
+#include "world3d/QuelmMultiMediaMgr.h"
+
+namespace {
+
+// The library's own directory followed by "data\".
+std::string KitDataDirectory()
+{
+    char module[MAX_PATH] = {};
+    GetModuleFileNameA(QkGetKitModule(), module, MAX_PATH);
+    std::string file(module);
+    return file.substr(0, file.rfind('\\') + 1) + "data\\";
+}
+
+std::vector<Win32SoundRecord> Sounds()
+{
+    std::vector<Win32SoundRecord> sounds;
+    Win32SoundRecord record{};
+    for (UINT i = 0; Win32TestSoundLogEntry(i, &record); ++i)
+        sounds.push_back(record);
+    return sounds;
+}
+
+}  // namespace
+
+class SessionTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Win32TestReset();
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        m_windows = std::filesystem::temp_directory_path() /
+                    (std::string("kitsession-") + info->test_suite_name() + "-" + info->name());
+        std::filesystem::remove_all(m_windows);
+        std::filesystem::create_directories(m_windows);
+        Win32SetWindowsDirectory(m_windows.string().c_str());
+        // The default ini names other paths: start-up must replace them.
+        WriteFile("quelmkit.ini", "[System]\nSystemPath=C:\\elsewhere\\\nDesktopPath=C:\\desk\\\nDataPath=C:\\data\\\n"
+                                  "AppPath=C:\\app\\\nHelpPath=C:\\help\\\nOSPath=C:\\os\\\n");
+    }
+    void TearDown() override
+    {
+        if (m_session)
+            UninitQuelmKit(m_session);
+        std::filesystem::remove_all(m_windows);
+    }
+
+    void WriteFile(const std::string& name, const std::string& text) { std::ofstream(m_windows / name) << text; }
+
+    QuelmSessionMgr* Start(const char* ini = "test.ini")
+    {
+        m_session = QkInitializeQuelmKit(QkGetKitModule(), nullptr, nullptr, nullptr, const_cast<char*>(ini), nullptr, 0);
+        return m_session;
+    }
+    void Stop()
+    {
+        UninitQuelmKit(m_session);
+        m_session = nullptr;
+    }
+
+    std::filesystem::path m_windows;
+    QuelmSessionMgr* m_session = nullptr;
+};
+
+TEST_F(SessionTest, StartUpMakesEveryManagerAndTheSessionContainer)
+{
+    QuelmSessionMgr* session = Start();
+    ASSERT_NE(session, nullptr);
+    EXPECT_NE(session->pGetQuelmResourceMgr(), nullptr);
+    EXPECT_NE(dynamic_cast<Quelm3DExtensionMgr*>(session->pGetQuelmExtensionMgr()), nullptr);
+    EXPECT_NE(session->pGetQuelmContainerMgr(), nullptr);
+    EXPECT_NE(dynamic_cast<QuelmWin31DragDropMgr*>(session->pGetQuelmDragDropMgr()), nullptr);
+    EXPECT_NE(session->pGetQuelmPreferenceMgr(), nullptr);
+    EXPECT_NE(session->pGetQuelmFontMgr(), nullptr);
+    EXPECT_NE(session->pGetQuelmExceptionMgr(), nullptr);
+    EXPECT_NE(session->pGetQuelmFileMgr(), nullptr);
+    EXPECT_NE(session->pGetQuelmMultiMediaMgr(), nullptr);
+    EXPECT_NE(session->pGetQuelmInstantiationMgr(), nullptr);
+    EXPECT_NE(session->pGetQuelmRequestMgr(), nullptr);
+    QuelmContainer* container = session->pGetSessionContainer();
+    ASSERT_NE(container, nullptr);
+    EXPECT_EQ(container->nGetClassID(), 32);
+    EXPECT_EQ(container->pGetParentContainer(), nullptr);
+    EXPECT_EQ(container->nGetState() & QUELM_STATE_SHUTTINGDOWN, 0u);
+    EXPECT_EQ(session->pGetAppContainer(), nullptr);
+    EXPECT_GE(nGetHandleArrayUseCount(), 1);
+
+    // A second set-up creates nothing.
+    QuelmResourceMgr* resources = session->pGetQuelmResourceMgr();
+    QuelmFontMgr* fonts = session->pGetQuelmFontMgr();
+    session->SetupSession(QkGetKitModule(), nullptr, nullptr, nullptr, nullptr, nullptr, 0);
+    EXPECT_EQ(session->pGetQuelmResourceMgr(), resources);
+    EXPECT_EQ(session->pGetQuelmFontMgr(), fonts);
+    EXPECT_EQ(session->pGetSessionContainer(), container);
+}
+
+TEST_F(SessionTest, EveryPathIsTheLibraryDataDirectoryWhateverTheIniSaid)
+{
+    QuelmSessionMgr* session = Start();
+    ASSERT_NE(session, nullptr);
+    std::string expected = KitDataDirectory();
+    char path[QK_PATH_SIZE];
+    for (auto getter : {&QuelmSessionMgr::GetSystemPath, &QuelmSessionMgr::GetDesktopPath, &QuelmSessionMgr::GetAppPath,
+                        &QuelmSessionMgr::GetHelpPath, &QuelmSessionMgr::GetDataPath}) {
+        std::memset(path, 'x', sizeof path);
+        (session->*getter)(path);
+        EXPECT_EQ(std::string(path), expected);
+    }
+    session->pGetQuelmResourceMgr()->GetOSPath(path);
+    EXPECT_STREQ(path, "C:\\os\\");
+}
+
+TEST_F(SessionTest, IniNameReachesTheManagersMadeAfterTheResourceManager)
+{
+    WriteFile("test.ini", "[Omlar]\nSourceViewer=notepad.exe\nEmbedded=1\n[MultiUser]\nNickName=kit\n"
+                          "[QuelmKit]\nDragWithTitle=0\nUseSounds=0\nConfirmRename=1\nDefaultPrinter=lp0\n");
+    QuelmSessionMgr* session = Start();
+    ASSERT_NE(session, nullptr);
+    EXPECT_STREQ(session->pGetQuelmResourceMgr()->szGetIniFile(), "test.ini");
+    auto* extension = dynamic_cast<Quelm3DExtensionMgr*>(session->pGetQuelmExtensionMgr());
+    ASSERT_NE(extension, nullptr);
+    EXPECT_STREQ(extension->szGetSourceViewer(), "notepad.exe ");
+    EXPECT_EQ(extension->nGetEmbedded(), 1);
+    EXPECT_STREQ(extension->szGetNickName(), "kit");
+    EXPECT_STREQ(extension->szGetAvatar(), "feathers.gz");
+    QuelmPreferenceMgr* preferences = session->pGetQuelmPreferenceMgr();
+    EXPECT_EQ(preferences->DragWithTitle(), 0);
+    EXPECT_EQ(preferences->ConfirmRename(), 1);
+    EXPECT_STREQ(preferences->szGetDefaultPrinter(), "lp0");
+}
+
+TEST_F(SessionTest, WithoutIniNameEveryReadGoesToQuelmkitIni)
+{
+    WriteFile("quelmkit.ini", "[QuelmKit]\nConfirmClose=1\nCommandRecallBuffer=7\n");
+    QuelmSessionMgr* session = Start(nullptr);
+    ASSERT_NE(session, nullptr);
+    EXPECT_STREQ(session->pGetQuelmResourceMgr()->szGetIniFile(), "quelmkit.ini");
+    EXPECT_EQ(session->pGetQuelmPreferenceMgr()->ConfirmClose(), 1);
+    EXPECT_EQ(session->pGetQuelmPreferenceMgr()->nGetCommandRecallBuffer(), 7);
+}
+
+TEST_F(SessionTest, PreferenceDefaults)
+{
+    QuelmSessionMgr* session = Start();
+    ASSERT_NE(session, nullptr);
+    QuelmPreferenceMgr* p = session->pGetQuelmPreferenceMgr();
+    EXPECT_STREQ(p->szGetDefaultPrinter(), "none");
+    EXPECT_EQ(p->nGetCommandRecallBuffer(), 20);
+    EXPECT_EQ(p->DragWithTitle(), 1);
+    for (int value : {p->ConfirmCopyMoveCreate(), p->ConfirmDragDropOnDir(), p->ConfirmDragDropOnTrashcan(),
+                      p->ConfirmDOSCommands(), p->ConfirmRename(), p->ConfirmFirstDel(), p->ConfirmEachDel(),
+                      p->ConfirmFolderDel(), p->ConfirmRepl(), p->ConfirmClose(), p->ConfirmShutdown(),
+                      p->UseSounds(), p->KeepOnTop(), p->NoTitlebar(), p->ReplaceOnOpen()})
+        EXPECT_EQ(value, 0);
+    auto* extension = dynamic_cast<Quelm3DExtensionMgr*>(session->pGetQuelmExtensionMgr());
+    EXPECT_STREQ(extension->szGetSourceViewer(), "write.exe ");
+    EXPECT_EQ(extension->nGetBrowserType(), 1);  // the ini default replaces the constructor's 2
+    EXPECT_EQ(extension->nGetCommType(), 1);
+    EXPECT_EQ(session->pGetQuelmContainerMgr()->nGetMaxCachedContainers(), 4);
+}
+
+TEST_F(SessionTest, HostResourceManagerIsKeptButTakesTheIniAndWindows)
+{
+    QuelmSessionMgr* session = InitQuelmKit();
+    ASSERT_NE(session, nullptr);
+    auto* resources = new QuelmResourceMgr(QkGetKitModule(), session);
+    session->pSetQuelmResourceMgr(resources);
+    HWND app = Win32TestCreateForeignWindow("HostFrame", "Host", WS_OVERLAPPEDWINDOW, 0, 0, 0, 200, 100, nullptr, nullptr);
+    session->SetupSession(QkGetKitModule(), app, nullptr, nullptr, const_cast<char*>("host.ini"), nullptr, 0);
+    EXPECT_EQ(session->pGetQuelmResourceMgr(), resources);
+    EXPECT_STREQ(resources->szGetIniFile(), "host.ini");
+    EXPECT_EQ(resources->hwndGetAppWindow(), app);
+    m_session = session;
+}
+
+TEST_F(SessionTest, SettersStoreWithoutDeleting)
+{
+    QuelmSessionMgr* session = InitQuelmKit();
+    ASSERT_NE(session, nullptr);
+    QuelmFontMgr first(session);
+    QuelmFontMgr second(session);
+    EXPECT_EQ(session->pSetQuelmFontMgr(&first), &first);
+    EXPECT_EQ(session->pSetQuelmFontMgr(&second), &second);
+    EXPECT_EQ(session->pGetQuelmFontMgr(), &second);
+    // Through any object's session part the setting is session-wide.
+    QuelmObject object(1, nullptr, nullptr, session);
+    object.pSetQuelmFontMgr(&first);
+    EXPECT_EQ(session->pGetQuelmFontMgr(), &first);
+    session->pSetQuelmFontMgr(nullptr);
+    UninitQuelmKit(session);
+}
+
+namespace {
+
+std::vector<std::string> g_freed;
+
+template <typename Base>
+class Recorded : public Base {
+public:
+    template <typename... Args>
+    Recorded(const char* name, Args... args)
+        : Base(args...)
+        , m_name(name)
+    {
+    }
+    ~Recorded() override { g_freed.push_back(m_name); }
+
+private:
+    const char* m_name;
+};
+
+}  // namespace
+
+TEST_F(SessionTest, FreeSessionDeletesTheContainerThenTheManagersInOrder)
+{
+    g_freed.clear();
+    QuelmSessionMgr* session = InitQuelmKit();
+    ASSERT_NE(session, nullptr);
+    session->pSetQuelmResourceMgr(new Recorded<QuelmResourceMgr>("resource", QkGetKitModule(), session));
+    session->pSetQuelmExtensionMgr(new Recorded<QuelmExtensionMgr>("extension", session));
+    session->pSetQuelmContainerMgr(new Recorded<QuelmContainerMgr>("container", session));
+    session->pSetQuelmDragDropMgr(new Recorded<QuelmDragDropMgr>("drag-drop", session));
+    session->pSetQuelmPreferenceMgr(new Recorded<QuelmPreferenceMgr>("preference", session));
+    session->pSetQuelmFontMgr(new Recorded<QuelmFontMgr>("font", session));
+    session->pSetQuelmExceptionMgr(new Recorded<QuelmExceptionMgr>("exception", session));
+    session->pSetQuelmFileMgr(new Recorded<QuelmFileMgr>("file", session));
+    session->pSetQuelmMultiMediaMgr(new Recorded<QuelmMultiMediaMgr>("multimedia", session));
+    session->pSetQuelmInstantiationMgr(new Recorded<QuelmInstantiationMgr>("instantiation", session));
+    session->pSetQuelmRequestMgr(new Recorded<QuelmRequestMgr>("request", session));
+    auto* container = new Recorded<QuelmContainer>("session container", 32u, nullptr, nullptr, session);
+    session->pSetSessionContainer(container);
+    new QuelmObject(1, container, nullptr, session);
+
+    // Set-up keeps every manager the host gave it.
+    session->SetupSession(QkGetKitModule(), nullptr, nullptr, nullptr, nullptr, nullptr, 0);
+    EXPECT_EQ(session->pGetSessionContainer(), container);
+    EXPECT_TRUE(g_freed.empty());
+
+    session->FreeSession();
+    EXPECT_EQ(g_freed, (std::vector<std::string>{"session container", "instantiation", "extension", "file", "container",
+                                                  "drag-drop", "font", "preference", "resource", "exception", "request",
+                                                  "multimedia"}));
+    // Nothing is left to be found after the shut-down.
+    EXPECT_EQ(session->pGetQuelmResourceMgr(), nullptr);
+    EXPECT_EQ(session->pGetSessionContainer(), nullptr);
+    delete session;
+    DeleteHandleArray();
+}
+
+TEST_F(SessionTest, ShutDownToleratesMissingManagersAndNull)
+{
+    UninitQuelmKit(nullptr);
+    QuelmSessionMgr* session = InitQuelmKit();
+    ASSERT_NE(session, nullptr);
+    EXPECT_EQ(session->pGetQuelmResourceMgr(), nullptr);
+    char path[QK_PATH_SIZE] = "unchanged";
+    session->GetDataPath(path);
+    EXPECT_STREQ(path, "");
+    session->szSetQuelmkitPaths(const_cast<char*>("C:\\kit\\data\\"));
+    session->ArrangeApplicationWindows();
+    session->LoadQuelmkitResources();
+    UninitQuelmKit(session);
+}
+
+TEST_F(SessionTest, WindowClassesAreRegisteredAndGoneAfterShutDownEvenWithLiveWindows)
+{
+    QuelmSessionMgr* session = Start();
+    ASSERT_NE(session, nullptr);
+    HINSTANCE instance = session->pGetQuelmResourceMgr()->hGetInstance();
+    for (const char* name : kQuelmWindowClassesUnregisterOrder) {
+        WNDCLASSA wc{};
+        ASSERT_TRUE(GetClassInfoA(instance, name, &wc)) << name;
+        EXPECT_EQ(wc.cbWndExtra, 12) << name;
+        EXPECT_EQ(wc.hCursor, nullptr) << name;
+        EXPECT_EQ(wc.hbrBackground, nullptr) << name;
+    }
+    WNDCLASSA wc{};
+    GetClassInfoA(instance, "QuelmObject", &wc);
+    EXPECT_EQ(wc.style, 0x0008u);
+    GetClassInfoA(instance, "MDIQuelmContainer", &wc);
+    EXPECT_EQ(wc.style, 0x202Bu);
+
+    // A container of the session still has its window when the session ends.
+    auto* container = new QuelmContainer(32, session->pGetSessionContainer(), nullptr, session);
+    HWND window = CreateWindowExA(0, "QuelmContainer", "box", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr,
+                                  instance, nullptr);
+    ASSERT_NE(window, nullptr);
+    container->hwndSetObject(window);
+    Stop();
+    EXPECT_FALSE(IsWindow(window));
+    for (const char* name : kQuelmWindowClassesUnregisterOrder)
+        EXPECT_FALSE(GetClassInfoA(instance, name, &wc)) << name;
+}
+
+TEST_F(SessionTest, OpenAndCloseSoundsFollowUseSounds)
+{
+    WriteFile("win.ini", "[sounds]\nQuelmkitOpenApp=open.wav\nQuelmkitCloseApp=C:\\snd\\close.wav\n");
+    struct Case {
+        int useSounds;
+        bool played;
+    } cases[] = {{1, true}, {0, false}, {2, false}};
+    for (const Case& c : cases) {
+        Win32TestReset();
+        Win32SetWindowsDirectory(m_windows.string().c_str());
+        WriteFile("test.ini", "[QuelmKit]\nUseSounds=" + std::to_string(c.useSounds) + "\n");
+        ASSERT_NE(Start(), nullptr);
+        std::vector<Win32SoundRecord> opened = Sounds();
+        Stop();
+        std::vector<Win32SoundRecord> all = Sounds();
+        if (!c.played) {
+            EXPECT_TRUE(all.empty()) << c.useSounds;
+            continue;
+        }
+        ASSERT_EQ(opened.size(), 1u);
+        EXPECT_EQ(std::string(opened[0].name), KitDataDirectory() + "open.wav");
+        EXPECT_EQ(opened[0].flags & SND_ASYNC, static_cast<DWORD>(SND_ASYNC));
+        ASSERT_EQ(all.size(), 2u);
+        EXPECT_STREQ(all[1].name, "C:\\snd\\close.wav");
+        EXPECT_EQ(all[1].flags & SND_ASYNC, static_cast<DWORD>(SND_ASYNC));
+    }
+}
