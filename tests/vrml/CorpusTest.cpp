@@ -1,0 +1,83 @@
+// Worlds written by others, some with extension nodes of other browsers, and the
+// small fixtures: every one reads without a crash or a hang.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "VrmlTestSupport.h"
+
+namespace {
+
+std::vector<std::filesystem::path> WorldsUnder(const std::filesystem::path& folder)
+{
+    std::vector<std::filesystem::path> worlds;
+    if (!std::filesystem::is_directory(folder))
+        return worlds;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        if (entry.is_regular_file() && entry.path().extension() == ".wrl")
+            worlds.push_back(entry.path());
+    std::sort(worlds.begin(), worlds.end());
+    return worlds;
+}
+
+std::string Contents(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+int CountNodes(QvNode* node)
+{
+    int count = 1;
+    if (auto* group = dynamic_cast<QvGroup*>(node))
+        for (int i = 0; i < group->getNumChildren(); ++i)
+            count += CountNodes(group->getChild(i));
+    return count;
+}
+
+} // namespace
+
+TEST(VrmlCorpus, EveryWorldReads)
+{
+    auto worlds = WorldsUnder(std::filesystem::path(VOK_CORPUS) / "vrml1");
+    ASSERT_FALSE(worlds.empty()) << "no corpus under " << VOK_CORPUS;
+    int complete = 0;
+    for (const auto& path : worlds) {
+        VrmlFile file(Contents(path));
+        EXPECT_TRUE(file.reader().isHeaderOK()) << path;
+        complete += file.ok();
+        if (file.ok()) {
+            EXPECT_GT(CountNodes(file.root()), 1) << path;
+        }
+    }
+    // The corpus is VRML 1.0: nearly all of it reads to the end.
+    EXPECT_GE(complete * 10, static_cast<int>(worlds.size()) * 9);
+}
+
+TEST(VrmlCorpus, ValidFixturesReadToTheEnd)
+{
+    auto worlds = WorldsUnder(std::filesystem::path(VOK_TEST_DATA) / "vrml");
+    ASSERT_FALSE(worlds.empty());
+    for (const auto& path : worlds) {
+        if (path.parent_path().filename() == "malformed")
+            continue;
+        VrmlFile file(Contents(path));
+        EXPECT_TRUE(file.ok()) << path;
+        EXPECT_GT(file.count(), 0) << path;
+    }
+}
+
+TEST(VrmlCorpus, MalformedFixturesFailSafely)
+{
+    auto worlds = WorldsUnder(std::filesystem::path(VOK_TEST_DATA) / "vrml" / "malformed");
+    ASSERT_FALSE(worlds.empty());
+    for (const auto& path : worlds) {
+        VrmlFile file(Contents(path));
+        EXPECT_FALSE(file.ok()) << path;
+    }
+}
