@@ -1,5 +1,6 @@
 // The GDI part of the test interface, and the GDI reset.
 #include "Dc.h"
+#include "Icon.h"
 #include "Reset.h"
 #include "Screen.h"
 #include "WindowRecord.h"
@@ -22,6 +23,7 @@ namespace {
 void ResetGdi()
 {
     ResetPainting();
+    ResetIcons();
     ResetDcs();
     ResetObjects();
     ResetScreen();
@@ -124,4 +126,9 @@ WINAPI_DECL int Win32TestGdiObjectCount()
 WINAPI_DECL int Win32TestDcCount()
 {
     return int(Dcs().Count());
+}
+
+WINAPI_DECL HICON Win32TestCreateIconFromIco(const void* bytes, size_t size)
+{
+    return CreateIconFromIcoBytes(static_cast<const uint8_t*>(bytes), size);
 }

@@ -20,6 +20,10 @@ WINAPI_DECL COLORREF Win32TestGetBitmapPixel(HBITMAP bitmap, int x, int y);
 WINAPI_DECL BOOL Win32TestSaveScreenPng(const char* path);
 WINAPI_DECL BOOL Win32TestSaveWindowPng(HWND hwnd, const char* path);
 
+// An icon or cursor from the bytes of an .ico or .cur file, as LoadIconA makes one from a module's
+// resources; NULL for malformed bytes. The caller destroys it.
+WINAPI_DECL HICON Win32TestCreateIconFromIco(const void* bytes, size_t size);
+
 // Number of live GDI objects (pens, brushes, fonts, bitmaps, regions, palettes) and DCs, stock
 // objects excluded: for tests that look for leaks.
 WINAPI_DECL int Win32TestGdiObjectCount();
