@@ -1,5 +1,6 @@
 #include "picture/JpegBmpWriter.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "picture/PackedDib.h"
@@ -12,10 +13,10 @@ void JpegBmpWriter::Start(uint32_t width, uint32_t height)
     m_height = height;
     m_stride = uint32_t(DibStride(24, width));
     m_rows = 0;
-    // Room is promised now but only taken as rows arrive, so a header that lies about
-    // its size costs nothing until its data is there.
+    // Memory is taken as rows arrive, so a header that lies about its size costs
+    // nothing until its data is there.
     m_pixels.clear();
-    m_pixels.reserve(size_t(m_stride) * height);
+    m_pixels.reserve(std::min<size_t>(size_t(m_stride) * height, size_t(64) << 20));
 }
 
 void JpegBmpWriter::PutRow(const uint8_t* bgr)

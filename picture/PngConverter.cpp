@@ -28,6 +28,7 @@ struct PngJob {
     const char* failure = nullptr;
     std::vector<uint8_t> row;
     std::vector<uint8_t> out;
+    std::vector<uint8_t> kept;
     std::unique_ptr<uint8_t[]> image;
     std::vector<png_bytep> rows;
 
@@ -172,17 +173,23 @@ bool Convert(PngJob& job)
         return false;
     }
 
-    // A top-first raster of a plain image goes out row by row; everything else is read
-    // whole first.
-    if (!bmp && passes == 1) {
+    if (passes == 1) {
+        // A plain image is read row by row: a raster's rows go straight out, a BMP's
+        // are kept (memory taken only as the rows arrive) and written bottom first.
         job.row.resize(rowBytes);
         for (uint32_t y = 0; y < height; ++y) {
             png_read_row(job.png, job.row.data(), nullptr);
             ConvertRow(job.row.data(), job.out.data(), width, channels, background);
-            if (!Emit(job, job.out.data(), stride))
+            if (bmp)
+                job.kept.insert(job.kept.end(), job.out.begin(), job.out.end());
+            else if (!Emit(job, job.out.data(), stride))
                 return false;
         }
+        for (uint32_t y = bmp ? height : 0; y-- > 0;)
+            if (!Emit(job, job.kept.data() + size_t(y) * stride, stride))
+                return false;
     } else {
+        // Interlaced images are read whole, each pass filling in more of every row.
         job.image.reset(new (std::nothrow) uint8_t[rowBytes * height]);
         if (!job.image)
             Fail(job, "PNG: no memory for the image");
