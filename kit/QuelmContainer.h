@@ -135,8 +135,8 @@ public:
     virtual int nGetRightMargin() { return m_rightMargin; }
     virtual char bSetShowPathTree(char flag) { return static_cast<char>(m_showPathTree = flag); }
     virtual char bGetShowPathTree() { return static_cast<char>(m_showPathTree); }
-    virtual int nSetFont(int font) { return m_font = static_cast<BYTE>(font); }
-    virtual int nGetFont() { return m_font; }
+    virtual int nSetFont(int font) { return static_cast<int8_t>(m_font = static_cast<BYTE>(font)); }
+    virtual int nGetFont() { return static_cast<int8_t>(m_font); }
     virtual UINT uSetContainerPaintMode(UINT mode) { return m_paintMode = mode; }
     virtual UINT uGetContainerPaintMode() { return m_paintMode & 0xFF; }
     virtual QuelmContainer* pSetConnectedContainer(QuelmContainer* c) { return m_connectedContainer = c; }

@@ -51,6 +51,8 @@ TEST_F(Container, AccessorsKeepTheirWidths)
     EXPECT_EQ(c->nGetBottomMargin(), -3);
     c->nSetViewType(0xF0);
     EXPECT_EQ(c->nGetViewType(), -16);  // signed byte, sign-extended
+    c->nSetFont(200);
+    EXPECT_EQ(c->nGetFont(), -56);
     c->bSetShowObjectBorders(1);
     EXPECT_EQ(c->nGetBorderStyle(), 1);
     c->uSetContainerPaintMode(0x1234);
