@@ -1,0 +1,120 @@
+#include "render3d/Render3dFixture.h"
+
+#include <cmath>
+
+using Picking = Render3d;
+
+TEST_F(Picking, ReturnsTheFrontShapeAndItsHitPoint)
+{
+    Quelm3dHandle back = Square(0, 0, -1, 2, 1, 1, 1);
+    Quelm3dHandle front = Square(0, 0, 1, 1, 1, 1, 1);
+    _Quelm3DAddShapeToScene(scene, back);
+    _Quelm3DAddShapeToScene(scene, front);
+    _Quelm3dPick pick;
+    ASSERT_EQ(_Quelm3DPickScene(scene, 32, 32, camera, &pick), 1);
+    EXPECT_EQ(pick.hit, 1);
+    EXPECT_EQ(pick.shape, front);
+    EXPECT_NEAR(pick.z, 1, 1e-4f);
+    EXPECT_NEAR(pick.x, 0.5f / 32 * 0.5f * 4, 1e-4f); // pixel centre offset at distance 4
+    // Beside the front square only the back one is there.
+    ASSERT_EQ(_Quelm3DPickScene(scene, 32 + 20, 32, camera, &pick), 1);
+    EXPECT_EQ(pick.shape, back);
+    EXPECT_NEAR(pick.z, -1, 1e-4f);
+    EXPECT_NEAR(pick.x, 20.5f / 32 * 0.5f * 6, 1e-4f);
+    EXPECT_NEAR(_Quelm3DGetPointDistance(0, 0, 5, pick.x, pick.y, pick.z), std::sqrt(36 + pick.x * pick.x), 1e-4f);
+    // Nothing there.
+    EXPECT_EQ(_Quelm3DPickScene(scene, 1, 1, camera, &pick), 0);
+    EXPECT_EQ(pick.hit, 0);
+}
+
+TEST_F(Picking, UsesTheTransformedGeometryThatIsDrawn)
+{
+    Quelm3dHandle parent = _Quelm3DCreateNode();
+    Quelm3dHandle sq = Square(0, 0, 0, 0.5f, 1, 1, 1);
+    _Quelm3DShapeAddChild(parent, sq);
+    _Quelm3DTranslate(parent, 1.5f, 0, 0, 1);
+    _Quelm3DScale(sq, 2, 1, 1, 0);
+    _Quelm3DAddShapeToScene(scene, parent);
+    Frame();
+    // Every pixel the shape covers picks it, and no other.
+    for (int y = 0; y < 64; y += 3)
+        for (int x = 0; x < 64; x += 3) {
+            _Quelm3dPick pick;
+            int hit = _Quelm3DPickScene(scene, x, y, camera, &pick);
+            EXPECT_EQ(hit == 1, Pixel(x, y) != 0) << x << "," << y;
+        }
+}
+
+TEST_F(Picking, SeesInvisibleButNotHiddenShapes)
+{
+    Quelm3dHandle glass = Square(0, 0, 0, 1, 1, 1, 1, 5.0f); // clamped to fully transparent
+    _Quelm3DAddShapeToScene(scene, glass);
+    Frame();
+    EXPECT_EQ(Pixel(32, 32), 0u);
+    _Quelm3dPick pick;
+    EXPECT_EQ(_Quelm3DPickScene(scene, 32, 32, camera, &pick), 1);
+    _Quelm3DHideObject(glass);
+    EXPECT_EQ(_Quelm3DPickScene(scene, 32, 32, camera, &pick), 0);
+}
+
+TEST_F(Picking, FindsSprites)
+{
+    Quelm3dHandle tex = _Quelm3DReadTexture(Data("quad24.bmp").c_str());
+    Quelm3dHandle sprite = _Quelm3DCreateSprite(tex);
+    int container = 0;
+    _Quelm3DShapeSetData(sprite, &container);
+    _Quelm3DAddShapeToScene(scene, sprite);
+    _Quelm3dPick pick;
+    ASSERT_EQ(_Quelm3DPickScene(scene, 32, 32, camera, &pick), 1);
+    EXPECT_EQ(_Quelm3DShapeGetData(pick.shape), &container);
+}
+
+TEST_F(Picking, IgnoresWhatIsOutsideTheClippingRange)
+{
+    _Quelm3DAddShapeToScene(scene, Square(0, 0, 0, 1, 1, 1, 1));
+    _Quelm3DSetCameraFarClipping(camera, 4);
+    _Quelm3dPick pick;
+    EXPECT_EQ(_Quelm3DPickScene(scene, 32, 32, camera, &pick), 0);
+    _Quelm3DSetCameraFarClipping(camera, 10);
+    _Quelm3DSetCameraNearClipping(camera, 6);
+    EXPECT_EQ(_Quelm3DPickScene(scene, 32, 32, camera, &pick), 0);
+}
+
+using Bounds = Render3d;
+
+TEST_F(Bounds, BoxesOfAShapeAloneOrWithItsChildren)
+{
+    Quelm3dHandle parent = Square(0, 0, 0, 1, 1, 1, 1);
+    Quelm3dHandle child = Square(0, 0, 0, 1, 1, 1, 1);
+    _Quelm3DTranslate(child, 5, 0, 0, 1);
+    _Quelm3DShapeAddChild(parent, child);
+    _Quelm3DTranslate(parent, 0, 0, 3, 1);
+    float x0, y0, z0, x1, y1, z1;
+    ASSERT_EQ(_Quelm3DGetShapeBBox(parent, &x0, &y0, &z0, &x1, &y1, &z1, 1), 1);
+    EXPECT_FLOAT_EQ(x0, -1);
+    EXPECT_FLOAT_EQ(x1, 1);
+    EXPECT_FLOAT_EQ(z0, 3);
+    ASSERT_EQ(_Quelm3DGetShapeBBox(parent, &x0, &y0, &z0, &x1, &y1, &z1, 0), 1);
+    EXPECT_FLOAT_EQ(x1, 6);
+    // An empty node has an empty box: minima above maxima.
+    Quelm3dHandle empty = _Quelm3DCreateNode();
+    EXPECT_EQ(_Quelm3DGetShapeBBox(empty, &x0, &y0, &z0, &x1, &y1, &z1, 0), 0);
+    EXPECT_GT(x0, x1);
+}
+
+TEST_F(Bounds, ViewportRectangleIsTheProjectedBox)
+{
+    Quelm3dHandle sq = Square(0, 0, 0, 1, 1, 1, 1);
+    _Quelm3DAddShapeToScene(scene, sq);
+    int x, y, w, h;
+    ASSERT_EQ(_Quelm3DGetShapeViewportRect(sq, camera, &x, &y, &w, &h), 1);
+    // 12.8 pixels either side of the centre.
+    EXPECT_EQ(x, 19);
+    EXPECT_EQ(y, 19);
+    EXPECT_EQ(w, 26);
+    EXPECT_EQ(h, 26);
+    // Behind the camera there is no rectangle.
+    _Quelm3DSetCameraLookAt(camera, 0, 0, 1);
+    EXPECT_EQ(_Quelm3DGetShapeViewportRect(sq, camera, &x, &y, &w, &h), 0);
+    EXPECT_EQ(w, 0);
+}

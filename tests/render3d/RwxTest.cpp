@@ -1,0 +1,115 @@
+#include "render3d/Render3dFixture.h"
+
+using RwxModels = Render3d;
+
+namespace {
+// The node and all below it, depth first.
+void Collect(Quelm3dHandle n, std::vector<Quelm3dHandle>& out)
+{
+    out.push_back(n);
+    for (Quelm3dHandle c = _Quelm3DGetFirstChildShape(n); c; c = _Quelm3DGetNextSiblingShape(c))
+        Collect(c, out);
+}
+}
+
+TEST_F(RwxModels, CubeGivesItsVerticesPolygonsAndMaterials)
+{
+    Quelm3dHandle model = _Quelm3DCreateShapeFromFile(Data("cube.rwx").c_str());
+    ASSERT_NE(model, 0u);
+    std::vector<Quelm3dHandle> nodes;
+    Collect(model, nodes);
+    ASSERT_EQ(nodes.size(), 2u); // the model and its clump
+    Quelm3dHandle clump = nodes[1];
+    Quelm3dTestNode info;
+    Quelm3DTestGetNode(clump, &info);
+    EXPECT_EQ(info.vertexCount, 8);
+    EXPECT_EQ(info.polygonCount, 7);
+    Quelm3dTestMaterial m;
+    Quelm3DTestGetPolygonMaterial(clump, 0, &m);
+    EXPECT_FLOAT_EQ(m.color[0], 1.0f);
+    EXPECT_FLOAT_EQ(m.diffuse[0], 0.8f);
+    EXPECT_FLOAT_EQ(m.ambient[0], 0.2f);
+    EXPECT_FLOAT_EQ(m.transparency, 0.0f);
+    Quelm3DTestGetPolygonMaterial(clump, 4, &m);
+    EXPECT_FLOAT_EQ(m.color[2], 1.0f);
+    EXPECT_FLOAT_EQ(m.transparency, 0.5f);
+    float v[8];
+    Quelm3DTestGetVertex(clump, 3, v);
+    EXPECT_FLOAT_EQ(v[0], 0.5f);
+    EXPECT_FLOAT_EQ(v[6], 1.0f);
+    EXPECT_FLOAT_EQ(v[7], 1.0f);
+    float x0, y0, z0, x1, y1, z1;
+    _Quelm3DGetShapeBBox(model, &x0, &y0, &z0, &x1, &y1, &z1, 0);
+    EXPECT_FLOAT_EQ(x0, -0.5f);
+    EXPECT_FLOAT_EQ(z1, 0.5f);
+}
+
+TEST_F(RwxModels, PrototypesAndNestedClumpsWithTransforms)
+{
+    Quelm3dHandle model = _Quelm3DCreateShapeFromFile(Data("protos.rwx").c_str());
+    ASSERT_NE(model, 0u);
+    std::vector<Quelm3dHandle> nodes;
+    Collect(model, nodes);
+    ASSERT_EQ(nodes.size(), 4u); // model, outer clump, two inner clumps
+    Quelm3dTestNode a, b;
+    Quelm3DTestGetNode(nodes[2], &a);
+    Quelm3DTestGetNode(nodes[3], &b);
+    EXPECT_EQ(a.vertexCount, 3);
+    EXPECT_EQ(a.polygonCount, 1);
+    EXPECT_EQ(b.vertexCount, 6);
+    EXPECT_EQ(b.polygonCount, 2);
+    float v[8];
+    Quelm3DTestGetVertex(nodes[2], 2, v);
+    EXPECT_FLOAT_EQ(v[0], 6.0f); // translated by 5
+    Quelm3DTestGetVertex(nodes[3], 4, v);
+    EXPECT_FLOAT_EQ(v[1], 5.0f);
+    Quelm3dTestMaterial m;
+    Quelm3DTestGetPolygonMaterial(nodes[2], 0, &m);
+    EXPECT_FLOAT_EQ(m.color[1], 1.0f); // the prototype's own colour
+    // The file's prototypes stay its own.
+    EXPECT_EQ(Quelm3DTestGetPrototype("leaf", nullptr, nullptr), 0);
+}
+
+TEST_F(RwxModels, TexturesAreFoundBesideTheModel)
+{
+    Quelm3dHandle model = _Quelm3DCreateShapeFromFile(Data("textured.rwx").c_str());
+    ASSERT_NE(model, 0u);
+    Quelm3dHandle clump = _Quelm3DGetFirstChildShape(model);
+    Quelm3dTestMaterial m;
+    Quelm3DTestGetPolygonMaterial(clump, 0, &m);
+    ASSERT_NE(m.texture, 0u);
+    EXPECT_EQ(_Quelm3DGetRasterWidth(m.texture), 4);
+}
+
+TEST_F(RwxModels, ShapePathIsSearchedForBareNames)
+{
+    _Quelm3DSetShapePath(Data("").c_str());
+    EXPECT_NE(_Quelm3DCreateShapeFromFile("cube.rwx"), 0u);
+}
+
+TEST_F(RwxModels, GlyphModelsWithoutModelBeginAreOneModel)
+{
+    Quelm3dHandle model = _Quelm3DCreateShapeFromFile(Data("065.rwx").c_str());
+    ASSERT_NE(model, 0u);
+    Quelm3dTestNode info;
+    Quelm3DTestGetNode(model, &info);
+    EXPECT_EQ(info.vertexCount, 3);
+    EXPECT_EQ(info.polygonCount, 1);
+}
+
+TEST_F(RwxModels, MalformedModelsAreRefusedLeavingNothingBehind)
+{
+    const char* files[] = {
+        "rwx_index_zero.rwx", "rwx_index_past_end.rwx", "rwx_truncated.rwx", "rwx_unbalanced_clump.rwx",
+        "rwx_bad_number.rwx", "rwx_unknown_proto.rwx", "rwx_short_polygon.rwx", "rwx_short_uv.rwx",
+        "rwx_huge_number.rwx", "rwx_deep_nesting.rwx", "rwx_binary.rwx", "missing.rwx",
+        // Pictures are not models.
+        "bmp_truncated_pixels.bmp",
+    };
+    for (const char* f : files) {
+        SCOPED_TRACE(f);
+        EXPECT_EQ(_Quelm3DCreateShapeFromFile(Data(std::string("malformed/") + f).c_str()), 0u);
+        EXPECT_EQ(Quelm3DTestListNodes(nullptr, 0), 0);
+        EXPECT_EQ(Quelm3DTestBuildDepth(), 0);
+    }
+}
