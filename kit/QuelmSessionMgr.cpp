@@ -247,6 +247,7 @@ void QuelmSessionMgr::LoadQuelmkitResources()
         wc.cbWndExtra = QUELM_WINDOW_EXTRA;
         wc.hInstance = instance;
         wc.hIcon = kit.folderIcon ? folder : nullptr;
+        wc.lpszClassName = kit.name;
         RegisterClassA(&wc);
     }
 

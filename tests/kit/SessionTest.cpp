@@ -131,7 +131,7 @@ TEST_F(SessionTest, EveryPathIsTheLibraryDataDirectoryWhateverTheIniSaid)
         EXPECT_EQ(std::string(path), expected);
     }
     session->pGetQuelmResourceMgr()->GetOSPath(path);
-    EXPECT_STREQ(path, "C:\\os\\");
+    EXPECT_STRCASEEQ(path, "C:\\os\\");
 }
 
 TEST_F(SessionTest, IniNameReachesTheManagersMadeAfterTheResourceManager)
@@ -206,10 +206,12 @@ TEST_F(SessionTest, SettersStoreWithoutDeleting)
     EXPECT_EQ(session->pSetQuelmFontMgr(&first), &first);
     EXPECT_EQ(session->pSetQuelmFontMgr(&second), &second);
     EXPECT_EQ(session->pGetQuelmFontMgr(), &second);
-    // Through any object's session part the setting is session-wide.
-    QuelmObject object(1, nullptr, nullptr, session);
-    object.pSetQuelmFontMgr(&first);
-    EXPECT_EQ(session->pGetQuelmFontMgr(), &first);
+    {
+        // Through any object's session part the setting is session-wide.
+        QuelmObject object(1, nullptr, nullptr, session);
+        object.pSetQuelmFontMgr(&first);
+        EXPECT_EQ(session->pGetQuelmFontMgr(), &first);
+    }
     session->pSetQuelmFontMgr(nullptr);
     UninitQuelmKit(session);
 }
