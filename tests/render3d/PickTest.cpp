@@ -21,7 +21,7 @@ TEST_F(Picking, ReturnsTheFrontShapeAndItsHitPoint)
     EXPECT_EQ(pick.shape, back);
     EXPECT_NEAR(pick.z, -1, 1e-4f);
     EXPECT_NEAR(pick.x, 20.5f / 32 * 0.5f * 6, 1e-4f);
-    EXPECT_NEAR(_Quelm3DGetPointDistance(0, 0, 5, pick.x, pick.y, pick.z), std::sqrt(36 + pick.x * pick.x), 1e-4f);
+    EXPECT_NEAR(_Quelm3DGetPointDistance(0, 0, 5, pick.x, pick.y, pick.z), std::sqrt(36 + pick.x * pick.x + pick.y * pick.y), 1e-4f);
     // Nothing there.
     EXPECT_EQ(_Quelm3DPickScene(scene, 1, 1, camera, &pick), 0);
     EXPECT_EQ(pick.hit, 0);
