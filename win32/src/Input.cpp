@@ -287,13 +287,13 @@ void ActivateWindow(HWND hwnd, int how)
     }
     if (s.active != hwnd || !FindWindowRecord(hwnd))
         return;
+    SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     if (appComes)
         for (HWND h : std::vector<HWND>(s.topLevel))
             if (Ours(h))
                 SendMessageA(h, WM_ACTIVATEAPP, TRUE, 0);
-    if (!FindWindowRecord(hwnd))
+    if (!FindWindowRecord(hwnd) || s.active != hwnd)
         return;
-    SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     SendMessageA(hwnd, WM_NCACTIVATE, TRUE, 0);
     SendMessageA(hwnd, WM_ACTIVATE, MAKEWPARAM(how, IsIconic(hwnd)), reinterpret_cast<LPARAM>(old));
     // Focus never stays in a window that is no longer active.

@@ -1446,7 +1446,7 @@ BOOL SetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flag
         if (!(w = FindWindowRecord(hwnd)))
             return FALSE;
     }
-    bool raised = false;
+    bool raised = false, zChanged = false;
     if (!(flags & SWP_NOZORDER)) {
         if (!w->parent) {
             if (wp.hwndInsertAfter == HWND_TOPMOST)
@@ -1460,6 +1460,7 @@ BOOL SetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flag
         auto& list2 = SiblingList(*w);
         size_t now = static_cast<size_t>(std::find(list2.begin(), list2.end(), hwnd) - list2.begin());
         raised = now < before;
+        zChanged = now != before;
     }
     if (flags & SWP_SHOWWINDOW)
         w->style |= WS_VISIBLE;
@@ -1533,7 +1534,8 @@ BOOL SetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flag
         done.flags |= SWP_NOMOVE;
     if (!sized)
         done.flags |= SWP_NOSIZE;
-    if (!(flags & SWP_NOSENDCHANGING) || moved || sized || (flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW)))
+    // Nothing changed, nothing to report.
+    if (moved || sized || zChanged || (flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW | SWP_FRAMECHANGED)))
         CallWindowProcedure(hwnd, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&done));
     return TRUE;
 }
