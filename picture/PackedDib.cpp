@@ -59,11 +59,6 @@ void BmpInfoHeader::Store(uint8_t* p) const
     WriteLE32(p + 36, clrImportant);
 }
 
-uint64_t DibStride(uint32_t bitCount, uint32_t width)
-{
-    return (uint64_t(bitCount) * width + 31) / 32 * 4;
-}
-
 static uint32_t DefaultColors(uint16_t bitCount)
 {
     switch (bitCount) {

@@ -46,7 +46,7 @@ struct QK_EXPORT BmpInfoHeader {
 };
 
 // Bytes per pixel row of a DIB: ((bits × width + 31) / 32) × 4.
-uint64_t DibStride(uint32_t bitCount, uint32_t width);
+inline uint64_t DibStride(uint32_t bitCount, uint32_t width) { return (uint64_t(bitCount) * width + 31) / 32 * 4; }
 
 class QK_EXPORT PackedDib {
 public:
@@ -88,10 +88,10 @@ private:
 QK_EXPORT Result<PackedDib> ReadBmp(ByteSource& source, BmpFileHeader* fileHeader = nullptr);
 
 // The colour count of a packed DIB's header as it stands (0 when it is too short).
-uint32_t DibColorCount(const uint8_t* header, size_t size);
+QK_EXPORT uint32_t DibColorCount(const uint8_t* header, size_t size);
 
 // The 54 header bytes of a 24-bit BMP file whose pixels follow directly.
-std::string Bmp24Headers(uint32_t width, uint32_t height);
+QK_EXPORT std::string Bmp24Headers(uint32_t width, uint32_t height);
 
 // Writes a BMP file: the 14-byte file header, then the DIB.
 QK_EXPORT Status WriteBmp(const uint8_t* dib, size_t size, ByteSink& sink);
