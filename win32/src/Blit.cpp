@@ -152,7 +152,12 @@ void BlitToCanvas(Canvas& dest, int x, int y, int width, int height, const BlitS
             fold = 2;
         mx = MapAxis(width, xSrc, srcWidth, mirrorX, fold && srcWidth > width);
         my = MapAxis(height, ySrc, srcHeight, mirrorY, fold && srcHeight > height);
+        for (int& v : mx.first)
+            v = std::clamp(v, 0, src->Width() - 1);
+        for (int& v : my.first)
+            v = std::clamp(v, 0, src->Height() - 1);
     }
+    bool sampling = stretched && !(fold && (srcWidth > width || srcHeight > height));
 
     std::vector<uint32_t> row;
     for (const RECT& clip : dest.Clip()) {
@@ -173,6 +178,18 @@ void BlitToCanvas(Canvas& dest, int x, int y, int width, int height, const BlitS
                         row[size_t(i)] = convertPixel(from[i]);
                     s = row.data();
                 }
+            } else if (sampling) {
+                // One source pixel per target pixel.
+                const uint32_t* from = src->Row(my.first[size_t(dy - y)]);
+                const int* xs = mx.first.data() + (c.left - x);
+                if (convert == Convert::None) {
+                    for (int i = 0; i < n; ++i)
+                        row[size_t(i)] = from[xs[i]];
+                } else {
+                    for (int i = 0; i < n; ++i)
+                        row[size_t(i)] = convertPixel(from[xs[i]]);
+                }
+                s = row.data();
             } else if (source) {
                 int iy = dy - y;
                 int sy0 = my.first[size_t(iy)], sny = my.count[size_t(iy)];

@@ -10,8 +10,13 @@ namespace {
 template<typename F>
 void Each(uint32_t* d, const uint32_t* s, int n, F f)
 {
-    for (int i = 0; i < n; ++i)
-        d[i] = f(s ? s[i] : 0u, d[i]) & 0xFFFFFF;
+    if (s) {
+        for (int i = 0; i < n; ++i)
+            d[i] = f(s[i], d[i]) & 0xFFFFFF;
+    } else {
+        for (int i = 0; i < n; ++i)
+            d[i] = f(0u, d[i]) & 0xFFFFFF;
+    }
 }
 
 } // namespace
@@ -63,18 +68,26 @@ void RopRow(uint8_t code, uint32_t* d, const uint32_t* s, const Pattern* pattern
         case 0xFA:
             Each(d, s, n, [p](uint32_t, uint32_t dv) { return p | dv; });
             return;
-        default:
-            for (int i = 0; i < n; ++i)
-                d[i] = EvalRop3(code, p, s ? s[i] : 0u, d[i]);
+        default: {
+            Rop3Masks rop(code);
+            if (s) {
+                for (int i = 0; i < n; ++i)
+                    d[i] = rop.Eval(p, s[i], d[i]);
+            } else {
+                for (int i = 0; i < n; ++i)
+                    d[i] = rop.Eval(p, 0u, d[i]);
+            }
             return;
         }
+        }
     }
+    Rop3Masks rop(code);
     for (int i = 0; i < n; ++i) {
         int x = x0 + i;
         if (masked && !pattern->CoveredAt(x, y))
             continue;
         uint32_t p = usesPattern ? pattern->At(x, y) : 0u;
-        d[i] = EvalRop3(code, p, s ? s[i] : 0u, d[i]);
+        d[i] = rop.Eval(p, s ? s[i] : 0u, d[i]);
     }
 }
 

@@ -8,14 +8,27 @@
 
 namespace win32 {
 
+// The code's truth table as eight all-or-nothing masks, so that a pixel is three levels of
+// selection (by P, then S, then D) with no branches.
+struct Rop3Masks {
+    uint32_t m[8];
+    explicit Rop3Masks(uint8_t code)
+    {
+        for (int i = 0; i < 8; ++i)
+            m[i] = ((code >> i) & 1) ? 0xFFFFFFFFu : 0u;
+    }
+    static uint32_t Mux(uint32_t x, uint32_t one, uint32_t zero) { return (x & one) | (~x & zero); }
+    uint32_t Eval(uint32_t p, uint32_t s, uint32_t d) const
+    {
+        uint32_t p1 = Mux(s, Mux(d, m[7], m[6]), Mux(d, m[5], m[4]));
+        uint32_t p0 = Mux(s, Mux(d, m[3], m[2]), Mux(d, m[1], m[0]));
+        return Mux(p, p1, p0) & 0xFFFFFF;
+    }
+};
+
 inline uint32_t EvalRop3(uint8_t code, uint32_t p, uint32_t s, uint32_t d)
 {
-    uint32_t r = 0;
-    for (int i = 0; i < 8; ++i) {
-        if ((code >> i) & 1)
-            r |= ((i & 4) ? p : ~p) & ((i & 2) ? s : ~s) & ((i & 1) ? d : ~d);
-    }
-    return r & 0xFFFFFF;
+    return Rop3Masks(code).Eval(p, s, d);
 }
 
 // R2_* (1..16): bit (P << 1 | D) of mix - 1 is the result.
