@@ -22,8 +22,8 @@ WINAPI_DECL void DragAcceptFiles(HWND window, BOOL accept);
 // (without terminator); else the name is copied, cut to size - 1 characters, and the
 // number of characters copied is answered. 0 for a bad handle or index.
 WINAPI_DECL UINT DragQueryFileA(HDROP drop, UINT index, LPSTR buffer, UINT size);
-// The drop point in the client coordinates of the window that received the drop; the
-// result is TRUE for a drop in the client area, FALSE in the non-client area.
+// The drop point: client coordinates of the window that received the drop and TRUE for a
+// drop in the client area; screen coordinates and FALSE for one in the non-client area.
 WINAPI_DECL BOOL DragQueryPoint(HDROP drop, LPPOINT point);
 // Frees the block.
 WINAPI_DECL void DragFinish(HDROP drop);

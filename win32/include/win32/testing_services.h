@@ -80,9 +80,10 @@ WINAPI_DECL BOOL Win32TestDdeLogEntry(UINT index, Win32DdeRecord* entry);
 
 // --- File drops -----------------------------------------------------------------------
 // Builds a DROPFILES block in GMEM_MOVEABLE | GMEM_DDESHARE memory from a double-NUL list
-// of Windows paths; the point is in the receiving window's client coordinates.
+// of Windows paths; the point is in the receiving window's client coordinates (in screen
+// coordinates for a drop in the non-client area).
 WINAPI_DECL HDROP Win32TestCreateDrop(const char* files, POINT point, BOOL nonClient);
 // Drops the files at a screen point as the shell does: the window under the point, or its
-// nearest ancestor, that has WS_EX_ACCEPTFILES gets WM_DROPFILES posted with the block
-// (point in its client coordinates). NULL when no window accepts files.
+// nearest ancestor, that has WS_EX_ACCEPTFILES gets WM_DROPFILES posted with the block.
+// Answers that window; NULL when no window accepts files.
 WINAPI_DECL HWND Win32TestDropFiles(const char* files, POINT screenPoint);
