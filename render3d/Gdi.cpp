@@ -4,31 +4,13 @@
 
 #include <windows.h>
 
-// Weak references: the library loads and renders into memory while the GDI calls of the
-// win32 layer are not there; the image becomes a DIB section as soon as they are.
-// FIXME: make these ordinary references once the GDI part of win32 is complete.
-#pragma weak CreateDIBSection
-#pragma weak CreateCompatibleDC
-#pragma weak SelectObject
-#pragma weak DeleteObject
-#pragma weak DeleteDC
-#pragma weak BitBlt
-#pragma weak GdiFlush
-
 namespace render3d::Gdi {
-
-namespace {
-bool Available()
-{
-    return &CreateDIBSection && &CreateCompatibleDC && &SelectObject && &DeleteObject && &DeleteDC && &BitBlt;
-}
-}
 
 void* ImageDc(Camera& camera)
 {
     if (camera.dc)
         return camera.dc;
-    if (!Available() || camera.image.Width() <= 0 || camera.image.Height() <= 0)
+    if (camera.image.Width() <= 0 || camera.image.Height() <= 0)
         return nullptr;
     BITMAPINFO info {};
     info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
@@ -63,8 +45,7 @@ bool Show(Camera& camera, void* hdc)
     HDC source = static_cast<HDC>(ImageDc(camera));
     if (!source)
         return false;
-    if (&GdiFlush)
-        GdiFlush();
+    GdiFlush();
     const Rect& v = camera.viewport;
     return BitBlt(static_cast<HDC>(hdc), v.x, v.y, v.width, v.height, source, v.x, v.y, SRCCOPY) != 0;
 }

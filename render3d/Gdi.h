@@ -8,8 +8,9 @@ class Camera;
 
 namespace Gdi {
 
-// Makes sure the camera's pixels live in a DIB section selected into a memory DC; returns
-// the DC, or nullptr when the GDI layer cannot make one (the image then stays in memory).
+// Makes sure the camera's pixels live in a DIB section selected into a memory DC, which the
+// renderer draws into directly; returns the DC, or nullptr when none can be made (the image
+// then stays in the framebuffer's own memory).
 void* ImageDc(Camera& camera);
 // Copies the viewport of the camera's image to the DC at the same place.
 bool Show(Camera& camera, void* hdc);

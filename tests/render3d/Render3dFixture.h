@@ -4,6 +4,7 @@
 
 #include "render3d/Quelm3DAPI.h"
 #include "render3d/Quelm3DTesting.h"
+#include "win32/testing.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,9 @@ class Render3d : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // The renderer first: it gives back its DIB sections before the layer forgets them.
         Quelm3DTestReset();
+        Win32TestReset();
         int32_t start = -1;
         context = _Quelm3DInit(0, 0, &start);
         ASSERT_NE(context, 0u);
