@@ -1,12 +1,33 @@
 #include "plugin/QkPluginEntries.h"
 
-// FIXME: the browser plug-in is not wired to the kit yet. Until it is, every entry
-// refuses its work with the plug-in error codes, so a browser sees a plug-in that
-// failed to start rather than one that silently drops data.
+#include <new>
 
-int16_t QkPluginInitialize(HINSTANCE) { return QK_PLUGIN_GENERIC_ERROR; }
+#include "plugin/QuelmOmlar.h"
 
-int16_t QkPluginShutdown() { return QK_PLUGIN_NO_ERROR; }
+// The kit object is made once and started for the plug-in; without it the later
+// entries find nothing to work with.
+int16_t QkPluginInitialize(HINSTANCE module)
+{
+    if (QuelmOmlar::pGetCurrent())
+        return QK_PLUGIN_NO_ERROR;
+    QuelmOmlar* omlar = new (std::nothrow) QuelmOmlar();
+    if (!omlar)
+        return QK_PLUGIN_NO_ERROR;
+    omlar->Init(module, nullptr, nullptr, nullptr, const_cast<char*>("omlar.ini"), nullptr, 0);
+    omlar->nSetBrowserType(1);
+    omlar->nSetCommType(4);
+    return QK_PLUGIN_NO_ERROR;
+}
+
+int16_t QkPluginShutdown()
+{
+    delete QuelmOmlar::pGetCurrent();
+    return QK_PLUGIN_NO_ERROR;
+}
+
+// FIXME: windows and streams of the browser are not taken yet. Until they are, these
+// entries refuse their work with the plug-in error codes, so a browser sees a plug-in
+// that cannot show the data rather than one that silently drops it.
 
 int16_t QkPluginNew(char*, void* instance, uint16_t, int16_t, char**, char**, void*)
 {
