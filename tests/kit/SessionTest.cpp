@@ -345,3 +345,33 @@ TEST_F(SessionTest, OpenAndCloseSoundsFollowUseSounds)
         EXPECT_EQ(all[1].flags & SND_ASYNC, static_cast<DWORD>(SND_ASYNC));
     }
 }
+
+TEST_F(SessionTest, ArrangeApplicationWindowsRepostsTheSize)
+{
+    QuelmSessionMgr* session = Start();
+    ASSERT_NE(session, nullptr);
+    struct Case {
+        int show;
+        WPARAM kind;
+    } cases[] = {{SW_SHOWMAXIMIZED, SIZE_MAXIMIZED}, {SW_SHOWMINIMIZED, SIZE_MINIMIZED}, {SW_SHOWNORMAL, SIZE_RESTORED}};
+    for (const Case& c : cases) {
+        HWND app = CreateWindowExA(0, "QuelmObject", "app", WS_OVERLAPPEDWINDOW, 10, 20, 300, 200, nullptr, nullptr,
+                                   session->pGetQuelmResourceMgr()->hGetInstance(), nullptr);
+        ASSERT_NE(app, nullptr);
+        ShowWindow(app, c.show);
+        session->pGetQuelmResourceMgr()->hwndSetAppWindow(app);
+        MSG msg;
+        while (PeekMessageA(&msg, app, WM_SIZE, WM_SIZE, PM_REMOVE)) {
+        }
+        session->ArrangeApplicationWindows();
+        RECT rect{};
+        GetWindowRect(app, &rect);
+        ASSERT_TRUE(PeekMessageA(&msg, app, WM_SIZE, WM_SIZE, PM_REMOVE));
+        EXPECT_EQ(msg.wParam, c.kind);
+        EXPECT_EQ(LOWORD(msg.lParam), rect.right - rect.left);
+        EXPECT_EQ(HIWORD(msg.lParam), rect.bottom - rect.top);
+        EXPECT_EQ(GetActiveWindow(), app);
+        session->pGetQuelmResourceMgr()->hwndSetAppWindow(nullptr);
+        DestroyWindow(app);
+    }
+}
