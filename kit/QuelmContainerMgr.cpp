@@ -2,6 +2,8 @@
 
 #include "kit/QuelmContainer.h"
 
+#include <initializer_list>
+
 QuelmContainerMgr::QuelmContainerMgr(QuelmSessionMgr* manager)
     : QuelmSession(manager)
 {
@@ -9,9 +11,13 @@ QuelmContainerMgr::QuelmContainerMgr(QuelmSessionMgr* manager)
 
 QuelmContainerMgr::~QuelmContainerMgr()
 {
-    delete m_pGlobalHistory;
-    delete m_pResynchList;
-    delete m_pCacheRoot;
+    // Each is taken out of its slot before it goes, so that its destructor finds the
+    // manager no longer holding it.
+    for (QuelmContainer** slot : {&m_pGlobalHistory, &m_pResynchList, &m_pCacheRoot}) {
+        QuelmContainer* container = *slot;
+        *slot = nullptr;
+        delete container;
+    }
 }
 
 void QuelmContainerMgr::SetFocusedObject(QuelmObject* object, int notify)
@@ -46,6 +52,18 @@ void QuelmContainerMgr::SetFocusedObject(QuelmObject* object, int notify)
         object->MessageProc(object->hwndGetObject(), WM_SETFOCUS, 0, reinterpret_cast<LPARAM>(object));
     else
         object->SetStateFlagOn(QUELM_STATE_FOCUS);
+}
+
+void QuelmContainerMgr::ForgetContainer(QuelmContainer* container)
+{
+    if (!container)
+        return;
+    if (m_pGlobalHistory == container)
+        m_pGlobalHistory = nullptr;
+    else if (m_pResynchList == container)
+        m_pResynchList = nullptr;
+    else if (m_pCacheRoot == container)
+        m_pCacheRoot = nullptr;
 }
 
 // FIXME: the per-kind cache containers are not built yet; nothing is cached.

@@ -38,6 +38,10 @@ public:
     int nDecrementContainerCount() { return --m_nContainerCount; }
     int nGetContainerCount() const { return m_nContainerCount; }
 
+    // A dying container that the manager holds (history, resynch list, cache root) is
+    // forgotten, so the manager never deletes it a second time.
+    void ForgetContainer(QuelmContainer* container);
+
     // Object caches. Until the cache containers exist these hold nothing.
     int AddObjectToCache(QuelmObject* object, int kind);
     int RemoveObjectFromCache(QuelmObject* object, int kind);
