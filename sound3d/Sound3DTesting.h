@@ -17,7 +17,8 @@ struct Sound3DCall {
 };
 
 SOUND3D_EXPORT const std::vector<Sound3DCall>& Sound3DTestLog();
-// Empties the log and the counters; objects still alive keep working.
+// Empties the log and numbers new sounds and listeners from 1 again; the lock count and
+// the objects alive are left as they are.
 SOUND3D_EXPORT void Sound3DTestClearLog();
 // Lock count of the server (IClassFactory::LockServer) and objects alive (server, sounds,
 // listeners, class factory references excluded).
