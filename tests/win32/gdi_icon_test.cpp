@@ -60,7 +60,7 @@ TEST_F(GdiTest, IconMasksDecideWhatShowsThrough)
     ASSERT_NE(icon, nullptr);
     MemoryDc m(4, 2);
     m.Fill(RGB(10, 20, 30));
-    DrawIcon(m.dc, 1, 1, icon);
+    DrawIconEx(m.dc, 1, 1, icon, 0, 0, 0, nullptr, DI_NORMAL);
     EXPECT_EQ(m.At(1, 1), RGB(10, 20, 30));
     EXPECT_EQ(m.At(2, 1), RGB(255, 0, 0));
     // Stretched to 4x2 with DrawIconEx.
@@ -111,12 +111,15 @@ TEST_F(GdiTest, IcoBytesGiveAnIconAndMalformedOnesNothing)
     // LoadIconA takes the same bytes from a module's resources; here they come straight in.
     HICON icon = Win32TestCreateIconFromIco(file.data(), file.size());
     ASSERT_NE(icon, nullptr);
-    MemoryDc m(2, 2);
+    // Loaded icons come at the system size: each of the 2x2 pixels becomes a 16x16 block.
+    MemoryDc m(40, 40);
     m.Fill(RGB(0, 255, 0));
     DrawIcon(m.dc, 0, 0, icon);
     EXPECT_EQ(m.At(0, 0), RGB(0, 0, 255));
-    EXPECT_EQ(m.At(1, 0), RGB(0, 255, 0));
-    EXPECT_EQ(m.At(0, 1), RGB(0, 255, 0));
+    EXPECT_EQ(m.At(15, 15), RGB(0, 0, 255));
+    EXPECT_EQ(m.At(16, 0), RGB(0, 255, 0));
+    EXPECT_EQ(m.At(0, 16), RGB(0, 255, 0));
+    EXPECT_EQ(m.At(31, 31), RGB(0, 255, 0));
     DestroyIcon(icon);
 
     // Truncated, lying about its offsets, or not an icon at all.
@@ -131,4 +134,38 @@ TEST_F(GdiTest, IcoBytesGiveAnIconAndMalformedOnesNothing)
     EXPECT_EQ(Win32TestCreateIconFromIco(odd.data(), odd.size()), nullptr);
     EXPECT_EQ(Win32TestCreateIconFromIco("BM", 2), nullptr);
     EXPECT_EQ(Win32TestCreateIconFromIco(nullptr, 0), nullptr);
+}
+
+TEST_F(GdiTest, ResourcesGiveIconsCursorsAndBitmaps)
+{
+    HINSTANCE self = GetModuleHandleA(nullptr);
+    HICON icon = LoadIconA(self, "APPICON");
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(LoadIconA(self, "appicon"), icon) << "names are compared without regard to case";
+    EXPECT_NE(LoadIconA(self, MAKEINTRESOURCEA(7)), nullptr);
+    EXPECT_EQ(LoadIconA(self, "NOSUCHICON"), nullptr);
+    // The 16x16 picture comes scaled to 32x32: its bottom row is red 128 with blue rising by 16 a pixel.
+    MemoryDc m(32, 32);
+    m.Fill(RGB(0, 0, 0));
+    ASSERT_TRUE(DrawIcon(m.dc, 0, 0, icon));
+    EXPECT_EQ(m.At(2, 31), RGB(128, 0, 16));
+    EXPECT_EQ(m.At(4, 30), RGB(128, 0, 32));
+
+    HCURSOR cursor = LoadCursorA(self, "HANDCURSOR");
+    ASSERT_NE(cursor, nullptr);
+    ICONINFO info{};
+    ASSERT_TRUE(GetIconInfo(cursor, &info));
+    EXPECT_FALSE(info.fIcon);
+    DeleteObject(info.hbmMask);
+    DeleteObject(info.hbmColor);
+
+    HBITMAP tile = LoadBitmapA(self, "Tile");
+    ASSERT_NE(tile, nullptr);
+    BITMAP bm{};
+    GetObjectA(tile, sizeof bm, &bm);
+    EXPECT_EQ(bm.bmWidth, 4);
+    EXPECT_EQ(bm.bmHeight, 2);
+    EXPECT_EQ(Win32TestGetBitmapPixel(tile, 3, 1), RGB(255, 0, 0));
+    DeleteObject(tile);
+    EXPECT_EQ(LoadBitmapA(self, "NoSuchBitmap"), nullptr);
 }

@@ -343,6 +343,29 @@ HBITMAP BitmapFrom(const Surface& s, bool mono, int rowsFrom = 0, int rows = -1)
     return h;
 }
 
+// Icons from resources come at the system icon size, scaled from the nearest image as Win32 does.
+void ScaleTo(IconObject& icon, int size)
+{
+    if (icon.width == size && icon.height == size)
+        return;
+    Surface mask(size, size), image(size, size);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            int sx = x * icon.width / size, sy = y * icon.height / size;
+            mask.Set(x, y, icon.mask.Get(sx, sy));
+            image.Set(x, y, icon.image.Get(sx, sy));
+        }
+    icon.mask.Reset(size, size);
+    icon.image.Reset(size, size);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            icon.mask.Set(x, y, mask.Get(x, y));
+            icon.image.Set(x, y, image.Get(x, y));
+        }
+    icon.hotspot = POINT{icon.hotspot.x * size / icon.width, icon.hotspot.y * size / icon.height};
+    icon.width = icon.height = size;
+}
+
 } // namespace
 
 HICON CreateIconFromIcoBytes(const uint8_t* data, size_t size)
@@ -379,6 +402,7 @@ HICON CreateIconFromIcoBytes(const uint8_t* data, size_t size)
         return nullptr;
     if (type == 1)
         icon->hotspot = POINT{icon->width / 2, icon->height / 2};
+    ScaleTo(*icon, kIconSize);
     return AddIcon(std::move(icon));
 }
 
@@ -537,5 +561,6 @@ WINAPI_DECL BOOL DrawIconEx(HDC hdc, int x, int y, HICON handle, int width, int 
 
 WINAPI_DECL BOOL DrawIcon(HDC hdc, int x, int y, HICON icon)
 {
-    return DrawIconEx(hdc, x, y, icon, 0, 0, 0, nullptr, DI_NORMAL);
+    // DrawIcon draws at the system icon size.
+    return DrawIconEx(hdc, x, y, icon, 0, 0, 0, nullptr, DI_NORMAL | DI_DEFAULTSIZE);
 }
