@@ -486,7 +486,7 @@ private:
                 Expect("{");
                 MenuItems(&item.items, depth + 1);
             } else {
-                Fail("expected MENUITEM or POPUP");
+                Fail(m_tok.kind == Tok::End ? "unexpected end of script" : "expected MENUITEM or POPUP");
                 return;
             }
             items->push_back(std::move(item));
