@@ -281,7 +281,7 @@ TEST_F(GdiTest, ObjectsDescribeThemselves)
     EXPECT_EQ(SelectObject(dc, pen), GetStockObject(BLACK_PEN));
     EXPECT_EQ(GetCurrentObject(dc, OBJ_PEN), pen);
     EXPECT_EQ(GetDeviceCaps(dc, BITSPIXEL), 32);
-    EXPECT_EQ(GetDeviceCaps(dc, HORZRES), 1024);
+    EXPECT_EQ(GetDeviceCaps(dc, HORZRES), Win32TestGetScreenSize().cx);
     EXPECT_EQ(GetDeviceCaps(dc, LOGPIXELSY), 96);
     EXPECT_EQ(GetDeviceCaps(dc, RASTERCAPS) & RC_PALETTE, 0);
     PALETTEENTRY sys[256];

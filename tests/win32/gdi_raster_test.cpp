@@ -419,3 +419,32 @@ TEST_F(GdiTest, BitmapSelectedIntoADcStaysAlive)
     DeleteDC(other);
     EXPECT_EQ(GetCurrentObject(a.dc, OBJ_BITMAP), a.bitmap);
 }
+
+TEST_F(GdiTest, PalettedDibSectionBitsAndDrawingStayInStep)
+{
+    DibImage d = MakeDib(8, 16, 4, false);
+    void* raw = nullptr;
+    HBITMAP section = CreateDIBSection(nullptr, d.Info(), DIB_RGB_COLORS, &raw, nullptr, 0);
+    ASSERT_NE(section, nullptr);
+    auto* bits = static_cast<uint8_t*>(raw);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, section);
+    // Drawing with a table colour writes that index into the bits (row 0 is the last scan line).
+    RGBQUAD q = d.Info()->bmiColors[9];
+    SetPixel(dc, 2, 0, RGB(q.rgbRed, q.rgbGreen, q.rgbBlue));
+    EXPECT_EQ(bits[3 * 16 + 2], 9);
+    // Writing the bits directly shows in the next GDI read.
+    bits[3 * 16 + 5] = 4;
+    RGBQUAD q4 = d.Info()->bmiColors[4];
+    EXPECT_EQ(GetPixel(dc, 5, 0), RGB(q4.rgbRed, q4.rgbGreen, q4.rgbBlue));
+    // A new colour table recolours the same indexes.
+    RGBQUAD grey{77, 77, 77, 0};
+    EXPECT_EQ(SetDIBColorTable(dc, 4, 1, &grey), 1u);
+    EXPECT_EQ(GetPixel(dc, 5, 0), RGB(77, 77, 77));
+    RGBQUAD table[256];
+    EXPECT_EQ(GetDIBColorTable(dc, 0, 256, table), 256u);
+    EXPECT_EQ(table[4].rgbRed, 77);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(section);
+}

@@ -63,9 +63,11 @@ TEST_F(WindowDcTest, ScreenDcCoversTheWholeScreen)
     HDC screen = GetDC(nullptr);
     ASSERT_NE(screen, nullptr);
     Fill(screen, RGB(9, 8, 7));
+    SIZE size = Win32TestGetScreenSize();
+    EXPECT_EQ(GetDeviceCaps(screen, HORZRES), size.cx);
     EXPECT_EQ(Win32TestGetScreenPixel(0, 0), RGB(9, 8, 7));
-    EXPECT_EQ(Win32TestGetScreenPixel(1023, 767), RGB(9, 8, 7));
-    EXPECT_EQ(Win32TestGetScreenPixel(1024, 0), CLR_INVALID);
+    EXPECT_EQ(Win32TestGetScreenPixel(size.cx - 1, size.cy - 1), RGB(9, 8, 7));
+    EXPECT_EQ(Win32TestGetScreenPixel(size.cx, 0), CLR_INVALID);
     EXPECT_EQ(ReleaseDC(nullptr, screen), 1);
     EXPECT_EQ(Win32TestDcCount(), 0);
     ASSERT_TRUE(Win32TestSetScreenSize(640, 480));

@@ -341,6 +341,8 @@ WINAPI_DECL UINT SetDIBColorTable(HDC hdc, UINT start, UINT count, const RGBQUAD
     UINT n = 0;
     for (UINT i = start; i < p.size() && n < count; ++i, ++n)
         p[i] = uint32_t(colors[n].rgbRed) << 16 | uint32_t(colors[n].rgbGreen) << 8 | colors[n].rgbBlue;
+    // The same bits now mean other colours.
+    b->synced.clear();
     b->Pull();
     return n;
 }

@@ -215,7 +215,7 @@ void BlitToCanvas(Canvas& dest, int x, int y, int width, int height, const BlitS
             }
             RopRow(code, d, s, usesPattern ? &pattern : nullptr, c.left, dy, n);
         }
-        dest.Touched();
+        dest.Touched(c.top, c.bottom);
     }
 }
 

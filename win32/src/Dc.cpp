@@ -184,8 +184,8 @@ Canvas::Canvas(HDC hdc)
 
 Canvas::~Canvas()
 {
-    if (m_written && m_bitmap)
-        m_bitmap->Push();
+    if (m_bitmap && m_dirtyBottom > m_dirtyTop)
+        m_bitmap->Push(m_dirtyTop, m_dirtyBottom);
 }
 
 POINT Canvas::ToSurface(int x, int y) const
@@ -212,7 +212,7 @@ void Canvas::Span(int y, int x0, int x1, uint8_t code, const Pattern* pattern)
         int a = std::max<int>(x0, r.left), b = std::min<int>(x1, r.right);
         if (a < b) {
             RopRow(code, m_surface->Row(y) + a, nullptr, pattern, a, y, b - a);
-            m_written = true;
+            Touched(y, y + 1);
         }
     }
 }
@@ -225,7 +225,7 @@ void Canvas::FillRect(RECT rc, uint8_t code, const Pattern* pattern)
             continue;
         for (int y = c.top; y < c.bottom; ++y)
             RopRow(code, m_surface->Row(y) + c.left, nullptr, pattern, c.left, y, c.right - c.left);
-        m_written = true;
+        Touched(c.top, c.bottom);
     }
 }
 
@@ -246,7 +246,7 @@ void Canvas::Plot(int x, int y, uint8_t code, uint32_t pixel)
         return;
     uint32_t* d = m_surface->Row(y) + x;
     *d = EvalRop3(code, pixel, 0, *d);
-    m_written = true;
+    Touched(y, y + 1);
 }
 
 } // namespace win32

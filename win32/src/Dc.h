@@ -8,6 +8,8 @@
 #include "Surface.h"
 #include "win32/gdi.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -107,14 +109,20 @@ public:
     void FillRect(RECT r, uint8_t code, const Pattern* pattern);
     void Plot(int x, int y, uint8_t code, uint32_t pixel);
     bool Visible(int x, int y);
-    void Touched() { m_written = true; }
+    // Marks surface rows [top, bottom) as drawn on.
+    void Touched(int top, int bottom)
+    {
+        m_dirtyTop = std::min(m_dirtyTop, top);
+        m_dirtyBottom = std::max(m_dirtyBottom, bottom);
+    }
 
 private:
     DcRecord* m_dc = nullptr;
     Surface* m_surface = nullptr;
     BitmapObject* m_bitmap = nullptr;
     bool m_mono = false;
-    bool m_written = false;
+    int m_dirtyTop = INT32_MAX;
+    int m_dirtyBottom = INT32_MIN;
 };
 
 } // namespace win32

@@ -484,7 +484,7 @@ WINAPI_DECL COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color)
         return CLR_INVALID;
     uint32_t px = canvas.Pixel(color);
     canvas.Target().Set(p.x, p.y, px);
-    canvas.Touched();
+    canvas.Touched(p.y, p.y + 1);
     return ColorFromPixel(px);
 }
 

@@ -1,5 +1,6 @@
 #include "GdiObject.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace win32 {
@@ -215,19 +216,29 @@ void BitmapObject::Pull()
 {
     if (!shadow)
         return;
+    if (synced.size() == bitsSize && std::memcmp(synced.data(), bits.get(), bitsSize) == 0)
+        return;
     for (int scan = 0; scan < format.height; ++scan)
         DecodeDibRow(format, bits.get() + size_t(scan) * format.stride, surface.Row(format.ImageRow(scan)),
                      format.width);
+    synced.assign(bits.get(), bits.get() + bitsSize);
 }
 
-void BitmapObject::Push()
+void BitmapObject::Push(int top, int bottom)
 {
     if (!shadow)
         return;
+    top = std::max(top, 0);
+    bottom = std::min(bottom, format.height);
+    if (synced.size() != bitsSize)
+        synced.assign(bits.get(), bits.get() + bitsSize);
     NearestColor nearest(format.palette);
-    for (int scan = 0; scan < format.height; ++scan)
-        EncodeDibRow(format, surface.Row(format.ImageRow(scan)), bits.get() + size_t(scan) * format.stride,
-                     format.width, nearest);
+    for (int row = top; row < bottom; ++row) {
+        // ImageRow maps scan lines to rows and rows back to scan lines.
+        size_t offset = size_t(format.ImageRow(row)) * format.stride;
+        EncodeDibRow(format, surface.Row(row), bits.get() + offset, format.width, nearest);
+        std::memcpy(synced.data() + offset, bits.get() + offset, format.stride);
+    }
 }
 
 } // namespace win32

@@ -96,9 +96,13 @@ struct BitmapObject : GdiObject {
     std::unique_ptr<uint8_t[]> bits;
     size_t bitsSize = 0;
     HDC selectedInto = nullptr;
+    // The bits as the copy last matched them, so an unchanged section is not decoded again.
+    std::vector<uint8_t> synced;
 
     void Pull();
-    void Push();
+    // Writes image rows [top, bottom) of the copy back into the bits.
+    void Push(int top, int bottom);
+    void Push() { Push(0, surface.Height()); }
 };
 
 // A cursor or icon: the AND mask (monochrome) and the XOR image (32-bit, or monochrome for a

@@ -27,6 +27,8 @@ void ResetGdi()
     ResetDcs();
     ResetObjects();
     ResetScreen();
+    // The window manager's desktop takes the same size.
+    win32::SetScreenSize(Screen().Width(), Screen().Height());
 }
 
 ResetHook g_reset(&ResetGdi);

@@ -149,7 +149,7 @@ int DrawRun(Canvas& canvas, SizedFont& font, const TextRun& run, int x, int y, U
                     row[sx] = ink;
             }
         }
-        canvas.Touched();
+        canvas.Touched(c.top, c.bottom);
     }
     return width;
 }
