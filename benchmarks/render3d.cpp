@@ -49,7 +49,7 @@ struct Scene {
     int triangles = 0;      // rasterised in one frame, after back faces are culled
     int sceneTriangles = 0; // in the scene
 
-    Scene(int width, int height)
+    Scene(int width, int height, int offscreenNodes = 0)
     {
         Quelm3DTestReset();
         int32_t start;
@@ -78,6 +78,19 @@ struct Scene {
             for (int p = 0; p < info.polygonCount; ++p)
                 sceneTriangles += Quelm3DTestGetPolygon(s, p, nullptr, 0) - 2;
         }
+        // Nodes outside the view, under one parent: culled by their boxes.
+        Quelm3dHandle parent = _Quelm3DCreateNode();
+        _Quelm3DAddShapeToScene(scene, parent);
+        for (int i = 0; i < offscreenNodes; ++i) {
+            _Quelm3DShapeBegin(0);
+            for (int k = 0; k < 4; ++k)
+                _Quelm3DVertex(float(k & 1), float(k >> 1), 0, 0, 0, 1, 0, 0);
+            int32_t q[4] = { 1, 2, 4, 3 };
+            _Quelm3DPolygon(4, q, 0);
+            Quelm3dHandle s = _Quelm3DShapeEnd(0);
+            _Quelm3DTranslate(s, 100.0f + float(i % 100), float(i / 100), 0, 1);
+            _Quelm3DShapeAddChild(parent, s);
+        }
         Frame();
         Quelm3dTestRenderStats stats;
         Quelm3DTestGetRenderStats(&stats);
@@ -103,6 +116,16 @@ void BM_RenderFrame(benchmark::State& state)
     state.counters["scene"] = s.sceneTriangles;
 }
 BENCHMARK(BM_RenderFrame)->Args({ 640, 480 })->Args({ 1024, 768 })->Unit(benchmark::kMillisecond);
+
+// The same frame inside a scene graph of 20,000 further nodes that are out of view.
+void BM_RenderFrameLargeGraph(benchmark::State& state)
+{
+    Scene s(640, 480, 20000);
+    for (auto _ : state)
+        s.Frame();
+    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_RenderFrameLargeGraph)->Unit(benchmark::kMillisecond);
 
 void BM_Pick(benchmark::State& state)
 {

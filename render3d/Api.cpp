@@ -121,6 +121,7 @@ int TransformNode(Quelm3dHandle h, const Matrix4& t, int combine, bool local)
     if (!result.Apply(t, combine) || !result.IsFinite())
         return 0;
     m = result;
+    n->Changed();
     return 1;
 }
 
@@ -829,7 +830,9 @@ Quelm3dHandle _Quelm3DCreateSprite(Quelm3dHandle texture)
     if (!TextureOf(texture))
         return 0;
     Node* n = W().NewNode();
+    const Texture* t = TextureOf(texture);
     n->spriteTexture = texture;
+    n->spriteAspect = float(t->image.width) / float(std::max(1, t->FrameHeight()));
     n->UpdateBounds();
     return n->handle;
 }
@@ -1137,6 +1140,9 @@ int _Quelm3DShapeSetAxisAlignment(Quelm3dHandle shape, int alignment)
     if (!n || alignment < 0 || alignment > 3)
         return 0;
     n->axisAlignment = alignment;
+    n->Changed();
+    if (n->parent)
+        n->parent->Changed();
     return 1;
 }
 
@@ -1268,6 +1274,7 @@ int _Quelm3DTransformByIdentity(Quelm3dHandle node)
         return 0;
     n->modeling = Matrix4();
     n->joint = Matrix4();
+    n->Changed();
     return 1;
 }
 

@@ -12,14 +12,50 @@ Box Box::Transformed(const Matrix4& m) const
     return out;
 }
 
+void Node::Changed()
+{
+    for (Node* n = this; n && !n->m_subtreeDirty; n = n->parent)
+        n->m_subtreeDirty = true;
+}
+
+const Box& Node::SubtreeBox()
+{
+    if (!m_subtreeDirty)
+        return m_subtreeBox;
+    m_subtreeBox = localBox;
+    for (Node* c : children) {
+        const Box& cb = c->SubtreeBox();
+        if (cb.Empty())
+            continue;
+        Matrix4 m = c->LocalMatrix();
+        if (c->axisAlignment == 0) {
+            m_subtreeBox.Add(cb.Transformed(m));
+            continue;
+        }
+        // An aligned child turns with the camera: bound every turn it can take.
+        float radius = 0;
+        for (int i = 0; i < 8; ++i)
+            radius = std::fmax(radius, Vec3(i & 1 ? cb.max.x : cb.min.x, i & 2 ? cb.max.y : cb.min.y, i & 4 ? cb.max.z : cb.min.z).Length());
+        float scale = std::fmax(m.TransformVector({ 1, 0, 0 }).Length(),
+                                std::fmax(m.TransformVector({ 0, 1, 0 }).Length(), m.TransformVector({ 0, 0, 1 }).Length()));
+        Vec3 r(radius * scale, radius * scale, radius * scale);
+        m_subtreeBox.Add(m.Translation() - r);
+        m_subtreeBox.Add(m.Translation() + r);
+    }
+    m_subtreeDirty = false;
+    return m_subtreeBox;
+}
+
 void Node::UpdateBounds()
 {
+    Changed();
     localBox = Box();
     for (const Vertex& v : vertices)
         localBox.Add(v.position);
     if (spriteTexture) {
-        localBox.Add(Vec3(-0.5f, -0.5f, -0.5f));
-        localBox.Add(Vec3(0.5f, 0.5f, 0.5f));
+        float half = 0.5f * std::fmax(1.0f, spriteAspect);
+        localBox.Add(Vec3(-half, -half, -half));
+        localBox.Add(Vec3(half, half, half));
     }
     for (Polygon& p : polygons) {
         // Newell's method: robust for non-planar and concave polygons.

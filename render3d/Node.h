@@ -61,13 +61,24 @@ struct Node {
     Box localBox;                      // of the node's own vertices
 
     uint32_t spriteTexture = 0;        // a sprite: a camera-facing textured square
+    float spriteAspect = 1;            // its width over its height
     int axisAlignment = 0;
     int hints = 0;
     bool envMap = false;
     bool ownMaterials = false;        // a prototype whose polygons keep their materials
+
+private:
+    Box m_subtreeBox;
+    bool m_subtreeDirty = true;
+public:
     void* data = nullptr;
 
     Matrix4 LocalMatrix() const { return joint * modeling; }
+    // The box, in this node's space, of its geometry and of everything under it; kept until
+    // something in the subtree changes.
+    const Box& SubtreeBox();
+    // To be called after the node's geometry, matrices or children change.
+    void Changed();
     bool HasGeometry() const { return !polygons.empty() || spriteTexture != 0; }
     void UpdateBounds();
     uint32_t AddMaterial(const Material& m);

@@ -125,11 +125,11 @@ void Renderer::Render()
     g_stats = m_stats;
 }
 
-bool Renderer::Culled(const Node& node, const Matrix4& toView) const
+bool Renderer::Culled(const Box& box, const Matrix4& toView) const
 {
-    if (node.localBox.Empty())
+    if (box.Empty())
         return true;
-    Box b = node.localBox.Transformed(toView);
+    Box b = box.Transformed(toView);
     float nearZ = m_projector.Near(), farZ = m_projector.Far();
     if (b.max.z <= nearZ || b.min.z >= farZ)
         return true;
@@ -160,10 +160,16 @@ void Renderer::Visit(Node& node, const Matrix4& parentWorld, int depth)
         return;
     ++m_stats.nodesVisited;
     Matrix4 world = NodeWorldMatrix(node, parentWorld, &m_projector.Frame());
+    Matrix4 toView = world * m_view;
+    // A subtree wholly out of view costs one box test, however many nodes it has.
+    if (!node.children.empty() && Culled(node.SubtreeBox(), toView)) {
+        ++m_stats.nodesCulled;
+        return;
+    }
     if (node.HasGeometry()) {
         if (node.spriteTexture)
             DrawSprite(node, world);
-        else if (!Culled(node, world * m_view))
+        else if (!Culled(node.localBox, toView))
             DrawNode(node, world);
         else
             ++m_stats.nodesCulled;

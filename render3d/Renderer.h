@@ -14,6 +14,7 @@ struct Scene;
 struct Node;
 struct Light;
 struct Material;
+struct Box;
 
 class Renderer {
 public:
@@ -56,7 +57,7 @@ private:
     };
 
     void Visit(Node& node, const Matrix4& parentWorld, int depth);
-    bool Culled(const Node& node, const Matrix4& toView) const;
+    bool Culled(const Box& box, const Matrix4& toView) const;
     void DrawNode(Node& node, const Matrix4& world);
     void DrawSprite(Node& node, const Matrix4& world);
     void DrawCorners(std::vector<Corner>& corners, int mode, const RasterState& state, bool deferred);

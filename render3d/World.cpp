@@ -143,6 +143,7 @@ void World::DestroyTexture(uint32_t h)
 void World::Detach(Node& node)
 {
     if (node.parent) {
+        node.parent->Changed();
         auto& list = node.parent->children;
         list.erase(std::remove(list.begin(), list.end(), &node), list.end());
         node.parent = nullptr;
@@ -163,6 +164,7 @@ void World::AttachChild(Node& parent, Node& child)
     Detach(child);
     child.parent = &parent;
     parent.children.push_back(&child);
+    parent.Changed();
 }
 
 void World::AttachToScene(Scene& scene, Node& node)

@@ -414,3 +414,85 @@ TEST_F(Rendering, HiddenAndCulledNodesCostNothing)
     EXPECT_EQ(stats.nodesVisited, 0);
     EXPECT_EQ(Pixel(32, 32), 0u);
 }
+
+TEST_F(Rendering, AxisAlignedShapesTurnToTheCamera)
+{
+    struct Case {
+        int alignment;
+        bool visible;
+    } cases[] = { { 0, false }, { 1, true }, { 2, true }, { 3, true } };
+    // The camera looks along -x at a square that faces +z: edge-on unless it turns.
+    _Quelm3DSetCameraPosition(camera, 5, 0, 0);
+    _Quelm3DSetCameraLookAt(camera, -1, 0, 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.alignment);
+        Quelm3dHandle sq = Square(0, 0, 0, 1, 1, 1, 1);
+        EXPECT_EQ(_Quelm3DShapeSetAxisAlignment(sq, c.alignment), 1);
+        _Quelm3DAddShapeToScene(scene, sq);
+        Frame();
+        EXPECT_EQ(Pixel(25, 32) == 0xFFFFFFu, c.visible);
+        _Quelm3dPick pick;
+        EXPECT_EQ(_Quelm3DPickScene(scene, 25, 32, camera, &pick), c.visible ? 1 : 0);
+        _Quelm3DDeleteShape(sq);
+    }
+    EXPECT_EQ(_Quelm3DShapeSetAxisAlignment(Square(0, 0, 0, 1, 1, 1, 1), 4), 0);
+}
+
+TEST_F(Rendering, EnvironmentMapsSampleByTheViewNormal)
+{
+    Quelm3dHandle tex = _Quelm3DReadTexture(Data("quadrants4.bmp").c_str());
+    // A square facing the camera has the view normal (0, 0, -1) everywhere: the centre texel.
+    _Quelm3DShapeBegin(0);
+    _Quelm3DShapeSetLightSampling(0, 1);
+    _Quelm3DVertex(-1, -1, 0, -0.6f, -0.6f, 1, 0, 0);
+    _Quelm3DVertex(1, -1, 0, 0.6f, -0.6f, 1, 0, 0);
+    _Quelm3DVertex(1, 1, 0, 0.6f, 0.6f, 1, 0, 0);
+    _Quelm3DVertex(-1, 1, 0, -0.6f, 0.6f, 1, 0, 0);
+    int32_t q[4] = { 1, 2, 3, 4 };
+    _Quelm3DPolygon(4, q, 0);
+    Quelm3dHandle sq = _Quelm3DShapeEnd(0);
+    _Quelm3DForAllPolygonsInShapeSetPolygonTexture(sq, tex);
+    _Quelm3DAddShapeToScene(scene, sq);
+    EXPECT_EQ(_Quelm3DShapeEnvMap(sq), 1);
+    Frame();
+    // Normals leaning up and right pick the top-right (green) quadrant near that corner.
+    EXPECT_EQ(Pixel(43, 21), 0x00FF00u);
+    EXPECT_EQ(Pixel(21, 43), 0x0000FFu);
+}
+
+TEST_F(Rendering, WholeSubtreesOutOfViewAreSkippedUntilTheyMoveBack)
+{
+    Quelm3dHandle group = _Quelm3DCreateNode();
+    Quelm3dHandle inner = _Quelm3DCreateNode();
+    Quelm3dHandle sq = Square(0, 0, 0, 1, 1, 1, 1);
+    _Quelm3DShapeAddChild(inner, sq);
+    _Quelm3DShapeAddChild(group, inner);
+    _Quelm3DAddShapeToScene(scene, group);
+    _Quelm3DTranslate(sq, 50, 0, 0, 1);
+    Frame();
+    Quelm3dTestRenderStats stats;
+    Quelm3DTestGetRenderStats(&stats);
+    EXPECT_EQ(stats.nodesVisited, 1); // the group's box is out of view: nothing under it is visited
+    EXPECT_EQ(Pixel(32, 32), 0u);
+    // Each kind of change below the group brings it back.
+    _Quelm3DTranslate(sq, -50, 0, 0, 1);
+    Frame();
+    EXPECT_EQ(Pixel(32, 32), 0xFFFFFFu);
+    _Quelm3DTranslate(inner, 0, 50, 0, 1);
+    Frame();
+    EXPECT_EQ(Pixel(32, 32), 0u);
+    _Quelm3DTransformByIdentity(inner);
+    Frame();
+    EXPECT_EQ(Pixel(32, 32), 0xFFFFFFu);
+    float far[12] = { 99, 0, 0, 100, 0, 0, 100, 1, 0, 99, 1, 0 };
+    _Quelm3DSetVertices(sq, 4, far);
+    Frame();
+    EXPECT_EQ(Pixel(32, 32), 0u);
+    Quelm3dHandle other = Square(0, 0, 0, 1, 0, 1, 0);
+    _Quelm3DShapeAddChild(inner, other);
+    Frame();
+    EXPECT_EQ(Pixel(32, 32), 0x00FF00u);
+    _Quelm3DHideObject(other);
+    Frame();
+    EXPECT_EQ(Pixel(32, 32), 0u);
+}
