@@ -20,6 +20,16 @@ QkMapEntry Entry(F function)
     return reinterpret_cast<QkMapEntry>(function);
 }
 
+// The module of the library's resource table. That table registers itself from a static
+// initialiser of its own, which may run after the attach routine: the handle is looked
+// up again until it is known.
+HINSTANCE LookUpKitModule()
+{
+    if (!g_kitModule)
+        g_kitModule = g_worldModule = GetModuleHandleA("VOK.dll");
+    return g_kitModule;
+}
+
 // Runs when the library is attached to a process, after static initialisation has
 // built the global instance manager. It always succeeds.
 __attribute__((constructor(200))) void AttachLibrary()
@@ -35,7 +45,7 @@ __attribute__((constructor(200))) void AttachLibrary()
     QKMapTable[8] = Entry(&QkPluginWrite);
     QKMapTable[9] = Entry(&QkPluginDestroyStream);
 
-    g_kitModule = g_worldModule = GetModuleHandleA("VOK.dll");
+    LookUpKitModule();
 
     // The root of the download queue lives until the process ends.
     g_rootLoadContext = new (std::nothrow) QuelmLoadContext(nullptr);
@@ -43,8 +53,12 @@ __attribute__((constructor(200))) void AttachLibrary()
 
 }  // namespace
 
-HINSTANCE QkGetKitModule() { return g_kitModule; }
+HINSTANCE QkGetKitModule() { return LookUpKitModule(); }
 void QkSetKitModule(HINSTANCE module) { g_kitModule = module; }
-HINSTANCE QkGetWorldModule() { return g_worldModule; }
+HINSTANCE QkGetWorldModule()
+{
+    LookUpKitModule();
+    return g_worldModule;
+}
 QuelmLoadContext* QkGetRootLoadContext() { return g_rootLoadContext; }
 void QkSetRootLoadContext(QuelmLoadContext* context) { g_rootLoadContext = context; }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "kit/QuelmKit.h"
 #include "kit/QuelmLibrary.h"
 #include "kit/QuelmLibraryInstanceMgr.h"
@@ -86,4 +88,17 @@ TEST(Version, UnknownWhichGivesZero)
     EXPECT_EQ(QkGetVersion(0), 0u);
     EXPECT_EQ(QkGetVersion(3), 0u);
     EXPECT_EQ(QkGetVersion(-1), 0u);
+}
+
+TEST(LibraryLoad, KeepsItsOwnModuleWithTheKitResources)
+{
+    HINSTANCE module = QkGetKitModule();
+    ASSERT_NE(module, nullptr);
+    EXPECT_EQ(QkGetWorldModule(), module);
+    char name[64] = {};
+    EXPECT_EQ(LoadStringA(module, 2, name, sizeof name), 12);
+    EXPECT_STREQ(name, "quelmkit.dll");
+    char file[MAX_PATH] = {};
+    ASSERT_GT(GetModuleFileNameA(module, file, MAX_PATH), 0u);
+    EXPECT_NE(std::string(file).find("libVOK"), std::string::npos);
 }

@@ -242,3 +242,18 @@ TEST_F(ManagersTest, FindListsADirectory)
     }
     EXPECT_EQ(find.FindFirst(none.data(), 0), 1);
 }
+
+TEST_F(ManagersTest, ResourceStringsComeFromTheKitModule)
+{
+    EXPECT_STREQ(Load_String(2, m_session), "quelmkit.dll");
+    EXPECT_STREQ(Load_String(9999, m_session), "");
+    EXPECT_STREQ(Load_String(2, nullptr), "");
+    QuelmStringCache* cache = m_resources->pGetStringCache();
+    int handle = cache->AddStringToCache(2);
+    ASSERT_GT(handle, 0);
+    char buffer[64];
+    cache->GetString(handle, buffer);
+    EXPECT_STREQ(buffer, "quelmkit.dll");
+    cache->RemoveStringFromCache(handle);
+    EXPECT_EQ(cache->AddStringToCache(-3), 0);
+}
