@@ -44,8 +44,9 @@ WINAPI_DECL void DragFinish(HDROP drop);
 // process log. Above 32 on success; else an error such as SE_ERR_FNF.
 WINAPI_DECL HINSTANCE ShellExecuteA(HWND owner, LPCSTR verb, LPCSTR file, LPCSTR parameters, LPCSTR directory,
                                     INT showCommand);
-// The icon of the given index of an .ico file; index 0xFFFFFFFF answers the number of icons
-// as the handle value; NULL when the file has no such icon, (HICON)1 when it is no icon file.
+// An .ico file holds one icon (index 0); the file of a registered module holds the icons of
+// its resource table. Index 0xFFFFFFFF answers the number of icons as the handle value.
+// NULL when there is no such icon or file, (HICON)1 for a file that is neither.
 WINAPI_DECL HICON ExtractIconA(HINSTANCE instance, LPCSTR file, UINT index);
 
 #define DragQueryFile DragQueryFileA

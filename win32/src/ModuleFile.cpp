@@ -1,0 +1,33 @@
+#include "ModuleFile.h"
+
+#include "CodePage.h"
+#include "PathMap.h"
+
+namespace win32 {
+namespace {
+
+std::string_view LastComponent(std::string_view path)
+{
+    size_t at = path.find_last_of("\\/:");
+    return at == std::string_view::npos ? path : path.substr(at + 1);
+}
+
+} // namespace
+
+const ModuleRecord* ModuleOfFile(LPCSTR file)
+{
+    if (!file || !*file)
+        return nullptr;
+    std::string_view name = LastComponent(file);
+    std::string posix, modulePosix;
+    bool mapped = std::string_view(file).find_first_of("\\/:") != std::string_view::npos && MapPath(file, posix);
+    for (const ModuleRecord* m : AllModules()) {
+        if (EqualNoCase(LastComponent(m->name), name) || EqualNoCase(LastComponent(m->fileName), name))
+            return m;
+        if (mapped && MapPath(m->fileName, modulePosix) && modulePosix == posix)
+            return m;
+    }
+    return nullptr;
+}
+
+} // namespace win32

@@ -1,0 +1,13 @@
+// Finding the module that a file name stands for (VERSION and ExtractIconA read their
+// resource tables).
+#pragma once
+
+#include "Resources.h"
+
+namespace win32 {
+
+// The module whose name or file has the file's last component (without regard to case),
+// or whose file is the one the path maps to. nullptr when none.
+const ModuleRecord* ModuleOfFile(LPCSTR file);
+
+} // namespace win32
