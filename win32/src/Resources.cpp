@@ -2,6 +2,7 @@
 // GetModuleFileNameA, LoadStringA, FindResourceA and the lookups the other areas use.
 #include "Resources.h"
 
+#include "PathMap.h"
 #include "ResourceScript.h"
 #include "WindowRecord.h"
 #include "win32/kernel.h"
@@ -146,6 +147,10 @@ void Rebuild(Module& m)
 
 std::string WindowsFormOfPath(const std::string& posixPath)
 {
+    // The drive mapping decides when it holds the path; C: is the root otherwise.
+    std::string mapped = WindowsPathOf(posixPath);
+    if (!mapped.empty())
+        return mapped;
     std::string out = "C:";
     if (posixPath.empty() || posixPath[0] != '/')
         out += '\\';

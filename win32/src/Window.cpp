@@ -1,6 +1,7 @@
 // Classes and windows: creation and destruction in Win32's message order, the window tree
 // and z-order, geometry, window longs and text.
 #include "Reset.h"
+#include "Screen.h"
 #include "UserState.h"
 #include "win32/kernel.h"
 
@@ -18,6 +19,7 @@ UserState& State()
 {
     static UserState* state = [] {
         auto* s = new UserState;
+        DefaultScreenSize(s->screenWidth, s->screenHeight);
         auto desk = std::make_unique<WindowRecord>();
         static WindowClass deskClass;
         deskClass.name = "#32769";
@@ -732,7 +734,9 @@ void win32::ResetWindows()
     s.classes.erase(std::remove_if(s.classes.begin(), s.classes.end(), [](auto& c) { return !c->system; }),
         s.classes.end());
     s_cascade = 0;
-    SetScreenSize(1024, 768);
+    int w, h;
+    DefaultScreenSize(w, h);
+    SetScreenSize(w, h);
 }
 
 // ---------------------------------------------------------------------------------------
