@@ -13,7 +13,7 @@ namespace win32 {
 
 // Caps on bitmap sizes: one side and the total, so a bad size is a failure, not an exhausted heap.
 constexpr int kMaxBitmapSide = 32767;
-constexpr int64_t kMaxBitmapPixels = int64_t(1) << 26;
+constexpr int64_t kMaxBitmapPixels = int64_t(1) << 24;
 
 inline uint32_t PixelFromColor(COLORREF c)
 {
