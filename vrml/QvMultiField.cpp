@@ -1,10 +1,16 @@
 #include "vrml/QvMultiField.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
 #include "vrml/QvError.h"
 #include "vrml/QvReader.h"
+
+namespace {
+// A list that outgrows its first value starts with room for this many.
+constexpr int64_t kFirstGrowth = 16;
+}
 
 QvMultiField::~QvMultiField() { freeBlock(); }
 
@@ -21,14 +27,23 @@ void QvMultiField::freeBlock()
 
 void* QvMultiField::resizeBlock(int count, size_t elementSize)
 {
+    m_elementSize = elementSize;
     if (count <= 0) {
         freeBlock();
         num = 0;
         return nullptr;
     }
-    if (count > maxNum) {
+    if (!m_hValues && count == 1 && elementSize <= sizeof m_single) {
+        // Thousands of nodes keep their one default value: no block for those.
+        if (m_pValues != m_single) {
+            std::memset(m_single, 0, elementSize);
+            m_pValues = m_single;
+            num = 0;
+        }
+        maxNum = 1;
+    } else if (count > maxNum || !m_hValues) {
         // Doubling keeps a long list linear to read.
-        int64_t capacity = maxNum > 0 ? static_cast<int64_t>(maxNum) * 2 : 1;
+        int64_t capacity = maxNum > 0 ? std::max<int64_t>(static_cast<int64_t>(maxNum) * 2, kFirstGrowth) : 1;
         if (capacity < count)
             capacity = count;
         if (capacity > std::numeric_limits<int>::max())
@@ -51,6 +66,8 @@ void* QvMultiField::resizeBlock(int count, size_t elementSize)
                 return nullptr;
         }
         void* address = GlobalLock(block);
+        if (address && m_pValues == m_single && num > 0)
+            std::memcpy(address, m_single, static_cast<size_t>(std::min(num, 1)) * elementSize);
         if (!address) {
             GlobalFree(block);
             m_hValues = nullptr;
@@ -63,9 +80,10 @@ void* QvMultiField::resizeBlock(int count, size_t elementSize)
         m_pValues = address;
         maxNum = static_cast<int>(capacity);
     }
-    if (count > num)
-        std::memset(static_cast<char*>(m_pValues) + static_cast<size_t>(num) * elementSize, 0,
-                    static_cast<size_t>(count - num) * elementSize);
+    // Values past the count are kept zero, so a list can take the next one as it is.
+    if (count < num)
+        std::memset(static_cast<char*>(m_pValues) + static_cast<size_t>(count) * elementSize, 0,
+                    static_cast<size_t>(num - count) * elementSize);
     num = count;
     return m_pValues;
 }
@@ -91,8 +109,13 @@ bool QvMultiField::readValue(QvReader* reader)
     if (!reader->read(c) || c != ']') {
         reader->putBack(c);
         for (int i = 0;; ++i) {
-            if (num <= i && !makeRoom(i + 1))
-                return false;
+            if (num <= i) {
+                // Room is made ahead (doubling); taking the next value costs nothing.
+                if (i < maxNum && m_elementSize)
+                    num = i + 1; else if (!makeRoom(i + 1)) {
+                    return false;
+                }
+            }
             if (!read1Value(reader, i)) {
                 postReadError(reader, "Couldn't read value %d of field", i + 1);
                 return false;
@@ -103,9 +126,10 @@ bool QvMultiField::readValue(QvReader* reader)
                 return false;
             }
             if (c == ',') {
-                if (reader->read(c) && c == ']')
-                    break;   // a trailing comma
-                reader->putBack(c);
+                if (reader->peek() == ']') {
+                    reader->get(c);   // a trailing comma
+                    break;
+                }
                 continue;
             }
             if (c == ']')

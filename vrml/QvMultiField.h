@@ -1,5 +1,7 @@
 // The base of the fields that hold a list of values: a bare value or a bracketed,
-// comma-separated list. Value arrays grow geometrically while a list is read.
+// comma-separated list. Value arrays live in moveable global memory and grow
+// geometrically while a list is read; a field that holds a single value (every field
+// as its node makes it) keeps it in the field itself.
 #pragma once
 
 #include <windows.h>
@@ -36,4 +38,6 @@ protected:
 private:
     HGLOBAL m_hValues = nullptr;
     void* m_pValues = nullptr;
+    size_t m_elementSize = 0;   // of the values in the block; 0 for other storage
+    alignas(8) unsigned char m_single[16];
 };

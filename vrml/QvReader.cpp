@@ -55,6 +55,7 @@ QvReader::QvReader()
     , m_defTable(kDefTableSize)
 {
     m_pos = m_end = m_buffer.get();
+    m_buffer[0] = '\0';
 }
 
 QvReader::~QvReader() { syncStream(); }
@@ -75,6 +76,7 @@ void QvReader::setStream(QuelmStream* stream)
     m_window = nullptr;
     m_nodeCount = 0;
     m_pos = m_end = m_buffer.get();
+    m_buffer[0] = '\0';
     m_streamStart = m_bufferOrigin = stream ? stream->Tell() : 0;
 }
 
@@ -140,6 +142,8 @@ bool QvReader::refill()
             m_inputEnded = true;
         }
     }
+    // The zero after the data stops the scans that run straight over the buffer.
+    target[std::max<LONG>(got, 0)] = '\0';
     m_pos = target;
     m_end = target + std::max<LONG>(got, 0);
     if (got <= 0) {
@@ -189,14 +193,6 @@ void QvReader::ungetRaw(int c)
     }
     if (m_pos > m_buffer.get())
         --m_pos;
-}
-
-bool QvReader::get(char& c)
-{
-    int value = getRaw();
-    m_lastWasEnd = value < 0;
-    c = static_cast<char>(value < 0 ? 255 : value);
-    return value >= 0;
 }
 
 void QvReader::putBack(char c)
@@ -267,7 +263,7 @@ bool QvReader::checkHeader()
     return true;
 }
 
-bool QvReader::skipWhiteSpace()
+bool QvReader::skipWhiteSpaceSlow()
 {
     if (!m_headerRead && !checkHeader())
         return false;
@@ -319,15 +315,6 @@ bool QvReader::skipWhiteSpace()
         ungetRaw(c);
         return true;
     }
-}
-
-bool QvReader::read(char& c)
-{
-    if (!skipWhiteSpace()) {
-        c = static_cast<char>(255);
-        return false;
-    }
-    return get(c);
 }
 
 bool QvReader::read(QvText& text)
@@ -445,8 +432,35 @@ bool QvReader::collectDigits(bool hex, uint64_t& magnitude, int& count, bool oct
     }
 }
 
+// Plain decimal integers; 0, octal and hexadecimal texts and long digit runs go the
+// slow way.
+bool QvReader::readIntegerInPlace(int32_t& value)
+{
+    const char* p = m_pos;
+    bool negative = false;
+    if (*p == '-' || *p == '+')
+        negative = *p++ == '-';
+    if (*p < '1' || *p > '9')
+        return false;
+    uint64_t magnitude = 0;
+    const char* digits = p;
+    for (unsigned d; (d = static_cast<unsigned char>(*p) - '0') <= 9; ++p)
+        magnitude = magnitude * 10 + d;
+    // A number that runs into the end of the buffer may go on in the next block.
+    if (p - digits > 18 || (p == m_end && !m_inputEnded))
+        return false;
+    if (negative)
+        value = magnitude > 0x80000000ull ? INT32_MIN : static_cast<int32_t>(-static_cast<int64_t>(magnitude));
+    else
+        value = magnitude > 0x7FFFFFFFull ? INT32_MAX : static_cast<int32_t>(magnitude);
+    m_pos = p;
+    return true;
+}
+
 bool QvReader::readInteger(int32_t& value)
 {
+    if (canScanInPlace() && readIntegerInPlace(value))
+        return true;
     bool negative = false;
     int c = getRaw();
     if (c == '-')
@@ -480,8 +494,65 @@ bool QvReader::readInteger(int32_t& value)
     return true;
 }
 
+namespace {
+constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                   1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+}
+
+// A decimal with at most 18 digits and a small exponent: the mantissa and the power
+// of ten are exact doubles, so one multiplication or division gives the correctly
+// rounded value, the same as the standard conversion.
+bool QvReader::readRealInPlace(double& result)
+{
+    const char* p = m_pos;
+    bool negative = false;
+    if (*p == '-' || *p == '+')
+        negative = *p++ == '-';
+    // The mantissa may wrap for more than 19 digits; such numbers are refused below.
+    uint64_t mantissa = 0;
+    const char* start = p;
+    for (unsigned d; (d = static_cast<unsigned char>(*p) - '0') <= 9; ++p)
+        mantissa = mantissa * 10 + d;
+    long digits = p - start;
+    int scale = 0;
+    if (*p == '.') {
+        const char* fraction = ++p;
+        for (unsigned d; (d = static_cast<unsigned char>(*p) - '0') <= 9; ++p)
+            mantissa = mantissa * 10 + d;
+        scale = -static_cast<int>(std::min<long>(p - fraction, 1000));
+        digits += p - fraction;
+    }
+    if (digits == 0 || digits > 18)
+        return false;
+    if ((*p | 0x20) == 'e') {
+        ++p;
+        bool negativeExponent = false;
+        if (*p == '-' || *p == '+')
+            negativeExponent = *p++ == '-';
+        int exponent = 0;
+        const char* exponentStart = p;
+        for (unsigned d; (d = static_cast<unsigned char>(*p) - '0') <= 9 && p - exponentStart < 4; ++p)
+            exponent = exponent * 10 + static_cast<int>(d);
+        if (p == exponentStart || IsDigit(*p))
+            return false;
+        scale += negativeExponent ? -exponent : exponent;
+    }
+    // A number that runs into the end of the buffer may go on in the next block.
+    if (p == m_end && !m_inputEnded)
+        return false;
+    if (p - m_pos > kMaxNumberText || mantissa > (1ull << 53) || scale < -22 || scale > 22)
+        return false;
+    double value = static_cast<double>(mantissa);
+    value = scale < 0 ? value / kPowersOfTen[-scale] : value * kPowersOfTen[scale];
+    result = negative ? -value : value;
+    m_pos = p;
+    return true;
+}
+
 bool QvReader::readReal(double& value)
 {
+    if (canScanInPlace() && readRealInPlace(value))
+        return true;
     char text[kMaxNumberText + 1];
     int length = 0;
     bool tooLong = false;
@@ -547,7 +618,7 @@ bool QvReader::readReal(double& value)
     return true;
 }
 
-bool QvReader::read(int32_t& value)
+bool QvReader::readIntegerSlow(int32_t& value)
 {
     if (!skipWhiteSpace())
         return false;
@@ -563,20 +634,14 @@ bool QvReader::read(short& value)
     return true;
 }
 
-bool QvReader::read(float& value)
+bool QvReader::readFloatSlow(float& value)
 {
     if (!skipWhiteSpace())
         return false;
     double real = 0.0;
     if (!readReal(real))
         return false;
-    // Narrowed explicitly: a double beyond the float range is no float.
-    if (real > FLT_MAX)
-        value = FLT_MAX;
-    else if (real < -FLT_MAX)
-        value = -FLT_MAX;
-    else
-        value = static_cast<float>(real);
+    value = narrow(real);
     return true;
 }
 

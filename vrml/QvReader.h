@@ -36,20 +36,71 @@ public:
     void setStream(QuelmStream* stream);
     QuelmStream* getStream() const { return m_stream; }
 
-    bool get(char& c);
+    bool get(char& c)
+    {
+        int value = getRaw();
+        m_lastWasEnd = value < 0;
+        c = static_cast<char>(value < 0 ? 255 : value);
+        return value >= 0;
+    }
     void putBack(char c);
     void putBack(const char* token);
     bool eof();
-    bool skipWhiteSpace();
+    bool skipWhiteSpace()
+    {
+        // Most calls find a token at once, or after spaces. The buffer always ends
+        // with a zero byte, which stops the scan.
+        if (m_putBackIndex < 0 && m_headerRead) {
+            const char* p = m_pos;
+            while (*p == ' ')
+                ++p;
+            m_pos = p;
+            unsigned char b = static_cast<unsigned char>(*p);
+            if (b >= 33 && b < 127 && b != '#')
+                return true;
+        }
+        return skipWhiteSpaceSlow();
+    }
+    // The next character after white space, left in the input; -1 at the end.
+    int peek()
+    {
+        if (!skipWhiteSpace())
+            return -1;
+        if (m_putBackIndex < 0 && m_pos < m_end)
+            return static_cast<unsigned char>(*m_pos);
+        int c = getRaw();
+        ungetRaw(c);
+        return c;
+    }
     bool checkHeader();
     static float isASCIIHeader(const char* line);
 
-    bool read(char& c);
+    bool read(char& c)
+    {
+        if (!skipWhiteSpace()) {
+            c = static_cast<char>(255);
+            return false;
+        }
+        return get(c);
+    }
     bool read(QvText& text);
     bool read(QvAtom& name, bool validIdentifier);
     bool read(short& value);
-    bool read(int32_t& value);
-    bool read(float& value);
+    bool read(int32_t& value)
+    {
+        if (skipWhiteSpace() && canScanInPlace() && readIntegerInPlace(value))
+            return true;
+        return readIntegerSlow(value);
+    }
+    bool read(float& value)
+    {
+        double real;
+        if (skipWhiteSpace() && canScanInPlace() && readRealInPlace(real)) {
+            value = narrow(real);
+            return true;
+        }
+        return readFloatSlow(value);
+    }
     bool readInteger(int32_t& value);
     bool readReal(double& value);
     bool readChar(char& c, char expected);
@@ -100,7 +151,23 @@ private:
     int getPutBack();
     int getSlow();
     bool refill();
-    bool readIdentifier(char* buffer, int& length);
+    bool skipWhiteSpaceSlow();
+    bool readIntegerSlow(int32_t& value);
+    bool readFloatSlow(float& value);
+    // Narrowed explicitly: a double beyond the float range is no float.
+    static float narrow(double real)
+    {
+        if (real > 3.40282346638528859812e+38)
+            return 3.40282346638528859812e+38f;
+        if (real < -3.40282346638528859812e+38)
+            return -3.40282346638528859812e+38f;
+        return static_cast<float>(real);
+    }
+    // Numbers wholly in the buffer are converted in place; anything unusual goes the
+    // character-by-character way, which defines the results.
+    bool canScanInPlace() const { return m_putBackIndex < 0; }
+    bool readIntegerInPlace(int32_t& value);
+    bool readRealInPlace(double& value);
     bool collectDigits(bool hex, uint64_t& magnitude, int& count, bool octalStop);
 
     QuelmStream* m_stream = nullptr;
