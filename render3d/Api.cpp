@@ -72,7 +72,7 @@ int Out3(const Vec3& v, float* x, float* y, float* z)
 void ForSubtree(Node& node, const std::function<void(Node&)>& f, int depth = 0)
 {
     f(node);
-    if (depth > 1000)
+    if (depth > kMaxTreeDepth)
         return;
     for (Node* c : node.children)
         ForSubtree(*c, f, depth + 1);

@@ -18,13 +18,15 @@ void Node::Changed()
         n->m_subtreeDirty = true;
 }
 
-const Box& Node::SubtreeBox()
+const Box& Node::SubtreeBox(int depth)
 {
     if (!m_subtreeDirty)
         return m_subtreeBox;
     m_subtreeBox = localBox;
-    for (Node* c : children) {
-        const Box& cb = c->SubtreeBox();
+    // Trees deeper than anything is drawn to are bounded by what lies above the cut.
+    const std::vector<Node*> none;
+    for (Node* c : depth < kMaxTreeDepth ? children : none) {
+        const Box& cb = c->SubtreeBox(depth + 1);
         if (cb.Empty())
             continue;
         Matrix4 m = c->LocalMatrix();

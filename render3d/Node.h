@@ -76,13 +76,16 @@ public:
     Matrix4 LocalMatrix() const { return joint * modeling; }
     // The box, in this node's space, of its geometry and of everything under it; kept until
     // something in the subtree changes.
-    const Box& SubtreeBox();
+    const Box& SubtreeBox(int depth = 0);
     // To be called after the node's geometry, matrices or children change.
     void Changed();
     bool HasGeometry() const { return !polygons.empty() || spriteTexture != 0; }
     void UpdateBounds();
     uint32_t AddMaterial(const Material& m);
 };
+
+// Depth to which trees are walked when drawn, picked and bounded.
+constexpr int kMaxTreeDepth = 1000;
 
 // Hints bit: the shape is seen from both sides (no back-face culling).
 constexpr int kHintTwoSided = 0x1;

@@ -74,7 +74,7 @@ PickResult Picker::Pick(const Scene& scene, float x, float y)
 
 void Picker::Visit(Node& node, const Matrix4& parentWorld, int depth)
 {
-    if (depth > 1000)
+    if (depth > kMaxTreeDepth)
         return;
     Matrix4 world = NodeWorldMatrix(node, parentWorld, &m_projector.Frame());
     if (node.HasGeometry())

@@ -30,6 +30,8 @@ public:
     const ViewFrame& Frame() const { return m_frame; }
     const Rect& Viewport() const { return m_viewport; }
     bool Perspective() const { return m_perspective; }
+    float ScaleX() const { return m_scaleX; }
+    float ScaleY() const { return m_scaleY; }
     float Near() const { return m_near; }
     float Far() const { return m_far; }
     bool Usable() const { return m_viewport.width > 0 && m_viewport.height > 0; }

@@ -204,6 +204,12 @@ void Rasterizer::FillTriangle(const ScreenVertex* v[3], const RasterState& state
                 if constexpr (Textured) {
                     float tu = u * w * float(tw);
                     float tv = (1.0f - vv * w) * float(th);
+                    // Coordinates far outside the picture repeat it anyway; keep the
+                    // conversion to int defined.
+                    if (!(std::fabs(tu) < 1e9f))
+                        tu = 0;
+                    if (!(std::fabs(tv) < 1e9f))
+                        tv = 0;
                     int iu = int(std::floor(tu)) % tw;
                     int iv = int(std::floor(tv)) % th;
                     if (iu < 0)

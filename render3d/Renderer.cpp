@@ -156,7 +156,7 @@ bool Renderer::Culled(const Box& box, const Matrix4& toView) const
 
 void Renderer::Visit(Node& node, const Matrix4& parentWorld, int depth)
 {
-    if (depth > 1000)
+    if (depth > kMaxTreeDepth)
         return;
     ++m_stats.nodesVisited;
     Matrix4 world = NodeWorldMatrix(node, parentWorld, &m_projector.Frame());
@@ -347,9 +347,40 @@ void Renderer::DrawSprite(Node& node, const Matrix4& world)
     DrawCorners(m_corners, kSolid, state, false);
 }
 
+namespace {
+// Sutherland-Hodgman against one plane: keeps the corners where `distance` is not negative,
+// interpolating every attribute where an edge crosses.
+template<typename Corner, typename Distance>
+void ClipPolygon(const std::vector<Corner>& in, std::vector<Corner>& out, Distance distance)
+{
+    out.clear();
+    size_t n = in.size();
+    for (size_t i = 0; i < n; ++i) {
+        const Corner& a = in[i];
+        const Corner& b = in[(i + 1) % n];
+        float da = distance(a.view), db = distance(b.view);
+        if (da >= 0)
+            out.push_back(a);
+        if ((da >= 0) != (db >= 0)) {
+            float t = da / (da - db);
+            Corner c;
+            c.view = a.view + (b.view - a.view) * t;
+            c.u = a.u + (b.u - a.u) * t;
+            c.v = a.v + (b.v - a.v) * t;
+            c.color = a.color + (b.color - a.color) * t;
+            c.fog = a.fog + (b.fog - a.fog) * t;
+            out.push_back(c);
+        }
+    }
+}
+
+// Projected corners stay within this many pixels of the projection centre: the rasteriser's
+// fixed-point arithmetic is exact there. Polygons reaching further are cut in view space.
+constexpr float kGuardBand = 262144.0f;
+}
+
 void Renderer::DrawCorners(std::vector<Corner>& corners, int mode, const RasterState& state, bool deferred)
 {
-    // Clip against the near plane (Sutherland-Hodgman), interpolating every attribute.
     float nearZ = m_projector.Near();
     bool allIn = true, allBeyond = true;
     for (const Corner& c : corners) {
@@ -360,30 +391,34 @@ void Renderer::DrawCorners(std::vector<Corner>& corners, int mode, const RasterS
         return;
     const std::vector<Corner>* source = &corners;
     if (!allIn) {
-        m_clipped.clear();
-        size_t n = corners.size();
-        for (size_t i = 0; i < n; ++i) {
-            const Corner& a = corners[i];
-            const Corner& b = corners[(i + 1) % n];
-            bool ain = a.view.z >= nearZ, bin = b.view.z >= nearZ;
-            if (ain)
-                m_clipped.push_back(a);
-            if (ain != bin) {
-                float t = (nearZ - a.view.z) / (b.view.z - a.view.z);
-                Corner c;
-                c.view = a.view + (b.view - a.view) * t;
-                c.view.z = nearZ;
-                c.u = a.u + (b.u - a.u) * t;
-                c.v = a.v + (b.v - a.v) * t;
-                c.color = a.color + (b.color - a.color) * t;
-                c.fog = a.fog + (b.fog - a.fog) * t;
-                m_clipped.push_back(c);
-            }
-        }
-        if (mode == kSolid && m_clipped.size() < 3)
-            return;
+        ClipPolygon(corners, m_clipped, [nearZ](const Vec3& v) { return v.z - nearZ; });
+        for (Corner& c : m_clipped)
+            c.view.z = std::max(c.view.z, nearZ);
         source = &m_clipped;
     }
+
+    const bool perspective = m_projector.Perspective();
+    const float gx = kGuardBand / m_projector.ScaleX(), gy = kGuardBand / m_projector.ScaleY();
+    bool outsideBand = false;
+    for (const Corner& c : *source) {
+        float w = perspective ? c.view.z : 1.0f;
+        outsideBand = outsideBand || std::fabs(c.view.x) > gx * w || std::fabs(c.view.y) > gy * w;
+    }
+    if (outsideBand) {
+        auto side = [&](float sx, float sy, float g) {
+            return [=](const Vec3& v) { return g * (perspective ? v.z : 1.0f) - sx * v.x - sy * v.y; };
+        };
+        std::vector<Corner>* a = &m_guardA;
+        std::vector<Corner>* b = &m_guardB;
+        ClipPolygon(*source, *a, side(1, 0, gx));
+        ClipPolygon(*a, *b, side(-1, 0, gx));
+        ClipPolygon(*b, *a, side(0, 1, gy));
+        ClipPolygon(*a, *b, side(0, -1, gy));
+        source = b;
+    }
+    if (source->empty() || (mode == kSolid && source->size() < 3))
+        return;
+
     std::vector<ScreenVertex>& out = deferred ? m_deferredVertices : m_screen;
     if (!deferred)
         out.clear();

@@ -79,7 +79,7 @@ private:
     uint32_t m_fogColor = 0;
 
     std::vector<Vec3> m_viewPositions;
-    std::vector<Corner> m_corners, m_clipped;
+    std::vector<Corner> m_corners, m_clipped, m_guardA, m_guardB;
     std::vector<ScreenVertex> m_screen;
     std::vector<ScreenVertex> m_deferredVertices;
     std::vector<Deferred> m_deferred;

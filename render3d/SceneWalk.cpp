@@ -50,7 +50,7 @@ namespace {
 void AddSubtree(const Node& node, const Matrix4& world, Box& box, int depth)
 {
     box.Add(node.localBox.Transformed(world));
-    if (depth > 1000)
+    if (depth > kMaxTreeDepth)
         return;
     for (const Node* c : node.children)
         AddSubtree(*c, c->LocalMatrix() * world, box, depth + 1);

@@ -496,3 +496,26 @@ TEST_F(Rendering, WholeSubtreesOutOfViewAreSkippedUntilTheyMoveBack)
     Frame();
     EXPECT_EQ(Pixel(32, 32), 0u);
 }
+
+TEST_F(Rendering, HugePolygonsCloseToTheCameraAreCutNotDropped)
+{
+    // A floor of 20,000 units seen from just above it with a near plane of 0.025: its corners
+    // project millions of pixels away.
+    _Quelm3DSetCameraNearClipping(camera, 0.025f);
+    _Quelm3DSetCameraFarClipping(camera, 20000);
+    _Quelm3DSetCameraPosition(camera, 0, 0.05f, 0);
+    _Quelm3DShapeBegin(0);
+    _Quelm3DShapeSetLightSampling(0, 1);
+    _Quelm3DShapeSetColor(0, 0, 1, 0);
+    _Quelm3DVertex(-10000, 0, 10000, 0, 0, 0, 0, 0);
+    _Quelm3DVertex(10000, 0, 10000, 0, 0, 0, 0, 0);
+    _Quelm3DVertex(10000, 0, -10000, 0, 0, 0, 0, 0);
+    _Quelm3DVertex(-10000, 0, -10000, 0, 0, 0, 0, 0);
+    int32_t q[4] = { 1, 2, 3, 4 };
+    _Quelm3DPolygon(4, q, 0);
+    _Quelm3DAddShapeToScene(scene, _Quelm3DShapeEnd(0));
+    Frame();
+    EXPECT_EQ(Pixel(0, 63), 0x00FF00u);
+    EXPECT_EQ(Pixel(63, 40), 0x00FF00u);
+    EXPECT_EQ(Pixel(32, 20), 0u);
+}
