@@ -101,10 +101,11 @@ QuelmContainer::~QuelmContainer()
     m_connectedContainer = nullptr;
 
     if (pGetSessionMgr()) {
-        if (pGetSessionContainer() == this)
+        if (pGetSessionContainer() == this) {
             pSetSessionContainer(nullptr);
-        // FIXME: clear the container manager's history, resynch and cache references
-        // that name this container once the manager offers a way to.
+        } else if (QuelmContainerMgr* containers = pGetQuelmContainerMgr()) {
+            containers->ForgetContainer(this);
+        }
         if (QuelmContainerMgr* containers = pGetQuelmContainerMgr())
             containers->nDecrementContainerCount();
         if (QuelmDragDropMgr* dragDrop = pGetQuelmDragDropMgr()) {
