@@ -77,7 +77,16 @@ TEST_F(KernelMemory, FixedBlocksAreTheirOwnAddress)
     EXPECT_EQ(GlobalHandle(h), h);
     EXPECT_EQ(GlobalSize(h), 16u);
     std::strcpy(p, "fixed");
-    // A fixed block grows in place only, or moves with GMEM_MOVEABLE.
+    // Without GMEM_MOVEABLE a fixed block keeps its address: it shrinks and regrows in place
+    // only, and cannot grow beyond the memory it has.
+    EXPECT_EQ(GlobalReAlloc(h, 8, 0), h);
+    EXPECT_EQ(GlobalSize(h), 8u);
+    p[10] = 'x';
+    EXPECT_EQ(GlobalReAlloc(h, 16, GMEM_ZEROINIT), h);
+    EXPECT_EQ(p[10], 0);
+    EXPECT_EQ(GlobalReAlloc(h, 1 << 20, 0), nullptr);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NOT_ENOUGH_MEMORY));
+    EXPECT_STREQ(p, "fixed");
     HGLOBAL moved = GlobalReAlloc(h, 1 << 20, GMEM_MOVEABLE);
     ASSERT_NE(moved, nullptr);
     EXPECT_STREQ(static_cast<char*>(moved), "fixed");

@@ -15,6 +15,7 @@ struct Block {
     ~Block() { std::free(data); }
     void* data = nullptr;
     SIZE_T size = 0;
+    SIZE_T capacity = 0; // bytes allocated behind data
     UINT flags = 0; // GMEM_DDESHARE, GMEM_DISCARDABLE as allocated
     UINT locks = 0;
 };
@@ -90,6 +91,7 @@ HGLOBAL GlobalAlloc(UINT flags, SIZE_T bytes)
     }
     auto block = std::make_unique<Block>();
     block->size = bytes;
+    block->capacity = bytes;
     block->flags = flags & (GMEM_DDESHARE | GMEM_DISCARDABLE);
     bool moveable = flags & GMEM_MOVEABLE;
     // A moveable block of size 0 is allocated discarded: a handle without memory.
@@ -188,11 +190,19 @@ HGLOBAL GlobalReAlloc(HGLOBAL memory, SIZE_T bytes, UINT flags)
         std::free(b.data);
         b.data = nullptr;
         b.size = 0;
+        b.capacity = 0;
         return memory;
     }
-    if (bytes > b.size && !mayMove && b.data) {
-        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-        return nullptr;
+    if (b.data && !mayMove) {
+        // In place only: within the memory the block already has.
+        if (bytes > b.capacity) {
+            SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+            return nullptr;
+        }
+        if ((flags & GMEM_ZEROINIT) && bytes > b.size)
+            std::memset(static_cast<char*>(b.data) + b.size, 0, bytes - b.size);
+        b.size = bytes;
+        return memory;
     }
     void* old = b.data;
     void* data = old ? std::realloc(old, bytes ? bytes : 1) : Allocate(bytes, false);
@@ -204,6 +214,7 @@ HGLOBAL GlobalReAlloc(HGLOBAL memory, SIZE_T bytes, UINT flags)
         std::memset(static_cast<char*>(data) + b.size, 0, bytes - b.size);
     b.data = data;
     b.size = bytes;
+    b.capacity = bytes;
     if (f.fixed) {
         if (data != old) {
             std::unique_ptr<Block> owned = std::move(h.fixed[old]);
