@@ -174,7 +174,7 @@ TEST(VrmlFields, LongListsGrowGeometrically)
     std::string text = std::string(kHeader) + "Coordinate3 { point [";
     const int count = 100000;
     for (int i = 0; i < count; ++i)
-        text += std::to_string(i) + " 0 1,";
+        text += std::to_string(i) + ".25 0 -1.5e0,";
     text += "] }";
     VrmlFile file(text);
     ASSERT_TRUE(file.ok());
@@ -182,6 +182,8 @@ TEST(VrmlFields, LongListsGrowGeometrically)
     ASSERT_NE(point, nullptr);
     ASSERT_EQ(point->num, count);
     EXPECT_LT(point->maxNum, 2 * count);
-    EXPECT_EQ(point->values[3 * (count - 1)], count - 1);
-    EXPECT_EQ(point->values[3 * (count - 1) + 2], 1.0f);
+    int wrong = 0;
+    for (int i = 0; i < count; ++i)
+        wrong += point->values[3 * i] != static_cast<float>(i) + 0.25f || point->values[3 * i + 2] != -1.5f;
+    EXPECT_EQ(wrong, 0);
 }
