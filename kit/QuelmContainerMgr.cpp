@@ -1,6 +1,7 @@
 #include "kit/QuelmContainerMgr.h"
 
 #include "kit/QuelmContainer.h"
+#include "kit/QuelmInstantiationMgr.h"
 
 #include <initializer_list>
 
@@ -66,7 +67,108 @@ void QuelmContainerMgr::ForgetContainer(QuelmContainer* container)
         m_pCacheRoot = nullptr;
 }
 
-// FIXME: the per-kind cache containers are not built yet; nothing is cached.
-int QuelmContainerMgr::AddObjectToCache(QuelmObject*, int) { return 0; }
-int QuelmContainerMgr::RemoveObjectFromCache(QuelmObject*, int) { return 0; }
-int QuelmContainerMgr::DeleteObjectFromCache(QuelmObject*) { return 0; }
+QuelmContainer* QuelmContainerMgr::pGetCacheContainer(int kind)
+{
+    if (!m_pCacheRoot)
+        return nullptr;
+    for (QuelmObject* child = m_pCacheRoot->pGetFirstChild(); child; child = child->pGetNextSibling()) {
+        if (child->nGetControlID() == static_cast<UINT>(kind)) {
+            if (QuelmContainer* container = QkAsContainer(child))
+                return container;
+        }
+    }
+    return nullptr;
+}
+
+QuelmObject* QuelmContainerMgr::FindCacheEntry(QuelmContainer* kindContainer, QuelmObject* object)
+{
+    if (!kindContainer)
+        return nullptr;
+    for (QuelmObject* entry = kindContainer->pGetFirstChild(); entry; entry = entry->pGetNextSibling()) {
+        if (entry->pGetResponderObject() == object)
+            return entry;
+    }
+    return nullptr;
+}
+
+int QuelmContainerMgr::AddObjectToCache(QuelmObject* object, int kind)
+{
+    QuelmInstantiationMgr* factory = pGetQuelmInstantiationMgr();
+    if (!object || !factory)
+        return 0;
+    if (!m_pCacheRoot) {
+        QuelmObject* root = factory->NewObject(32, "", nullptr, nullptr);
+        m_pCacheRoot = QkAsContainer(root);
+        if (!m_pCacheRoot) {
+            delete root;
+            return 0;
+        }
+    }
+    QuelmContainer* kindContainer = pGetCacheContainer(kind);
+    if (!kindContainer) {
+        QuelmObject* made = factory->NewObject(32, "", m_pCacheRoot, nullptr);
+        kindContainer = QkAsContainer(made);
+        if (!kindContainer) {
+            delete made;
+            return 0;
+        }
+        kindContainer->nSetControlID(static_cast<UINT>(kind));
+    }
+
+    // The oldest cached container gives way once the kind is over its cap.
+    if (kind == QUELM_CACHE_CONTAINERS && kindContainer->nGetTotalObjects() > m_nMaxCachedContainers) {
+        QuelmObject* oldest = kindContainer->pGetFirstChild();
+        if (oldest && oldest->pGetResponderObject())
+            DeleteObjectFromCache(oldest->pGetResponderObject());
+    }
+
+    QuelmObject* entry = FindCacheEntry(kindContainer, object);
+    if (entry) {
+        entry->IncrementReference();
+        return entry->GetReferenceCount();
+    }
+    entry = factory->NewObject(256, "", kindContainer, nullptr);
+    if (!entry)
+        return 0;
+    object->SetStateFlagOn(QUELM_STATE_AUTOOPENED);
+    entry->pSetResponderObject(object);
+    char text[1024] = {};
+    object->GetTitle(text);
+    text[sizeof text - 1] = '\0';
+    entry->SetTitle(text);
+    object->GetFile(text);
+    text[sizeof text - 1] = '\0';
+    entry->SetFile(text);
+    object->GetURL(text);
+    text[sizeof text - 1] = '\0';
+    entry->SetURL(text);
+    return entry->GetReferenceCount();
+}
+
+int QuelmContainerMgr::RemoveObjectFromCache(QuelmObject* object, int kind)
+{
+    QuelmObject* entry = FindCacheEntry(pGetCacheContainer(kind), object);
+    if (!entry)
+        return 0;
+    if (entry->DecrementReference() != 0)
+        return entry->GetReferenceCount();
+    // The object goes first; its destructor finds its entry and deletes it.
+    entry->pSetResponderObject(nullptr);
+    object->SetStateFlagOff(QUELM_STATE_AUTOOPENED);
+    delete object;
+    delete entry;
+    return 0;
+}
+
+int QuelmContainerMgr::DeleteObjectFromCache(QuelmObject* object)
+{
+    if (!m_pCacheRoot || !object)
+        return 0;
+    for (QuelmObject* kind = m_pCacheRoot->pGetFirstChild(); kind; kind = kind->pGetNextSibling()) {
+        if (QuelmObject* entry = FindCacheEntry(QkAsContainer(kind), object)) {
+            delete entry;
+            return 1;
+        }
+    }
+    return 0;
+}

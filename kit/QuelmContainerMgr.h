@@ -42,10 +42,21 @@ public:
     // forgotten, so the manager never deletes it a second time.
     void ForgetContainer(QuelmContainer* container);
 
-    // Object caches. Until the cache containers exist these hold nothing.
+    // Object caches: under the cache root one container per kind (its control ID), one
+    // entry per object (class ID 256, the object as its responder) with a use count.
+    // The entry's use count after the addition; 0 when nothing could be cached.
     int AddObjectToCache(QuelmObject* object, int kind);
+    // The remaining count; at the release after the count reached 0 the object and its
+    // entry are deleted and the result is 0.
     int RemoveObjectFromCache(QuelmObject* object, int kind);
+    // Deletes the object's first entry (not the object); 1 when there was one.
     int DeleteObjectFromCache(QuelmObject* object);
+    QuelmContainer* pGetCacheContainer(int kind);
+    QuelmContainer* pGetCacheContainer() const { return m_pCacheRoot; }
+    void SetCacheContainer(QuelmContainer* root) { m_pCacheRoot = root; }
+
+private:
+    QuelmObject* FindCacheEntry(QuelmContainer* kindContainer, QuelmObject* object);
 
 private:
     QuelmContainer* m_pGlobalHistory = nullptr;

@@ -375,3 +375,61 @@ TEST_F(SessionTest, ArrangeApplicationWindowsRepostsTheSize)
         DestroyWindow(app);
     }
 }
+
+TEST_F(SessionTest, CacheEntriesCountTheirUsesAndGoAfterTheLastRelease)
+{
+    QuelmSessionMgr* session = Start();
+    ASSERT_NE(session, nullptr);
+    QuelmContainerMgr* containers = session->pGetQuelmContainerMgr();
+    auto* object = new QuelmObject(1, session->pGetSessionContainer(), nullptr, session);
+    object->SetTitle(const_cast<char*>("spinner"));
+    EXPECT_EQ(containers->AddObjectToCache(object, QUELM_CACHE_ANIMATED), 1);
+    EXPECT_EQ(containers->AddObjectToCache(object, QUELM_CACHE_ANIMATED), 2);
+    EXPECT_EQ(containers->AddObjectToCache(object, QUELM_CACHE_ANIMATED), 3);
+    EXPECT_NE(object->nGetState() & QUELM_STATE_AUTOOPENED, 0u);
+    QuelmContainer* kind = containers->pGetCacheContainer(QUELM_CACHE_ANIMATED);
+    ASSERT_NE(kind, nullptr);
+    EXPECT_EQ(kind->nGetControlID(), static_cast<UINT>(QUELM_CACHE_ANIMATED));
+    ASSERT_EQ(kind->nGetTotalObjects(), 1);
+    QuelmObject* entry = kind->pGetFirstChild();
+    EXPECT_EQ(entry->nGetClassID(), 256);
+    EXPECT_EQ(entry->pGetResponderObject(), object);
+    char title[64];
+    entry->GetTitle(title);
+    EXPECT_STREQ(title, "spinner");
+    EXPECT_EQ(containers->pGetCacheContainer(QUELM_CACHE_PROXIMITY), nullptr);
+
+    EXPECT_EQ(containers->RemoveObjectFromCache(object, QUELM_CACHE_ANIMATED), 2);
+    EXPECT_EQ(containers->RemoveObjectFromCache(object, QUELM_CACHE_ANIMATED), 1);
+    EXPECT_EQ(containers->RemoveObjectFromCache(object, QUELM_CACHE_ANIMATED), 0);
+    EXPECT_EQ(kind->nGetTotalObjects(), 1);
+    // The release after the count reached 0 deletes the object and its entry.
+    EXPECT_EQ(containers->RemoveObjectFromCache(object, QUELM_CACHE_ANIMATED), 0);
+    EXPECT_EQ(kind->nGetTotalObjects(), 0);
+    EXPECT_EQ(session->pGetSessionContainer()->nGetTotalObjects(), 0);
+}
+
+TEST_F(SessionTest, DestroyedObjectsLeaveTheCacheAndTheOldestContainerGivesWay)
+{
+    QuelmSessionMgr* session = Start();
+    ASSERT_NE(session, nullptr);
+    QuelmContainerMgr* containers = session->pGetQuelmContainerMgr();
+    auto* object = new QuelmObject(1, session->pGetSessionContainer(), nullptr, session);
+    containers->AddObjectToCache(object, QUELM_CACHE_PROXIMITY);
+    delete object;
+    EXPECT_EQ(containers->pGetCacheContainer(QUELM_CACHE_PROXIMITY)->nGetTotalObjects(), 0);
+    EXPECT_EQ(containers->DeleteObjectFromCache(object), 0);
+
+    std::vector<QuelmContainer*> cached;
+    for (int i = 0; i < 6; ++i) {
+        cached.push_back(new QuelmContainer(32, session->pGetSessionContainer(), nullptr, session));
+        containers->AddObjectToCache(cached.back(), QUELM_CACHE_CONTAINERS);
+    }
+    QuelmContainer* kind = containers->pGetCacheContainer(QUELM_CACHE_CONTAINERS);
+    // Four entries are the cap: the sixth addition found five and evicted the oldest.
+    EXPECT_EQ(kind->nGetTotalObjects(), 5);
+    EXPECT_EQ(kind->pGetFirstChild()->pGetResponderObject(), cached[1]);
+    for (QuelmContainer* container : cached)
+        delete container;
+    EXPECT_EQ(kind->nGetTotalObjects(), 0);
+}
