@@ -405,6 +405,16 @@ TEST_F(GdiTest, BadBitmapsAndHandlesFailWithoutHarm)
     EXPECT_TRUE(DeleteObject(GetStockObject(BLACK_BRUSH))) << "deleting a stock object is a harmless success";
     EXPECT_NE(GetStockObject(BLACK_BRUSH), nullptr);
     EXPECT_EQ(GetStockObject(9), nullptr);
+    // DC and object handles never coincide, so one is never taken for the other.
+    HDC live = CreateCompatibleDC(nullptr);
+    HBRUSH brush = CreateSolidBrush(0);
+    EXPECT_NE(static_cast<void*>(live), static_cast<void*>(brush));
+    EXPECT_FALSE(DeleteObject(live));
+    EXPECT_EQ(GetObjectType(live), DWORD(OBJ_MEMDC));
+    EXPECT_EQ(GetObjectType(brush), DWORD(OBJ_BRUSH));
+    EXPECT_EQ(SelectObject(live, live), nullptr);
+    DeleteObject(brush);
+    DeleteDC(live);
     EXPECT_EQ(Win32TestGdiObjectCount(), 0);
     EXPECT_EQ(Win32TestDcCount(), 0);
 }

@@ -7,15 +7,17 @@
 
 namespace win32 {
 
-HandleTable<DcRecord>& Dcs()
-{
-    static HandleTable<DcRecord> table;
-    return table;
-}
-
 DcRecord* FindDc(HDC hdc)
 {
-    return Dcs().Find(hdc);
+    return FindObjectAs<DcRecord>(hdc, ObjectKind::Dc);
+}
+
+bool RemoveDc(HDC hdc)
+{
+    if (!FindDc(hdc))
+        return false;
+    Objects().Remove(reinterpret_cast<uintptr_t>(hdc));
+    return true;
 }
 
 HDC AddDc(std::unique_ptr<DcRecord> dc)
@@ -24,7 +26,7 @@ HDC AddDc(std::unique_ptr<DcRecord> dc)
     dc->state.brush = StockObject(WHITE_BRUSH);
     dc->state.font = StockObject(SYSTEM_FONT);
     dc->state.palette = StockObject(DEFAULT_PALETTE);
-    return reinterpret_cast<HDC>(Dcs().Add(std::move(dc)));
+    return reinterpret_cast<HDC>(AddObject(std::move(dc)));
 }
 
 HDC NewScreenDc(DcKind kind, HWND hwnd, POINT origin, SIZE size, const Region& visible)
@@ -40,7 +42,13 @@ HDC NewScreenDc(DcKind kind, HWND hwnd, POINT origin, SIZE size, const Region& v
 
 void ResetDcs()
 {
-    Dcs().Clear();
+    std::vector<HDC> all;
+    Objects().ForEach([&](uintptr_t v, GdiObject& o) {
+        if (o.kind == ObjectKind::Dc)
+            all.push_back(reinterpret_cast<HDC>(v));
+    });
+    for (HDC h : all)
+        RemoveDc(h);
 }
 
 BitmapObject* SelectedBitmap(DcRecord& dc)

@@ -41,7 +41,11 @@ struct DcState {
     Region clip; // device coordinates
 };
 
-struct DcRecord {
+struct DcRecord : GdiObject {
+    DcRecord()
+        : GdiObject(ObjectKind::Dc)
+    {
+    }
     DcKind kind = DcKind::Memory;
     HWND hwnd = nullptr;
     bool wholeWindow = false;
@@ -57,9 +61,17 @@ struct DcRecord {
     std::vector<RECT> clipRects;
 };
 
-HandleTable<DcRecord>& Dcs();
 DcRecord* FindDc(HDC hdc);
 HDC AddDc(std::unique_ptr<DcRecord> dc);
+bool RemoveDc(HDC hdc);
+template<typename F>
+void ForEachDc(F&& f)
+{
+    Objects().ForEach([&](uintptr_t, GdiObject& o) {
+        if (o.kind == ObjectKind::Dc)
+            f(static_cast<DcRecord&>(o));
+    });
+}
 // A DC for the whole screen, or for a window whose visible region and origin the caller gives.
 HDC NewScreenDc(DcKind kind, HWND hwnd, POINT origin, SIZE size, const Region& visible);
 void ResetDcs();

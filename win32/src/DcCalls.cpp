@@ -18,11 +18,12 @@ WINAPI_DECL HDC CreateCompatibleDC(HDC hdc)
 WINAPI_DECL BOOL DeleteDC(HDC hdc)
 {
     using namespace win32;
-    std::unique_ptr<DcRecord> dc = Dcs().Remove(hdc);
+    DcRecord* dc = FindDc(hdc);
     if (!dc)
         return FALSE;
     if (BitmapObject* b = FindBitmap(dc->state.bitmap); b && b->selectedInto == hdc)
         b->selectedInto = nullptr;
+    RemoveDc(hdc);
     return TRUE;
 }
 

@@ -15,7 +15,8 @@
 
 namespace win32 {
 
-enum class ObjectKind { Pen, Brush, Font, Bitmap, Region, Palette, Icon };
+// DCs share the table so that no DC handle ever equals an object handle, as in Win32.
+enum class ObjectKind { Pen, Brush, Font, Bitmap, Region, Palette, Icon, Dc };
 
 struct GdiObject {
     explicit GdiObject(ObjectKind k)

@@ -81,7 +81,7 @@ WINAPI_DECL BOOL Win32TestSetScreenSize(int width, int height)
         return FALSE;
     // The window manager's desktop follows the surface.
     win32::SetScreenSize(width, height);
-    Dcs().ForEach([](uintptr_t, DcRecord& dc) { dc.clipDirty = true; });
+    ForEachDc([](DcRecord& dc) { dc.clipDirty = true; });
     return TRUE;
 }
 
@@ -121,13 +121,15 @@ WINAPI_DECL BOOL Win32TestSaveWindowPng(HWND hwnd, const char* path)
 WINAPI_DECL int Win32TestGdiObjectCount()
 {
     int n = 0;
-    Objects().ForEach([&n](uintptr_t, GdiObject& o) { n += o.stock ? 0 : 1; });
+    Objects().ForEach([&n](uintptr_t, GdiObject& o) { n += o.stock || o.kind == ObjectKind::Dc ? 0 : 1; });
     return n;
 }
 
 WINAPI_DECL int Win32TestDcCount()
 {
-    return int(Dcs().Count());
+    int n = 0;
+    ForEachDc([&n](DcRecord&) { ++n; });
+    return n;
 }
 
 WINAPI_DECL HICON Win32TestCreateIconFromIco(const void* bytes, size_t size)

@@ -129,7 +129,7 @@ WINAPI_DECL HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object)
 WINAPI_DECL BOOL DeleteObject(HGDIOBJ object)
 {
     GdiObject* o = Objects().Find(reinterpret_cast<uintptr_t>(object));
-    if (!o || o->kind == ObjectKind::Icon)
+    if (!o || o->kind == ObjectKind::Icon || o->kind == ObjectKind::Dc)
         return FALSE;
     if (o->stock)
         return TRUE;

@@ -139,7 +139,7 @@ WINAPI_DECL int ReleaseDC(HWND hwnd, HDC hdc)
     DcRecord* dc = FindDc(hdc);
     if (!dc || dc->kind == DcKind::Memory)
         return 0;
-    Dcs().Remove(hdc);
+    RemoveDc(hdc);
     return 1;
 }
 
