@@ -62,9 +62,10 @@ DecodeResult BmpReader::Decode(std::span<const uint8_t> bytes)
     if (compression != kBiRgb && !(compression == kBiBitfields && bitCount == 32))
         return DecodeResult::Error("BMP: compressed pictures are not supported");
 
-    // Masks of a BI_BITFIELDS picture follow a 40-byte header; we accept only the usual layout.
+    // The masks of a BI_BITFIELDS picture follow the first 40 bytes of the info header (inside
+    // the larger headers); only the usual X8R8G8B8 layout is accepted.
     if (compression == kBiBitfields) {
-        size_t maskAt = kFileHeaderSize + (headerSize == kInfoHeaderSize ? kInfoHeaderSize : 40);
+        size_t maskAt = kFileHeaderSize + kInfoHeaderSize;
         if (!in.Has(maskAt, 12))
             return DecodeResult::Error("BMP: truncated bit field masks");
         if (in.Le32(maskAt) != 0x00FF0000u || in.Le32(maskAt + 4) != 0x0000FF00u || in.Le32(maskAt + 8) != 0x000000FFu)

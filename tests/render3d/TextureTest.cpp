@@ -150,3 +150,42 @@ TEST_F(Textures, ShapeSetTextureFindsATextureByItsFileName)
     EXPECT_EQ(m.texture, t);
     EXPECT_EQ(_Quelm3DShapeSetTexture(sq, "unknown.bmp"), 0);
 }
+
+TEST_F(Textures, SurvivesEveryTruncationAndByteChange)
+{
+    // Each valid fixture cut at every length and with each byte changed: decoders either
+    // answer a texture of the header's size or refuse; they never read outside the file.
+    const char* files[] = { "quad24.bmp", "quad8.bmp", "quad4.bmp", "stripe1.bmp", "rows24.ras", "rows24_rle.ras", "pal8.ras" };
+    std::string work = std::string(::testing::TempDir()) + "render3d_mutant";
+    for (const char* name : files) {
+        SCOPED_TRACE(name);
+        FILE* in = fopen(Data(name).c_str(), "rb");
+        ASSERT_NE(in, nullptr);
+        std::vector<unsigned char> bytes;
+        int ch;
+        while ((ch = fgetc(in)) != EOF)
+            bytes.push_back((unsigned char)ch);
+        fclose(in);
+        auto attempt = [&](const std::vector<unsigned char>& data) {
+            FILE* out = fopen(work.c_str(), "wb");
+            if (!data.empty())
+                fwrite(data.data(), 1, data.size(), out);
+            fclose(out);
+            Quelm3dHandle t = _Quelm3DReadTexture(work.c_str());
+            if (t) {
+                EXPECT_GT(_Quelm3DGetRasterWidth(t), 0);
+                _Quelm3DDestroyTexture(t);
+            }
+        };
+        for (size_t cut = 0; cut < bytes.size(); ++cut)
+            attempt(std::vector<unsigned char>(bytes.begin(), bytes.begin() + long(cut)));
+        for (size_t i = 0; i < bytes.size(); ++i)
+            for (unsigned char v : { 0x00, 0x7F, 0x80, 0xFF }) {
+                std::vector<unsigned char> changed = bytes;
+                changed[i] = v;
+                attempt(changed);
+            }
+    }
+    remove(work.c_str());
+    EXPECT_EQ(Quelm3DTestTextureCount(), 0);
+}
