@@ -103,6 +103,12 @@ HGDIOBJ StockObject(int index)
     return index >= 0 && index < kStockCount ? g_stock[index] : nullptr;
 }
 
+void MarkStockObject(HGDIOBJ object)
+{
+    if (GdiObject* o = Table().Find(reinterpret_cast<uintptr_t>(object)); o && o->kind != ObjectKind::Dc)
+        o->stock = true;
+}
+
 HBITMAP DefaultBitmap()
 {
     Table();

@@ -160,6 +160,10 @@ void RealizeBrush(const BrushObject& brush, bool monoTarget, COLORREF text, COLO
 // Stock object of an index, or NULL.
 HGDIOBJ StockObject(int index);
 
+// Makes an object permanent like a stock one (DeleteObject leaves it; leak counts skip it),
+// for the layer's own shared objects such as the system colour brushes. Until the next reset.
+void MarkStockObject(HGDIOBJ object);
+
 // Starting state: no objects but the stock ones.
 void ResetObjects();
 
