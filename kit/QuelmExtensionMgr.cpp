@@ -63,8 +63,9 @@ void QuelmExtensionMgr::StartCompanion()
     }
     program += kCompanionProgram;
 
-    // Started through the platform's process hook: the path is one argument, never
-    // parsed by a shell.
-    if (WinExec(program.c_str(), SW_SHOW) >= 32)
+    // The program is named as one file with no parameters: a path with blanks is never
+    // split into a program and arguments.
+    HINSTANCE started = ShellExecuteA(nullptr, "open", program.c_str(), nullptr, nullptr, SW_SHOW);
+    if (reinterpret_cast<INT_PTR>(started) >= 32)
         m_hwndCompanion = FindWindowA(kCompanionClass, nullptr);
 }

@@ -104,12 +104,13 @@ TEST_F(ManagersTest, CompanionIsStartedThroughTheProcessHookBesideTheModule)
     ASSERT_EQ(Win32TestProcessLogCount(), 1u);
     Win32ProcessRequest request{};
     ASSERT_TRUE(Win32TestProcessLogEntry(0, &request));
-    EXPECT_STREQ(request.call, "WinExec");
+    EXPECT_STREQ(request.call, "ShellExecuteA");
     char module[MAX_PATH] = {};
     GetModuleFileNameA(m_resources->hGetInstance(), module, MAX_PATH);
     std::string expected(module);
     expected = expected.substr(0, expected.rfind('\\') + 1) + "trevok.exe";
-    EXPECT_EQ(std::string(request.commandLine), expected);
+    EXPECT_EQ(std::string(request.file), expected);
+    EXPECT_STREQ(request.parameters, "");
     EXPECT_EQ(request.showCommand, SW_SHOW);
     EXPECT_NE(extension.hwndGetCompanionWindow(), nullptr);
 }
@@ -256,4 +257,17 @@ TEST_F(ManagersTest, ResourceStringsComeFromTheKitModule)
     EXPECT_STREQ(buffer, "quelmkit.dll");
     cache->RemoveStringFromCache(handle);
     EXPECT_EQ(cache->AddStringToCache(-3), 0);
+}
+
+TEST_F(ManagersTest, CompanionThatCannotStartLeavesNoWindow)
+{
+    WriteIni("[QuelmKit]\nCommType=3\n");
+    // No hook: the start fails and nothing is stored.
+    QuelmExtensionMgr extension(m_session);
+    extension.LoadResources();
+    ASSERT_EQ(Win32TestProcessLogCount(), 1u);
+    Win32ProcessRequest request{};
+    Win32TestProcessLogEntry(0, &request);
+    EXPECT_NE(std::string(request.file).find("trevok.exe"), std::string::npos);
+    EXPECT_EQ(extension.hwndGetCompanionWindow(), nullptr);
 }
