@@ -241,3 +241,68 @@ TEST_F(PictureFunctions, DrawTransparentBitmapKeepsTheBackgroundUnderTheTranspar
     DeleteDC(memory);
     ReleaseDC(nullptr, screen);
 }
+
+TEST_F(PictureFunctions, BlitToWithZeroSizeDrawsTheWholePicture)
+{
+    std::string gif = MakeGif(FourColours());
+    QuelmStreamHugeMemory stream;
+    stream.StreamOut(gif.data(), UINT(gif.size()));
+    stream.Seek(0, 0);
+    QuelmGIFImage picture;
+    ASSERT_EQ(picture.LoadFromStream(&stream), 1);
+    EXPECT_EQ(picture.GetColorCount(), 16);
+
+    HDC screen = GetDC(nullptr);
+    HBITMAP target = CreateCompatibleBitmap(screen, 8, 8);
+    HDC memory = CreateCompatibleDC(screen);
+    HGDIOBJ old = SelectObject(memory, target);
+    PatBlt(memory, 0, 0, 8, 8, BLACKNESS);
+    picture.BlitTo(memory, 0, 0, 2, 3, 0, 0, SRCCOPY);
+    SelectObject(memory, old);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 4; ++x)
+            EXPECT_EQ(Win32TestGetBitmapPixel(target, 2 + x, 3 + y) & 0xFFFFFF, kColours[(x + y) % 4]);
+    EXPECT_EQ(Win32TestGetBitmapPixel(target, 6, 3) & 0xFFFFFF, 0u);
+    EXPECT_EQ(Win32TestGetBitmapPixel(target, 2, 5) & 0xFFFFFF, 0u);
+    // The picture's bitmap and palette stay with whoever takes them.
+    DeleteObject(picture.pGetDIBData()->hBitmap);
+    DeleteObject(picture.hGetPalette());
+    DeleteObject(target);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+}
+
+TEST_F(PictureFunctions, BmpPictureColourCountFollowsTheColoursUsedField)
+{
+    // A 4-bit BMP 1 × 1 with the colours-used field at 5.
+    std::string f = "BM";
+    testimages::PutLE32(f, 54 + 20 + 4);
+    testimages::PutLE32(f, 0);
+    testimages::PutLE32(f, 54 + 20);
+    testimages::PutLE32(f, 40);
+    testimages::PutLE32(f, 1);
+    testimages::PutLE32(f, 1);
+    testimages::PutLE16(f, 1);
+    testimages::PutLE16(f, 4);
+    testimages::PutLE32(f, 0);
+    testimages::PutLE32(f, 4);
+    testimages::PutLE32(f, 0);
+    testimages::PutLE32(f, 0);
+    testimages::PutLE32(f, 5);
+    testimages::PutLE32(f, 0);
+    f.append(24, '\0');
+    dir.Write("five.bmp", f);
+    QuelmBMPImage picture;
+    ASSERT_EQ(picture.LoadFromFile(dir.Windows("five.bmp").c_str()), 1);
+    EXPECT_EQ(picture.GetColorCount(), 5);
+    EXPECT_EQ(picture.wGetType(), 0x4D42);
+    HGLOBAL block = picture.GetPaletteStruct();
+    ASSERT_NE(block, nullptr);
+    auto* palette = static_cast<LOGPALETTE*>(GlobalLock(block));
+    EXPECT_EQ(palette->palVersion, 0x300);
+    EXPECT_EQ(palette->palNumEntries, 5);
+    GlobalUnlock(block);
+    GlobalFree(block);
+    EXPECT_EQ(picture.LoadFromFile(dir.Windows("missing.bmp").c_str()), 0);
+    EXPECT_EQ(picture.GetColorCount(), 0);
+}
