@@ -351,3 +351,22 @@ TEST_F(TextTest, UnderlinedFontsUnderlineTheWholeRun)
     SelectObject(m.dc, GetStockObject(SYSTEM_FONT));
     DeleteObject(ul);
 }
+
+TEST_F(TextTest, HugeRunsFarOffTheSurfaceDrawOnlyWhatShows)
+{
+    HFONT big = CreateFontA(-2000, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0x22, "Arial");
+    MemoryDc m(50, 50);
+    m.Fill(RGB(255, 255, 255));
+    SelectObject(m.dc, big);
+    std::string text(20000, 'W');
+    SIZE size{};
+    ASSERT_TRUE(GetTextExtentPoint32A(m.dc, text.c_str(), int(text.size()), &size));
+    EXPECT_GT(size.cx, 10000000);
+    SetBkMode(m.dc, OPAQUE);
+    SetBkColor(m.dc, RGB(0, 0, 255));
+    ASSERT_TRUE(TextOutA(m.dc, -size.cx / 2, -1000, text.c_str(), int(text.size())));
+    // The opaque cell covers the whole bitmap.
+    EXPECT_NE(m.At(25, 25), RGB(255, 255, 255));
+    SelectObject(m.dc, GetStockObject(SYSTEM_FONT));
+    DeleteObject(big);
+}

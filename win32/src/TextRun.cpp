@@ -89,31 +89,46 @@ int DrawRun(Canvas& canvas, SizedFont& font, const TextRun& run, int x, int y, U
     turn.x0 = x - shift.x;
     turn.y0 = y - shift.y;
 
-    // The run's ink as a mask in local coordinates; glyph parts outside the cell are dropped.
+    // Only the part of the run that can show is rasterised: the box cut to the surface and clip.
     int w = std::max(width, 0);
-    std::vector<uint8_t> mask(size_t(w) * size_t(height), 0);
+    RECT box = turn.Box(w, height);
+    if (clip)
+        box = IntersectRects(box, *clip);
+    box = IntersectRects(box, RECT{0, 0, canvas.Target().Width(), canvas.Target().Height()});
+    if (IsRectEmptyNormal(box))
+        return width;
+    int ua, va, ub, vb;
+    turn.Local(box.left, box.top, ua, va);
+    turn.Local(box.right - 1, box.bottom - 1, ub, vb);
+    int u0 = std::max(0, std::min(ua, ub)), u1 = std::min(w, std::max(ua, ub) + 1);
+    int mw = std::max(0, u1 - u0);
+
+    // The run's ink as a mask in local coordinates; glyph parts outside the cell are dropped.
+    std::vector<uint8_t> mask(size_t(mw) * size_t(height), 0);
+    auto set = [&](int u, int v) {
+        if (u >= u0 && u < u1)
+            mask[size_t(v) * size_t(mw) + size_t(u - u0)] = 1;
+    };
     int pen = 0;
     int ulTop = std::min(tm.tmAscent + font.UnderlinePosition(), height - 1);
     int ulRows = font.UnderlineThickness();
     auto underlineSpan = [&](int from, int to) {
-        for (int v = ulTop; v < std::min(height, ulTop + ulRows); ++v)
-            for (int u = std::max(from, 0); u < std::min(to, w); ++u)
-                mask[size_t(v) * size_t(w) + size_t(u)] = 1;
+        for (int v = std::max(ulTop, 0); v < std::min(height, ulTop + ulRows); ++v)
+            for (int u = std::max(from, u0); u < std::min(to, u1); ++u)
+                set(u, v);
     };
-    for (int i = 0; i < run.length; ++i) {
+    for (int i = 0; i < run.length && pen < u1; ++i) {
         int advance = AdvanceAt(font, run, i, pen);
         unsigned char c = static_cast<unsigned char>(run.text[i]);
-        if (!(c == '\t' && run.tabWidth > 0)) {
+        if (!(c == '\t' && run.tabWidth > 0) && pen + advance + font.Metrics().tmMaxCharWidth >= u0) {
             const Glyph& g = font.GlyphOf(c);
             for (int gy = 0; gy < g.rows; ++gy) {
                 int v = tm.tmAscent - g.top + gy;
                 if (v < 0 || v >= height)
                     continue;
-                for (int gx = 0; gx < g.width; ++gx) {
-                    int u = pen + g.left + gx;
-                    if (u >= 0 && u < w && g.bits[size_t(gy) * size_t(g.width) + size_t(gx)])
-                        mask[size_t(v) * size_t(w) + size_t(u)] = 1;
-                }
+                for (int gx = 0; gx < g.width; ++gx)
+                    if (g.bits[size_t(gy) * size_t(g.width) + size_t(gx)])
+                        set(pen + g.left + gx, v);
             }
         }
         if (run.marks && size_t(i) < run.marks->size() && (*run.marks)[size_t(i)])
@@ -123,11 +138,6 @@ int DrawRun(Canvas& canvas, SizedFont& font, const TextRun& run, int x, int y, U
     if (underline)
         underlineSpan(0, w);
 
-    RECT box = turn.Box(w, height);
-    if (clip)
-        box = IntersectRects(box, *clip);
-    if (IsRectEmptyNormal(box))
-        return width;
     DcRecord& dc = canvas.Dc();
     if (opaque) {
         Pattern bk;
@@ -145,7 +155,7 @@ int DrawRun(Canvas& canvas, SizedFont& font, const TextRun& run, int x, int y, U
             for (int sx = c.left; sx < c.right; ++sx) {
                 int u, v;
                 turn.Local(sx, sy, u, v);
-                if (u >= 0 && u < w && v >= 0 && v < height && mask[size_t(v) * size_t(w) + size_t(u)])
+                if (u >= u0 && u < u1 && v >= 0 && v < height && mask[size_t(v) * size_t(mw) + size_t(u - u0)])
                     row[sx] = ink;
             }
         }
