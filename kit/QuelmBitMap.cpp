@@ -8,9 +8,12 @@ QuelmBitMap::QuelmBitMap(QuelmBitMap* after, const char* name, QuelmSessionMgr* 
     , QuelmSession(manager)
 {
     QuelmTextUtil::CopyBounded(m_name, QuelmTextUtil::View(name), sizeof m_name);
+    // The loader may change the text it is given; the entry keeps the name as asked for.
+    char text[sizeof m_name];
+    QuelmTextUtil::CopyBounded(text, m_name, sizeof text);
     int width = 0;
     int height = 0;
-    m_bitmap = bLoadBitmap(m_name, &width, &height, manager);
+    m_bitmap = bLoadBitmap(text, &width, &height, manager);
 }
 
 QuelmBitMap::~QuelmBitMap()

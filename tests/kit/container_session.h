@@ -39,7 +39,7 @@ protected:
         RegisterClassA(&wc);
         InitializeHandleArray();
         manager = new QuelmSessionMgr;
-        resources = new QuelmResourceMgr(nullptr, manager);
+        resources = new QuelmResourceMgr(Instance(), manager);
         manager->pSetQuelmResourceMgr(resources);
         containers = new QuelmContainerMgr(manager);
         manager->pSetQuelmContainerMgr(containers);
@@ -63,6 +63,9 @@ protected:
         DeleteHandleArray();
         std::filesystem::remove_all(m_folder);
     }
+
+    // The host's module handed to the resource manager.
+    virtual HINSTANCE Instance() { return nullptr; }
 
     // Ini files the resource manager reads at construction; tests may add to them.
     virtual void WriteSettings() {}

@@ -215,3 +215,36 @@ TEST_F(ImageCache, EntriesGiveTheirHandlesBack)
 }
 
 }  // namespace
+
+namespace {
+
+// Pictures named without a dot come from the host's module.
+class HostImages : public ImageCache {
+protected:
+    HINSTANCE Instance() override { return GetModuleHandleA(nullptr); }
+};
+
+TEST_F(HostImages, ResourceIconsAreSharedAndStayWithTheModule)
+{
+    HICON icon = cache->AddIconToCache("HOSTICON", 0);
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(cache->AddIconToCache("hosticon", 0), icon);
+    cache->RemoveIconFromCache("HostIcon", 0);
+    EXPECT_EQ(IconEntries(), 1);
+    cache->RemoveIconFromCache(icon);
+    EXPECT_EQ(IconEntries(), 0);
+    // The module's icon is not destroyed with the entry.
+    EXPECT_EQ(LoadIconA(GetModuleHandleA(nullptr), "HOSTICON"), icon);
+    EXPECT_EQ(cache->AddIconToCache("HOSTICON", 0), icon);
+}
+
+TEST_F(HostImages, ResourceBitmapsKeepTheNameAsAsked)
+{
+    HBITMAP bitmap = cache->AddBitMapToCache("HostBitmap");
+    ASSERT_NE(bitmap, nullptr);
+    EXPECT_STREQ(cache->GetBitMapName(bitmap), "HostBitmap");
+    EXPECT_EQ(cache->AddBitMapToCache("HOSTBITMAP"), bitmap);
+    EXPECT_EQ(BitMapEntries(), 1);
+}
+
+}  // namespace
