@@ -1,6 +1,7 @@
 #include "TextRun.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace win32 {
 
@@ -60,9 +61,11 @@ struct Turn {
 
 int RunWidth(SizedFont& font, const TextRun& run)
 {
+    // Kept well inside int, whatever the length and advances.
+    constexpr int kLimit = 1 << 30;
     int w = 0;
-    for (int i = 0; i < run.length; ++i)
-        w += AdvanceAt(font, run, i, w);
+    for (int i = 0; i < run.length && w < kLimit; ++i)
+        w = int(std::clamp<int64_t>(int64_t(w) + AdvanceAt(font, run, i, w), -kLimit, kLimit));
     return w;
 }
 
