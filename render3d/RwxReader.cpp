@@ -153,7 +153,7 @@ Node* RwxReader::Read(std::span<const uint8_t> text, std::string& error)
     std::vector<Surface> surfaces { Surface() };
     std::vector<Matrix4> saved;
     Node* root = nullptr;
-    bool explicitModel = false, modelEnded = false;
+    bool explicitModel = false, modelEnded = false, recognised = false;
     int lineNumber = 0;
 
     auto fail = [&](const std::string& why) -> Node* {
@@ -192,6 +192,7 @@ Node* RwxReader::Read(std::span<const uint8_t> text, std::string& error)
         if (w.empty())
             continue;
         const std::string& k = w[0];
+        bool wasRecognised = recognised;
         if (!started) {
             started = true;
             builder.Begin(ShapeBuilder::Kind::Model);
@@ -201,6 +202,7 @@ Node* RwxReader::Read(std::span<const uint8_t> text, std::string& error)
                 continue;
             }
         }
+        recognised = true;
         if (Is(k, "ModelBegin")) {
             return fail("ModelBegin inside a model");
         } else if (Is(k, "ModelEnd")) {
@@ -325,10 +327,13 @@ Node* RwxReader::Read(std::span<const uint8_t> text, std::string& error)
             if (need(w, 1))
                 builder.CurrentMaterial().geometrySampling = Is(w[1], "PointCloud") ? kPointCloud : Is(w[1], "Wireframe") ? kWireframe : kSolid;
         }
-        // Other statements (hints, tags, texture modes of other renderers) are not used here.
+        else {
+            // Other statements (hints, tags, texture modes of other renderers) are not used here.
+            recognised = wasRecognised;
+        }
     }
-    if (!started)
-        return fail("empty model");
+    if (!started || (!explicitModel && !recognised))
+        return fail("no model statements");
     if (explicitModel && !modelEnded)
         return fail("model ends before ModelEnd");
     if (builder.Depth() != 1)

@@ -113,3 +113,33 @@ TEST_F(RwxModels, MalformedModelsAreRefusedLeavingNothingBehind)
         EXPECT_EQ(Quelm3DTestBuildDepth(), 0);
     }
 }
+
+TEST_F(RwxModels, EveryTruncationIsAModelOrNothing)
+{
+    std::string work = std::string(::testing::TempDir()) + "render3d_cut.rwx";
+    for (const char* name : { "cube.rwx", "protos.rwx" }) {
+        SCOPED_TRACE(name);
+        FILE* in = fopen(Data(name).c_str(), "rb");
+        ASSERT_NE(in, nullptr);
+        std::string text;
+        int ch;
+        while ((ch = fgetc(in)) != EOF)
+            text += char(ch);
+        fclose(in);
+        int models = 0;
+        for (size_t cut = 0; cut <= text.size(); cut += cut + 4 < text.size() ? 3 : 1) {
+            FILE* out = fopen(work.c_str(), "wb");
+            fputs(text.substr(0, cut).c_str(), out);
+            fclose(out);
+            Quelm3dHandle m = _Quelm3DCreateShapeFromFile(work.c_str());
+            models += m != 0;
+            _Quelm3DDeleteShape(m);
+            EXPECT_EQ(Quelm3DTestListNodes(nullptr, 0), 0) << cut;
+            EXPECT_EQ(Quelm3DTestBuildDepth(), 0);
+        }
+        // Only the cuts after the closing ModelEnd keep the model.
+        EXPECT_GE(models, 1);
+        EXPECT_LE(models, 2);
+    }
+    remove(work.c_str());
+}
