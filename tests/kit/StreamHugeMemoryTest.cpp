@@ -117,3 +117,20 @@ TEST_F(StreamHugeMemory, CopyWritesWhatItReadFromThePosition)
     QuelmStreamMemory readOnly("x", 1);
     EXPECT_EQ(source.Copy(&readOnly), 0);
 }
+
+TEST_F(StreamHugeMemory, AFailedGrowthIsReportedAndTheDataKept)
+{
+    QuelmStreamHugeMemory stream(4, 8);
+    stream.StreamOut("abc", 3);
+    EXPECT_EQ(stream.ExtendBuffer(0x7FFFFFFF), 0);
+    EXPECT_EQ(stream.dwGetCapacity(), 8u);
+    EXPECT_EQ(std::string(stream.pGetData(), 3), "abc");
+    EXPECT_EQ(stream.lGetStreamSize(), 3);
+    EXPECT_EQ(stream.ExtendBuffer(4), 1);
+    EXPECT_EQ(stream.dwGetCapacity(), 12u);
+    EXPECT_EQ(stream.pGetData()[11], '\0');
+
+    QuelmStreamMemory memory("abc", 3);
+    EXPECT_EQ(memory.ExtendBuffer(0xFFFFFFFF), 0);
+    EXPECT_EQ(memory.uGetCapacity(), 3u);
+}
