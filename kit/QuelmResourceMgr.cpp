@@ -435,6 +435,10 @@ int QuelmResourceMgr::FindTimerSlot(int id) const
 
 int QuelmResourceMgr::CreateObjectTimer(HWND window, UINT interval)
 {
+    // A timer without a window would get an ID of the system's choosing that no slot
+    // could stop again.
+    if (!window)
+        return -1;
     for (int i = 0; i < QK_TIMER_COUNT; ++i) {
         if (m_timerIDs[i] >= 0 && m_timerWindows[i] == window && m_timerIntervals[i] == interval) {
             ++m_timerUses[i];

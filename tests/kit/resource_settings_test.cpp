@@ -177,6 +177,8 @@ TEST_F(ObjectTimers, UnknownIDsChangeNothing)
     resources->KillObjectTimer(17);
     resources->KillObjectTimer(30);
     EXPECT_EQ(resources->nGetObjectTimerUseCount(id), 1);
+    EXPECT_EQ(resources->CreateObjectTimer(static_cast<HWND>(nullptr), 40), -1);
+    EXPECT_EQ(resources->CreateObjectTimer(static_cast<QuelmContainer*>(nullptr), 40), -1);
     EXPECT_EQ(resources->ChangeObjectTimerDuration(-1, 10), -1);
     EXPECT_EQ(resources->ChangeObjectTimerDuration(5, 10), -1);
 }
