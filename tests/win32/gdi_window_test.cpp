@@ -137,6 +137,52 @@ TEST_F(WindowDcTest, ClipChildrenKeepsTheParentOffItsChildren)
     }
 }
 
+TEST_F(WindowDcTest, ClipSiblingsKeepsAChildOffTheSiblingsAboveIt)
+{
+    for (bool clip : {true, false}) {
+        HWND parent = Popup("GdiPlain", 0, 0, 300, 300);
+        // Children are created on top of each other: the later one lies above.
+        HWND lower = CreateWindowExA(0, "GdiPlain", "", WS_CHILD | WS_VISIBLE | (clip ? WS_CLIPSIBLINGS : 0), 10, 10,
+                                     100, 100, parent, nullptr, nullptr, nullptr);
+        HWND upper = CreateWindowExA(0, "GdiPlain", "", WS_CHILD | WS_VISIBLE, 50, 50, 100, 100, parent, nullptr,
+                                     nullptr, nullptr);
+        ASSERT_TRUE(lower && upper);
+        HDC u = GetDC(upper);
+        Fill(u, RGB(0, 0, 255));
+        ReleaseDC(upper, u);
+        HDC l = GetDC(lower);
+        Fill(l, RGB(255, 0, 0));
+        ReleaseDC(lower, l);
+        POINT overlap{70, 70};
+        ClientToScreen(parent, &overlap);
+        EXPECT_EQ(Win32TestGetScreenPixel(overlap.x, overlap.y), clip ? RGB(0, 0, 255) : RGB(255, 0, 0)) << clip;
+        DestroyWindow(parent);
+    }
+}
+
+TEST_F(WindowDcTest, WindowDcReachesTheFrame)
+{
+    HWND w = CreateWindowExA(0, "GdiPlain", "", WS_POPUP | WS_VISIBLE | WS_BORDER, 20, 20, 60, 60, nullptr, nullptr,
+                             nullptr, nullptr);
+    ASSERT_NE(w, nullptr);
+    RECT window{}, client{};
+    GetWindowRect(w, &window);
+    GetClientRect(w, &client);
+    POINT corner{0, 0};
+    ClientToScreen(w, &corner);
+    ASSERT_GT(corner.x, window.left) << "a bordered window has a frame";
+    HDC c = GetDC(w);
+    Fill(c, RGB(0, 255, 0));
+    ReleaseDC(w, c);
+    EXPECT_NE(Win32TestGetScreenPixel(window.left, window.top), RGB(0, 255, 0));
+    HDC dc = GetWindowDC(w);
+    EXPECT_EQ(WindowFromDC(dc), w);
+    SetPixel(dc, 0, 0, RGB(1, 2, 3));
+    ReleaseDC(w, dc);
+    EXPECT_EQ(Win32TestGetScreenPixel(window.left, window.top), RGB(1, 2, 3));
+    DestroyWindow(w);
+}
+
 TEST_F(WindowDcTest, BeginPaintErasesWithTheClassBrushAndPaintsOnlyTheUpdateRegion)
 {
     HWND w = Popup("GdiPainting", 10, 10, 100, 100);
