@@ -505,13 +505,13 @@ static void ForEachTopLevel(void (*f)(HWND))
 BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase)
 {
     if (!hwnd || hwnd == State().desktop) {
-        static bool s_erase;
-        s_erase = erase != FALSE;
-        ForEachTopLevel([](HWND h) {
-            if (FindWindowRecord(h))
-                FindWindowRecord(h)->frameDirty = true;
-            InvalidateClientRect(h, nullptr, s_erase);
-        });
+        // Every window, frames included.
+        for (HWND h : std::vector<HWND>(State().topLevel)) {
+            if (WindowRecord* w = FindWindowRecord(h); w && w->process == 0 && IsShownOnScreen(h)) {
+                w->frameDirty = true;
+                InvalidateClientRect(h, nullptr, erase != FALSE);
+            }
+        }
         return TRUE;
     }
     if (!Live(hwnd))

@@ -438,6 +438,34 @@ static void InvalidateTree(HWND hwnd)
             InvalidateTree(c);
 }
 
+// Invalidates the part of one window under a screen rectangle.
+static void ExposeWindowAt(HWND h, const RECT& screen)
+{
+    if (!IsShownOnScreen(h))
+        return;
+    RECT wr = WindowScreenRect(h);
+    RECT in;
+    if (!IntersectRect(&in, &wr, &screen))
+        return;
+    WindowRecord* w = FindWindowRecord(h);
+    RECT cr = ClientScreenRect(h);
+    RECT cin;
+    if (!EqualRect(&wr, &cr) && !(in.left >= cr.left && in.top >= cr.top && in.right <= cr.right && in.bottom <= cr.bottom))
+        w->frameDirty = true;
+    if (IntersectRect(&cin, &cr, &in)) {
+        OffsetRect(&cin, -cr.left, -cr.top);
+        InvalidateClientRect(h, &cin, true);
+    }
+}
+
+static void ExposeTreeAt(HWND h, const RECT& screen)
+{
+    ExposeWindowAt(h, screen);
+    if (WindowRecord* w = FindWindowRecord(h))
+        for (HWND c : std::vector<HWND>(w->children))
+            ExposeTreeAt(c, screen);
+}
+
 // Invalidates what lies under a screen rectangle in the given parent (the desktop for top-level).
 static void ExposeScreenRect(HWND parent, const RECT& screen, HWND except)
 {
@@ -445,21 +473,8 @@ static void ExposeScreenRect(HWND parent, const RECT& screen, HWND except)
     if (screen.right <= screen.left || screen.bottom <= screen.top)
         return;
     auto expose = [&](HWND h) {
-        if (h == except || !IsShownOnScreen(h))
-            return;
-        RECT wr = WindowScreenRect(h);
-        RECT in;
-        if (!IntersectRect(&in, &wr, &screen))
-            return;
-        WindowRecord* w = FindWindowRecord(h);
-        RECT cr = ClientScreenRect(h);
-        RECT cin;
-        if (!EqualRect(&wr, &cr))
-            w->frameDirty = true;
-        if (IntersectRect(&cin, &cr, &in)) {
-            OffsetRect(&cin, -cr.left, -cr.top);
-            InvalidateClientRect(h, &cin, true);
-        }
+        if (h != except)
+            ExposeWindowAt(h, screen);
     };
     if (!parent || parent == s.desktop) {
         for (HWND h : std::vector<HWND>(s.topLevel))
@@ -1451,6 +1466,7 @@ BOOL SetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flag
             return FALSE;
     }
     bool raised = false, zChanged = false;
+    std::vector<HWND> wereAbove; // shown siblings over the window before it moved in z-order
     if (!(flags & SWP_NOZORDER)) {
         if (!w->parent) {
             if (wp.hwndInsertAfter == HWND_TOPMOST)
@@ -1460,6 +1476,9 @@ BOOL SetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flag
         }
         auto& list = SiblingList(*w);
         size_t before = static_cast<size_t>(std::find(list.begin(), list.end(), hwnd) - list.begin());
+        for (size_t i = 0; i < before && i < list.size(); ++i)
+            if (IsShownOnScreen(list[i]))
+                wereAbove.push_back(list[i]);
         Place(*w, wp.hwndInsertAfter);
         auto& list2 = SiblingList(*w);
         size_t now = static_cast<size_t>(std::find(list2.begin(), list2.end(), hwnd) - list2.begin());
@@ -1473,9 +1492,22 @@ BOOL SetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flag
     bool shown = IsShownOnScreen(hwnd);
 
     if (!(flags & SWP_NOREDRAW) || (flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW))) {
-        if (shown && (!wasShown || moved || raised || (flags & SWP_FRAMECHANGED))) {
+        if (shown && (!wasShown || moved || (flags & SWP_FRAMECHANGED))) {
             InvalidateTree(hwnd);
-        } else if (shown && sized) {
+        } else if (shown && raised) {
+            // What the windows now below it covered shows.
+            auto& now = SiblingList(*FindWindowRecord(hwnd));
+            size_t self = static_cast<size_t>(std::find(now.begin(), now.end(), hwnd) - now.begin());
+            RECT mine = WindowScreenRect(hwnd);
+            for (HWND o : wereAbove) {
+                size_t at = static_cast<size_t>(std::find(now.begin(), now.end(), o) - now.begin());
+                RECT in;
+                RECT theirs = WindowScreenRect(o);
+                if (at > self && IntersectRect(&in, &mine, &theirs))
+                    ExposeTreeAt(hwnd, in);
+            }
+        }
+        if (shown && sized && !(!wasShown || moved || (flags & SWP_FRAMECHANGED))) {
             WindowRecord* r = FindWindowRecord(hwnd);
             r->frameDirty = true;
             int ow = oldClient.right - oldClient.left, oh = oldClient.bottom - oldClient.top;

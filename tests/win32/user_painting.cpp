@@ -1,0 +1,181 @@
+#include "user_fixture.h"
+
+namespace {
+
+using Painting = UserTest;
+
+TEST_F(Painting, ShowingAWindowInvalidatesItWithFrameBeforeClient)
+{
+    HWND h = Top(0, 0, 100, 100, WS_POPUP | WS_CAPTION);
+    Drain();
+    log.clear();
+    ShowWindow(h, SW_SHOW);
+    RECT r;
+    EXPECT_TRUE(GetUpdateRect(h, &r, FALSE));
+    RECT c;
+    GetClientRect(h, &c);
+    EXPECT_TRUE(EqualRect(&r, &c));
+    handler = [](HWND hwnd, UINT msg, WPARAM, LPARAM, LRESULT*) {
+        if (msg == WM_PAINT)
+            ValidateRect(hwnd, nullptr);
+        return false;
+    };
+    Drain();
+    EXPECT_EQ(Sequence(h, {WM_NCPAINT, WM_PAINT}), (std::vector<UINT>{WM_NCPAINT, WM_PAINT}));
+    // A frameless window has no non-client area to paint.
+    HWND plain = Top(200, 0, 50, 50, WS_POPUP);
+    Drain();
+    log.clear();
+    ShowWindow(plain, SW_SHOWNA);
+    Drain();
+    EXPECT_EQ(Sequence(plain, {WM_NCPAINT, WM_PAINT}), (std::vector<UINT>{WM_PAINT}));
+}
+
+TEST_F(Painting, HidingAndMovingExposeWhatWasBelow)
+{
+    HWND below = Top(0, 0, 200, 200);
+    HWND above = Top(50, 50, 50, 50);
+    handler = [](HWND hwnd, UINT msg, WPARAM, LPARAM, LRESULT*) {
+        if (msg == WM_PAINT)
+            ValidateRect(hwnd, nullptr);
+        return false;
+    };
+    Drain();
+    RECT r;
+    ShowWindow(above, SW_HIDE);
+    ASSERT_TRUE(GetUpdateRect(below, &r, FALSE));
+    EXPECT_EQ(r.left, 50);
+    EXPECT_EQ(r.top, 50);
+    EXPECT_EQ(r.right, 100);
+    EXPECT_EQ(r.bottom, 100);
+    Drain();
+    ShowWindow(above, SW_SHOWNA);
+    Drain();
+    MoveWindow(above, 60, 50, 50, 50, TRUE);
+    ASSERT_TRUE(GetUpdateRect(below, &r, FALSE));
+    EXPECT_EQ(r.left, 50);
+    EXPECT_EQ(r.right, 60); // only the strip the window left
+    EXPECT_TRUE(GetUpdateRect(above, &r, FALSE));
+    Drain();
+    // Raising the lower window repaints only what the other one covered. (Activating `below`
+    // when `above` was hidden put it on top; bring `above` back up first.)
+    BringWindowToTop(above);
+    Drain();
+    BringWindowToTop(below);
+    ASSERT_TRUE(GetUpdateRect(below, &r, FALSE));
+    EXPECT_EQ(r.left, 60);
+    EXPECT_EQ(r.top, 50);
+    EXPECT_EQ(r.right, 110);
+    EXPECT_EQ(r.bottom, 100);
+    EXPECT_FALSE(GetUpdateRect(above, &r, FALSE));
+}
+
+TEST_F(Painting, GrowingInvalidatesTheNewPartsUnlessTheClassRedrawsAll)
+{
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = UserTest::Proc;
+    wc.style = CS_HREDRAW | CS_VREDRAW;
+    wc.lpszClassName = "Redraw";
+    RegisterClassA(&wc);
+    handler = [](HWND hwnd, UINT msg, WPARAM, LPARAM, LRESULT*) {
+        if (msg == WM_PAINT)
+            ValidateRect(hwnd, nullptr);
+        return false;
+    };
+    HWND plain = Top(0, 0, 100, 100);
+    HWND redraw = Top(200, 0, 100, 100, WS_POPUP | WS_VISIBLE, "Redraw");
+    Drain();
+    RECT r;
+    MoveWindow(plain, 0, 0, 150, 100, TRUE);
+    ASSERT_TRUE(GetUpdateRect(plain, &r, FALSE));
+    EXPECT_EQ(r.left, 100);
+    EXPECT_EQ(r.right, 150);
+    SetWindowPos(redraw, nullptr, 0, 0, 120, 100, SWP_NOMOVE | SWP_NOZORDER);
+    ASSERT_TRUE(GetUpdateRect(redraw, &r, FALSE));
+    EXPECT_EQ(r.left, 0);
+    EXPECT_EQ(r.right, 120);
+}
+
+TEST_F(Painting, ScrollBarsAndMenusTakeTheirRoomFromTheClientArea)
+{
+    HWND h = Top(0, 0, 200, 100, WS_POPUP | WS_VISIBLE | WS_VSCROLL);
+    RECT c;
+    GetClientRect(h, &c);
+    EXPECT_EQ(c.right, 200 - GetSystemMetrics(SM_CXVSCROLL));
+    EXPECT_EQ(SendMessageA(h, WM_NCHITTEST, 0, MAKELPARAM(195, 50)), HTVSCROLL);
+    EXPECT_EQ(SendMessageA(h, WM_NCHITTEST, 0, MAKELPARAM(150, 50)), HTCLIENT);
+    // Asking for the space back is how the scroll bar code hides the bar.
+    HWND desk = GetDesktopWindow();
+    (void)desk;
+    SetWindowLongA(h, GWL_STYLE, WS_POPUP | WS_VISIBLE);
+    SetWindowPos(h, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
+    GetClientRect(h, &c);
+    EXPECT_EQ(c.right, 200);
+    auto sizes = Of(WM_SIZE, h);
+    ASSERT_FALSE(sizes.empty());
+    EXPECT_EQ(LOWORD(sizes.back().lParam), 200);
+}
+
+TEST_F(Painting, CloseDestroysByDefaultAndHidingTheActiveWindowActivatesAnother)
+{
+    HWND a = Top(0, 0, 10, 10);
+    HWND b = Top(20, 0, 10, 10);
+    EXPECT_EQ(GetActiveWindow(), b);
+    ShowWindow(b, SW_HIDE);
+    EXPECT_EQ(GetActiveWindow(), a);
+    SendMessageA(a, WM_CLOSE, 0, 0);
+    EXPECT_FALSE(IsWindow(a));
+    EXPECT_EQ(GetActiveWindow(), nullptr);
+}
+
+TEST(SystemTables, ClassicMetricsAndColours)
+{
+    Win32TestReset();
+    EXPECT_EQ(GetSysColor(COLOR_BTNFACE), 0xC0C0C0u);
+    EXPECT_EQ(GetSysColor(COLOR_WINDOW), 0xFFFFFFu);
+    EXPECT_EQ(GetSysColor(COLOR_HIGHLIGHT), RGB(0, 0, 128));
+    EXPECT_EQ(GetSysColor(99), 0u);
+    EXPECT_EQ(GetSystemMetrics(SM_CYCAPTION), 19);
+    EXPECT_EQ(GetSystemMetrics(SM_CXVSCROLL), 16);
+    EXPECT_EQ(GetSystemMetrics(SM_CYHSCROLL), 16);
+    EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 1024);
+    EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), 768);
+    EXPECT_EQ(GetSystemMetrics(-5), 0);
+    HBRUSH face = GetSysColorBrush(COLOR_BTNFACE);
+    EXPECT_TRUE(face);
+    EXPECT_EQ(GetSysColorBrush(COLOR_BTNFACE), face);
+    EXPECT_EQ(GetSysColorBrush(99), nullptr);
+    RECT d;
+    GetWindowRect(GetDesktopWindow(), &d);
+    EXPECT_EQ(d.right, 1024);
+}
+
+TEST(SystemTables, RectangleHelpersFollowWin32)
+{
+    RECT a{0, 0, 10, 10}, b{5, 5, 20, 20}, out;
+    EXPECT_TRUE(IntersectRect(&out, &a, &b));
+    EXPECT_EQ(out.left, 5);
+    EXPECT_EQ(out.right, 10);
+    RECT far{50, 50, 60, 60};
+    EXPECT_FALSE(IntersectRect(&out, &a, &far));
+    EXPECT_TRUE(IsRectEmpty(&out));
+    EXPECT_EQ(out.left, 0);
+    RECT empty{3, 3, 3, 9};
+    EXPECT_TRUE(UnionRect(&out, &a, &empty));
+    EXPECT_TRUE(EqualRect(&out, &a));
+    EXPECT_FALSE(PtInRect(&a, POINT{10, 5})); // right and bottom are outside
+    EXPECT_TRUE(PtInRect(&a, POINT{0, 9}));
+    // SubtractRect only cuts a side that b covers entirely.
+    RECT side{5, -1, 12, 11};
+    EXPECT_TRUE(SubtractRect(&out, &a, &side));
+    EXPECT_EQ(out.right, 5);
+    EXPECT_TRUE(SubtractRect(&out, &a, &b));
+    EXPECT_TRUE(EqualRect(&out, &a));
+    RECT all{-1, -1, 11, 11};
+    EXPECT_FALSE(SubtractRect(&out, &a, &all));
+    InflateRect(&a, 2, 3);
+    EXPECT_EQ(a.left, -2);
+    EXPECT_EQ(a.bottom, 13);
+}
+
+} // namespace
