@@ -58,7 +58,9 @@ QvReader::QvReader()
     m_buffer[0] = '\0';
 }
 
-QvReader::~QvReader() { syncStream(); }
+// The stream may be gone by now (the read entry points delete it first), so it is
+// not touched here; QvParser::read leaves it at the parse position.
+QvReader::~QvReader() = default;
 
 void QvReader::setStream(QuelmStream* stream)
 {
@@ -77,7 +79,7 @@ void QvReader::setStream(QuelmStream* stream)
     m_nodeCount = 0;
     m_pos = m_end = m_buffer.get();
     m_buffer[0] = '\0';
-    m_streamStart = m_bufferOrigin = stream ? stream->Tell() : 0;
+    m_bufferOrigin = stream ? stream->Tell() : 0;
 }
 
 LONG QvReader::tell() const { return m_bufferOrigin + static_cast<LONG>(m_pos - m_buffer.get()); }

@@ -186,7 +186,6 @@ private:
     const char* m_pos = nullptr;
     const char* m_end = nullptr;
     LONG m_bufferOrigin = 0;   // stream offset of m_buffer[0]
-    LONG m_streamStart = 0;
 
     QvText m_putBackText;
     int m_putBackIndex = -1;
