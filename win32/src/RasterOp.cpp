@@ -7,8 +7,10 @@ namespace win32 {
 
 namespace {
 
+// Source and destination rows never overlap (overlapping blits read from a copy), which lets
+// the compiler vectorise these loops.
 template<typename F>
-void Each(uint32_t* d, const uint32_t* s, int n, F f)
+void Each(uint32_t* __restrict d, const uint32_t* __restrict s, int n, F f)
 {
     if (s) {
         for (int i = 0; i < n; ++i)
@@ -69,14 +71,8 @@ void RopRow(uint8_t code, uint32_t* d, const uint32_t* s, const Pattern* pattern
             Each(d, s, n, [p](uint32_t, uint32_t dv) { return p | dv; });
             return;
         default: {
-            Rop3Masks rop(code);
-            if (s) {
-                for (int i = 0; i < n; ++i)
-                    d[i] = rop.Eval(p, s[i], d[i]);
-            } else {
-                for (int i = 0; i < n; ++i)
-                    d[i] = rop.Eval(p, 0u, d[i]);
-            }
+            const Rop3Masks rop(code);
+            Each(d, s, n, [&rop, p](uint32_t sv, uint32_t dv) { return rop.Eval(p, sv, dv); });
             return;
         }
         }
