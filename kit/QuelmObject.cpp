@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <string>
 
 #include "kit/DynArray.h"
 #include "kit/QuelmContainer.h"
@@ -328,12 +329,109 @@ void QuelmObject::SetSoundFile(char* text)
 }
 
 void QuelmObject::GetTitle(char* buffer) { CopyString(m_nTitle, buffer); }
-// FIXME: file and image names are not yet resolved against the kit's default folders.
-void QuelmObject::GetFile(char* buffer) { CopyString(m_nFile, buffer); }
+
+namespace {
+
+bool StartsWithDrive(const char* name) { return name[0] && name[1] == ':' && name[2] == '\\'; }
+
+const char* BaseName(const char* name)
+{
+    const char* slash = std::strrchr(name, '\\');
+    return slash ? slash + 1 : name;
+}
+
+// The folder with a backslash at its end; empty stays empty.
+std::string AsFolder(const char* folder)
+{
+    std::string text(folder ? folder : "");
+    if (!text.empty() && text.back() != '\\')
+        text += '\\';
+    return text;
+}
+
+void CopyOut(char* buffer, const std::string& text)
+{
+    size_t length = text.size() < static_cast<size_t>(kTextSize - 1) ? text.size() : static_cast<size_t>(kTextSize - 1);
+    std::memcpy(buffer, text.data(), length);
+    buffer[length] = '\0';
+}
+
+}  // namespace
+
+std::string QuelmObject::ParentWorkingFolder()
+{
+    QuelmContainer* parent = pGetParentContainer();
+    if (!parent)
+        return {};
+    char directory[kTextSize] = {};
+    parent->GetWorkingDirectory(directory);
+    return AsFolder(directory);
+}
+
+void QuelmObject::GetFile(char* buffer)
+{
+    if (!buffer)
+        return;
+    char stored[kTextSize] = {};
+    CopyString(m_nFile, stored);
+    if (!stored[0] || std::strlen(stored) < 4) {
+        std::strcpy(buffer, stored);
+        return;
+    }
+    std::string folder;
+    QuelmResourceMgr* resources = pGetSessionMgr() ? pGetQuelmResourceMgr() : nullptr;
+    // The kit folder of the class wins over the parent's working directory.
+    if (m_nUseDefaultPaths & 0x1) {
+        char path[QK_PATH_SIZE] = {};
+        int classID = nGetClassID();
+        if (!resources)
+            path[0] = '\0';
+        else if (QkAsContainer(this) || classID == 261)
+            resources->GetSystemPath(path);
+        else if (classID == 258)
+            resources->GetAppPath(path);
+        else
+            resources->GetDataPath(path);
+        folder = path;
+    } else if (m_nUseDefaultPaths & 0x2) {
+        folder = ParentWorkingFolder();
+    }
+    if (folder.empty()) {
+        std::strcpy(buffer, stored);
+        return;
+    }
+    CopyOut(buffer, folder + (StartsWithDrive(stored) ? BaseName(stored) : stored));
+}
 void QuelmObject::GetParams(char* buffer) { CopyString(m_nParams, buffer); }
 void QuelmObject::GetURL(char* buffer) { CopyString(m_nURL, buffer); }
 void QuelmObject::GetWorkingDirectory(char* buffer) { CopyString(m_nWorkingDirectory, buffer); }
-void QuelmObject::GetImageFile(char* buffer) { CopyString(m_nImageFile, buffer); }
+void QuelmObject::GetImageFile(char* buffer)
+{
+    if (!buffer)
+        return;
+    char stored[kTextSize] = {};
+    CopyString(m_nImageFile, stored);
+    // Drive paths and resource names (no dot) stand as they are.
+    if (!stored[0] || StartsWithDrive(stored) || !std::strchr(stored, '.')) {
+        std::strcpy(buffer, stored);
+        return;
+    }
+    std::string folder;
+    QuelmResourceMgr* resources = pGetSessionMgr() ? pGetQuelmResourceMgr() : nullptr;
+    if (m_nUseDefaultPaths & 0x4) {
+        char path[QK_PATH_SIZE] = {};
+        if (resources)
+            resources->GetDataPath(path);
+        folder = path;
+    } else if (m_nUseDefaultPaths & 0x8) {
+        folder = ParentWorkingFolder();
+    }
+    if (folder.empty()) {
+        std::strcpy(buffer, stored);
+        return;
+    }
+    CopyOut(buffer, folder + BaseName(stored));
+}
 void QuelmObject::GetObjectLink(char* buffer) { CopyString(m_nObjectLink, buffer); }
 void QuelmObject::GetSoundFile(char* buffer) { CopyString(m_nSoundFile, buffer); }
 void QuelmObject::GetCFTextData(char* buffer) { GetFile(buffer); }

@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include <string>
+
 #include "kit/QkExport.h"
 #include "kit/QuelmClass.h"
 #include "kit/QuelmForward.h"
@@ -403,6 +405,8 @@ protected:
     RECT m_rcSavedNormalArea{};
 
 private:
+    // The parent's working directory as a folder ending in a backslash; empty without one.
+    std::string ParentWorkingFolder();
     // Releases a string handle in the session's string cache.
     void ReleaseString(int& handle);
     int StoreString(const char* text);

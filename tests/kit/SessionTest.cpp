@@ -433,3 +433,56 @@ TEST_F(SessionTest, DestroyedObjectsLeaveTheCacheAndTheOldestContainerGivesWay)
         delete container;
     EXPECT_EQ(kind->nGetTotalObjects(), 0);
 }
+
+TEST_F(SessionTest, FileAndImageNamesResolveAgainstTheKitFolders)
+{
+    QuelmSessionMgr* session = Start();
+    ASSERT_NE(session, nullptr);
+    session->szSetSystemPath(const_cast<char*>("C:\\sys\\"));
+    session->szSetAppPath(const_cast<char*>("C:\\app\\"));
+    session->szSetDataPath(const_cast<char*>("C:\\data\\"));
+    QuelmContainer parent(32, nullptr, nullptr, session);
+    parent.SetWorkingDirectory(const_cast<char*>("C:\\work"));
+
+    struct Case {
+        unsigned classID;
+        int useDefaultPaths;
+        const char* file;
+        const char* resolved;
+    } files[] = {
+        {264, 0, "C:\\x\\a.txt", "C:\\x\\a.txt"},
+        {264, 0x1, "C:\\x\\a.txt", "C:\\data\\a.txt"},
+        {264, 0x1, "sub\\a.txt", "C:\\data\\sub\\a.txt"},
+        {258, 0x1, "run.exe", "C:\\app\\run.exe"},
+        {261, 0x1, "home.flr", "C:\\sys\\home.flr"},
+        {264, 0x2, "a.txt", "C:\\work\\a.txt"},
+        {264, 0x3, "a.txt", "C:\\data\\a.txt"},
+        {264, 0x1, "a.b", "a.b"},  // shorter than 4 characters: as stored
+        {264, 0x1, "", ""},
+    };
+    for (const Case& c : files) {
+        QuelmObject object(c.classID, &parent, nullptr, session);
+        object.nSetUseDefaultPaths(c.useDefaultPaths);
+        object.SetFile(const_cast<char*>(c.file));
+        char buffer[256];
+        object.GetFile(buffer);
+        EXPECT_STREQ(buffer, c.resolved) << c.file << " " << c.useDefaultPaths;
+    }
+
+    Case images[] = {
+        {264, 0x4, "C:\\x\\i.ico", "C:\\x\\i.ico"},
+        {264, 0x4, "QUELMDATA", "QUELMDATA"},
+        {264, 0x4, "icons\\i.ico", "C:\\data\\i.ico"},
+        {264, 0x8, "i.ico", "C:\\work\\i.ico"},
+        {264, 0xC, "i.ico", "C:\\data\\i.ico"},
+        {264, 0, "icons\\i.ico", "icons\\i.ico"},
+    };
+    for (const Case& c : images) {
+        QuelmObject object(c.classID, &parent, nullptr, session);
+        object.nSetUseDefaultPaths(c.useDefaultPaths);
+        object.SetImageFile(const_cast<char*>(c.file));
+        char buffer[256];
+        object.GetImageFile(buffer);
+        EXPECT_STREQ(buffer, c.resolved) << c.file << " " << c.useDefaultPaths;
+    }
+}
