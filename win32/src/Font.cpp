@@ -170,14 +170,6 @@ const Glyph& SizedFont::GlyphOf(unsigned char c)
     return g;
 }
 
-int SizedFont::Width(const char* text, int length)
-{
-    int w = 0;
-    for (int i = 0; i < length; ++i)
-        w += Advance(static_cast<unsigned char>(text[i]));
-    return w;
-}
-
 FontObject::FontObject()
     : GdiObject(ObjectKind::Font)
 {

@@ -37,7 +37,6 @@ public:
 
     const Glyph& GlyphOf(unsigned char c);
     int Advance(unsigned char c) { return GlyphOf(c).advance; }
-    int Width(const char* text, int length);
 
 private:
     void* m_face = nullptr; // FT_Face

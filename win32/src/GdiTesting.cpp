@@ -14,15 +14,10 @@
 
 using namespace win32;
 
-namespace win32 {
-void ResetPainting();
-}
-
 namespace {
 
 void ResetGdi()
 {
-    ResetPainting();
     ResetIcons();
     ResetDcs();
     ResetObjects();

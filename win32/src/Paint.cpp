@@ -47,10 +47,6 @@ Region VisibleRegion(HWND hwnd, bool whole)
     return r;
 }
 
-void ResetPainting()
-{
-}
-
 } // namespace win32
 
 namespace {

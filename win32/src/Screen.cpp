@@ -5,9 +5,7 @@
 
 namespace win32 {
 
-namespace {
-
-void DefaultScreenSizeOf(int& width, int& height)
+void DefaultScreenSize(int& width, int& height)
 {
     width = 1024;
     height = 768;
@@ -21,12 +19,14 @@ void DefaultScreenSizeOf(int& width, int& height)
     }
 }
 
+namespace {
+
 Surface& Storage()
 {
     static Surface screen;
     static bool made = [] {
         int w, h;
-        DefaultScreenSizeOf(w, h);
+        DefaultScreenSize(w, h);
         screen.Reset(w, h, 0);
         return true;
     }();
@@ -52,17 +52,9 @@ bool ResizeScreenSurface(int width, int height)
 void ResetScreen()
 {
     int w, h;
-    DefaultScreenSizeOf(w, h);
+    DefaultScreenSize(w, h);
     Storage().Reset(w, h, 0);
 }
 
 } // namespace win32
 
-namespace win32 {
-
-void DefaultScreenSize(int& width, int& height)
-{
-    DefaultScreenSizeOf(width, height);
-}
-
-} // namespace win32
