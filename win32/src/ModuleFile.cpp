@@ -27,6 +27,16 @@ const ModuleRecord* ModuleOfFile(LPCSTR file)
         if (mapped && MapPath(m->fileName, modulePosix) && modulePosix == posix)
             return m;
     }
+    // A module built under another file name still answers to the name its version block
+    // gives as its original file name.
+    for (const ModuleRecord* m : AllModules()) {
+        if (!m->version)
+            continue;
+        for (const VersionTemplate::StringBlock& block : m->version->strings)
+            for (const auto& [key, value] : block.values)
+                if (EqualNoCase(key, "OriginalFilename") && EqualNoCase(LastComponent(value), name))
+                    return m;
+    }
     return nullptr;
 }
 

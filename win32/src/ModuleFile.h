@@ -7,7 +7,8 @@
 namespace win32 {
 
 // The module whose name or file has the file's last component (without regard to case),
-// or whose file is the one the path maps to. nullptr when none.
+// whose file is the one the path maps to, or, failing those, whose version block names the
+// file as its OriginalFilename. nullptr when none.
 const ModuleRecord* ModuleOfFile(LPCSTR file);
 
 } // namespace win32
