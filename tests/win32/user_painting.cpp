@@ -128,6 +128,49 @@ TEST_F(Painting, CloseDestroysByDefaultAndHidingTheActiveWindowActivatesAnother)
     EXPECT_EQ(GetActiveWindow(), nullptr);
 }
 
+TEST_F(Painting, AFrameAloneIsPaintedWithoutWmPaint)
+{
+    HWND h = Top(0, 0, 100, 100, WS_POPUP | WS_VISIBLE | WS_CAPTION);
+    handler = [](HWND hwnd, UINT msg, WPARAM, LPARAM, LRESULT*) {
+        if (msg == WM_PAINT)
+            ValidateRect(hwnd, nullptr);
+        return false;
+    };
+    Drain();
+    log.clear();
+    SetWindowTextA(h, "New caption");
+    EXPECT_TRUE(Drain().empty());
+    EXPECT_EQ(Sequence(h, {WM_NCPAINT, WM_PAINT}), (std::vector<UINT>{WM_NCPAINT}));
+}
+
+TEST_F(Painting, CaptionButtonsAndDoubleClicksGiveSystemCommands)
+{
+    HWND h = Top(100, 100, 300, 200, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    Drain();
+    int frame = GetSystemMetrics(SM_CXFRAME);
+    int y = 100 + frame + 5;
+    Win32TestDoubleClick(250, y, VK_LBUTTON);
+    Drain();
+    EXPECT_TRUE(IsZoomed(h));
+    // Zoomed, the maximize box restores.
+    RECT r;
+    GetWindowRect(h, &r);
+    int top = r.top + frame + 5;
+    int maxBox = r.right - frame - GetSystemMetrics(SM_CXSIZE) - 2 - GetSystemMetrics(SM_CXSIZE) / 2;
+    EXPECT_EQ(SendMessageA(h, WM_NCHITTEST, 0, MAKELPARAM(maxBox, top)), HTMAXBUTTON);
+    Win32TestClick(maxBox, top, VK_LBUTTON);
+    Drain();
+    EXPECT_FALSE(IsZoomed(h));
+    Win32TestClick(400 - frame - 3, y, VK_LBUTTON);
+    Drain();
+    EXPECT_FALSE(IsWindow(h));
+    auto sc = Of(WM_SYSCOMMAND);
+    ASSERT_EQ(sc.size(), 3u);
+    EXPECT_EQ(sc[0].wParam, static_cast<WPARAM>(SC_MAXIMIZE));
+    EXPECT_EQ(sc[1].wParam, static_cast<WPARAM>(SC_RESTORE));
+    EXPECT_EQ(sc[2].wParam, static_cast<WPARAM>(SC_CLOSE));
+}
+
 TEST(SystemTables, ClassicMetricsAndColours)
 {
     Win32TestReset();

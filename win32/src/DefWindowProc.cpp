@@ -154,6 +154,26 @@ LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         if (wParam == VK_F4 && (lParam & (1 << 29)))
             SendMessageA(TopLevelOf(hwnd), WM_SYSCOMMAND, SC_CLOSE, 0);
         return 0;
+    case WM_NCLBUTTONDOWN:
+        // The caption buttons act at once: there is no tracking loop here.
+        switch (wParam) {
+        case HTCLOSE:
+            SendMessageA(hwnd, WM_SYSCOMMAND, SC_CLOSE, lParam);
+            break;
+        case HTMINBUTTON:
+            SendMessageA(hwnd, WM_SYSCOMMAND, SC_MINIMIZE, lParam);
+            break;
+        case HTMAXBUTTON:
+            SendMessageA(hwnd, WM_SYSCOMMAND, w->maximized() ? SC_RESTORE : SC_MAXIMIZE, lParam);
+            break;
+        default:
+            break;
+        }
+        return 0;
+    case WM_NCLBUTTONDBLCLK:
+        if (wParam == HTCAPTION && (w->style & WS_MAXIMIZEBOX))
+            SendMessageA(hwnd, WM_SYSCOMMAND, (w->maximized() || w->minimized()) ? SC_RESTORE : SC_MAXIMIZE, lParam);
+        return 0;
     case WM_RBUTTONUP: {
         POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
         ClientToScreen(hwnd, &p);

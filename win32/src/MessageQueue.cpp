@@ -264,7 +264,18 @@ static bool Peek(MSG* out, HWND filter, UINT min, UINT max, bool remove)
     if (NextInputMessage(filter, min, max, remove, out))
         return true;
     if (RangeMatches(WM_PAINT, min, max)) {
-        if (HWND h = FindPaintWindow(s.topLevel, filter)) {
+        for (int guard = 0; guard < 256; ++guard) {
+            HWND h = FindPaintWindow(s.topLevel, filter);
+            if (!h)
+                break;
+            WindowRecord* w = FindWindowRecord(h);
+            if (w->update.empty()) {
+                // Only the frame is invalid: it is painted now, without a WM_PAINT.
+                SendNcPaintIfDue(h);
+                if ((w = FindWindowRecord(h)))
+                    w->frameDirty = false;
+                continue;
+            }
             *out = MSG{h, WM_PAINT, 0, 0, static_cast<DWORD>(Now()), s.cursorPos};
             return true;
         }
