@@ -129,7 +129,7 @@ Matrix4 Matrix4::NormalMatrix() const
     return out;
 }
 
-Matrix4 Matrix4::Inverse() const
+bool Matrix4::Invert(Matrix4& result) const
 {
     double a[4][8];
     for (int r = 0; r < 4; ++r)
@@ -143,7 +143,7 @@ Matrix4 Matrix4::Inverse() const
             if (std::fabs(a[r][col]) > std::fabs(a[pivot][col]))
                 pivot = r;
         if (std::fabs(a[pivot][col]) < 1e-30)
-            return Matrix4();
+            return false;
         if (pivot != col)
             for (int c = 0; c < 8; ++c)
                 std::swap(a[pivot][c], a[col][c]);
@@ -161,7 +161,10 @@ Matrix4 Matrix4::Inverse() const
     for (int r = 0; r < 4; ++r)
         for (int c = 0; c < 4; ++c)
             out.m[r][c] = static_cast<float>(a[r][c + 4]);
-    return out.IsFinite() ? out : Matrix4();
+    if (!out.IsFinite())
+        return false;
+    result = out;
+    return true;
 }
 
 bool Matrix4::Apply(const Matrix4& t, int combine)

@@ -33,8 +33,8 @@ public:
     void ToArray(float* out) const;
     // Inverse of the upper 3x3, transposed: transforms normals. Identity when singular.
     Matrix4 NormalMatrix() const;
-    // General inverse; identity when singular.
-    Matrix4 Inverse() const;
+    // General inverse; false (and `out` untouched) when the matrix is singular.
+    bool Invert(Matrix4& out) const;
 
     // Joins `t` into this matrix by the combine mode; modes other than 0, 1 and 2 are refused.
     bool Apply(const Matrix4& t, int combine);

@@ -118,7 +118,9 @@ void Picker::TestNode(Node& node, const Matrix4& world)
     }
 
     // Test in the node's own space: the ray's parameter is the same there.
-    Matrix4 inverse = world.Inverse();
+    Matrix4 inverse;
+    if (!world.Invert(inverse))
+        return; // flattened to nothing: there is no surface to hit
     Vec3 o = inverse.TransformPoint(m_origin);
     Vec3 d = inverse.TransformVector(m_direction);
     if (!HitBox(o, d, node.localBox, std::min(m_bestT, tFar)))

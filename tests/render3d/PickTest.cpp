@@ -118,3 +118,14 @@ TEST_F(Bounds, ViewportRectangleIsTheProjectedBox)
     EXPECT_EQ(_Quelm3DGetShapeViewportRect(sq, camera, &x, &y, &w, &h), 0);
     EXPECT_EQ(w, 0);
 }
+
+TEST_F(Picking, ShapesScaledToNothingAreNotHit)
+{
+    Quelm3dHandle sq = Square(0, 0, 0, 1, 1, 1, 1);
+    _Quelm3DScale(sq, 0, 0, 0, 1);
+    _Quelm3DAddShapeToScene(scene, sq);
+    _Quelm3dPick pick;
+    EXPECT_EQ(_Quelm3DPickScene(scene, 32, 32, camera, &pick), 0);
+    Frame();
+    EXPECT_EQ(Pixel(32, 32), 0u);
+}
