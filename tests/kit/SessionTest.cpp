@@ -486,3 +486,18 @@ TEST_F(SessionTest, FileAndImageNamesResolveAgainstTheKitFolders)
         EXPECT_STREQ(buffer, c.resolved) << c.file << " " << c.useDefaultPaths;
     }
 }
+
+TEST_F(SessionTest, InitTakesAHandleArrayUseAndSilencesCriticalErrors)
+{
+    SetErrorMode(0);
+    int uses = nGetHandleArrayUseCount();
+    QuelmSessionMgr* session = InitQuelmKit();
+    ASSERT_NE(session, nullptr);
+    EXPECT_EQ(nGetHandleArrayUseCount(), uses + 1);
+    EXPECT_NE(HandleArray, nullptr);
+    EXPECT_EQ(SetErrorMode(0) & SEM_FAILCRITICALERRORS, static_cast<UINT>(SEM_FAILCRITICALERRORS));
+    EXPECT_EQ(session->pGetSessionContainer(), nullptr);
+    EXPECT_EQ(session->pGetQuelmInstantiationMgr(), nullptr);
+    UninitQuelmKit(session);
+    EXPECT_EQ(nGetHandleArrayUseCount(), uses);
+}
