@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "VrmlTestSupport.h"
+#include "kit/QuelmStreamFile.h"
 
 namespace {
 
@@ -80,4 +81,62 @@ TEST(VrmlCorpus, MalformedFixturesFailSafely)
         VrmlFile file(Contents(path));
         EXPECT_FALSE(file.ok()) << path;
     }
+}
+
+TEST(VrmlCorpus, ReadsThroughAFileStream)
+{
+    // The file entry point's road: a kit file stream opened on a Windows path.
+    std::string path = std::string("C:") + VOK_TEST_DATA + "/vrml/shapes.wrl";
+    std::replace(path.begin(), path.end(), '/', '\\');
+    QuelmStreamFile stream(QUELM_STREAM_FILE);
+    ASSERT_NE(stream.Open(path.data(), 0, 0), 0) << path;
+    QvParser::init();
+    QvReader reader;
+    reader.setStream(&stream);
+    QvGroup* root = new QvGroup;
+    EXPECT_TRUE(QvParser::read(&reader, root));
+    ASSERT_EQ(root->getNumChildren(), 1);
+    EXPECT_EQ(CountNodes(root), 11);
+    EXPECT_EQ(stream.Tell(), stream.lGetStreamSize());
+    delete root;
+    QvAtomEntry::freeAll();
+    QvNode::freeNameDictionary();
+}
+
+namespace {
+
+// A stream that hands out bytes only one at a time, as a stream without block reads
+// would; -1 at the end, like a file.
+class ByteStream : public QuelmStream {
+public:
+    explicit ByteStream(std::string text) : m_text(std::move(text)) {}
+    int Getc() override { return m_at < m_text.size() ? static_cast<unsigned char>(m_text[m_at++]) : -1; }
+    int Feof() override { return m_at >= m_text.size(); }
+    LONG Tell() override { return static_cast<LONG>(m_at); }
+    int Seek(LONG offset, int origin) override
+    {
+        m_at = static_cast<size_t>(offset);
+        return 0;
+    }
+
+private:
+    std::string m_text;
+    size_t m_at = 0;
+};
+
+} // namespace
+
+TEST(VrmlCorpus, ReadsAStreamWithoutBlockReads)
+{
+    ByteStream stream(std::string(kHeader) + "Separator { Cube { width 4 } Sphere { radius \xFF } } Cone {}");
+    QvParser::init();
+    QvReader reader;
+    reader.setStream(&stream);
+    QvGroup* root = new QvGroup;
+    EXPECT_TRUE(QvParser::read(&reader, root));
+    EXPECT_EQ(root->getNumChildren(), 2);
+    EXPECT_EQ(CountNodes(root), 5);
+    delete root;
+    QvAtomEntry::freeAll();
+    QvNode::freeNameDictionary();
 }
