@@ -319,6 +319,19 @@ TEST_F(Windows, TreeParentsOwnersAndFinding)
         reinterpret_cast<LPARAM>(&seen));
     EXPECT_EQ(seen.size(), 3u);
     EXPECT_EQ(std::count(seen.begin(), seen.end(), child), 0);
+    EXPECT_EQ(seen.front(), owned); // created last, on top
+    // Owned windows stay above their owner, in their order.
+    HWND other = CreateWindowExA(0, "LogWindow", "other", WS_POPUP | WS_VISIBLE, 0, 0, 10, 10, nullptr, nullptr,
+        nullptr, nullptr);
+    ShowWindow(owned, SW_SHOWNA);
+    ShowWindow(popup, SW_SHOWNA);
+    SetWindowPos(popup, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    BringWindowToTop(other);
+    BringWindowToTop(owner);
+    EXPECT_EQ(GetTopWindow(nullptr), popup);
+    EXPECT_EQ(GetWindow(popup, GW_HWNDNEXT), owned);
+    EXPECT_EQ(GetWindow(owned, GW_HWNDNEXT), owner);
+    EXPECT_EQ(GetWindow(owner, GW_HWNDNEXT), other);
     // Destroying the owner takes its owned windows first.
     DestroyWindow(owner);
     EXPECT_FALSE(IsWindow(popup));

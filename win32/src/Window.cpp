@@ -410,14 +410,15 @@ static void Place(WindowRecord& w, HWND after)
         for (HWND h : list)
             if (WindowRecord* o = FindWindowRecord(h); o && o->owner == w.handle)
                 owned.push_back(h);
-        for (auto it = owned.rbegin(); it != owned.rend(); ++it) {
-            WindowRecord* o = FindWindowRecord(*it);
-            auto cur = std::find(list.begin(), list.end(), *it);
+        // Top first: each one lands just above the owner, under those moved before it.
+        for (HWND h : owned) {
+            WindowRecord* o = FindWindowRecord(h);
+            auto cur = std::find(list.begin(), list.end(), h);
             auto self = std::find(list.begin(), list.end(), w.handle);
             if (cur > self && (o->exStyle & WS_EX_TOPMOST) == (w.exStyle & WS_EX_TOPMOST)) {
                 list.erase(cur);
                 self = std::find(list.begin(), list.end(), w.handle);
-                list.insert(self, *it);
+                list.insert(self, h);
             }
         }
     }
