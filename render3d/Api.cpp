@@ -261,7 +261,8 @@ int _Quelm3DPickScene(Quelm3dHandle scene, int x, int y, Quelm3dHandle camera, _
     Camera* c = CameraOf(camera);
     if (!s || !c || !pick)
         return 0;
-    PickResult r = Picker(W(), *c).Pick(*s, float(x) + 0.5f, float(y) + 0.5f);
+    // The point is in viewport pixels, as the window's mouse point less the margins.
+    PickResult r = Picker(W(), *c).Pick(*s, float(x) + float(c->viewport.x) + 0.5f, float(y) + float(c->viewport.y) + 0.5f);
     if (!r.node)
         return 0;
     pick->hit = 1;
@@ -1021,6 +1022,9 @@ int _Quelm3DGetShapeViewportRect(Quelm3dHandle shape, Quelm3dHandle camera, int*
             ry = int(std::floor(std::clamp(y0, -kLimit, kLimit)));
             rw = int(std::ceil(std::clamp(x1, -kLimit, kLimit))) - rx;
             rh = int(std::ceil(std::clamp(y1, -kLimit, kLimit))) - ry;
+            // In viewport pixels, like the points of picking.
+            rx -= c->viewport.x;
+            ry -= c->viewport.y;
             ok = 1;
         }
     }

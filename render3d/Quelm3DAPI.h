@@ -31,6 +31,9 @@
 //   whole multiple (2 or more) of its width is a strip of square frames, animated by
 //   _Quelm3DTextureNextFrame. A mask's dark pixels make the texture transparent there.
 //   Texture v = 0 is the bottom row of the picture.
+//   The camera image has the size it was created with; the viewport is a rectangle of it,
+//   shown at the same place of the window's DC. Picking points, shape viewport rectangles
+//   and the backdrop rectangle are in viewport pixels (from the viewport's top-left corner).
 //
 // The calls
 //   Context

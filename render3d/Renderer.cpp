@@ -64,8 +64,11 @@ void Renderer::Clear(World& world, Camera& camera, Framebuffer& target)
     uint32_t back = PackColor(camera.backColor);
     float clearDepth = projector.ClearDepth();
     const Texture* raster = world.FindTexture(camera.backdrop);
-    // The backdrop covers its rectangle, inside the viewport, tiled from its offset.
+    // The backdrop covers its rectangle (placed from the viewport's corner), inside the
+    // viewport, tiled from its offset.
     Rect r = camera.backdropRect;
+    r.x += camera.viewport.x;
+    r.y += camera.viewport.y;
     int bx0 = std::max(v.x, r.x), by0 = std::max(v.y, r.y);
     int bx1 = int(std::min<int64_t>(int64_t(v.x) + v.width, int64_t(r.x) + std::max(0, r.width)));
     int by1 = int(std::min<int64_t>(int64_t(v.y) + v.height, int64_t(r.y) + std::max(0, r.height)));

@@ -129,3 +129,21 @@ TEST_F(Picking, ShapesScaledToNothingAreNotHit)
     Frame();
     EXPECT_EQ(Pixel(32, 32), 0u);
 }
+
+TEST_F(Picking, PointsAndRectanglesAreInViewportPixels)
+{
+    // A 32x32 viewport at (16, 8) of the 64x64 image, as a container with margins has it.
+    _Quelm3DSetCameraViewport(camera, 16, 8, 32, 32);
+    Quelm3dHandle sq = Square(0, 0, 0, 1, 1, 1, 1);
+    _Quelm3DAddShapeToScene(scene, sq);
+    Frame();
+    EXPECT_EQ(Pixel(16 + 16, 8 + 16), 0xFFFFFFu);
+    _Quelm3dPick pick;
+    EXPECT_EQ(_Quelm3DPickScene(scene, 16, 16, camera, &pick), 1);
+    EXPECT_EQ(_Quelm3DPickScene(scene, 1, 1, camera, &pick), 0);
+    int x, y, w, h;
+    ASSERT_EQ(_Quelm3DGetShapeViewportRect(sq, camera, &x, &y, &w, &h), 1);
+    EXPECT_EQ(x, 9); // 6.4 pixels either side of 16
+    EXPECT_EQ(y, 9);
+    EXPECT_EQ(w, 14);
+}

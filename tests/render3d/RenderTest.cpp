@@ -286,6 +286,13 @@ TEST_F(Rendering, BackdropShowsBehindGeometryFromItsOffset)
     _Quelm3DSetCameraBackdropViewportRect(camera, 0, 0, 10, 10);
     Frame();
     EXPECT_EQ(Pixel(20, 0), 0x0000FFu);
+    // The rectangle is placed from the viewport's corner.
+    _Quelm3DSetCameraBackdropOffset(camera, 0, 0);
+    _Quelm3DSetCameraViewport(camera, 20, 20, 30, 30);
+    _Quelm3DSetCameraBackdropViewportRect(camera, 0, 0, 30, 30);
+    Frame();
+    EXPECT_EQ(Pixel(20, 20), 0xFF0000u);
+    EXPECT_EQ(Pixel(24, 20), 0x00FF00u);
     EXPECT_EQ(_Quelm3DDestroyCameraBackdrop(camera), 1);
     EXPECT_EQ(_Quelm3DGetCameraBackdrop(camera), 0u);
     EXPECT_EQ(_Quelm3DGetRasterWidth(raster), 0);
