@@ -334,3 +334,18 @@ TEST_F(KernelFiles, StreamsOpenMappedPaths)
     EXPECT_EQ(Win32OpenFile("D:\\folder\\data.bin", "r+b"), nullptr);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
 }
+
+TEST_F(KernelFiles, PipesAndDevicesAreNotOpened)
+{
+    ASSERT_EQ(mkfifo(Posix("pipe").c_str(), 0666), 0);
+    // Each of these would block forever on a pipe without a writer.
+    EXPECT_EQ(Win32OpenFile("D:\\pipe", "rb"), nullptr);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+    EXPECT_EQ(CreateFileA("D:\\pipe", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr), INVALID_HANDLE_VALUE);
+    OFSTRUCT of;
+    EXPECT_EQ(OpenFile("D:\\pipe", &of, OF_READ), HFILE_ERROR);
+    EXPECT_FALSE(CopyFileA("D:\\pipe", "D:\\copy", FALSE));
+    char value[16];
+    EXPECT_EQ(GetPrivateProfileStringA("a", "b", "none", value, sizeof value, "D:\\pipe"), 4u);
+    EXPECT_EQ(Win32OpenFile("C:\\dev\\zero", "rb"), nullptr);
+}

@@ -24,6 +24,26 @@ bool Fail(DWORD error)
     return false;
 }
 
+// Opens without blocking and keeps only regular files (and folders when allowed): a pipe
+// or a device named by a path would otherwise hang or feed endless data. -1 with the last
+// error set on failure.
+int OpenEntry(const std::string& posix, int flags, mode_t mode, bool allowFolder)
+{
+    int fd = open(posix.c_str(), flags | O_NONBLOCK | O_CLOEXEC, mode);
+    if (fd < 0) {
+        SetLastError(errno == EEXIST ? ERROR_FILE_EXISTS : ErrorOfErrno(errno, posix));
+        return -1;
+    }
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !(S_ISREG(st.st_mode) || (allowFolder && S_ISDIR(st.st_mode)))) {
+        close(fd);
+        SetLastError(ERROR_ACCESS_DENIED);
+        return -1;
+    }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
 HANDLE OpenHandle(LPCSTR path, int access, DWORD disposition, bool readOnlyFile, bool allowFolder)
 {
     std::string posix, full;
@@ -46,7 +66,8 @@ HANDLE OpenHandle(LPCSTR path, int access, DWORD disposition, bool readOnlyFile,
             SetLastError(ERROR_FILE_EXISTS);
             return INVALID_HANDLE_VALUE;
         }
-        if (S_ISDIR(st.st_mode) && (!allowFolder || (access & kWrite) || truncates)) {
+        if ((S_ISDIR(st.st_mode) && (!allowFolder || (access & kWrite) || truncates)) ||
+            (!S_ISDIR(st.st_mode) && !S_ISREG(st.st_mode))) {
             SetLastError(ERROR_ACCESS_DENIED);
             return INVALID_HANDLE_VALUE;
         }
@@ -59,7 +80,7 @@ HANDLE OpenHandle(LPCSTR path, int access, DWORD disposition, bool readOnlyFile,
         SetLastError(ErrorOfErrno(ENOENT, posix));
         return INVALID_HANDLE_VALUE;
     }
-    int flags = O_CLOEXEC;
+    int flags = 0;
     flags |= (access & kWrite) ? ((access & kRead) ? O_RDWR : O_WRONLY) : O_RDONLY;
     if (disposition == CREATE_NEW)
         flags |= O_CREAT | O_EXCL;
@@ -67,11 +88,9 @@ HANDLE OpenHandle(LPCSTR path, int access, DWORD disposition, bool readOnlyFile,
         flags |= O_CREAT;
     if (truncates)
         flags |= O_TRUNC;
-    int fd = open(posix.c_str(), flags, readOnlyFile ? 0444 : 0666);
-    if (fd < 0) {
-        SetLastError(errno == EEXIST ? ERROR_FILE_EXISTS : ErrorOfErrno(errno, posix));
+    int fd = OpenEntry(posix, flags, readOnlyFile ? 0444 : 0666, allowFolder);
+    if (fd < 0)
         return INVALID_HANDLE_VALUE;
-    }
     auto object = std::make_unique<KernelObject>(KernelObject::Kind::File);
     object->fd = fd;
     object->path = full;
@@ -360,10 +379,11 @@ FILE* Win32OpenFile(LPCSTR windowsPath, const char* mode)
     std::string posix;
     if (!MapPath(windowsPath, posix))
         return nullptr;
-    bool writes = mode[0] != 'r' || std::strchr(mode, '+');
+    bool plus = std::strchr(mode, '+') != nullptr;
+    bool writes = mode[0] != 'r' || plus;
     struct stat st;
     bool exists = stat(posix.c_str(), &st) == 0;
-    if (exists && (S_ISDIR(st.st_mode) || (writes && !(st.st_mode & S_IWUSR)))) {
+    if (exists && (!S_ISREG(st.st_mode) || (writes && !(st.st_mode & S_IWUSR)))) {
         SetLastError(ERROR_ACCESS_DENIED);
         return nullptr;
     }
@@ -371,10 +391,18 @@ FILE* Win32OpenFile(LPCSTR windowsPath, const char* mode)
         SetLastError(ErrorOfErrno(ENOENT, posix));
         return nullptr;
     }
-    std::string m(mode);
-    m += 'e';
-    FILE* f = std::fopen(posix.c_str(), m.c_str());
-    if (!f)
+    int flags = plus ? O_RDWR : (mode[0] == 'r' ? O_RDONLY : O_WRONLY);
+    if (mode[0] == 'w')
+        flags |= O_CREAT | O_TRUNC;
+    else if (mode[0] == 'a')
+        flags |= O_CREAT | O_APPEND;
+    int fd = OpenEntry(posix, flags, 0666, false);
+    if (fd < 0)
+        return nullptr;
+    FILE* f = fdopen(fd, mode);
+    if (!f) {
         SetLastError(ErrorOfErrno(errno, posix));
+        close(fd);
+    }
     return f;
 }

@@ -39,7 +39,7 @@ bool FailErrno(const std::string& posix)
 // Copies the bytes, permissions and times of one regular file onto a new or truncated one.
 bool CopyRegularFile(const std::string& from, const struct stat& st, const std::string& to, bool failIfExists)
 {
-    int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    int in = open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (in < 0)
         return FailErrno(from);
     int flags = O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | (failIfExists ? O_EXCL : 0);
@@ -154,14 +154,15 @@ BOOL CopyFileA(LPCSTR existing, LPCSTR target, BOOL failIfExists)
     struct stat src, dst;
     if (stat(from.c_str(), &src) != 0)
         return FailErrno(from);
-    if (S_ISDIR(src.st_mode))
+    // Only regular files are copied: a pipe or a device would never end.
+    if (!S_ISREG(src.st_mode))
         return Fail(ERROR_ACCESS_DENIED);
     if (stat(to.c_str(), &dst) == 0) {
         if (failIfExists)
             return Fail(ERROR_FILE_EXISTS);
         if (dst.st_dev == src.st_dev && dst.st_ino == src.st_ino)
             return Fail(ERROR_SHARING_VIOLATION);
-        if (S_ISDIR(dst.st_mode) || !(dst.st_mode & S_IWUSR))
+        if (!S_ISREG(dst.st_mode) || !(dst.st_mode & S_IWUSR))
             return Fail(ERROR_ACCESS_DENIED);
     }
     return CopyRegularFile(from, src, to, failIfExists);
@@ -226,7 +227,7 @@ BOOL RemoveDirectoryA(LPCSTR path)
         return FailErrno(posix);
     if (!S_ISDIR(st.st_mode))
         return Fail(ERROR_DIRECTORY);
-    if (full.size() <= 3 || full == CurrentDirectory())
+    if (full.size() <= 3 || EqualNoCase(full, CurrentDirectory()))
         return Fail(ERROR_SHARING_VIOLATION);
     if (rmdir(posix.c_str()) != 0)
         return FailErrno(posix);

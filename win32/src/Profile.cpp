@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <sys/stat.h>
 
 using namespace win32;
 
@@ -60,6 +61,10 @@ std::vector<IniSection> ReadIni(LPCSTR file)
     std::vector<IniSection> sections;
     std::string path = ProfilePath(file);
     if (path.empty())
+        return sections;
+    // Only a regular file is read: a pipe or a device named as an ini file would never end.
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
         return sections;
     std::ifstream in(path, std::ios::binary);
     if (!in)
