@@ -458,3 +458,49 @@ TEST_F(GdiTest, PalettedDibSectionBitsAndDrawingStayInStep)
     DeleteDC(dc);
     DeleteObject(section);
 }
+
+TEST_F(GdiTest, RunLengthDibsDecodeAndBadCodesStopSafely)
+{
+    struct Case {
+        int bpp;
+        std::vector<uint8_t> codes;
+        // Expected palette indexes, top row first, 4 x 2.
+        int expected[2][4];
+    } cases[] = {
+        // RLE8: bottom row three of index 1 and one of 2, end of line; top row: a delta past one
+        // pixel, one of index 3, end of picture.
+        {8, {3, 1, 1, 2, 0, 0, 0, 2, 1, 0, 1, 3, 0, 1}, {{0, 3, 0, 0}, {1, 1, 1, 2}}},
+        // RLE8 absolute run of three indexes, padded to an even length.
+        {8, {0, 3, 2, 1, 3, 0, 0, 1}, {{0, 0, 0, 0}, {2, 1, 3, 0}}},
+        // RLE4: a run of 4 alternating nibbles 1,2, then end of line; an absolute run of 3 nibbles 3,0,1.
+        {4, {4, 0x12, 0, 0, 0, 3, 0x30, 0x10, 0, 1}, {{3, 0, 1, 0}, {1, 2, 1, 2}}},
+        // A run past the row's end is cut; an absolute run past the data stops the picture.
+        {8, {9, 2, 0, 0, 0, 200, 1}, {{0, 0, 0, 0}, {2, 2, 2, 2}}},
+    };
+    HDC screen = GetDC(nullptr);
+    for (const Case& c : cases) {
+        std::vector<uint8_t> info(sizeof(BITMAPINFOHEADER) + 4 * 16, 0);
+        auto* bi = reinterpret_cast<BITMAPINFO*>(info.data());
+        bi->bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+        bi->bmiHeader.biWidth = 4;
+        bi->bmiHeader.biHeight = 2;
+        bi->bmiHeader.biPlanes = 1;
+        bi->bmiHeader.biBitCount = WORD(c.bpp);
+        bi->bmiHeader.biCompression = c.bpp == 8 ? BI_RLE8 : BI_RLE4;
+        bi->bmiHeader.biSizeImage = DWORD(c.codes.size());
+        bi->bmiHeader.biClrUsed = 4;
+        for (int i = 0; i < 4; ++i)
+            bi->bmiColors[i] = RGBQUAD{BYTE(i * 60), BYTE(i * 20), BYTE(i * 10), 0};
+        HBITMAP b = CreateDIBitmap(screen, &bi->bmiHeader, CBM_INIT, c.codes.data(), bi, DIB_RGB_COLORS);
+        ASSERT_NE(b, nullptr) << c.bpp;
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 4; ++x) {
+                int i = c.expected[y][x];
+                EXPECT_EQ(Win32TestGetBitmapPixel(b, x, y), RGB(i * 10, i * 20, i * 60)) << c.bpp << " " << x << "," << y;
+            }
+        DeleteObject(b);
+        // Run-length DIBs are read only: no sections of them.
+        EXPECT_EQ(CreateDIBSection(screen, bi, DIB_RGB_COLORS, nullptr, nullptr, 0), nullptr);
+    }
+    ReleaseDC(nullptr, screen);
+}

@@ -20,6 +20,14 @@ bool MakesMono(HDC hdc)
 // Writes DIB scan lines [start, start + lines) into a surface.
 int DibToSurface(const DibFormat& f, const uint8_t* bits, UINT start, UINT lines, Surface& out, bool mono)
 {
+    if (f.IsRle()) {
+        // Run-length codes describe the whole picture at once.
+        Surface image;
+        DecodeDib(f, bits, image, mono ? &MonoFromPixel : nullptr);
+        for (int y = 0; y < std::min(f.height, out.Height()); ++y)
+            std::copy_n(image.Row(y), std::min(f.width, out.Width()), out.Row(y));
+        return f.height;
+    }
     if (start >= UINT(f.height))
         return 0;
     UINT n = std::min<UINT>(lines, UINT(f.height) - start);
@@ -59,7 +67,7 @@ std::vector<uint32_t> ReadPalette(const DibFormat& f, const BitmapObject& b, DcR
 HBITMAP MakeSection(const BITMAPINFO* info, UINT usage, DcRecord* dc, void** bitsOut)
 {
     DibFormat f;
-    if (!ParseDibInfo(info, usage, dc ? SelectedPalette(*dc) : nullptr, f))
+    if (!ParseDibInfo(info, usage, dc ? SelectedPalette(*dc) : nullptr, f) || f.IsRle())
         return nullptr;
     auto b = std::make_unique<BitmapObject>();
     b->section = true;
@@ -216,7 +224,7 @@ WINAPI_DECL int GetDIBits(HDC hdc, HBITMAP bitmap, UINT start, UINT lines, LPVOI
     if (h.biCompression != BI_BITFIELDS)
         h.biCompression = BI_RGB;
     DibFormat f;
-    if (!ParseDibInfo(info, DIB_RGB_COLORS, nullptr, f))
+    if (!ParseDibInfo(info, DIB_RGB_COLORS, nullptr, f) || f.IsRle())
         return 0;
     h.biSizeImage = DWORD(f.ImageSize());
     if (f.bpp <= 8) {
@@ -249,11 +257,14 @@ WINAPI_DECL int GetDIBits(HDC hdc, HBITMAP bitmap, UINT start, UINT lines, LPVOI
 namespace {
 
 // Decodes the given scan lines of a DIB into a surface of the DIB's size.
-bool DecodeBand(const DibFormat& f, const void* bits, UINT startScan, UINT lines, Surface& out)
+void DecodeBand(const DibFormat& f, const void* bits, UINT startScan, UINT lines, Surface& out)
 {
+    if (f.IsRle()) {
+        DecodeDib(f, static_cast<const uint8_t*>(bits), out);
+        return;
+    }
     out.Reset(f.width, f.height, 0);
     DibToSurface(f, static_cast<const uint8_t*>(bits), startScan, lines, out, false);
-    return true;
 }
 
 } // namespace

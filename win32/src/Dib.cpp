@@ -79,10 +79,14 @@ bool CheckLayout(DibFormat& f, int64_t width, int64_t height)
     f.height = int(height);
     switch (f.bpp) {
     case 1:
-    case 4:
-    case 8:
     case 24:
         if (f.compression != BI_RGB)
+            return false;
+        break;
+    case 4:
+    case 8:
+        // Run-length codes run bottom-up only.
+        if (f.compression != BI_RGB && !(f.compression == (f.bpp == 8 ? DWORD(BI_RLE8) : DWORD(BI_RLE4)) && !f.topDown))
             return false;
         break;
     case 16:
@@ -150,6 +154,11 @@ bool ParseDibInfo(const BITMAPINFO* info, UINT usage, const PaletteObject* dcPal
     f.compression = h.biCompression;
     if (!CheckLayout(f, h.biWidth, h.biHeight))
         return false;
+    if (f.IsRle()) {
+        f.compressedSize = h.biSizeImage;
+        if (f.compressedSize == 0)
+            return false;
+    }
     const uint8_t* table = reinterpret_cast<const uint8_t*>(info) + h.biSize;
     if (f.compression == BI_BITFIELDS) {
         if (h.biSize >= 52) {
@@ -210,6 +219,7 @@ bool ParsePackedDib(const uint8_t* data, size_t size, DibFormat& f, size_t& bits
         height = int32_t(Le32(data + 8));
         f.bpp = Le16(data + 14);
         f.compression = Le32(data + 16);
+        f.compressedSize = Le32(data + 20);
         used = Le32(data + 32);
     } else {
         return false;
@@ -237,6 +247,9 @@ bool ParsePackedDib(const uint8_t* data, size_t size, DibFormat& f, size_t& bits
         f.palette.push_back(uint32_t(q[2]) << 16 | uint32_t(q[1]) << 8 | q[0]);
     }
     pos += n * entryBytes;
+    // A run-length DIB whose size field is 0 takes the bytes there are.
+    if (f.IsRle() && f.compressedSize == 0)
+        f.compressedSize = size - pos;
     if (size - pos < f.ImageSize())
         return false;
     bitsOffset = pos;
@@ -284,6 +297,74 @@ void DecodeDibRow(const DibFormat& f, const uint8_t* row, uint32_t* out, int cou
         break;
     default:
         break;
+    }
+}
+
+namespace {
+
+void DecodeRle(const DibFormat& f, const uint8_t* data, size_t size, std::vector<uint8_t>& indexes)
+{
+    bool four = f.compression == BI_RLE4;
+    int x = 0, y = 0; // y counts scan lines from the bottom
+    size_t i = 0;
+    auto put = [&](unsigned index) {
+        if (x < f.width && y < f.height)
+            indexes[size_t(f.height - 1 - y) * size_t(f.width) + size_t(x)] = uint8_t(index);
+        ++x;
+    };
+    while (i + 1 < size && y < f.height) {
+        unsigned count = data[i], value = data[i + 1];
+        i += 2;
+        if (count > 0) {
+            for (unsigned k = 0; k < count && x < f.width; ++k)
+                put(four ? ((k & 1) ? value & 0xF : value >> 4) : value);
+            continue;
+        }
+        if (value == 0) {
+            x = 0;
+            ++y;
+        } else if (value == 1) {
+            return;
+        } else if (value == 2) {
+            if (i + 1 >= size)
+                return;
+            x += data[i];
+            y += data[i + 1];
+            i += 2;
+        } else {
+            // An absolute run of value pixels, padded to a 16-bit boundary.
+            size_t bytes = four ? (size_t(value) + 1) / 2 : value;
+            if (size - i < bytes)
+                return;
+            for (unsigned k = 0; k < value; ++k)
+                put(four ? ((k & 1) ? data[i + k / 2] & 0xF : data[i + k / 2] >> 4) : data[i + k]);
+            i += bytes + (bytes & 1);
+        }
+    }
+}
+
+} // namespace
+
+void DecodeDib(const DibFormat& f, const uint8_t* bits, Surface& out, uint32_t (*convert)(uint32_t))
+{
+    out.Reset(f.width, f.height, 0);
+    if (f.IsRle()) {
+        std::vector<uint8_t> indexes(size_t(f.width) * size_t(f.height), 0);
+        DecodeRle(f, bits, f.compressedSize, indexes);
+        for (int y = 0; y < f.height; ++y)
+            for (int x = 0; x < f.width; ++x) {
+                unsigned index = indexes[size_t(y) * size_t(f.width) + size_t(x)];
+                uint32_t p = index < f.palette.size() ? f.palette[index] : 0u;
+                out.Set(x, y, convert ? convert(p) : p);
+            }
+        return;
+    }
+    for (int scan = 0; scan < f.height; ++scan) {
+        uint32_t* row = out.Row(f.ImageRow(scan));
+        DecodeDibRow(f, bits + size_t(scan) * f.stride, row, f.width);
+        if (convert)
+            for (int x = 0; x < f.width; ++x)
+                row[x] = convert(row[x]);
     }
 }
 

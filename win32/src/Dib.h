@@ -12,6 +12,7 @@
 namespace win32 {
 
 struct PaletteObject;
+class Surface;
 
 struct DibFormat {
     int width = 0;
@@ -22,14 +23,18 @@ struct DibFormat {
     DWORD masks[3] = {};
     std::vector<uint32_t> palette; // as 0x00RRGGBB pixels
     size_t stride = 0;
+    size_t compressedSize = 0; // BI_RLE8 and BI_RLE4: bytes of the coded rows
 
-    size_t ImageSize() const { return stride * size_t(height); }
+    bool IsRle() const { return compression == BI_RLE8 || compression == BI_RLE4; }
+    // Bytes of the rows as stored.
+    size_t ImageSize() const { return IsRle() ? compressedSize : stride * size_t(height); }
     // The image row (0 at the top) that scan line i of the bits holds.
     int ImageRow(int scan) const { return topDown ? scan : height - 1 - scan; }
 };
 
 // Reads a BITMAPINFO handed to a call. DIB_PAL_COLORS tables index the DC's palette.
-// False for layouts this layer does not take (RLE, bad depths, sizes beyond the caps).
+// False for layouts this layer does not take (bad depths, sizes beyond the caps). Run-length
+// coded DIBs (bottom-up, with their coded size in biSizeImage) are read, never written.
 bool ParseDibInfo(const BITMAPINFO* info, UINT usage, const PaletteObject* dcPalette, DibFormat& out);
 
 // Reads a packed DIB (an information header, colour table and rows, as in a BMP file after its
@@ -41,6 +46,10 @@ bool ParsePackedDib(const uint8_t* data, size_t size, DibFormat& out, size_t& bi
 bool StripBmpFileHeader(const uint8_t*& data, size_t& size);
 
 void DecodeDibRow(const DibFormat& f, const uint8_t* row, uint32_t* out, int count);
+
+// Decodes a whole DIB (plain rows or run-length codes) into a surface of its size; each pixel
+// goes through convert. A code that runs past its data or the picture stops the decoding there.
+void DecodeDib(const DibFormat& f, const uint8_t* bits, Surface& out, uint32_t (*convert)(uint32_t) = nullptr);
 
 class NearestColor {
 public:

@@ -53,7 +53,7 @@ bool ReadIconImage(const uint8_t* data, size_t size, IconObject& icon)
     std::memcpy(copy.data() + 8, &half, 4);
     DibFormat f;
     size_t bitsOffset = 0;
-    if (!ParsePackedDib(copy.data(), copy.size(), f, bitsOffset) || f.topDown)
+    if (!ParsePackedDib(copy.data(), copy.size(), f, bitsOffset) || f.topDown || f.IsRle())
         return false;
     size_t maskStride = DibStride(f.width, 1);
     size_t maskOffset = bitsOffset + f.ImageSize();
@@ -444,8 +444,7 @@ WINAPI_DECL HBITMAP LoadBitmapA(HINSTANCE instance, LPCSTR name)
     BitmapObject* b = FindBitmap(h);
     if (!b)
         return nullptr;
-    for (int scan = 0; scan < f.height; ++scan)
-        DecodeDibRow(f, data + bitsOffset + size_t(scan) * f.stride, b->surface.Row(f.ImageRow(scan)), f.width);
+    DecodeDib(f, data + bitsOffset, b->surface);
     return h;
 }
 
