@@ -6,6 +6,15 @@ namespace picture {
 
 size_t StreamSource::Read(void* buffer, size_t n)
 {
+    // Some streams refuse a read that would pass their end, so ask only for what is left.
+    LONG size = m_stream.lGetStreamSize();
+    LONG position = m_stream.Tell();
+    if (size >= 0 && position >= 0) {
+        if (position >= size)
+            return 0;
+        if (n > size_t(size - position))
+            n = size_t(size - position);
+    }
     size_t total = 0;
     auto* out = static_cast<char*>(buffer);
     while (total < n) {

@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include "kit/QuelmStreamHugeMemory.h"
+#include "kit/QuelmStreamMemory.h"
 #include "picture/ConverterSettings.h"
 #include "picture/QuelmPicture.h"
 #include "win32/testing.h"
@@ -144,6 +145,17 @@ TEST_F(Converters, GzipMemoryStreamUnpacksToANewStreamAtPositionZero)
     EXPECT_EQ(empty->lGetStreamSize(), 0);
     EXPECT_EQ(empty->Tell(), 0);
     delete empty;
+}
+
+TEST_F(Converters, GzipUnpacksFixedMemoryStreamsToTheirLastByte)
+{
+    // A fixed memory stream refuses reads that pass its end; its tail must still be read.
+    std::string gz = testimages::GzipMember("tail bytes matter");
+    QuelmStreamMemory input(gz.data(), UINT(gz.size()));
+    QuelmStream* output = nGzipUncompressFromMemory(&input);
+    ASSERT_NE(output, nullptr);
+    EXPECT_EQ(output->lGetStreamSize(), 17);
+    delete output;
 }
 
 TEST_F(Converters, JpegFromMemoryGivesAnEmptyStream)
