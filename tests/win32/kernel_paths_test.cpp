@@ -1,5 +1,6 @@
 #include "kernel_fixture.h"
 
+#include <set>
 #include <sys/stat.h>
 
 using KernelPaths = KernelTest;
@@ -81,6 +82,22 @@ TEST_F(KernelPaths, ShortNamesReachTheirEntries)
     FindClose(find);
     EXPECT_EQ(Mapped("D:\\longfi~1.tex"), Posix("Long File Name.text"));
     EXPECT_EQ(Mapped("D:\\LONGFI~2.TEX"), Posix("Long File Other.text"));
+}
+
+TEST_F(KernelPaths, NamesDifferingOnlyInCaseGetDistinctShortNames)
+{
+    Write("dup/A.TXT", "upper");
+    Write("dup/a.txt", "lower");
+    std::set<std::string> shortNames;
+    WIN32_FIND_DATAA data;
+    HANDLE find = FindFirstFileA("D:\\dup\\*.txt", &data);
+    ASSERT_NE(find, INVALID_HANDLE_VALUE);
+    do
+        shortNames.insert(data.cAlternateFileName);
+    while (FindNextFileA(find, &data));
+    FindClose(find);
+    EXPECT_EQ(shortNames, (std::set<std::string>{"A.TXT", "A~1.TXT"}));
+    EXPECT_EQ(Mapped("D:\\dup\\A~1.TXT"), Posix("dup/a.txt"));
 }
 
 TEST_F(KernelPaths, UnmappedDrivesHaveNoRoot)

@@ -227,10 +227,9 @@ bool ListDirectory(const std::string& posixFolder, std::vector<DirEntry>& entrie
     for (const std::string& n : names) {
         DirEntry e;
         e.name = n;
-        if (IsShortName(n)) {
+        // Names that differ only in case cannot share one 8.3 name: the later one gets BASE~N.
+        if (IsShortName(n) && taken.insert(UpperAnsi(n)).second)
             e.shortName = UpperAnsi(n);
-            taken.insert(e.shortName);
-        }
         entries.push_back(std::move(e));
     }
     // Names that are not 8.3 get BASE~N.EXT, numbered in listing order.
