@@ -3,10 +3,12 @@
 
 #include <windows.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "VrmlTestSupport.h"
+#include "kit/QuelmContainer.h"
 #include "win32/testing.h"
 
 namespace {
@@ -56,6 +58,16 @@ std::string ManyCubes(int count)
         text += "Cube { width 1 height 2 depth 3 }\n";
     return text;
 }
+
+// A container that records the progress the reader reports.
+class GaugeContainer : public QuelmContainer {
+public:
+    GaugeContainer() : QuelmContainer(32, nullptr, nullptr, nullptr) {}
+    void lSetStatusCurrent(LONG current) override { positions.push_back(current); }
+    void RenderStatusGuage(HDC) override { ++renders; }
+    std::vector<LONG> positions;
+    int renders = 0;
+};
 
 class VrmlPump : public ::testing::Test {
 protected:
@@ -142,4 +154,48 @@ TEST_F(VrmlPump, QuitIsPostedAgainAndStopsTheRead)
     ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
     EXPECT_EQ(msg.message, static_cast<UINT>(WM_QUIT));
     EXPECT_EQ(msg.wParam, 5u);
+}
+
+TEST_F(VrmlPump, AdvancesTheGaugeBeforeEachNode)
+{
+    std::string text = std::string(kHeader) + "Separator { Cube {} Sphere {} }\nCone {}";
+    QuelmStreamMemory stream(text.data(), static_cast<UINT>(text.size()));
+    GaugeContainer gauge;
+    QvParser::init();
+    QvReader reader;
+    reader.setStream(&stream);
+    reader.setContainer(&gauge);
+    reader.setWindow(m_window);
+    QvGroup* root = new QvGroup;
+    EXPECT_TRUE(QvParser::read(&reader, root));
+    EXPECT_EQ(reader.getContainer(), &gauge);
+    // Each position is where the node's body starts.
+    std::vector<LONG> expected;
+    for (const char* body : {"Separator {", "Cube {", "Sphere {", "Cone {"})
+        expected.push_back(static_cast<LONG>(text.find(body) + std::strlen(body)));
+    EXPECT_EQ(gauge.positions, expected);
+    EXPECT_EQ(gauge.renders, 4);
+    delete root;
+    QvAtomEntry::freeAll();
+    QvNode::freeNameDictionary();
+}
+
+TEST_F(VrmlPump, GaugeStopsWhenTheWindowIsGone)
+{
+    GaugeContainer gauge;
+    PostMessageA(m_window, kClose, 0, 0);
+    std::string text = ManyCubes(3);
+    QuelmStreamMemory stream(text.data(), static_cast<UINT>(text.size()));
+    QvParser::init();
+    QvReader reader;
+    reader.setStream(&stream);
+    reader.setContainer(&gauge);
+    reader.setWindow(m_window);
+    QvGroup* root = new QvGroup;
+    EXPECT_FALSE(QvParser::read(&reader, root));
+    EXPECT_EQ(reader.getContainer(), nullptr);
+    EXPECT_TRUE(gauge.positions.empty());
+    delete root;
+    QvAtomEntry::freeAll();
+    QvNode::freeNameDictionary();
 }
