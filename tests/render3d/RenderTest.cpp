@@ -27,7 +27,7 @@ TEST_F(Rendering, UnlitSquareCoversTheExpectedPixels)
 TEST_F(Rendering, AdjacentTrianglesShareTheirEdgeWithoutGapsOrOverlap)
 {
     // Two half-transparent triangles of one square: a pixel drawn twice would be brighter.
-    Quelm3dHandle sq = Square(0.013f, -0.021f, 0, 1.3f, 1, 1, 1, 0.5f);
+    Quelm3dHandle sq = Square(0.05f, -0.05f, 0, 1.3f, 1, 1, 1, 0.5f);
     _Quelm3DAddShapeToScene(scene, sq);
     Frame();
     uint32_t once = Pixel(32, 32);
@@ -39,8 +39,24 @@ TEST_F(Rendering, AdjacentTrianglesShareTheirEdgeWithoutGapsOrOverlap)
             EXPECT_TRUE(c == 0 || c == once) << x << "," << y;
             covered += c == once;
         }
-    // 2.6 units square at distance 5: 33.28 pixels a side.
-    EXPECT_NEAR(covered, 33 * 33, 70);
+    // Edges at 15.99 and 49.28 pixels on both axes: the centres 16.5 to 48.5 are inside.
+    EXPECT_EQ(covered, 33 * 33);
+}
+
+TEST_F(Rendering, PixelCentresOnAnEdgeBelongToTopAndLeftEdgesOnly)
+{
+    // Edges exactly on the pixel centres 16.5 and 48.5 on both axes.
+    _Quelm3DAddShapeToScene(scene, Square(0.0390625f, -0.0390625f, 0, 1.25f, 1, 1, 1));
+    Frame();
+    EXPECT_EQ(Pixel(16, 16), 0xFFFFFFu); // on the left and top edges: drawn
+    EXPECT_EQ(Pixel(48, 16), 0u);        // on the right edge: left to the neighbour
+    EXPECT_EQ(Pixel(16, 48), 0u);        // on the bottom edge
+    EXPECT_EQ(Pixel(47, 47), 0xFFFFFFu);
+    int covered = 0;
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            covered += Pixel(x, y) != 0;
+    EXPECT_EQ(covered, 32 * 32);
 }
 
 TEST_F(Rendering, NearerOfTwoOverlappingPolygonsWins)
