@@ -7,6 +7,7 @@
 #include "win32/testing.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -34,11 +35,11 @@ LRESULT CALLBACK DemoWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
     return DefWindowProcA(hwnd, message, wParam, lParam);
 }
 
-// The POSIX path of the demo model next to this program's sources, in Windows form.
+// A POSIX path in the Windows form the renderer takes (drive C: is the POSIX root).
 std::string WindowsPath(const std::string& posix)
 {
     std::string path = "C:";
-    for (char c : posix)
+    for (char c : std::filesystem::absolute(posix).string())
         path += c == '/' ? '\\' : c;
     return path;
 }
