@@ -292,3 +292,46 @@ TEST_F(GdiTest, ObjectsDescribeThemselves)
     DeleteObject(pen);
     DeleteObject(font);
 }
+
+TEST_F(GdiTest, BrushKindsFillAsWin32Does)
+{
+    MemoryDc m(16, 16);
+    // A hatched brush: lines in the brush colour, the background colour between them when opaque,
+    // untouched pixels when transparent.
+    HBRUSH hatch = CreateHatchBrush(HS_CROSS, RGB(255, 0, 0));
+    RECT all{0, 0, 16, 16};
+    SetBkColor(m.dc, RGB(0, 0, 255));
+    FillRect(m.dc, &all, hatch);
+    EXPECT_EQ(CountColour(m, 16, 16, RGB(255, 0, 0)) + CountColour(m, 16, 16, RGB(0, 0, 255)), 256);
+    EXPECT_EQ(CountColour(m, 16, 16, RGB(255, 0, 0)), 4 * 15);
+    m.Fill(RGB(0, 255, 0));
+    SetBkMode(m.dc, TRANSPARENT);
+    FillRect(m.dc, &all, hatch);
+    EXPECT_EQ(CountColour(m, 16, 16, RGB(0, 255, 0)), 256 - 4 * 15);
+    DeleteObject(hatch);
+
+    // A pattern from a monochrome bitmap takes the DC's text colour for 0 and background for 1.
+    MemoryDc tile(8, 8, true);
+    tile.Fill(RGB(255, 255, 255));
+    SetPixel(tile.dc, 0, 0, RGB(0, 0, 0));
+    HBRUSH pattern = CreatePatternBrush(tile.bitmap);
+    SetTextColor(m.dc, RGB(200, 0, 0));
+    SetBkColor(m.dc, RGB(0, 0, 200));
+    FillRect(m.dc, &all, pattern);
+    EXPECT_EQ(m.At(0, 0), RGB(200, 0, 0));
+    EXPECT_EQ(m.At(8, 8), RGB(200, 0, 0));
+    EXPECT_EQ(m.At(1, 0), RGB(0, 0, 200));
+    DeleteObject(pattern);
+
+    // A system colour index + 1 stands for that colour's brush.
+    FillRect(m.dc, &all, reinterpret_cast<HBRUSH>(uintptr_t(COLOR_WINDOW + 1)));
+    EXPECT_EQ(m.At(3, 3), GetSysColor(COLOR_WINDOW));
+    // Null brushes fill nothing; deleted brushes fail.
+    m.Fill(RGB(1, 1, 1));
+    FillRect(m.dc, &all, static_cast<HBRUSH>(GetStockObject(NULL_BRUSH)));
+    EXPECT_EQ(m.At(3, 3), RGB(1, 1, 1));
+    HBRUSH gone = CreateSolidBrush(RGB(9, 9, 9));
+    DeleteObject(gone);
+    EXPECT_EQ(FillRect(m.dc, &all, gone), 0);
+    EXPECT_EQ(m.At(3, 3), RGB(1, 1, 1));
+}

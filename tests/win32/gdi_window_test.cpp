@@ -8,6 +8,8 @@ namespace {
 int g_erases = 0;
 int g_paints = 0;
 BOOL g_fErase = FALSE;
+RECT g_clipBox{};
+RECT g_paintRect{};
 
 LRESULT CALLBACK PaintingProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
@@ -18,6 +20,8 @@ LRESULT CALLBACK PaintingProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         PAINTSTRUCT ps;
         HDC dc = BeginPaint(hwnd, &ps);
         g_fErase = ps.fErase;
+        GetClipBox(dc, &g_clipBox);
+        g_paintRect = ps.rcPaint;
         // Paint everything: only the update region may change.
         RECT all{0, 0, 1000, 1000};
         FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
@@ -198,6 +202,10 @@ TEST_F(WindowDcTest, BeginPaintErasesWithTheClassBrushAndPaintsOnlyTheUpdateRegi
     EXPECT_EQ(g_paints, 1);
     EXPECT_EQ(g_erases, 1);
     EXPECT_FALSE(g_fErase) << "DefWindowProc erased, so nothing is left to erase";
+    EXPECT_EQ(g_paintRect.left, 20);
+    EXPECT_EQ(g_paintRect.bottom, 40);
+    EXPECT_EQ(g_clipBox.left, 20) << "the paint DC is clipped to the update region";
+    EXPECT_EQ(g_clipBox.right, 40);
     POINT in{25, 25}, out{50, 50};
     ClientToScreen(w, &in);
     ClientToScreen(w, &out);
