@@ -130,6 +130,37 @@ TEST_F(Input, CaptureTakesAllMouseInputWithSignedCoordinates)
     EXPECT_EQ(GetCapture(), nullptr);
 }
 
+TEST_F(Input, CaptureTakenOnPressGetsTheRestOfTheDrag)
+{
+    HWND a = Top(0, 0, 100, 100);
+    HWND b = Top(200, 0, 100, 100);
+    Drain();
+    handler = [](HWND hwnd, UINT msg, WPARAM, LPARAM, LRESULT*) {
+        if (msg == WM_LBUTTONDOWN)
+            SetCapture(hwnd);
+        if (msg == WM_LBUTTONUP)
+            ReleaseCapture();
+        return false;
+    };
+    Win32TestMouseDown(50, 50, VK_LBUTTON);
+    Win32TestMouseMove(250, 50);
+    Win32TestMouseUp(260, 50, VK_LBUTTON);
+    // Looking ahead (as a drag loop does) must not fix the targets before the capture.
+    MSG m;
+    EXPECT_FALSE(PeekMessageA(&m, nullptr, WM_RBUTTONDOWN, WM_RBUTTONDOWN, PM_NOREMOVE));
+    log.clear();
+    Drain();
+    // Only after the release does the window under the cursor hear of it.
+    EXPECT_EQ(Sequence(nullptr, {WM_MOUSEMOVE, WM_LBUTTONUP}),
+        (std::vector<UINT>{WM_MOUSEMOVE, WM_MOUSEMOVE, WM_LBUTTONUP, WM_MOUSEMOVE}));
+    ASSERT_EQ(Of(WM_MOUSEMOVE, a).size(), 2u);
+    EXPECT_EQ(GET_X_LPARAM(Of(WM_MOUSEMOVE, a)[1].lParam), 260);
+    EXPECT_EQ(Of(WM_MOUSEMOVE, b).size(), 1u);
+    ASSERT_EQ(Of(WM_LBUTTONUP, a).size(), 1u);
+    EXPECT_EQ(GET_X_LPARAM(Of(WM_LBUTTONUP, a)[0].lParam), 260);
+    EXPECT_EQ(GetCapture(), nullptr);
+}
+
 TEST_F(Input, DoubleClicksNeedTheClassStyleTimeAndPlace)
 {
     HWND plain = Top(0, 0, 100, 100);

@@ -436,6 +436,7 @@ static void Resolve(InputEvent& e)
         return;
     }
     int hit = HTCLIENT;
+    e.capture = s.capture;
     HWND target = s.capture;
     if (!target)
         target = HitWindow(e.pt, &hit);
@@ -454,18 +455,23 @@ static void Resolve(InputEvent& e)
     }
     UINT msg = e.message;
     if (IsButtonDown(msg)) {
-        int cx = GetSystemMetrics(SM_CXDOUBLECLK) / 2, cy = GetSystemMetrics(SM_CYDOUBLECLK) / 2;
-        bool dbl = !s.lastClickWasDouble && s.lastClickMessage == msg && s.lastClickHwnd == target
-            && e.time - s.lastClickTime <= s.doubleClickTime && std::abs(e.pt.x - s.lastClickPt.x) <= cx
-            && std::abs(e.pt.y - s.lastClickPt.y) <= cy;
-        if (dbl && hit == HTCLIENT && !(w->cls->style & CS_DBLCLKS))
-            dbl = false;
-        s.lastClickMessage = msg;
-        s.lastClickHwnd = target;
-        s.lastClickTime = e.time;
-        s.lastClickPt = e.pt;
-        s.lastClickWasDouble = dbl;
-        if (dbl)
+        // A press enters the double-click history once, however often it is looked at.
+        if (!e.clickCounted) {
+            int cx = GetSystemMetrics(SM_CXDOUBLECLK) / 2, cy = GetSystemMetrics(SM_CYDOUBLECLK) / 2;
+            bool dbl = !s.lastClickWasDouble && s.lastClickMessage == msg && s.lastClickHwnd == target
+                && e.time - s.lastClickTime <= s.doubleClickTime && std::abs(e.pt.x - s.lastClickPt.x) <= cx
+                && std::abs(e.pt.y - s.lastClickPt.y) <= cy;
+            if (dbl && hit == HTCLIENT && !(w->cls->style & CS_DBLCLKS))
+                dbl = false;
+            s.lastClickMessage = msg;
+            s.lastClickHwnd = target;
+            s.lastClickTime = e.time;
+            s.lastClickPt = e.pt;
+            s.lastClickWasDouble = dbl;
+            e.clickCounted = true;
+            e.doubleClick = dbl;
+        }
+        if (e.doubleClick && (hit != HTCLIENT || (w->cls->style & CS_DBLCLKS)))
             msg += WM_LBUTTONDBLCLK - WM_LBUTTONDOWN;
     }
     if (hit == HTCLIENT) {
@@ -503,7 +509,9 @@ bool NextInputMessage(HWND filter, UINT min, UINT max, bool remove, MSG* out)
     UserState& s = State();
     for (size_t i = 0; i < s.input.size();) {
         // Keys go to the focus of the moment they are taken.
-        if (s.input[i].kind == InputEvent::Key || !s.input[i].resolved || !FindWindowRecord(s.input[i].hwnd)) {
+        const InputEvent& look = s.input[i];
+        if (look.kind == InputEvent::Key || !look.resolved || !FindWindowRecord(look.hwnd)
+            || look.capture != s.capture) {
             InputEvent c = s.input[i];
             Resolve(c); // may send WM_NCHITTEST, which may change the queue
             if (i >= s.input.size())

@@ -29,6 +29,9 @@ struct InputEvent {
     DWORD time = 0;
     // Filled once the target is known.
     bool resolved = false;
+    HWND capture = nullptr; // the capture it was resolved under
+    bool clickCounted = false; // the press is in the double-click history
+    bool doubleClick = false;
     HWND hwnd = nullptr;
     int hit = HTNOWHERE;
     UINT finalMessage = 0;
