@@ -10,8 +10,7 @@ int lstrcmpiA(LPCSTR a, LPCSTR b)
 {
     if (!a || !b)
         return a == b ? 0 : (a ? 1 : -1);
-    int c = CompareNoCase(a, b);
-    return c;
+    return CompareNoCase(a, b);
 }
 
 int lstrcmpA(LPCSTR a, LPCSTR b)
