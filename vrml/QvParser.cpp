@@ -34,6 +34,8 @@ bool QvParser::read(QvReader* reader, QvGroup* root)
         postReadError(reader, "Extra characters ('%c') found in input", c);
         ok = false;
     }
+    if (!ok)
+        reader->clearReferences();
     reader->syncStream();
     return ok;
 }

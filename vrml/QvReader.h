@@ -109,6 +109,8 @@ public:
     QvNode* findReference(const QvAtom& name) const;
     // Forgets a name whose node is being freed.
     void removeReference(const QvAtom& name, QvNode* node);
+    // Forgets every name: after a failed read the nodes of failed subtrees are gone.
+    void clearReferences() { m_defTable.clear(); }
 
     QuelmContainer* getContainer() const { return m_container; }
     void setContainer(QuelmContainer* container) { m_container = container; }

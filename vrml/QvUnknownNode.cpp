@@ -1,3 +1,6 @@
+// AnyName { fields [ SFFloat size, MFString tags ]  size 2  tags "a"  Child { } }
+// A node type this browser does not know. With a declaration its fields and children
+// are read; without one the body is skipped and the node stands in its place.
 #include "vrml/QvUnknownNode.h"
 
 #include "vrml/QvTraversal.h"

@@ -145,6 +145,19 @@ TEST(VrmlGrammar, RedefinedNameRefersToTheLastNode)
     EXPECT_EQ(QvNode::countNamed(QvAtom("A")), 2);
 }
 
+TEST(VrmlGrammar, FailedNodesAreFreedAndForgotten)
+{
+    // The failed separator and its cube are freed (the sanitizers see any leak); no
+    // name of the failed read still leads to a node.
+    VrmlFile file(World("DEF Kept Sphere {} DEF Outer Separator { DEF Inner Cube {} Cube x }"));
+    EXPECT_FALSE(file.ok());
+    EXPECT_EQ(RootShape(file), "Sphere");
+    EXPECT_EQ(file.reader().findReference(QvAtom("Inner")), nullptr);
+    EXPECT_EQ(file.reader().findReference(QvAtom("Outer")), nullptr);
+    EXPECT_EQ(QvNode::countNamed(QvAtom("Inner")), 0);
+    EXPECT_EQ(QvNode::countNamed(QvAtom("Kept")), 1);
+}
+
 TEST(VrmlGrammar, UseBeforeDefinitionFails)
 {
     VrmlFile file(World("Cube {} USE Later DEF Later Sphere {}"));
