@@ -187,7 +187,7 @@ TEST_F(GdiTest, StretchBltScalesMirrorsAndFoldsByMode)
     EXPECT_EQ(dst.At(7, 0), RGB(255, 0, 0));
 
     // Shrinking 2 pixels to 1: BLACKONWHITE keeps black (AND), WHITEONBLACK keeps white (OR),
-    // COLORONCOLOR drops one.
+    // HALFTONE averages, COLORONCOLOR drops one.
     MemoryDc pair(2, 1), one(1, 1);
     SetPixel(pair.dc, 0, 0, RGB(0, 0, 0));
     SetPixel(pair.dc, 1, 0, RGB(255, 255, 255));
@@ -197,6 +197,9 @@ TEST_F(GdiTest, StretchBltScalesMirrorsAndFoldsByMode)
     SetStretchBltMode(one.dc, WHITEONBLACK);
     StretchBlt(one.dc, 0, 0, 1, 1, pair.dc, 0, 0, 2, 1, SRCCOPY);
     EXPECT_EQ(one.At(0, 0), RGB(255, 255, 255));
+    SetStretchBltMode(one.dc, HALFTONE);
+    StretchBlt(one.dc, 0, 0, 1, 1, pair.dc, 0, 0, 2, 1, SRCCOPY);
+    EXPECT_EQ(one.At(0, 0), RGB(127, 127, 127)) << "halftone averages";
     SetStretchBltMode(one.dc, COLORONCOLOR);
     StretchBlt(one.dc, 0, 0, 1, 1, pair.dc, 0, 0, 2, 1, SRCCOPY);
     COLORREF kept = one.At(0, 0);

@@ -9,7 +9,7 @@ namespace win32 {
 namespace {
 
 // Source index for each destination step along one axis: the nearest sample, or the run of
-// samples that fold onto it when shrinking under the AND/OR stretch modes.
+// samples that fold onto it when shrinking under the AND, OR and averaging stretch modes.
 struct AxisMap {
     std::vector<int> first;
     std::vector<int> count;
@@ -143,13 +143,15 @@ void BlitToCanvas(Canvas& dest, int x, int y, int width, int height, const BlitS
         return;
 
     AxisMap mx, my;
-    int fold = 0; // 0: none, 1: AND, 2: OR
+    int fold = 0; // 0: none, 1: AND, 2: OR, 3: average
     if (stretched) {
         int mode = dc.state.stretchMode;
         if (mode == BLACKONWHITE)
             fold = 1;
         else if (mode == WHITEONBLACK)
             fold = 2;
+        else if (mode == HALFTONE)
+            fold = 3;
         mx = MapAxis(width, xSrc, srcWidth, mirrorX, fold && srcWidth > width);
         my = MapAxis(height, ySrc, srcHeight, mirrorY, fold && srcHeight > height);
         for (int& v : mx.first)
@@ -197,18 +199,23 @@ void BlitToCanvas(Canvas& dest, int x, int y, int width, int height, const BlitS
                     int ix = c.left + i - x;
                     int sx0 = mx.first[size_t(ix)], snx = mx.count[size_t(ix)];
                     uint32_t acc = fold == 1 ? 0xFFFFFFu : 0u;
-                    bool any = false;
+                    uint32_t r = 0, g = 0, b = 0, count = 0;
                     for (int sy = sy0; sy < sy0 + sny; ++sy) {
-                        int cy = std::clamp(sy, 0, src->Height() - 1);
+                        const uint32_t* from = src->Row(std::min(sy, src->Height() - 1));
                         for (int sx = sx0; sx < sx0 + snx; ++sx) {
-                            uint32_t p = convertPixel(src->Row(cy)[std::clamp(sx, 0, src->Width() - 1)]);
-                            if (!any || fold == 0)
-                                acc = p;
-                            else
-                                acc = fold == 1 ? (acc & p) : (acc | p);
-                            any = true;
+                            uint32_t p = convertPixel(from[std::min(sx, src->Width() - 1)]);
+                            if (fold == 1)
+                                acc &= p;
+                            else if (fold == 2)
+                                acc |= p;
+                            r += (p >> 16) & 0xFF;
+                            g += (p >> 8) & 0xFF;
+                            b += p & 0xFF;
+                            ++count;
                         }
                     }
+                    if (fold == 3 && count)
+                        acc = (r / count) << 16 | (g / count) << 8 | (b / count);
                     row[size_t(i)] = acc;
                 }
                 s = row.data();
