@@ -46,14 +46,11 @@ struct Turn {
         default: u = x - x0; v = y - y0; break;
         }
     }
-    RECT Box(int w, int h) const
+    // Surface pixels of the local band u in [ua, ub), v in [0, h).
+    RECT Box(int ua, int ub, int h) const
     {
-        switch (quadrant) {
-        case 1: return RECT{x0, y0 - w, x0 + h, y0};
-        case 2: return RECT{x0 - w, y0 - h, x0, y0};
-        case 3: return RECT{x0 - h, y0, x0, y0 + w};
-        default: return RECT{x0, y0, x0 + w, y0 + h};
-        }
+        POINT a = Vector(ua, 0), b = Vector(ub, h);
+        return NormalRect(x0 + a.x, y0 + a.y, x0 + b.x, y0 + b.y);
     }
 };
 
@@ -93,17 +90,20 @@ int DrawRun(Canvas& canvas, SizedFont& font, const TextRun& run, int x, int y, U
     turn.y0 = y - shift.y;
 
     // Only the part of the run that can show is rasterised: the box cut to the surface and clip.
+    // Ink may reach a little past the cell (italic overhangs, negative bearings).
     int w = std::max(width, 0);
-    RECT box = turn.Box(w, height);
+    int pad = tm.tmMaxCharWidth / 2 + 1;
+    RECT limit{0, 0, canvas.Target().Width(), canvas.Target().Height()};
     if (clip)
-        box = IntersectRects(box, *clip);
-    box = IntersectRects(box, RECT{0, 0, canvas.Target().Width(), canvas.Target().Height()});
+        limit = IntersectRects(limit, *clip);
+    RECT cell = IntersectRects(turn.Box(0, w, height), limit);
+    RECT box = IntersectRects(turn.Box(-pad, w + pad, height), limit);
     if (IsRectEmptyNormal(box))
         return width;
     int ua, va, ub, vb;
     turn.Local(box.left, box.top, ua, va);
     turn.Local(box.right - 1, box.bottom - 1, ub, vb);
-    int u0 = std::max(0, std::min(ua, ub)), u1 = std::min(w, std::max(ua, ub) + 1);
+    int u0 = std::max(-pad, std::min(ua, ub)), u1 = std::min(w + pad, std::max(ua, ub) + 1);
     int mw = std::max(0, u1 - u0);
 
     // The run's ink as a mask in local coordinates; glyph parts outside the cell are dropped.
@@ -145,7 +145,8 @@ int DrawRun(Canvas& canvas, SizedFont& font, const TextRun& run, int x, int y, U
     if (opaque) {
         Pattern bk;
         bk.SetSolid(canvas.Pixel(dc.state.bkColor));
-        canvas.FillRect(box, 0xF0, &bk);
+        if (!IsRectEmptyNormal(cell))
+            canvas.FillRect(cell, 0xF0, &bk);
     }
     uint32_t ink = canvas.Pixel(dc.state.textColor);
     Surface& target = canvas.Target();
