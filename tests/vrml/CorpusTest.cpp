@@ -83,6 +83,50 @@ TEST(VrmlCorpus, MalformedFixturesFailSafely)
     }
 }
 
+TEST(VrmlCorpus, DamagedWorldsReadSafely)
+{
+    // Deterministic damage to every corpus world: truncations, flipped bytes, stray
+    // braces, brackets, quotes and zero bytes. Nothing may crash or hang.
+    auto worlds = WorldsUnder(std::filesystem::path(VOK_CORPUS) / "vrml1");
+    ASSERT_FALSE(worlds.empty());
+    uint32_t seed = 2166136261u;
+    auto next = [&]() {
+        seed ^= seed << 13;
+        seed ^= seed >> 17;
+        seed ^= seed << 5;
+        return seed;
+    };
+    const char damage[] = {'{', '}', '[', ']', '"', ',', '~', '#', '(', '|', ')', '\0', '\xFF', '\n', '-', '.', 'e'};
+    int reads = 0;
+    for (const auto& path : worlds) {
+        const std::string original = Contents(path);
+        if (original.empty())
+            continue;
+        for (int round = 0; round < 40; ++round) {
+            std::string text = original;
+            int edits = 1 + static_cast<int>(next() % 8);
+            for (int e = 0; e < edits; ++e) {
+                size_t at = next() % text.size();
+                switch (next() % 4) {
+                case 0: text[at] = damage[next() % sizeof damage]; break;
+                case 1: text.insert(at, 1, damage[next() % sizeof damage]); break;
+                case 2: text.erase(at, 1 + next() % 16); break;
+                default: text[at] = static_cast<char>(next()); break;
+                }
+                if (text.empty())
+                    text = "#";
+            }
+            if (round == 0)
+                text.resize(next() % text.size());
+            VrmlFile file(text);
+            if (file.ok())
+                CountNodes(file.root());
+            ++reads;
+        }
+    }
+    EXPECT_EQ(reads, static_cast<int>(worlds.size()) * 40);
+}
+
 TEST(VrmlCorpus, ReadsThroughAFileStream)
 {
     // The file entry point's road: a kit file stream opened on a Windows path.
