@@ -420,10 +420,31 @@ TEST_F(Windows, MoveAndSizeSendPositionMessagesAndMapPoints)
     ShowWindow(p, SW_SHOWMAXIMIZED);
     EXPECT_TRUE(IsZoomed(p));
     EXPECT_EQ(Of(WM_SIZE, p).back().wParam, static_cast<WPARAM>(SIZE_MAXIMIZED));
+    // Maximized, the client area fills the screen below the caption.
+    RECT pc;
+    GetClientRect(p, &pc);
+    POINT o{0, 0};
+    ClientToScreen(p, &o);
+    EXPECT_EQ(o.x, 0);
+    EXPECT_EQ(pc.right, GetSystemMetrics(SM_CXSCREEN));
     ShowWindow(p, SW_RESTORE);
     GetWindowRect(p, &r);
     EXPECT_EQ(r.left, 100);
     EXPECT_EQ(r.right, 400);
+    // WM_GETMINMAXINFO may set the maximized place.
+    handler = [](HWND, UINT msg, WPARAM, LPARAM lp, LRESULT*) {
+        if (msg == WM_GETMINMAXINFO) {
+            auto* mmi = reinterpret_cast<MINMAXINFO*>(lp);
+            mmi->ptMaxPosition = POINT{10, 20};
+            mmi->ptMaxSize = POINT{300, 200};
+            return true;
+        }
+        return false;
+    };
+    ShowWindow(p, SW_MAXIMIZE);
+    GetWindowRect(p, &r);
+    EXPECT_EQ(r.left, 10);
+    EXPECT_EQ(r.bottom, 220);
 }
 
 TEST_F(Windows, ForeignWindowsAreFoundButNotOurs)

@@ -1587,27 +1587,30 @@ BOOL BringWindowToTop(HWND hwnd)
     return SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
 }
 
-static RECT MaximizedRect(const WindowRecord& w)
+// The maximized rectangle: the parent's client area (the screen for top-level windows) with
+// the borders outside it, as WM_GETMINMAXINFO may change it.
+static RECT MaximizedRect(HWND hwnd)
 {
     UserState& s = State();
+    WindowRecord* w = FindWindowRecord(hwnd);
     RECT area{0, 0, s.screenWidth, s.screenHeight};
-    if (w.parent) {
-        RECT c;
-        GetClientRect(w.parent, &c);
-        area = c;
-    }
-    WindowRecord probe;
-    probe.style = (w.style & ~WS_MINIMIZE) | WS_MAXIMIZE;
-    probe.exStyle = w.exStyle;
-    probe.menu = w.menu;
-    RECT in;
-    ComputeNonClientInsets(probe, &in);
-    // Borders fall outside the area; the caption stays inside.
-    int bx = std::min(in.left, static_cast<LONG>(GetSystemMetrics(SM_CXFRAME)));
-    int by = (probe.style & WS_THICKFRAME) ? GetSystemMetrics(SM_CYFRAME)
-                                          : ((probe.style & WS_DLGFRAME) ? GetSystemMetrics(SM_CYDLGFRAME)
-                                                                         : ((probe.style & WS_BORDER) ? 1 : 0));
-    return RECT{area.left - bx, area.top - by, area.right + bx, area.bottom + by};
+    if (w->parent)
+        GetClientRect(w->parent, &area);
+    int b = 0;
+    if (w->style & WS_THICKFRAME)
+        b = GetSystemMetrics(SM_CXFRAME);
+    else if ((w->style & WS_DLGFRAME) || (w->exStyle & WS_EX_DLGMODALFRAME))
+        b = GetSystemMetrics(SM_CXDLGFRAME);
+    else if (w->style & WS_BORDER)
+        b = GetSystemMetrics(SM_CXBORDER);
+    MINMAXINFO mmi{};
+    mmi.ptMaxSize = POINT{area.right - area.left + 2 * b, area.bottom - area.top + 2 * b};
+    mmi.ptMaxPosition = POINT{area.left - b, area.top - b};
+    mmi.ptMinTrackSize = POINT{GetSystemMetrics(SM_CXMINTRACK), GetSystemMetrics(SM_CYMINTRACK)};
+    mmi.ptMaxTrackSize = POINT{GetSystemMetrics(SM_CXMAXIMIZED), GetSystemMetrics(SM_CYMAXIMIZED)};
+    CallWindowProcedure(hwnd, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&mmi));
+    LONG cx = std::max<LONG>(0, mmi.ptMaxSize.x), cy = std::max<LONG>(0, mmi.ptMaxSize.y);
+    return RECT{mmi.ptMaxPosition.x, mmi.ptMaxPosition.y, mmi.ptMaxPosition.x + cx, mmi.ptMaxPosition.y + cy};
 }
 
 BOOL ShowWindow(HWND hwnd, int cmd)
@@ -1658,7 +1661,9 @@ BOOL ShowWindow(HWND hwnd, int cmd)
             if (!w->minimized())
                 w->normalRect = w->rect;
             w->style = (w->style & ~WS_MINIMIZE) | WS_MAXIMIZE;
-            target = MaximizedRect(*w);
+            target = MaximizedRect(hwnd);
+            if (!(w = FindWindowRecord(hwnd)))
+                return wasVisible;
             changeRect = true;
             sizeType = SIZE_MAXIMIZED;
         }
