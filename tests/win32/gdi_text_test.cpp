@@ -302,6 +302,14 @@ TEST_F(TextTest, DrawTextPlacesSingleLinesAndClips)
     RECT calc{0, 0, 0, 0};
     DrawTextA(m.dc, "a\tb", 3, &calc, DT_CALCRECT | DT_SINGLELINE | DT_EXPANDTABS);
     EXPECT_EQ(calc.right, 8 * tm.tmAveCharWidth + Width(m.dc, "b"));
+    // DT_TABSTOP puts the tab size in the high byte of the low word (so no DT_CALCRECT with it).
+    m.Fill(RGB(255, 255, 255));
+    SetBkMode(m.dc, TRANSPARENT);
+    RECT wide{0, 0, 200, 60};
+    DrawTextA(m.dc, "\tb", 2, &wide, DT_SINGLELINE | DT_EXPANDTABS | DT_TABSTOP | (4 << 8));
+    Ink tabbed = InkOf(m, 200, 60, RGB(255, 255, 255));
+    EXPECT_GE(tabbed.left, 4 * tm.tmAveCharWidth);
+    EXPECT_LT(tabbed.left, 4 * tm.tmAveCharWidth + Width(m.dc, "b"));
 }
 
 TEST_F(TextTest, PrefixesUnderlineAndDoubleAmpersandsShowOne)

@@ -155,10 +155,14 @@ WINAPI_DECL int DrawTextA(HDC hdc, LPCSTR text, int length, LPRECT rect, UINT fo
     const TEXTMETRICA& tm = font.Metrics();
     int lineHeight = tm.tmHeight + ((format & DT_EXTERNALLEADING) ? tm.tmExternalLeading : 0);
     int tabWidth = 0;
-    if (format & DT_EXPANDTABS) {
-        int chars = (format & DT_TABSTOP) ? int((format >> 8) & 0xFF) : 8;
-        tabWidth = std::max(1, chars) * tm.tmAveCharWidth;
+    int tabChars = 8;
+    if (format & DT_TABSTOP) {
+        // The tab size takes the high byte of the low word, where other flags would be.
+        tabChars = std::max(1, int((format >> 8) & 0xFF));
+        format &= ~UINT(0xFF00);
     }
+    if (format & DT_EXPANDTABS)
+        tabWidth = tabChars * tm.tmAveCharWidth;
 
     // The rectangle in surface pixels.
     POINT a = canvas.ToSurface(rect->left, rect->top);
