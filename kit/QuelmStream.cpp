@@ -53,32 +53,38 @@ int QuelmStream::Feof() { return 0; }
 LONG QuelmStream::Copy(QuelmStream*) { return 0; }
 LONG QuelmStream::lGetStreamSize() { return 0; }
 
+bool QuelmStream::NextByte(unsigned char& byte)
+{
+    // A character counts only when it moved the position: the end of the data and a
+    // zero byte leave it where it was, while 0xFF is an ordinary byte.
+    if (Feof())
+        return false;
+    LONG before = Tell();
+    int c = Getc();
+    if (Tell() == before)
+        return false;
+    byte = static_cast<unsigned char>(c);
+    return true;
+}
+
 int QuelmStream::Gets(char* buffer, int limit)
 {
     if (!buffer)
         return 0;
     if (limit < 0)
         limit = 0;
-
-    // A character counts only when it moved the position: the end of the data and a
-    // zero byte leave it where it was, while 0xFF is an ordinary byte.
     int stored = 0;
+    unsigned char byte = 0;
     for (;;) {
-        if (Feof()) {
+        if (!NextByte(byte)) {
             buffer[stored] = '\0';
             return 0;
         }
-        LONG before = Tell();
-        int c = Getc();
-        if (Tell() == before) {
-            buffer[stored] = '\0';
-            return 0;
-        }
-        if ((c & 0xFF) == '\n') {
+        if (byte == '\n') {
             buffer[stored] = '\0';
             return 1;
         }
-        buffer[stored++] = static_cast<char>(c);
+        buffer[stored++] = static_cast<char>(byte);
         if (stored > limit) {
             buffer[stored] = '\0';
             return 0;

@@ -59,6 +59,11 @@ public:
     virtual int Gets(char* buffer, int limit);
     virtual LONG lGetStreamSize();
 
+protected:
+    // The next byte for the line reader; false at the end of the data (and, for the
+    // memory streams, at a zero byte, which Getc does not move past).
+    virtual bool NextByte(unsigned char& byte);
+
 private:
     UINT m_uStreamType = 0;
     UINT m_uFileType = QUELM_FILETYPE_UNKNOWN;

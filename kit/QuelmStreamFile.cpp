@@ -121,3 +121,14 @@ LONG QuelmStreamFile::Copy(QuelmStream* destination)
     }
     return written;
 }
+
+bool QuelmStreamFile::NextByte(unsigned char& byte)
+{
+    if (!m_pFile)
+        return false;
+    int c = std::fgetc(m_pFile);
+    if (c == EOF)
+        return false;
+    byte = static_cast<unsigned char>(c);
+    return true;
+}

@@ -26,6 +26,9 @@ public:
     // The buffered-file mode Open chooses for the flags.
     static const char* ModeForFlags(UINT flags);
 
+protected:
+    bool NextByte(unsigned char& byte) override;
+
 private:
     FILE* m_pFile = nullptr;
 };

@@ -140,3 +140,11 @@ LONG QuelmStreamHugeMemory::Copy(QuelmStream* destination)
     }
     return written;
 }
+
+bool QuelmStreamHugeMemory::NextByte(unsigned char& byte)
+{
+    if (m_dwPosition >= m_dwDataSize || m_pData[m_dwPosition] == 0)
+        return false;
+    byte = static_cast<unsigned char>(m_pData[m_dwPosition++]);
+    return true;
+}

@@ -31,6 +31,9 @@ public:
     DWORD dwGetCapacity() const { return m_dwCapacity; }
     DWORD dwGetInitialSize() const { return m_dwInitialSize; }
 
+protected:
+    bool NextByte(unsigned char& byte) override;
+
 private:
     HGLOBAL m_hMemory = nullptr;
     char* m_pData = nullptr;

@@ -72,3 +72,11 @@ int QuelmStreamMemory::ExtendBuffer(UINT count)
     }
     return 1;
 }
+
+bool QuelmStreamMemory::NextByte(unsigned char& byte)
+{
+    if (m_uPosition >= m_uDataSize || m_data[m_uPosition] == 0)
+        return false;
+    byte = static_cast<unsigned char>(m_data[m_uPosition++]);
+    return true;
+}

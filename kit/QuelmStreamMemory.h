@@ -26,6 +26,9 @@ public:
 
     UINT uGetCapacity() const { return static_cast<UINT>(m_data.size()); }
 
+protected:
+    bool NextByte(unsigned char& byte) override;
+
 private:
     std::vector<unsigned char> m_data;
     UINT m_uPosition = 0;
