@@ -11,6 +11,8 @@ constexpr int kSubBits = 4;
 constexpr int64_t kSub = 1 << kSubBits;
 // Screen coordinates beyond this are refused: the fixed-point products must stay exact.
 constexpr float kMaxCoord = 1 << 20;
+// Rows of triangles at most this wide are scanned pixel by pixel instead of solved for.
+constexpr int kNarrow = 16;
 
 inline int64_t FloorDiv(int64_t a, int64_t b)
 {
@@ -21,6 +23,21 @@ inline int64_t FloorDiv(int64_t a, int64_t b)
 inline int64_t CeilDiv(int64_t a, int64_t b)
 {
     return -FloorDiv(-a, b);
+}
+
+inline int FloorToInt(float v)
+{
+    int i = int(v);
+    return i - (v < float(i) ? 1 : 0);
+}
+
+// Repeats the picture: a texel index brought into 0..size-1.
+inline int Wrap(int i, int size, int mask)
+{
+    if (mask >= 0)
+        return i & mask;
+    i %= size;
+    return i < 0 ? i + size : i;
 }
 
 inline uint32_t Clamp255(float v)
@@ -88,8 +105,8 @@ void Rasterizer::FillTriangle(const ScreenVertex* v[3], const RasterState& state
 {
     int64_t X[3], Y[3];
     for (int i = 0; i < 3; ++i) {
-        X[i] = int64_t(std::lround(v[i]->x * kSub));
-        Y[i] = int64_t(std::lround(v[i]->y * kSub));
+        X[i] = int64_t(std::nearbyint(v[i]->x * kSub));
+        Y[i] = int64_t(std::nearbyint(v[i]->y * kSub));
     }
     int64_t area = (X[1] - X[0]) * (Y[2] - Y[0]) - (Y[1] - Y[0]) * (X[2] - X[0]);
     if (area == 0)
@@ -159,6 +176,9 @@ void Rasterizer::FillTriangle(const ScreenVertex* v[3], const RasterState& state
     uint32_t* color = m_target.Color();
     float* depth = m_target.Depth();
     const int tw = state.texture.width, th = state.texture.height;
+    // Power-of-two sizes wrap with a mask; others (-1) with a remainder.
+    const int maskU = tw > 0 && (tw & (tw - 1)) == 0 ? tw - 1 : -1;
+    const int maskV = th > 0 && (th & (th - 1)) == 0 ? th - 1 : -1;
     const uint32_t* texels = state.texture.pixels;
     const float fogR = float((state.fogColor >> 16) & 255), fogG = float((state.fogColor >> 8) & 255), fogB = float(state.fogColor & 255);
     const bool depthWrite = state.depthWrite;
@@ -167,19 +187,36 @@ void Rasterizer::FillTriangle(const ScreenVertex* v[3], const RasterState& state
         int64_t e0 = rowStart[0] + stepY[0] * (y - minY);
         int64_t e1 = rowStart[1] + stepY[1] * (y - minY);
         int64_t e2 = rowStart[2] + stepY[2] * (y - minY);
-        // The span of the row where all three edge functions are >= 0.
+        // The span of the row where all three edge functions are >= 0 (one run: the
+        // triangle is convex). Narrow triangles step through it; wide ones solve for it.
         int64_t lo = 0, hi = int64_t(maxX - minX) - 1;
-        const int64_t es[3] = { e0, e1, e2 };
-        for (int i = 0; i < 3 && lo <= hi; ++i) {
-            if (stepX[i] > 0)
-                lo = std::max(lo, CeilDiv(-es[i], stepX[i]));
-            else if (stepX[i] < 0)
-                hi = std::min(hi, FloorDiv(es[i], -stepX[i]));
-            else if (es[i] < 0)
-                hi = -1;
+        if (maxX - minX <= kNarrow) {
+            lo = -1;
+            int64_t a = e0, b = e1, c = e2;
+            for (int64_t k = 0; k <= hi; ++k, a += stepX[0], b += stepX[1], c += stepX[2]) {
+                if ((a | b | c) >= 0) {
+                    if (lo < 0)
+                        lo = k;
+                } else if (lo >= 0) {
+                    hi = k - 1;
+                    break;
+                }
+            }
+            if (lo < 0)
+                continue;
+        } else {
+            const int64_t es[3] = { e0, e1, e2 };
+            for (int i = 0; i < 3 && lo <= hi; ++i) {
+                if (stepX[i] > 0)
+                    lo = std::max(lo, CeilDiv(-es[i], stepX[i]));
+                else if (stepX[i] < 0)
+                    hi = std::min(hi, FloorDiv(es[i], -stepX[i]));
+                else if (es[i] < 0)
+                    hi = -1;
+            }
+            if (lo > hi)
+                continue;
         }
-        if (lo > hi)
-            continue;
         int x0 = minX + int(lo), x1 = minX + int(hi);
         float cx = float(x0) + 0.5f, cy = float(y) + 0.5f;
         float q = pq.base + pq.dx * cx + pq.dy * cy;
@@ -210,12 +247,8 @@ void Rasterizer::FillTriangle(const ScreenVertex* v[3], const RasterState& state
                         tu = 0;
                     if (!(std::fabs(tv) < 1e9f))
                         tv = 0;
-                    int iu = int(std::floor(tu)) % tw;
-                    int iv = int(std::floor(tv)) % th;
-                    if (iu < 0)
-                        iu += tw;
-                    if (iv < 0)
-                        iv += th;
+                    int iu = Wrap(FloorToInt(tu), tw, maskU);
+                    int iv = Wrap(FloorToInt(tv), th, maskV);
                     uint32_t t = texels[size_t(iv) * size_t(tw) + size_t(iu)];
                     if ((t >> 24) < 128)
                         keep = false;

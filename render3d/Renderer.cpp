@@ -242,6 +242,8 @@ void Renderer::DrawNode(Node& node, const Matrix4& world)
     Matrix4 toView = world * m_view;
     Matrix4 normalMatrix = toView.NormalMatrix();
     m_viewPositions.resize(node.vertices.size());
+    m_litColor.resize(node.vertices.size());
+    m_litStamp.assign(node.vertices.size(), 0);
     for (size_t i = 0; i < node.vertices.size(); ++i)
         m_viewPositions[i] = toView.TransformPoint(node.vertices[i].position);
     bool perspective = m_projector.Perspective();
@@ -295,10 +297,21 @@ void Renderer::DrawNode(Node& node, const Matrix4& world)
             c.u = vx.u;
             c.v = vx.v;
             if (smooth) {
-                Vec3 n = vx.normal == Vec3() ? faceNormal : Normalized(normalMatrix.TransformVector(vx.normal));
-                if (back)
-                    n = -n;
-                c.color = Shade(mat, n, c.view, textureLit);
+                // A vertex shared by front faces of one material is lit once per frame.
+                uint32_t stamp = poly.material + 1;
+                bool cacheable = !back && vx.normal != Vec3();
+                if (cacheable && m_litStamp[idx[i]] == stamp) {
+                    c.color = m_litColor[idx[i]];
+                } else {
+                    Vec3 n = vx.normal == Vec3() ? faceNormal : Normalized(normalMatrix.TransformVector(vx.normal));
+                    if (back)
+                        n = -n;
+                    c.color = Shade(mat, n, c.view, textureLit);
+                    if (cacheable) {
+                        m_litStamp[idx[i]] = stamp;
+                        m_litColor[idx[i]] = c.color;
+                    }
+                }
             } else {
                 c.color = flatColor;
             }
