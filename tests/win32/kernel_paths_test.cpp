@@ -165,3 +165,28 @@ TEST_F(KernelPaths, MalformedPathsAreRefused)
     EXPECT_EQ(GetFileAttributesA(longPath.c_str()), INVALID_FILE_ATTRIBUTES);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILENAME_EXCED_RANGE));
 }
+
+TEST_F(KernelPaths, WindowsDirectoryComesFromTheEnvironment)
+{
+    const char* home = getenv("HOME");
+    std::string savedHome = home ? home : "";
+    setenv("VOK_WINDOWS_DIR", Posix("win").c_str(), 1);
+    Win32TestReset();
+    Win32SetDriveRoot('D', m_root.c_str());
+    char buffer[MAX_PATH];
+    ASSERT_GT(GetWindowsDirectoryA(buffer, sizeof buffer), 0u);
+    EXPECT_STREQ(buffer, "D:\\win");
+    // Without the setting it is the folder .vok/windows of the home directory.
+    unsetenv("VOK_WINDOWS_DIR");
+    setenv("HOME", m_root.c_str(), 1);
+    Win32TestReset();
+    Win32SetDriveRoot('D', m_root.c_str());
+    ASSERT_GT(GetWindowsDirectoryA(buffer, sizeof buffer), 0u);
+    EXPECT_STREQ(buffer, "D:\\.vok\\windows");
+    ASSERT_GT(GetSystemDirectoryA(buffer, sizeof buffer), 0u);
+    EXPECT_STREQ(buffer, "D:\\.vok\\windows\\SYSTEM32");
+    if (home)
+        setenv("HOME", savedHome.c_str(), 1);
+    else
+        unsetenv("HOME");
+}
