@@ -81,21 +81,36 @@ bool IsBreakSpace(char c)
     return c == ' ' || c == '\t';
 }
 
-// Greedy word wrapping: a line takes words while they fit; a word wider than the line stands alone.
+int MeasureFrom(SizedFont& font, int tabWidth, const std::string& s, size_t from, size_t to, int pen)
+{
+    TextRun run;
+    run.text = s.data() + from;
+    run.length = int(to - from);
+    run.tabWidth = tabWidth;
+    return RunWidth(font, run, pen);
+}
+
+// Greedy word wrapping: a line takes words while they fit; a word wider than the line stands
+// alone. Widths grow word by word, so a paragraph is measured once.
 void Wrap(SizedFont& font, int tabWidth, int maxWidth, const Line& paragraph, std::vector<Line>& out)
 {
     const std::string& s = paragraph.text;
-    size_t i = 0, n = s.size();
-    Line current;
-    auto emit = [&] {
-        while (!current.text.empty() && IsBreakSpace(current.text.back())) {
-            current.text.pop_back();
-            current.marks.pop_back();
-        }
-        Measure(font, tabWidth, current);
-        out.push_back(current);
-        current = Line();
+    size_t n = s.size();
+    size_t lineStart = 0, lineEnd = 0; // [lineStart, lineEnd) holds the line's text so far
+    int full = 0;                      // its width, trailing spaces included
+    int inked = 0;                     // its width without trailing spaces
+    bool hasWord = false;
+    auto emit = [&](size_t end) {
+        Line line;
+        size_t e = end;
+        while (e > lineStart && IsBreakSpace(s[e - 1]))
+            --e;
+        line.text.assign(s, lineStart, e - lineStart);
+        line.marks.assign(paragraph.marks.begin() + long(lineStart), paragraph.marks.begin() + long(e));
+        line.width = inked;
+        out.push_back(std::move(line));
     };
+    size_t i = 0;
     while (i < n) {
         size_t spaceEnd = i;
         while (spaceEnd < n && IsBreakSpace(s[spaceEnd]))
@@ -103,29 +118,28 @@ void Wrap(SizedFont& font, int tabWidth, int maxWidth, const Line& paragraph, st
         size_t wordEnd = spaceEnd;
         while (wordEnd < n && !IsBreakSpace(s[wordEnd]))
             ++wordEnd;
-        Line trial = current;
-        trial.text.append(s, i, wordEnd - i);
-        trial.marks.insert(trial.marks.end(), paragraph.marks.begin() + long(i), paragraph.marks.begin() + long(wordEnd));
-        Line trimmed = trial;
-        while (!trimmed.text.empty() && IsBreakSpace(trimmed.text.back())) {
-            trimmed.text.pop_back();
-            trimmed.marks.pop_back();
-        }
-        Measure(font, tabWidth, trimmed);
-        bool hasWord = false;
-        for (char c : current.text)
-            hasWord |= !IsBreakSpace(c);
-        if (trimmed.width > maxWidth && hasWord) {
-            emit();
+        int spaces = MeasureFrom(font, tabWidth, s, i, spaceEnd, full);
+        int word = MeasureFrom(font, tabWidth, s, spaceEnd, wordEnd, full + spaces);
+        bool isWord = wordEnd > spaceEnd;
+        if (isWord && hasWord && full + spaces + word > maxWidth) {
+            emit(lineEnd);
             // The new line starts at the word; the spaces before it are dropped.
-            i = spaceEnd;
+            lineStart = spaceEnd;
+            full = MeasureFrom(font, tabWidth, s, spaceEnd, wordEnd, 0);
+            inked = full;
+            lineEnd = wordEnd;
+            i = wordEnd;
             continue;
         }
-        current = trial;
+        full += spaces + word;
+        if (isWord) {
+            inked = full;
+            hasWord = true;
+        }
+        lineEnd = wordEnd;
         i = wordEnd;
     }
-    if (!current.text.empty() || out.empty())
-        emit();
+    emit(lineEnd);
 }
 
 } // namespace

@@ -56,14 +56,14 @@ struct Turn {
 
 } // namespace
 
-int RunWidth(SizedFont& font, const TextRun& run)
+int RunWidth(SizedFont& font, const TextRun& run, int startPen)
 {
     // Kept well inside int, whatever the length and advances.
     constexpr int kLimit = 1 << 30;
-    int w = 0;
-    for (int i = 0; i < run.length && w < kLimit; ++i)
-        w = int(std::clamp<int64_t>(int64_t(w) + AdvanceAt(font, run, i, w), -kLimit, kLimit));
-    return w;
+    int pen = startPen;
+    for (int i = 0; i < run.length && pen < kLimit; ++i)
+        pen = int(std::clamp<int64_t>(int64_t(pen) + AdvanceAt(font, run, i, pen), -kLimit, kLimit));
+    return pen - startPen;
 }
 
 int DrawRun(Canvas& canvas, SizedFont& font, const TextRun& run, int x, int y, UINT align, int quadrant,

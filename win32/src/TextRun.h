@@ -17,8 +17,9 @@ struct TextRun {
     int tabWidth = 0;                     // > 0 expands tabs to multiples of it
 };
 
-// Width of a run along its baseline.
-int RunWidth(SizedFont& font, const TextRun& run);
+// Width of a run along its baseline; startPen is where the run starts on its line (tab stops
+// count from the line's start).
+int RunWidth(SizedFont& font, const TextRun& run, int startPen = 0);
 
 // (x, y) is the reference point in surface coordinates; align takes TA_* horizontal and
 // vertical bits. quadrant is the escapement / 900 (0..3). Answers the run's width.
