@@ -154,6 +154,18 @@ int DrawRun(Canvas& canvas, SizedFont& font, const TextRun& run, int x, int y, U
         RECT c = IntersectRects(r, box);
         if (IsRectEmptyNormal(c))
             continue;
+        if (quadrant == 0) {
+            // Upright text: mask rows run along surface rows.
+            for (int sy = c.top; sy < c.bottom; ++sy) {
+                uint32_t* row = target.Row(sy);
+                const uint8_t* m = mask.data() + size_t(sy - turn.y0) * size_t(mw);
+                for (int sx = c.left; sx < c.right; ++sx)
+                    if (m[sx - turn.x0 - u0])
+                        row[sx] = ink;
+            }
+            canvas.Touched(c.top, c.bottom);
+            continue;
+        }
         for (int sy = c.top; sy < c.bottom; ++sy) {
             uint32_t* row = target.Row(sy);
             for (int sx = c.left; sx < c.right; ++sx) {
