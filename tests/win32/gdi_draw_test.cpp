@@ -261,6 +261,20 @@ TEST_F(GdiTest, MappingModesConvertBothWays)
     EXPECT_EQ(m.At(1, 1), RGB(255, 255, 255));
 }
 
+TEST_F(GdiTest, RecordsHaveWin32Widths)
+{
+    EXPECT_EQ(sizeof(BITMAPFILEHEADER), 14u);
+    EXPECT_EQ(sizeof(BITMAPINFOHEADER), 40u);
+    EXPECT_EQ(sizeof(RGBQUAD), 4u);
+    EXPECT_EQ(sizeof(PALETTEENTRY), 4u);
+    EXPECT_EQ(sizeof(LOGPEN), 16u);
+    EXPECT_EQ(sizeof(LOGFONTA), 60u);
+    EXPECT_EQ(sizeof(TEXTMETRICA), 56u);
+    EXPECT_EQ(SRCCOPY, 0xCC0020);
+    EXPECT_EQ(PATINVERT, 0x5A0049);
+    EXPECT_EQ(DT_CALCRECT, 0x400);
+}
+
 TEST_F(GdiTest, ObjectsDescribeThemselves)
 {
     HPEN pen = CreatePen(PS_DASH, 3, RGB(1, 2, 3));
