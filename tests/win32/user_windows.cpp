@@ -320,6 +320,13 @@ TEST_F(Windows, TreeParentsOwnersAndFinding)
     EXPECT_EQ(seen.size(), 3u);
     EXPECT_EQ(std::count(seen.begin(), seen.end(), child), 0);
     EXPECT_EQ(seen.front(), owned); // created last, on top
+    // Children are enumerated depth first, each before its own children.
+    HWND grand = Child(child, 78, 0, 0, 5, 5);
+    HWND second = Child(owner, 79, 0, 0, 5, 5);
+    std::vector<HWND> kids;
+    EnumChildWindows(owner, [](HWND h, LPARAM lp) { reinterpret_cast<std::vector<HWND>*>(lp)->push_back(h); return TRUE; },
+        reinterpret_cast<LPARAM>(&kids));
+    EXPECT_EQ(kids, (std::vector<HWND>{second, child, grand}));
     // Owned windows stay above their owner, in their order.
     HWND other = CreateWindowExA(0, "LogWindow", "other", WS_POPUP | WS_VISIBLE, 0, 0, 10, 10, nullptr, nullptr,
         nullptr, nullptr);

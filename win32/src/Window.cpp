@@ -867,7 +867,9 @@ BOOL EnumChildWindows(HWND parent, WNDENUMPROC proc, LPARAM lParam)
 {
     if (!proc)
         return FALSE;
-    if (parent && !FindWindowRecord(parent)) {
+    if (!parent)
+        return EnumWindows(proc, lParam);
+    if (!FindWindowRecord(parent)) {
         SetError(ERROR_INVALID_WINDOW_HANDLE);
         return FALSE;
     }
