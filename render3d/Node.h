@@ -22,6 +22,10 @@ struct Polygon {
     uint32_t count = 0;
     uint32_t material = 0;   // into Node::materials
     Vec3 normal;             // of the plane, in the node's space
+    // A concave polygon is drawn as these triangles (corner numbers 0..count-1, three each,
+    // from Node::triangles); a convex one as a fan.
+    uint32_t firstTriangle = 0;
+    uint32_t triangleCount = 0;
 };
 
 struct Box {
@@ -58,6 +62,7 @@ struct Node {
     std::vector<uint32_t> indices;     // 0-based
     std::vector<Polygon> polygons;
     std::vector<Material> materials;
+    std::vector<uint32_t> triangles;   // corner numbers of concave polygons' triangles
     Box localBox;                      // of the node's own vertices
 
     uint32_t spriteTexture = 0;        // a sprite: a camera-facing textured square

@@ -135,12 +135,18 @@ void Picker::TestNode(Node& node, const Matrix4& world)
             if (facing >= 0)
                 continue;
         }
-        const Vec3& a = node.vertices[idx[0]].position;
-        for (uint32_t i = 1; i + 1 < p.count; ++i) {
-            float t;
-            if (HitTriangle(o, d, a, node.vertices[idx[i]].position, node.vertices[idx[i + 1]].position, t))
-                consider(t);
+        auto at = [&](uint32_t corner) -> const Vec3& { return node.vertices[idx[corner]].position; };
+        float t;
+        if (p.triangleCount) {
+            const uint32_t* tri = &node.triangles[size_t(p.firstTriangle) * 3];
+            for (uint32_t k = 0; k < p.triangleCount; ++k, tri += 3)
+                if (HitTriangle(o, d, at(tri[0]), at(tri[1]), at(tri[2]), t))
+                    consider(t);
+            continue;
         }
+        for (uint32_t i = 1; i + 1 < p.count; ++i)
+            if (HitTriangle(o, d, at(0), at(i), at(i + 1), t))
+                consider(t);
     }
 }
 

@@ -331,6 +331,14 @@ void Renderer::DrawNode(Node& node, const Matrix4& world)
         }
         state.alpha = 1.0f - transparency;
         ++m_stats.polygonsDrawn;
+        if (mode == kSolid && poly.triangleCount) {
+            const uint32_t* t = &node.triangles[size_t(poly.firstTriangle) * 3];
+            for (uint32_t k = 0; k < poly.triangleCount; ++k, t += 3) {
+                m_triangle.assign({ m_corners[t[0]], m_corners[t[1]], m_corners[t[2]] });
+                DrawCorners(m_triangle, mode, state, state.alpha < 0.999f);
+            }
+            continue;
+        }
         DrawCorners(m_corners, mode, state, state.alpha < 0.999f);
     }
 }

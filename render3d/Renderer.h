@@ -81,7 +81,7 @@ private:
     std::vector<Vec3> m_viewPositions;
     std::vector<Vec3> m_litColor;        // per vertex of the node being drawn
     std::vector<uint32_t> m_litStamp;    // material + 1 that m_litColor was lit with, 0 = none
-    std::vector<Corner> m_corners, m_clipped, m_guardA, m_guardB;
+    std::vector<Corner> m_corners, m_triangle, m_clipped, m_guardA, m_guardB;
     std::vector<ScreenVertex> m_screen;
     std::vector<ScreenVertex> m_deferredVertices;
     std::vector<Deferred> m_deferred;

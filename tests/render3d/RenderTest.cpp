@@ -542,3 +542,26 @@ TEST_F(Rendering, HugePolygonsCloseToTheCameraAreCutNotDropped)
     EXPECT_EQ(Pixel(63, 40), 0x00FF00u);
     EXPECT_EQ(Pixel(32, 20), 0u);
 }
+
+TEST_F(Rendering, ConcavePolygonsLeaveTheirNotchesEmpty)
+{
+    // An L: the notch at the top right must stay clear, for drawing and for picking alike.
+    _Quelm3DShapeBegin(0);
+    _Quelm3DShapeSetLightSampling(0, 1);
+    _Quelm3DShapeSetColor(0, 1, 1, 1);
+    const float corners[6][2] = { { -1, -1 }, { 1, -1 }, { 1, 0 }, { 0, 0 }, { 0, 1 }, { -1, 1 } };
+    // Started at (1, 0): a fan from there would cover the notch.
+    for (int i = 0; i < 6; ++i)
+        _Quelm3DVertex(corners[(i + 2) % 6][0], corners[(i + 2) % 6][1], 0, 0, 0, 0, 0, 0);
+    int32_t l[6] = { 1, 2, 3, 4, 5, 6 };
+    ASSERT_EQ(_Quelm3DPolygon(6, l, 0), 1);
+    _Quelm3DAddShapeToScene(scene, _Quelm3DShapeEnd(0));
+    Frame();
+    EXPECT_EQ(Pixel(26, 26), 0xFFFFFFu); // top-left arm
+    EXPECT_EQ(Pixel(38, 38), 0xFFFFFFu); // bottom-right arm
+    EXPECT_EQ(Pixel(26, 38), 0xFFFFFFu);
+    EXPECT_EQ(Pixel(38, 26), 0u);        // the notch
+    _Quelm3dPick pick;
+    EXPECT_EQ(_Quelm3DPickScene(scene, 38, 26, camera, &pick), 0);
+    EXPECT_EQ(_Quelm3DPickScene(scene, 26, 26, camera, &pick), 1);
+}
