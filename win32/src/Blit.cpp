@@ -198,24 +198,30 @@ void BlitToCanvas(Canvas& dest, int x, int y, int width, int height, const BlitS
                 for (int i = 0; i < n; ++i) {
                     int ix = c.left + i - x;
                     int sx0 = mx.first[size_t(ix)], snx = mx.count[size_t(ix)];
+                    int sy1 = std::min(sy0 + sny, src->Height()), sx1 = std::min(sx0 + snx, src->Width());
                     uint32_t acc = fold == 1 ? 0xFFFFFFu : 0u;
-                    uint32_t r = 0, g = 0, b = 0, count = 0;
-                    for (int sy = sy0; sy < sy0 + sny; ++sy) {
-                        const uint32_t* from = src->Row(std::min(sy, src->Height() - 1));
-                        for (int sx = sx0; sx < sx0 + snx; ++sx) {
-                            uint32_t p = convertPixel(from[std::min(sx, src->Width() - 1)]);
-                            if (fold == 1)
-                                acc &= p;
-                            else if (fold == 2)
-                                acc |= p;
-                            r += (p >> 16) & 0xFF;
-                            g += (p >> 8) & 0xFF;
-                            b += p & 0xFF;
-                            ++count;
+                    if (fold == 3) {
+                        uint32_t r = 0, g = 0, b = 0, count = 0;
+                        for (int sy = sy0; sy < sy1; ++sy) {
+                            const uint32_t* from = src->Row(sy);
+                            for (int sx = sx0; sx < sx1; ++sx) {
+                                uint32_t p = convertPixel(from[sx]);
+                                r += (p >> 16) & 0xFF;
+                                g += (p >> 8) & 0xFF;
+                                b += p & 0xFF;
+                                ++count;
+                            }
                         }
+                        if (count)
+                            acc = (r / count) << 16 | (g / count) << 8 | (b / count);
+                    } else {
+                        for (int sy = sy0; sy < sy1; ++sy) {
+                            const uint32_t* from = src->Row(sy);
+                            for (int sx = sx0; sx < sx1; ++sx)
+                                acc = fold == 1 ? (acc & from[sx]) : (acc | from[sx]);
+                        }
+                        acc = convertPixel(acc);
                     }
-                    if (fold == 3 && count)
-                        acc = (r / count) << 16 | (g / count) << 8 | (b / count);
                     row[size_t(i)] = acc;
                 }
                 s = row.data();
