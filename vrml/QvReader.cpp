@@ -410,29 +410,102 @@ bool QvReader::readChar(char& c, char expected)
     return false;
 }
 
-// Consumes decimal (or hexadecimal) digits into a saturating magnitude. For octal the
-// value stops at the first 8 or 9, though the digits are still consumed.
-bool QvReader::collectDigits(bool hex, uint64_t& magnitude, int& count, bool octalStop)
+int QvReader::readDigits(char* text, int size)
 {
-    unsigned base = hex ? 16 : (octalStop ? 8 : 10);
-    bool converting = true;
+    int count = 0;
     for (;;) {
         int c = getRaw();
-        int digit = hex ? HexValue(c) : (IsDigit(c) ? c - '0' : -1);
-        if (digit < 0) {
+        if (!IsDigit(c)) {
             ungetRaw(c);
-            return count > 0;
+            break;
         }
+        if (count < size - 1)
+            text[count] = static_cast<char>(c);
         ++count;
-        if (octalStop && digit >= 8)
-            converting = false;
-        if (converting) {
-            magnitude = magnitude * base + static_cast<unsigned>(digit);
-            if (magnitude > kSaturated)
-                magnitude = kSaturated;
-        }
     }
+    if (size > 0)
+        text[std::min(count, size - 1)] = '\0';
+    return count;
 }
+
+int QvReader::readHexDigits(char* text, int size)
+{
+    int count = 0;
+    for (;;) {
+        int c = getRaw();
+        if (HexValue(c) < 0) {
+            ungetRaw(c);
+            break;
+        }
+        if (count < size - 1)
+            text[count] = static_cast<char>(c);
+        ++count;
+    }
+    if (size > 0)
+        text[std::min(count, size - 1)] = '\0';
+    return count;
+}
+
+bool QvReader::readUnsignedInteger(char* text, int size)
+{
+    if (size < 3)
+        return false;
+    int room = size;
+    int count = 0;
+    int c = getRaw();
+    if (c == '0') {
+        *text++ = '0';
+        --room;
+        int next = getRaw();
+        if (next == 'x') {
+            *text++ = 'x';
+            --room;
+            count = readHexDigits(text, room);
+            if (count == 0)
+                return false;
+        } else {
+            ungetRaw(next);
+            count = readDigits(text, room);
+        }
+    } else {
+        ungetRaw(c);
+        count = readDigits(text, room);
+        if (count == 0)
+            return false;
+    }
+    // A text longer than the buffer is no number.
+    return count < room;
+}
+
+namespace {
+
+// strtol with automatic base, but saturating at the 32-bit limits whatever the width
+// of long: 0x is hexadecimal, another leading 0 octal (stopping at an 8 or a 9).
+int32_t ConvertInteger(const char* text)
+{
+    bool negative = *text == '-';
+    if (negative)
+        ++text;
+    unsigned base = 10;
+    if (text[0] == '0' && text[1] == 'x') {
+        base = 16;
+        text += 2;
+    } else if (text[0] == '0') {
+        base = 8;
+    }
+    uint64_t magnitude = 0;
+    for (; *text; ++text) {
+        int digit = HexValue(static_cast<unsigned char>(*text));
+        if (digit < 0 || static_cast<unsigned>(digit) >= base)
+            break;
+        magnitude = std::min<uint64_t>(magnitude * base + static_cast<unsigned>(digit), kSaturated);
+    }
+    if (negative)
+        return magnitude > 0x80000000ull ? INT32_MIN : static_cast<int32_t>(-static_cast<int64_t>(magnitude));
+    return magnitude > 0x7FFFFFFFull ? INT32_MAX : static_cast<int32_t>(magnitude);
+}
+
+} // namespace
 
 // Plain decimal integers; 0, octal and hexadecimal texts and long digit runs go the
 // slow way.
@@ -463,36 +536,16 @@ bool QvReader::readInteger(int32_t& value)
 {
     if (canScanInPlace() && readIntegerInPlace(value))
         return true;
-    bool negative = false;
-    int c = getRaw();
-    if (c == '-')
-        negative = true;
-    else if (c != '+')
-        ungetRaw(c);
-
-    uint64_t magnitude = 0;
-    int count = 0;
-    c = getRaw();
-    if (c == '0') {
-        int next = getRaw();
-        if (next == 'x') {
-            if (!collectDigits(true, magnitude, count, false))
-                return false;
-        } else {
-            ungetRaw(next);
-            collectDigits(false, magnitude, count, true);
-        }
-    } else if (IsDigit(c)) {
-        ungetRaw(c);
-        collectDigits(false, magnitude, count, false);
-    } else {
-        ungetRaw(c);
-        return false;
-    }
-    if (negative)
-        value = magnitude > 0x80000000ull ? INT32_MIN : static_cast<int32_t>(-static_cast<int64_t>(magnitude));
+    char text[kMaxNumberText + 1];
+    int length = 0;
+    char sign = 0;
+    if (readChar(sign, '-'))
+        text[length++] = '-';
     else
-        value = magnitude > 0x7FFFFFFFull ? INT32_MAX : static_cast<int32_t>(magnitude);
+        readChar(sign, '+');
+    if (!readUnsignedInteger(text + length, static_cast<int>(sizeof text) - length))
+        return false;
+    value = ConvertInteger(text);
     return true;
 }
 

@@ -103,6 +103,13 @@ public:
     }
     bool readInteger(int32_t& value);
     bool readReal(double& value);
+    // Collects the text of an unsigned integer (decimal, 0 octal, 0x hexadecimal);
+    // FALSE without digits or when the text does not fit.
+    bool readUnsignedInteger(char* text, int size);
+    // Collect digits into text (at most size - 1 and a terminator); every digit is
+    // consumed and counted.
+    int readDigits(char* text, int size);
+    int readHexDigits(char* text, int size);
     bool readChar(char& c, char expected);
 
     void addReference(const QvAtom& name, QvNode* node);
@@ -170,7 +177,6 @@ private:
     bool canScanInPlace() const { return m_putBackIndex < 0; }
     bool readIntegerInPlace(int32_t& value);
     bool readRealInPlace(double& value);
-    bool collectDigits(bool hex, uint64_t& magnitude, int& count, bool octalStop);
 
     QuelmStream* m_stream = nullptr;
     QuelmContainer* m_container = nullptr;

@@ -110,6 +110,9 @@ TEST(VrmlReader, ReadsIntegers)
         {"-2147483649 z", true, INT32_MIN, "z"},
         {"0xFFFFFFFF z", true, 2147483647, "z"},
         {"-0x80000000 z", true, INT32_MIN, "z"},
+        {"1234567890123456789012345 z", true, 2147483647, "z"},
+        {"00000000000000000000000000000000001 z", false, 0, "z"},   // longer than a number may be
+        {"-12345678901234567890123456789012 z", false, 0, "z"},
         {"0x z", false, 0, "z"},
         {"- z", false, 0, "z"},
         {"z", false, 0, "z"},
