@@ -132,6 +132,22 @@ TEST_F(GdiTest, IcoBytesGiveAnIconAndMalformedOnesNothing)
     std::vector<uint8_t> odd = file;
     odd[22 + 8] = 3; // an odd mask height
     EXPECT_EQ(Win32TestCreateIconFromIco(odd.data(), odd.size()), nullptr);
+    // Lies inside the image's own header: sizes, depth, header length, a cut-off mask or table.
+    struct Patch {
+        size_t offset;
+        uint8_t value;
+    } patches[] = {
+        {22 + 4 + 3, 0x7F},  // width of about two billion
+        {22 + 14, 3},        // three bits per pixel
+        {22 + 0, 20},        // a header shorter than 40 bytes
+        {22 + 0, 0xF0},      // a header longer than the image
+        {6 + 8 + 1, 0x40},   // an image longer than the file
+    };
+    for (const Patch& p : patches) {
+        std::vector<uint8_t> bad = file;
+        bad[p.offset] = p.value;
+        EXPECT_EQ(Win32TestCreateIconFromIco(bad.data(), bad.size()), nullptr) << p.offset;
+    }
     EXPECT_EQ(Win32TestCreateIconFromIco("BM", 2), nullptr);
     EXPECT_EQ(Win32TestCreateIconFromIco(nullptr, 0), nullptr);
 }
