@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include <cfloat>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -166,10 +167,10 @@ private:
     // Narrowed explicitly: a double beyond the float range is no float.
     static float narrow(double real)
     {
-        if (real > 3.40282346638528859812e+38)
-            return 3.40282346638528859812e+38f;
-        if (real < -3.40282346638528859812e+38)
-            return -3.40282346638528859812e+38f;
+        if (real > FLT_MAX)
+            return FLT_MAX;
+        if (real < -FLT_MAX)
+            return -FLT_MAX;
         return static_cast<float>(real);
     }
     // Numbers wholly in the buffer are converted in place; anything unusual goes the
