@@ -143,3 +143,37 @@ TEST_F(RwxModels, EveryTruncationIsAModelOrNothing)
     }
     remove(work.c_str());
 }
+
+TEST_F(RwxModels, ChangedBytesNeverBreakTheReader)
+{
+    std::string work = std::string(::testing::TempDir()) + "render3d_changed.rwx";
+    FILE* in = fopen(Data("protos.rwx").c_str(), "rb");
+    ASSERT_NE(in, nullptr);
+    std::string text;
+    int ch;
+    while ((ch = fgetc(in)) != EOF)
+        text += char(ch);
+    fclose(in);
+    // A fixed sequence of changes: digits, signs, keywords' letters, line ends.
+    const char replacements[] = { '0', '9', '-', '.', 'e', ' ', '\n', '#', 'X', '\t' };
+    uint32_t seed = 12345;
+    for (int round = 0; round < 300; ++round) {
+        std::string changed = text;
+        for (int k = 0; k < 3; ++k) {
+            seed = seed * 1103515245u + 12345u;
+            changed[(seed >> 8) % changed.size()] = replacements[(seed >> 20) % sizeof replacements];
+        }
+        FILE* out = fopen(work.c_str(), "wb");
+        fputs(changed.c_str(), out);
+        fclose(out);
+        Quelm3dHandle m = _Quelm3DCreateShapeFromFile(work.c_str());
+        if (m) {
+            _Quelm3DAddShapeToScene(scene, m);
+            Frame();
+        }
+        _Quelm3DDeleteShape(m);
+        ASSERT_EQ(Quelm3DTestListNodes(nullptr, 0), 0);
+        ASSERT_EQ(Quelm3DTestBuildDepth(), 0);
+    }
+    remove(work.c_str());
+}
