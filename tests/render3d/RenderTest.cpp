@@ -565,3 +565,22 @@ TEST_F(Rendering, ConcavePolygonsLeaveTheirNotchesEmpty)
     EXPECT_EQ(_Quelm3DPickScene(scene, 38, 26, camera, &pick), 0);
     EXPECT_EQ(_Quelm3DPickScene(scene, 26, 26, camera, &pick), 1);
 }
+
+TEST_F(Rendering, ParallelProjectionKeepsSizesAtEveryDistance)
+{
+    _Quelm3DSetCameraProjection(camera, 1);
+    _Quelm3DSetCameraViewWindow(camera, 2, 2); // two world units either side
+    _Quelm3DAddShapeToScene(scene, Square(-1, 0, -20, 0.5f, 1, 0, 0)); // far
+    _Quelm3DAddShapeToScene(scene, Square(1, 0, 3, 0.5f, 0, 1, 0));    // near
+    Frame();
+    // Each square is a quarter of the image wide, at the same height, whatever its distance.
+    EXPECT_EQ(Pixel(12, 32), 0xFF0000u);
+    EXPECT_EQ(Pixel(7, 32), 0u);
+    EXPECT_EQ(Pixel(51, 32), 0x00FF00u);
+    EXPECT_EQ(Pixel(56, 32), 0u);
+    EXPECT_EQ(Pixel(12, 25), 0xFF0000u);
+    EXPECT_EQ(Pixel(51, 25), 0x00FF00u);
+    _Quelm3dPick pick;
+    ASSERT_EQ(_Quelm3DPickScene(scene, 12, 32, camera, &pick), 1);
+    EXPECT_NEAR(pick.z, -20, 1e-4f);
+}
