@@ -4,6 +4,7 @@
 #include <win32/testing.h>
 
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -102,6 +103,22 @@ void BM_StretchBltFullToHalfAndScans(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * 512 * 384);
 }
 BENCHMARK(BM_StretchBltFullToHalfAndScans);
+
+void BM_StretchDibitsFullScreen32(benchmark::State& state)
+{
+    Frame f(false);
+    std::vector<uint32_t> pixels(size_t(1024) * 768, 0x00336699);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = 1024;
+    info.bmiHeader.biHeight = 768;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    for (auto _ : state)
+        StretchDIBits(f.screen, 0, 0, 1024, 768, 0, 0, 1024, 768, pixels.data(), &info, DIB_RGB_COLORS, SRCCOPY);
+    state.SetItemsProcessed(state.iterations() * 1024 * 768);
+}
+BENCHMARK(BM_StretchDibitsFullScreen32);
 
 void BM_TextOutLine(benchmark::State& state)
 {

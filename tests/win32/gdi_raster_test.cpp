@@ -348,20 +348,27 @@ TEST_F(GdiTest, DeviceBitmapsRoundTripThroughDibs)
 
 TEST_F(GdiTest, StretchDibitsCountsSourceRowsFromTheBottomOfABottomUpDib)
 {
-    DibImage d = MakeDib(24, 4, 4, false);
-    MemoryDc dst(4, 4);
-    // Source row 0 of a bottom-up DIB is the picture's bottom row, the first one in memory.
-    ASSERT_EQ(StretchDIBits(dst.dc, 0, 0, 4, 1, 0, 0, 4, 1, d.bits.data(), d.Info(), DIB_RGB_COLORS, SRCCOPY), 1);
-    const uint8_t* first = d.bits.data();
-    EXPECT_EQ(dst.At(0, 0), RGB(first[2], first[1], first[0]));
-    // SetDIBitsToDevice draws only the scan lines it is given.
-    dst.Fill(RGB(1, 2, 3));
-    const uint8_t* third = d.bits.data() + 2 * 12;
-    ASSERT_EQ(SetDIBitsToDevice(dst.dc, 0, 0, 4, 4, 0, 0, 2, 1, third, d.Info(), DIB_RGB_COLORS), 1);
-    // Scan line 2 of a 4-row bottom-up DIB is image row 1.
-    EXPECT_EQ(dst.At(0, 1), RGB(third[2], third[1], third[0]));
-    EXPECT_EQ(dst.At(0, 0), RGB(1, 2, 3));
-    EXPECT_EQ(dst.At(0, 2), RGB(1, 2, 3));
+    for (int bpp : {24, 32}) {
+        DibImage d = MakeDib(bpp, 4, 4, false);
+        size_t stride = size_t(bpp / 8) * 4;
+        MemoryDc dst(4, 4);
+        // Source row 0 of a bottom-up DIB is the picture's bottom row, the first one in memory.
+        ASSERT_EQ(StretchDIBits(dst.dc, 0, 0, 4, 1, 0, 0, 4, 1, d.bits.data(), d.Info(), DIB_RGB_COLORS, SRCCOPY), 1);
+        const uint8_t* first = d.bits.data();
+        EXPECT_EQ(dst.At(0, 0), RGB(first[2], first[1], first[0])) << bpp;
+        // The whole picture, doubled.
+        MemoryDc big(8, 8);
+        StretchDIBits(big.dc, 0, 0, 8, 8, 0, 0, 4, 4, d.bits.data(), d.Info(), DIB_RGB_COLORS, SRCCOPY);
+        EXPECT_EQ(big.At(0, 7), RGB(first[2], first[1], first[0])) << bpp;
+        // SetDIBitsToDevice draws only the scan lines it is given.
+        dst.Fill(RGB(1, 2, 3));
+        const uint8_t* third = d.bits.data() + 2 * stride;
+        ASSERT_EQ(SetDIBitsToDevice(dst.dc, 0, 0, 4, 4, 0, 0, 2, 1, third, d.Info(), DIB_RGB_COLORS), 1);
+        // Scan line 2 of a 4-row bottom-up DIB is image row 1.
+        EXPECT_EQ(dst.At(0, 1), RGB(third[2], third[1], third[0])) << bpp;
+        EXPECT_EQ(dst.At(0, 0), RGB(1, 2, 3));
+        EXPECT_EQ(dst.At(0, 2), RGB(1, 2, 3));
+    }
 }
 
 TEST_F(GdiTest, BadBitmapsAndHandlesFailWithoutHarm)

@@ -257,14 +257,30 @@ WINAPI_DECL int GetDIBits(HDC hdc, HBITMAP bitmap, UINT start, UINT lines, LPVOI
 namespace {
 
 // Decodes the given scan lines of a DIB into a surface of the DIB's size.
-void DecodeBand(const DibFormat& f, const void* bits, UINT startScan, UINT lines, Surface& out)
+// Rows [top, bottom) of a DIB's picture as a surface whose row 0 is picture row top. Plain
+// 32-bit rows are looked at in place; others are decoded. bits holds scan lines from firstScan on.
+void ReadRows(const DibFormat& f, const void* bits, int firstScan, int top, int bottom, Surface& out)
 {
+    const auto* data = static_cast<const uint8_t*>(bits);
     if (f.IsRle()) {
-        DecodeDib(f, static_cast<const uint8_t*>(bits), out);
+        Surface whole;
+        DecodeDib(f, data, whole);
+        out.Reset(f.width, bottom - top);
+        for (int y = top; y < bottom; ++y)
+            std::copy_n(whole.Row(y), f.width, out.Row(y - top));
         return;
     }
-    out.Reset(f.width, f.height, 0);
-    DibToSurface(f, static_cast<const uint8_t*>(bits), startScan, lines, out, false);
+    auto scanOf = [&](int row) { return f.ImageRow(row) - firstScan; };
+    if (f.bpp == 32 && f.masks[0] == 0xFF0000 && f.masks[1] == 0xFF00 && f.masks[2] == 0xFF) {
+        // Read only: the view's pixels are never written.
+        auto* first = reinterpret_cast<uint32_t*>(const_cast<uint8_t*>(data + size_t(scanOf(top)) * f.stride));
+        ptrdiff_t stride = ptrdiff_t(f.stride / 4);
+        out.View(f.width, bottom - top, first, f.topDown ? stride : -stride);
+        return;
+    }
+    out.Reset(f.width, bottom - top);
+    for (int y = top; y < bottom; ++y)
+        DecodeDibRow(f, data + size_t(scanOf(y)) * f.stride, out.Row(y - top), f.width);
 }
 
 } // namespace
@@ -279,16 +295,20 @@ WINAPI_DECL int StretchDIBits(HDC hdc, int xDest, int yDest, int destWidth, int 
     DibFormat f;
     if (!ParseDibInfo(info, usage, SelectedPalette(*dc), f))
         return 0;
-    Surface image;
-    DecodeBand(f, bits, 0, UINT(f.height), image);
     // Source y counts from the DIB's first row in memory: the bottom row for a bottom-up DIB.
     int top = f.topDown ? ySrc : f.height - ySrc - srcHeight;
+    int r0 = std::clamp(std::min(top, top + srcHeight), 0, f.height);
+    int r1 = std::clamp(std::max(top, top + srcHeight), 0, f.height);
+    if (r1 <= r0)
+        return 0;
+    Surface image;
+    ReadRows(f, bits, 0, r0, r1, image);
     Canvas canvas(hdc);
     POINT a = canvas.ToSurface(xDest, yDest);
     POINT b = canvas.ToSurface(xDest + destWidth, yDest + destHeight);
     BlitSource source;
     source.surface = &image;
-    BlitToCanvas(canvas, a.x, a.y, b.x - a.x, b.y - a.y, &source, xSrc, top, srcWidth, srcHeight, rop);
+    BlitToCanvas(canvas, a.x, a.y, b.x - a.x, b.y - a.y, &source, xSrc, top - r0, srcWidth, srcHeight, rop);
     return srcHeight < 0 ? -srcHeight : srcHeight;
 }
 
@@ -301,15 +321,13 @@ WINAPI_DECL int SetDIBitsToDevice(HDC hdc, int xDest, int yDest, DWORD width, DW
         return 0;
     DibFormat f;
     if (!ParseDibInfo(info, usage, SelectedPalette(*dc), f) || width > DWORD(kMaxBitmapSide) ||
-        height > DWORD(kMaxBitmapSide))
+        height > DWORD(kMaxBitmapSide) || startScan >= UINT(f.height))
         return 0;
-    Surface image;
-    DecodeBand(f, bits, startScan, lines, image);
     int w = int(width), h = int(height);
     int top = f.topDown ? ySrc : f.height - ySrc - h;
     // Only the scan lines given are drawn.
+    UINT last = std::min<UINT>(startScan + std::min<UINT>(lines, UINT(f.height)), UINT(f.height));
     int bandTop, bandBottom;
-    UINT last = std::min<UINT>(startScan + lines, UINT(f.height));
     if (f.topDown) {
         bandTop = int(startScan);
         bandBottom = int(last);
@@ -317,16 +335,19 @@ WINAPI_DECL int SetDIBitsToDevice(HDC hdc, int xDest, int yDest, DWORD width, DW
         bandTop = f.height - int(last);
         bandBottom = f.height - int(startScan);
     }
-    int clipTop = std::max(top, bandTop), clipBottom = std::min(top + h, bandBottom);
+    int clipTop = std::max({top, bandTop, 0}), clipBottom = std::min({top + h, bandBottom, f.height});
     if (clipBottom <= clipTop)
         return 0;
+    Surface image;
+    // Run-length codes are never banded: they describe the whole picture.
+    ReadRows(f, bits, f.IsRle() ? 0 : int(startScan), clipTop, clipBottom, image);
     Canvas canvas(hdc);
     POINT a = canvas.ToSurface(xDest, yDest);
     BlitSource source;
     source.surface = &image;
-    BlitToCanvas(canvas, a.x, a.y + (clipTop - top), w, clipBottom - clipTop, &source, xSrc, clipTop, w,
+    BlitToCanvas(canvas, a.x, a.y + (clipTop - top), w, clipBottom - clipTop, &source, xSrc, 0, w,
                  clipBottom - clipTop, SRCCOPY);
-    return int(last - std::min(startScan, last));
+    return int(last - startScan);
 }
 
 WINAPI_DECL UINT GetDIBColorTable(HDC hdc, UINT start, UINT count, RGBQUAD* colors)
