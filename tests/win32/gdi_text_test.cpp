@@ -336,7 +336,7 @@ TEST_F(TextTest, PrefixesUnderlineAndDoubleAmpersandsShowOne)
     EXPECT_EQ(r.right, Width(m.dc, "A&&B"));
 }
 
-TEST_F(TextTest, UnderlinedFontsUnderlineTheWholeRun)
+TEST_F(TextTest, UnderlinedAndStruckOutFontsMarkTheWholeRun)
 {
     HFONT ul = CreateFontA(-13, 0, 0, 0, FW_NORMAL, 0, 1, 0, 0, 0, 0, 0, 0x22, "Arial");
     MemoryDc m(100, 30);
@@ -358,6 +358,22 @@ TEST_F(TextTest, UnderlinedFontsUnderlineTheWholeRun)
     EXPECT_TRUE(fullRow);
     SelectObject(m.dc, GetStockObject(SYSTEM_FONT));
     DeleteObject(ul);
+
+    // Strike-out: a full row above the baseline.
+    HFONT so = CreateFontA(-13, 0, 0, 0, FW_NORMAL, 0, 0, 1, 0, 0, 0, 0, 0x22, "Arial");
+    m.Fill(RGB(255, 255, 255));
+    SelectObject(m.dc, so);
+    TextOutA(m.dc, 0, 0, "a b", 3);
+    fullRow = false;
+    for (int y = 0; y < tm.tmAscent && !fullRow; ++y) {
+        bool all = true;
+        for (int x = 0; x < w; ++x)
+            all &= m.At(x, y) == RGB(0, 0, 0);
+        fullRow |= all;
+    }
+    EXPECT_TRUE(fullRow);
+    SelectObject(m.dc, GetStockObject(SYSTEM_FONT));
+    DeleteObject(so);
 }
 
 TEST_F(TextTest, HugeRunsFarOffTheSurfaceDrawOnlyWhatShows)

@@ -124,6 +124,8 @@ SizedFont::SizedFont(const LOGFONTA& log, int deviceHeight, int deviceWidth)
     tm.tmCharSet = log.lfCharSet;
     m_underlinePosition = std::max(1, int(Round(-ft->underline_position * scale)));
     m_underlineThickness = std::max(1, int(Round(ft->underline_thickness * scale)));
+    m_strikeoutPosition = std::max(1, int(Round((os2 ? os2->yStrikeoutPosition : upem / 4) * scale)));
+    m_strikeoutThickness = std::max(1, int(Round((os2 ? os2->yStrikeoutSize : upem / 20) * scale)));
 }
 
 SizedFont::~SizedFont()

@@ -34,6 +34,8 @@ public:
     const std::string& FaceName() const { return m_faceName; }
     int UnderlinePosition() const { return m_underlinePosition; } // rows below the baseline
     int UnderlineThickness() const { return m_underlineThickness; }
+    int StrikeoutPosition() const { return m_strikeoutPosition; } // rows above the baseline
+    int StrikeoutThickness() const { return m_strikeoutThickness; }
 
     const Glyph& GlyphOf(unsigned char c);
     int Advance(unsigned char c) { return GlyphOf(c).advance; }
@@ -44,6 +46,8 @@ private:
     std::string m_faceName;
     int m_underlinePosition = 1;
     int m_underlineThickness = 1;
+    int m_strikeoutPosition = 1;
+    int m_strikeoutThickness = 1;
     std::unordered_map<unsigned, Glyph> m_glyphs;
 };
 

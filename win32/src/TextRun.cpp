@@ -140,6 +140,12 @@ int DrawRun(Canvas& canvas, SizedFont& font, const TextRun& run, int x, int y, U
     }
     if (underline)
         underlineSpan(0, w);
+    if (tm.tmStruckOut) {
+        int top = tm.tmAscent - font.StrikeoutPosition();
+        for (int v = std::max(top, 0); v < std::min(height, top + font.StrikeoutThickness()); ++v)
+            for (int u = std::max(0, u0); u < std::min(w, u1); ++u)
+                set(u, v);
+    }
 
     DcRecord& dc = canvas.Dc();
     if (opaque) {
