@@ -2,6 +2,8 @@
 
 #include <cstring>
 #include <memory>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "vrml/QvParser.h"
@@ -9,9 +11,12 @@
 
 namespace {
 
-// Texts are packed into chunks; a text too long for one gets a block of its own.
+// Texts are packed into chunks; a text too long for one gets a block of its own. The
+// index finds a text's entry without walking a long bucket chain when a file holds
+// many thousands of names.
 struct AtomTable {
     std::unique_ptr<QvAtomEntry*[]> buckets;
+    std::unordered_map<std::string_view, QvAtomEntry*> index;
     std::vector<std::unique_ptr<char[]>> chunks;
     std::vector<std::unique_ptr<char[]>> ownTexts;
     std::vector<std::unique_ptr<QvAtomEntry[]>> entryBlocks;
@@ -81,16 +86,15 @@ QvAtomEntry* QvAtomEntry::insert(const char* text, uint32_t length)
     uint32_t hash = QvText::hash(text, length);
     if (!g_table)
         initTable();
+    if (auto found = g_table->index.find(std::string_view(text, length)); found != g_table->index.end())
+        return found->second;
     QvAtomEntry*& head = g_table->buckets[hash % kBucketCount];
-    for (QvAtomEntry* entry = head; entry; entry = entry->next) {
-        if (entry->hash == hash && std::memcmp(entry->text, text, length) == 0 && entry->text[length] == '\0')
-            return entry;
-    }
     QvAtomEntry* entry = NewEntry();
     entry->text = StoreText(text, length);
     entry->hash = hash;
     entry->next = head;
     head = entry;
+    g_table->index.emplace(std::string_view(entry->text, length), entry);
     return entry;
 }
 

@@ -3,6 +3,7 @@
 QvHashTable::QvHashTable(int bucketCount)
     : m_bucketCount(bucketCount > 0 ? bucketCount : 1)
     , m_buckets(std::make_unique<Entry*[]>(m_bucketCount))
+    , m_tails(std::make_unique<Entry*[]>(m_bucketCount))
 {
 }
 
@@ -18,43 +19,50 @@ void QvHashTable::clear()
             e = next;
         }
         m_buckets[i] = nullptr;
+        m_tails[i] = nullptr;
     }
-}
-
-// The link that holds the entry of the key, or the null link at the end of its chain.
-QvHashTable::Entry** QvHashTable::findSlot(uintptr_t key) const
-{
-    Entry** link = &m_buckets[key % static_cast<uintptr_t>(m_bucketCount)];
-    while (*link && (*link)->key != key)
-        link = &(*link)->next;
-    return link;
+    m_index.clear();
 }
 
 bool QvHashTable::enter(uintptr_t key, void* value)
 {
-    Entry** link = findSlot(key);
-    if (*link) {
-        (*link)->value = value;
+    auto [slot, added] = m_index.try_emplace(key, nullptr);
+    if (!added) {
+        slot->second->value = value;
         return false;
     }
-    *link = new Entry{key, value, nullptr};
+    Entry* e = new Entry{key, value, nullptr};
+    size_t bucket = key % static_cast<uintptr_t>(m_bucketCount);
+    if (m_tails[bucket])
+        m_tails[bucket]->next = e;
+    else
+        m_buckets[bucket] = e;
+    m_tails[bucket] = e;
+    slot->second = e;
     return true;
 }
 
 bool QvHashTable::find(uintptr_t key, void*& value) const
 {
-    Entry* e = *findSlot(key);
-    value = e ? e->value : nullptr;
-    return e != nullptr;
+    auto slot = m_index.find(key);
+    value = slot != m_index.end() ? slot->second->value : nullptr;
+    return slot != m_index.end();
 }
 
 bool QvHashTable::remove(uintptr_t key)
 {
-    Entry** link = findSlot(key);
-    if (!*link)
+    if (m_index.erase(key) == 0)
         return false;
-    Entry* e = *link;
-    *link = e->next;
-    delete e;
+    size_t bucket = key % static_cast<uintptr_t>(m_bucketCount);
+    Entry* previous = nullptr;
+    for (Entry* e = m_buckets[bucket]; e; previous = e, e = e->next) {
+        if (e->key != key)
+            continue;
+        (previous ? previous->next : m_buckets[bucket]) = e->next;
+        if (m_tails[bucket] == e)
+            m_tails[bucket] = previous;
+        delete e;
+        break;
+    }
     return true;
 }

@@ -1,9 +1,12 @@
 // An integer-keyed hash dictionary: the DEF table of a reader and the node-name
-// dictionary. Keys are the identities of interned names.
+// dictionary. Keys are the identities of interned names. Entries hang in a fixed
+// number of buckets, in the order they were entered; an index beside the buckets
+// keeps lookups constant-time however many names a file defines.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 
 #include "kit/QkExport.h"
 
@@ -35,8 +38,8 @@ private:
         void* value;
         Entry* next;
     };
-    Entry** findSlot(uintptr_t key) const;
-
     int m_bucketCount;
     std::unique_ptr<Entry*[]> m_buckets;
+    std::unique_ptr<Entry*[]> m_tails;
+    std::unordered_map<uintptr_t, Entry*> m_index;
 };

@@ -117,7 +117,9 @@ void QvNode::addName(QvNode* node, const QvAtom& name)
         value = new QvPointerList;
         g_nameDictionary->enter(name.key(), value);
     }
-    static_cast<QvPointerList*>(value)->append(node);
+    auto* list = static_cast<QvPointerList*>(value);
+    list->append(node);
+    node->m_nameSlot = list->getLength() - 1;
 }
 
 void QvNode::removeName(QvNode* node, const QvAtom& name)
@@ -126,13 +128,26 @@ void QvNode::removeName(QvNode* node, const QvAtom& name)
     QvPointerList* list = nullptr;
     if (g_nameDictionary && g_nameDictionary->find(name.key(), value))
         list = static_cast<QvPointerList*>(value);
-    int index = list ? list->find(node) : -1;
+    int index = -1;
+    if (list) {
+        // The node knows its place, so that freeing thousands of nodes of one name
+        // stays linear; the order within a name's list means nothing.
+        int slot = node->m_nameSlot;
+        index = slot >= 0 && slot < list->getLength() && (*list)[slot] == node ? slot : list->find(node);
+    }
     if (index < 0) {
         postDebugError("QvNode::removeName", "Name \"%s\" (node %x) is not in dictionary",
                        g_nameDictionary ? name.getString() : "", node);
         return;
     }
-    list->remove(index);
+    int last = list->getLength() - 1;
+    if (index != last) {
+        auto* moved = static_cast<QvNode*>((*list)[last]);
+        list->replace(index, moved);
+        moved->m_nameSlot = index;
+    }
+    list->remove(last);
+    node->m_nameSlot = -1;
 }
 
 int QvNode::countNamed(const QvAtom& name)

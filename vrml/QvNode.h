@@ -69,4 +69,5 @@ private:
 
     int m_refCount = 0;
     QvAtomEntry* m_name = nullptr;
+    int m_nameSlot = -1;   // where the node stands in the dictionary list of its name
 };

@@ -13,6 +13,7 @@ public:
     void append(void* pointer);
     int find(const void* pointer) const;
     void remove(int index);
+    void replace(int index, void* pointer) { m_pointers[index] = pointer; }
     int getLength() const { return m_count; }
     int getCapacity() const { return m_capacity; }
     void* operator[](int index) const { return m_pointers[index]; }

@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "VrmlTestSupport.h"
 #include "vrml/QvAtom.h"
@@ -128,4 +129,39 @@ TEST(VrmlNames, NameDictionary)
     EXPECT_EQ(QvNode::countNamed(QvAtom("Crate")), 0);
     QvAtomEntry::freeAll();
     QvNode::freeNameDictionary();
+}
+
+TEST(VrmlNames, NodesOfOneNameLeaveTheDictionaryInAnyOrder)
+{
+    QvParser::init();
+    std::vector<QvCube*> cubes;
+    for (int i = 0; i < 6; ++i) {
+        cubes.push_back(new QvCube);
+        cubes.back()->ref();
+        cubes.back()->setName(QvAtom("Same"));
+    }
+    EXPECT_EQ(QvNode::countNamed(QvAtom("Same")), 6);
+    int left = 6;
+    for (int i : {2, 0, 5, 3, 1, 4}) {
+        cubes[static_cast<size_t>(i)]->unref();
+        EXPECT_EQ(QvNode::countNamed(QvAtom("Same")), --left);
+    }
+    QvAtomEntry::freeAll();
+    QvNode::freeNameDictionary();
+}
+
+TEST(VrmlNames, ManyNamesInOneFile)
+{
+    std::string text = kHeader;
+    for (int i = 0; i < 20000; ++i)
+        text += "DEF N" + std::to_string(i) + " Cube {} DEF Same Sphere {}\n";
+    text += "USE N19999 USE N0 USE Same";
+    VrmlFile file(text);
+    ASSERT_TRUE(file.ok());
+    ASSERT_EQ(file.count(), 40003);
+    EXPECT_EQ(file.child(40000), file.child(39998));
+    EXPECT_EQ(file.child(40001), file.child(0));
+    EXPECT_EQ(file.child(40002), file.child(39999));
+    EXPECT_EQ(QvNode::countNamed(QvAtom("Same")), 20000);
+    EXPECT_EQ(QvNode::countNamed(QvAtom("N123")), 1);
 }
