@@ -10,6 +10,7 @@
 
 namespace {
 constexpr size_t kEnumGrowth = 6;
+constexpr size_t kIndexedFields = 32;
 }
 
 QvFieldTable::QvFieldTable()
@@ -24,6 +25,7 @@ void QvFieldTable::refresh()
     if (m_generation == QvAtomEntry::generation())
         return;
     m_generation = QvAtomEntry::generation();
+    m_fieldIndex.clear();
     for (FieldEntry& field : m_fields)
         field.name = QvAtom(field.text.c_str());
     for (auto& entry : m_enums) {
@@ -55,6 +57,7 @@ void QvFieldTable::addField(QvNode* node, const char* name, QvFieldBase* field)
     else
         entry.direct = field;
     m_fields.push_back(std::move(entry));
+    m_fieldIndex.clear();
 }
 
 QvFieldBase* QvFieldTable::getField(QvNode* node, int index) const
@@ -76,10 +79,19 @@ QvAtom QvFieldTable::getFieldName(int index)
 int QvFieldTable::findField(const QvAtom& name)
 {
     refresh();
-    for (size_t i = 0; i < m_fields.size(); ++i)
-        if (m_fields[i].name == name)
-            return static_cast<int>(i);
-    return -1;
+    if (m_fields.size() < kIndexedFields) {
+        for (size_t i = 0; i < m_fields.size(); ++i)
+            if (m_fields[i].name == name)
+                return static_cast<int>(i);
+        return -1;
+    }
+    if (m_fieldIndex.empty()) {
+        // The first entry of a name wins, as in the walk.
+        for (size_t i = m_fields.size(); i-- > 0;)
+            m_fieldIndex[m_fields[i].name.entry()] = static_cast<int>(i);
+    }
+    auto found = m_fieldIndex.find(name.entry());
+    return found == m_fieldIndex.end() ? -1 : found->second;
 }
 
 QvFieldTable::EnumEntry* QvFieldTable::findEnum(const QvAtom& typeName)

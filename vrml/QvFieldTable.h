@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "kit/QkExport.h"
@@ -60,6 +61,9 @@ private:
     EnumEntry* findEnum(const QvAtom& typeName);
 
     std::vector<FieldEntry> m_fields;
+    // Built only for long declarations of unknown nodes; classes have a handful of
+    // fields and are walked.
+    std::unordered_map<QvAtomEntry*, int> m_fieldIndex;
     std::vector<std::unique_ptr<EnumEntry>> m_enums;
     uint32_t m_generation;
 };

@@ -231,6 +231,24 @@ TEST(VrmlGrammar, UnknownNodeWithDeclarationReadsItsFieldsAndChildren)
     EXPECT_EQ(unknown->getNumChildren(), 1);
 }
 
+TEST(VrmlGrammar, LongDeclarationsFindEveryField)
+{
+    std::string declaration = "Wide { fields [ ";
+    std::string values;
+    for (int i = 0; i < 500; ++i) {
+        declaration += "SFLong f" + std::to_string(i) + ", ";
+        values += " f" + std::to_string(499 - i) + " " + std::to_string(i);
+    }
+    declaration += "SFLong f7 ]";
+    VrmlFile file(World(declaration + values + " }"));
+    ASSERT_TRUE(file.ok());
+    ASSERT_EQ(file.count(), 1);
+    EXPECT_EQ(file.child(0)->getFieldData()->getNumFields(), 501);
+    EXPECT_EQ(Value(file.child(0), "f0"), "499");
+    EXPECT_EQ(Value(file.child(0), "f499"), "0");
+    EXPECT_EQ(Value(file.child(0), "f7"), "492");   // the first of two f7 takes the value
+}
+
 TEST(VrmlGrammar, BadDeclarationFailsTheNode)
 {
     for (const char* body : {"Glow { fields SFFloat a }", "Glow { fields [ SFNumber a ] }", "Glow { fields [ SFFloat a SFLong b ] }"}) {
