@@ -620,6 +620,13 @@ def draw_left_rip():
     return c
 
 
+def opaque(canvas, background):
+    """A drawing made into a bitmap: its transparent pixels take the background colour."""
+    c = Canvas(canvas.width, canvas.height, background)
+    c.paste(canvas, 0, 0)
+    return c
+
+
 def draw_gauge_cell(lit, off, dark):
     """One cell of a status gauge: a small lamp with a lit top-left and a dark rim."""
     c = Canvas(4, 8, BLACK)
@@ -673,6 +680,7 @@ def resources():
     }
     bitmaps = {
         'quelmleftrip.bmp': draw_left_rip(),
+        'quelmfolder.bmp': opaque(draw_folder(), WHITE),
         'quelm3dparseon.bmp': draw_gauge_cell(LIME, None, GREEN),
         'quelm3dparseoff.bmp': draw_gauge_cell(LIME, GREEN, BLACK),
         'quelm3drenderon.bmp': draw_gauge_cell(YELLOW, None, OLIVE),

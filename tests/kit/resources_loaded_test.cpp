@@ -191,6 +191,13 @@ TEST_F(KitResources, NamedImagesOfObjectsAndContainersAreInTheKit)
         EXPECT_NE(LoadIconA(QkGetKitModule(), name), nullptr) << name;
     for (const char* name : {"QUELMHANDCURSOR", "SPIDERHANDCURSOR"})
         EXPECT_NE(LoadCursorA(QkGetKitModule(), name), nullptr) << name;
+    // Pictures that are bitmaps find the folder among the kit's bitmaps too.
+    HBITMAP folder = LoadBitmapA(QkGetKitModule(), "QUELMFOLDER");
+    SIZE size = BitmapSize(folder);
+    EXPECT_EQ(size.cx, 32);
+    EXPECT_EQ(size.cy, 32);
+    EXPECT_EQ(Win32TestGetBitmapPixel(folder, 15, 18), kYellow);
+    DeleteObject(folder);
 }
 
 TEST_F(KitResources, LargeIconsAreOpaqueInsideAndClearAround)
