@@ -269,8 +269,14 @@ void QuelmObject::ReleaseString(int& handle)
 
 void QuelmObject::CopyString(int handle, char* buffer)
 {
-    if (buffer)
-        CopyStringFromHandle(handle, buffer);
+    // Texts come from layout files, worlds and URLs and may be of any length, while
+    // every reader here (and the string copies of the resource manager) holds 1024 bytes.
+    if (!buffer)
+        return;
+    const char* text = handle > 0 ? static_cast<const char*>(ConvertStringHandle(handle)) : nullptr;
+    const size_t length = text ? strnlen(text, kTextSize - 1) : 0;
+    std::memcpy(buffer, text ? text : "", length);
+    buffer[length] = '\0';
 }
 
 void QuelmObject::SetTitle(char* text)

@@ -183,7 +183,8 @@ public:
     virtual int nGetObjectMenuID();
 
     // Texts. Setters release the old handle and store a new one (0 for an empty text);
-    // getters copy the text into the caller's buffer.
+    // getters copy the text, at most 1023 characters, into the caller's buffer of
+    // 1024 bytes.
     virtual void SetTitle(char* text);
     virtual void SetTitle(int resourceID);
     virtual void SetFile(char* text);

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "kit/DynArray.h"
 #include "kit/QuelmContainer.h"
@@ -129,6 +130,46 @@ TEST_F(ObjectTest, TextsAreStringHandlesReleasedWithTheObject)
     delete object;
     EXPECT_EQ(ConvertStringHandle(1), nullptr);
     EXPECT_EQ(ConvertStringHandle(2), nullptr);
+}
+
+TEST_F(ObjectTest, LongTextsAreCutAtTheReadersBufferSize)
+{
+    // Texts from worlds and URLs may be longer than any reader's buffer.
+    const std::string longText = "c:\\" + std::string(3000, 'x') + ".wrl";
+    struct Case {
+        const char* name;
+        void (QuelmObject::*set)(char*);
+        void (QuelmObject::*get)(char*);
+    };
+    const Case cases[] = {
+        {"title", static_cast<void (QuelmObject::*)(char*)>(&QuelmObject::SetTitle), &QuelmObject::GetTitle},
+        {"file", &QuelmObject::SetFile, &QuelmObject::GetFile},
+        {"params", &QuelmObject::SetParams, &QuelmObject::GetParams},
+        {"url", &QuelmObject::SetURL, &QuelmObject::GetURL},
+        {"working directory", &QuelmObject::SetWorkingDirectory, &QuelmObject::GetWorkingDirectory},
+        {"image file", &QuelmObject::SetImageFile, &QuelmObject::GetImageFile},
+        {"object link", &QuelmObject::SetObjectLink, &QuelmObject::GetObjectLink},
+        {"sound file", &QuelmObject::SetSoundFile, &QuelmObject::GetSoundFile},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QuelmObject* object = Add();
+        object->nSetUseDefaultPaths(0);
+        (object->*c.set)(const_cast<char*>(longText.c_str()));
+        std::string buffer(1024 + 64, '#');
+        (object->*c.get)(buffer.data());
+        EXPECT_EQ(std::strlen(buffer.c_str()), 1023u);
+        EXPECT_EQ(buffer.compare(0, 1023, longText, 0, 1023), 0);
+        EXPECT_EQ(buffer[1024], '#');  // nothing written past the 1024 bytes
+
+        // A clone copies the texts through 256 bytes.
+        QuelmObject* clone = object->Clone(m_parent.get(), nullptr);
+        ASSERT_NE(clone, nullptr);
+        (clone->*c.get)(buffer.data());
+        EXPECT_EQ(std::strlen(buffer.c_str()), 255u);
+        delete clone;
+        delete object;
+    }
 }
 
 TEST_F(ObjectTest, CloneIsSelectedButNotFocusedWithItsOwnTexts)
