@@ -267,6 +267,12 @@ void QuelmObject::ReleaseString(int& handle)
     handle = 0;
 }
 
+void QuelmObject::ReplaceString(int& handle, const char* text)
+{
+    ReleaseString(handle);
+    handle = StoreString(text);
+}
+
 void QuelmObject::CopyString(int handle, char* buffer)
 {
     // Texts come from layout files, worlds and URLs and may be of any length, while
@@ -279,60 +285,26 @@ void QuelmObject::CopyString(int handle, char* buffer)
     buffer[length] = '\0';
 }
 
-void QuelmObject::SetTitle(char* text)
-{
-    ReleaseString(m_nTitle);
-    m_nTitle = StoreString(text);
-}
+void QuelmObject::SetTitle(char* text) { ReplaceString(m_nTitle, text); }
 
 void QuelmObject::SetTitle(int resourceID)
 {
-    ReleaseString(m_nTitle);
-    if (resourceID >= 1)
-        m_nTitle = StoreString(Load_String(resourceID, pGetSessionMgr()));
+    ReplaceString(m_nTitle, resourceID >= 1 ? Load_String(resourceID, pGetSessionMgr()) : nullptr);
 }
 
-void QuelmObject::SetFile(char* text)
-{
-    ReleaseString(m_nFile);
-    m_nFile = StoreString(text);
-}
+void QuelmObject::SetFile(char* text) { ReplaceString(m_nFile, text); }
 
-void QuelmObject::SetParams(char* text)
-{
-    ReleaseString(m_nParams);
-    m_nParams = StoreString(text);
-}
+void QuelmObject::SetParams(char* text) { ReplaceString(m_nParams, text); }
 
-void QuelmObject::SetURL(char* text)
-{
-    ReleaseString(m_nURL);
-    m_nURL = StoreString(text);
-}
+void QuelmObject::SetURL(char* text) { ReplaceString(m_nURL, text); }
 
-void QuelmObject::SetWorkingDirectory(char* text)
-{
-    ReleaseString(m_nWorkingDirectory);
-    m_nWorkingDirectory = StoreString(text);
-}
+void QuelmObject::SetWorkingDirectory(char* text) { ReplaceString(m_nWorkingDirectory, text); }
 
-void QuelmObject::SetImageFile(char* text)
-{
-    ReleaseString(m_nImageFile);
-    m_nImageFile = StoreString(text);
-}
+void QuelmObject::SetImageFile(char* text) { ReplaceString(m_nImageFile, text); }
 
-void QuelmObject::SetObjectLink(char* text)
-{
-    ReleaseString(m_nObjectLink);
-    m_nObjectLink = StoreString(text);
-}
+void QuelmObject::SetObjectLink(char* text) { ReplaceString(m_nObjectLink, text); }
 
-void QuelmObject::SetSoundFile(char* text)
-{
-    ReleaseString(m_nSoundFile);
-    m_nSoundFile = StoreString(text);
-}
+void QuelmObject::SetSoundFile(char* text) { ReplaceString(m_nSoundFile, text); }
 
 void QuelmObject::GetTitle(char* buffer) { CopyString(m_nTitle, buffer); }
 

@@ -411,5 +411,7 @@ private:
     // Releases a string handle in the session's string cache.
     void ReleaseString(int& handle);
     int StoreString(const char* text);
+    // Releases the handle and stores a new one for the text (0 for an empty text).
+    void ReplaceString(int& handle, const char* text);
     void CopyString(int handle, char* buffer);
 };
