@@ -51,6 +51,27 @@ void FreeSlot(T*& slot)
     slot = nullptr;
 }
 
+// The kit paths live in the resource manager; without one they read as empty and
+// setting them does nothing.
+using PathGetter = void (QuelmResourceMgr::*)(char*) const;
+using PathSetter = const char* (QuelmResourceMgr::*)(const char*);
+
+void CopyPath(QuelmResourceMgr* resources, PathGetter get, char* buffer)
+{
+    if (!buffer)
+        return;
+    buffer[0] = '\0';
+    if (resources)
+        (resources->*get)(buffer);
+}
+
+char* StorePath(QuelmResourceMgr* resources, PathSetter set, char* path)
+{
+    if (resources && path)
+        (resources->*set)(path);
+    return path;
+}
+
 }  // namespace
 
 QuelmSessionMgr::QuelmSessionMgr() = default;
@@ -140,85 +161,34 @@ void QuelmSessionMgr::ArrangeApplicationWindows()
     SetActiveWindow(app);
 }
 
-void QuelmSessionMgr::GetSystemPath(char* buffer)
-{
-    if (!buffer)
-        return;
-    buffer[0] = '\0';
-    if (m_pResourceMgr)
-        m_pResourceMgr->GetSystemPath(buffer);
-}
+void QuelmSessionMgr::GetSystemPath(char* buffer) { CopyPath(m_pResourceMgr, &QuelmResourceMgr::GetSystemPath, buffer); }
 
 void QuelmSessionMgr::GetDesktopPath(char* buffer)
 {
-    if (!buffer)
-        return;
-    buffer[0] = '\0';
-    if (m_pResourceMgr)
-        m_pResourceMgr->GetDesktopPath(buffer);
+    CopyPath(m_pResourceMgr, &QuelmResourceMgr::GetDesktopPath, buffer);
 }
 
-void QuelmSessionMgr::GetAppPath(char* buffer)
-{
-    if (!buffer)
-        return;
-    buffer[0] = '\0';
-    if (m_pResourceMgr)
-        m_pResourceMgr->GetAppPath(buffer);
-}
+void QuelmSessionMgr::GetAppPath(char* buffer) { CopyPath(m_pResourceMgr, &QuelmResourceMgr::GetAppPath, buffer); }
 
-void QuelmSessionMgr::GetHelpPath(char* buffer)
-{
-    if (!buffer)
-        return;
-    buffer[0] = '\0';
-    if (m_pResourceMgr)
-        m_pResourceMgr->GetHelpPath(buffer);
-}
+void QuelmSessionMgr::GetHelpPath(char* buffer) { CopyPath(m_pResourceMgr, &QuelmResourceMgr::GetHelpPath, buffer); }
 
-void QuelmSessionMgr::GetDataPath(char* buffer)
-{
-    if (!buffer)
-        return;
-    buffer[0] = '\0';
-    if (m_pResourceMgr)
-        m_pResourceMgr->GetDataPath(buffer);
-}
+void QuelmSessionMgr::GetDataPath(char* buffer) { CopyPath(m_pResourceMgr, &QuelmResourceMgr::GetDataPath, buffer); }
 
 char* QuelmSessionMgr::szSetSystemPath(char* path)
 {
-    if (m_pResourceMgr && path)
-        m_pResourceMgr->szSetSystemPath(path);
-    return path;
+    return StorePath(m_pResourceMgr, &QuelmResourceMgr::szSetSystemPath, path);
 }
 
 char* QuelmSessionMgr::szSetDesktopPath(char* path)
 {
-    if (m_pResourceMgr && path)
-        m_pResourceMgr->szSetDesktopPath(path);
-    return path;
+    return StorePath(m_pResourceMgr, &QuelmResourceMgr::szSetDesktopPath, path);
 }
 
-char* QuelmSessionMgr::szSetAppPath(char* path)
-{
-    if (m_pResourceMgr && path)
-        m_pResourceMgr->szSetAppPath(path);
-    return path;
-}
+char* QuelmSessionMgr::szSetAppPath(char* path) { return StorePath(m_pResourceMgr, &QuelmResourceMgr::szSetAppPath, path); }
 
-char* QuelmSessionMgr::szSetHelpPath(char* path)
-{
-    if (m_pResourceMgr && path)
-        m_pResourceMgr->szSetHelpPath(path);
-    return path;
-}
+char* QuelmSessionMgr::szSetHelpPath(char* path) { return StorePath(m_pResourceMgr, &QuelmResourceMgr::szSetHelpPath, path); }
 
-char* QuelmSessionMgr::szSetDataPath(char* path)
-{
-    if (m_pResourceMgr && path)
-        m_pResourceMgr->szSetDataPath(path);
-    return path;
-}
+char* QuelmSessionMgr::szSetDataPath(char* path) { return StorePath(m_pResourceMgr, &QuelmResourceMgr::szSetDataPath, path); }
 
 char* QuelmSessionMgr::szSetQuelmkitPaths(char* directory)
 {
