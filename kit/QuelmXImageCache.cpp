@@ -9,6 +9,22 @@
 using QuelmTextUtil::EqualsIgnoreCase;
 using QuelmTextUtil::View;
 
+namespace {
+
+// The first entry of a list (icons or bitmaps, chained by their sibling links) that
+// answers the match, or null.
+template <typename Entry, typename Match>
+Entry* FindEntry(Entry* first, Match match)
+{
+    for (Entry* entry = first; entry; entry = static_cast<Entry*>(entry->pGetNextSibling())) {
+        if (match(entry))
+            return entry;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 QuelmXImageCache::QuelmXImageCache(QuelmSessionMgr* manager)
     : QuelmSession(manager)
 {
@@ -31,11 +47,9 @@ HICON QuelmXImageCache::AddIconToCache(const char* name, int index)
     if (!name || !*name)
         return nullptr;
     ++m_iconRequests;
-    for (QuelmIcon* icon = m_firstIcon; icon; icon = icon->pGetNextIcon()) {
-        // A name that failed to load is found again by the name it was asked for and
-        // answers the shared fallback without taking a use.
-        if (!icon->Matches(name, index))
-            continue;
+    // A name that failed to load is found again by the name it was asked for and
+    // answers the shared fallback without taking a use.
+    if (QuelmIcon* icon = FindEntry(m_firstIcon, [&](QuelmIcon* e) { return e->Matches(name, index); })) {
         ++m_iconHits;
         if (!icon->IsFallback())
             icon->IncrementAccess();
@@ -64,12 +78,9 @@ void QuelmXImageCache::RemoveIconFromCache(const char* name, int index)
 {
     if (!name || !*name)
         return;
-    for (QuelmIcon* icon = m_firstIcon; icon; icon = icon->pGetNextIcon()) {
-        if (!icon->IsFallback() && icon->Matches(name, index)) {
-            RemoveIcon(icon);
-            return;
-        }
-    }
+    if (QuelmIcon* icon =
+            FindEntry(m_firstIcon, [&](QuelmIcon* e) { return !e->IsFallback() && e->Matches(name, index); }))
+        RemoveIcon(icon);
 }
 
 void QuelmXImageCache::RemoveIconFromCache(HICON handle)
@@ -77,12 +88,9 @@ void QuelmXImageCache::RemoveIconFromCache(HICON handle)
     if (!handle)
         return;
     // Fallback entries share the resource manager's icon and have no users to drop.
-    for (QuelmIcon* icon = m_firstIcon; icon; icon = icon->pGetNextIcon()) {
-        if (!icon->IsFallback() && icon->hGetIcon() == handle) {
-            RemoveIcon(icon);
-            return;
-        }
-    }
+    if (QuelmIcon* icon =
+            FindEntry(m_firstIcon, [&](QuelmIcon* e) { return !e->IsFallback() && e->hGetIcon() == handle; }))
+        RemoveIcon(icon);
 }
 
 HBITMAP QuelmXImageCache::AddBitMapToCache(const char* name)
@@ -90,12 +98,10 @@ HBITMAP QuelmXImageCache::AddBitMapToCache(const char* name)
     if (!name || !*name)
         return nullptr;
     ++m_bitmapRequests;
-    for (QuelmBitMap* bitmap = m_firstBitMap; bitmap; bitmap = bitmap->pGetNextBitMap()) {
-        if (EqualsIgnoreCase(bitmap->szGetName(), name)) {
-            ++m_bitmapHits;
-            bitmap->IncrementAccess();
-            return bitmap->hGetBitmap();
-        }
+    if (QuelmBitMap* bitmap = FindBitMap(name)) {
+        ++m_bitmapHits;
+        bitmap->IncrementAccess();
+        return bitmap->hGetBitmap();
     }
     auto* bitmap = new (std::nothrow) QuelmBitMap(m_firstBitMap, name, pGetSessionMgr());
     if (!bitmap)
@@ -107,15 +113,11 @@ HBITMAP QuelmXImageCache::AddBitMapToCache(const char* name)
 
 HBITMAP QuelmXImageCache::AddBitMapToCache(HBITMAP handle)
 {
-    if (!handle)
+    QuelmBitMap* bitmap = FindBitMap(handle);
+    if (!bitmap)
         return nullptr;
-    for (QuelmBitMap* bitmap = m_firstBitMap; bitmap; bitmap = bitmap->pGetNextBitMap()) {
-        if (bitmap->hGetBitmap() == handle) {
-            bitmap->IncrementAccess();
-            return handle;
-        }
-    }
-    return nullptr;
+    bitmap->IncrementAccess();
+    return handle;
 }
 
 void QuelmXImageCache::RemoveBitMap(QuelmBitMap* entry)
@@ -131,33 +133,30 @@ void QuelmXImageCache::RemoveBitMapFromCache(const char* name)
 {
     if (!name || !*name)
         return;
-    for (QuelmBitMap* bitmap = m_firstBitMap; bitmap; bitmap = bitmap->pGetNextBitMap()) {
-        if (EqualsIgnoreCase(bitmap->szGetName(), name)) {
-            RemoveBitMap(bitmap);
-            return;
-        }
-    }
+    if (QuelmBitMap* bitmap = FindBitMap(name))
+        RemoveBitMap(bitmap);
 }
 
 void QuelmXImageCache::RemoveBitMapFromCache(HBITMAP handle)
 {
-    if (!handle)
-        return;
-    for (QuelmBitMap* bitmap = m_firstBitMap; bitmap; bitmap = bitmap->pGetNextBitMap()) {
-        if (bitmap->hGetBitmap() == handle) {
-            RemoveBitMap(bitmap);
-            return;
-        }
-    }
+    if (QuelmBitMap* bitmap = FindBitMap(handle))
+        RemoveBitMap(bitmap);
 }
 
 char* QuelmXImageCache::GetBitMapName(HBITMAP handle)
 {
+    QuelmBitMap* bitmap = FindBitMap(handle);
+    return bitmap ? bitmap->szGetName() : nullptr;
+}
+
+QuelmBitMap* QuelmXImageCache::FindBitMap(const char* name) const
+{
+    return FindEntry(m_firstBitMap, [&](QuelmBitMap* e) { return EqualsIgnoreCase(e->szGetName(), View(name)); });
+}
+
+QuelmBitMap* QuelmXImageCache::FindBitMap(HBITMAP handle) const
+{
     if (!handle)
         return nullptr;
-    for (QuelmBitMap* bitmap = m_firstBitMap; bitmap; bitmap = bitmap->pGetNextBitMap()) {
-        if (bitmap->hGetBitmap() == handle)
-            return bitmap->szGetName();
-    }
-    return nullptr;
+    return FindEntry(m_firstBitMap, [&](QuelmBitMap* e) { return e->hGetBitmap() == handle; });
 }

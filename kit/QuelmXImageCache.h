@@ -40,6 +40,9 @@ public:
 private:
     void RemoveIcon(QuelmIcon* entry);
     void RemoveBitMap(QuelmBitMap* entry);
+    // The bitmap entry of that name (ignoring case) or handle; null when none.
+    QuelmBitMap* FindBitMap(const char* name) const;
+    QuelmBitMap* FindBitMap(HBITMAP handle) const;
 
     QuelmIcon* m_firstIcon = nullptr;
     unsigned int m_iconRequests = 0;
