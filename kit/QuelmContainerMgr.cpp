@@ -5,6 +5,21 @@
 
 #include <initializer_list>
 
+namespace {
+
+// A plain container for the object caches; null (and nothing left behind) when the
+// factory cannot make one.
+QuelmContainer* NewCacheContainer(QuelmInstantiationMgr* factory, QuelmContainer* parent)
+{
+    QuelmObject* made = factory->NewObject(32, "", parent, nullptr);
+    QuelmContainer* container = QkAsContainer(made);
+    if (!container)
+        delete made;
+    return container;
+}
+
+}  // namespace
+
 QuelmContainerMgr::QuelmContainerMgr(QuelmSessionMgr* manager)
     : QuelmSession(manager)
 {
@@ -96,22 +111,12 @@ int QuelmContainerMgr::AddObjectToCache(QuelmObject* object, int kind)
     QuelmInstantiationMgr* factory = pGetQuelmInstantiationMgr();
     if (!object || !factory)
         return 0;
-    if (!m_pCacheRoot) {
-        QuelmObject* root = factory->NewObject(32, "", nullptr, nullptr);
-        m_pCacheRoot = QkAsContainer(root);
-        if (!m_pCacheRoot) {
-            delete root;
-            return 0;
-        }
-    }
+    if (!m_pCacheRoot && !(m_pCacheRoot = NewCacheContainer(factory, nullptr)))
+        return 0;
     QuelmContainer* kindContainer = pGetCacheContainer(kind);
     if (!kindContainer) {
-        QuelmObject* made = factory->NewObject(32, "", m_pCacheRoot, nullptr);
-        kindContainer = QkAsContainer(made);
-        if (!kindContainer) {
-            delete made;
+        if (!(kindContainer = NewCacheContainer(factory, m_pCacheRoot)))
             return 0;
-        }
         kindContainer->nSetControlID(static_cast<UINT>(kind));
     }
 
