@@ -403,14 +403,15 @@ def draw_small_folder():
 
 
 def draw_small_parent():
-    """The way up: an open folder with an arrow pointing up and back."""
+    """The way up: a folder with an arrow that turns upwards."""
     c = draw_small_folder()
-    c.pattern(5, 6, [
-        "..B..",
-        ".BBB.",
-        "BBBBB",
-        "..B..",
-        "..BBB",
+    c.pattern(3, 6, [
+        "..B....",
+        ".BBB...",
+        "BBBBB..",
+        "..B....",
+        "..B....",
+        "..BBBBB",
     ], {'B': BLACK})
     return c
 
@@ -463,8 +464,9 @@ def draw_small_program():
 
 def draw_small_viewpoint():
     c = Canvas(16, 16)
-    c.disc(4, 3.5, 2.6, BLACK)
-    c.disc(9, 3.5, 2.6, BLACK)
+    for cx in (4, 9):
+        c.disc(cx, 3.5, 2.6, BLACK)
+        c.disc(cx, 3.5, 1.5, GRAY)
     c.box(1, 6, 11, 13, SILVER)
     c.polygon([(11, 8), (15, 6), (15, 13), (11, 11)], GRAY)
     c.fill(3, 8, 4, 9, RED)
