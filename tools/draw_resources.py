@@ -359,23 +359,17 @@ def draw_program():
     return c
 
 
-def eye_camera(c, x0, y0, s):
-    """A film camera on its side, seen from the left: body, lens and two reels."""
-    k = lambda v: int(round(v * s))
-    for cx in (7, 16):
-        c.disc(x0 + k(cx), y0 + k(6), 4.5 * s, BLACK)
-        c.disc(x0 + k(cx), y0 + k(6), 3.2 * s, GRAY)
-        c.set(x0 + k(cx), y0 + k(6), BLACK)
-    c.box(x0 + k(3), y0 + k(11), x0 + k(21), y0 + k(23), SILVER)
-    c.hline(x0 + k(4), x0 + k(20), y0 + k(12), WHITE)
-    c.polygon([(x0 + k(21), y0 + k(15)), (x0 + k(28), y0 + k(11)), (x0 + k(28), y0 + k(23)),
-               (x0 + k(21), y0 + k(19))], GRAY)
-    c.fill(x0 + k(6), y0 + k(15), x0 + k(9), y0 + k(17), RED)
-
-
 def draw_viewpoint():
+    """A viewpoint: a film camera with two reels, its lens to the right."""
     c = Canvas(32, 32)
-    eye_camera(c, 1, 3, 1.0)
+    for cx in (8, 17):
+        c.disc(cx, 9, 4.5, BLACK)
+        c.disc(cx, 9, 3.2, GRAY)
+        c.set(cx, 9, BLACK)
+    c.box(4, 14, 22, 26, SILVER)
+    c.hline(5, 21, 15, WHITE)
+    c.polygon([(22, 18), (29, 14), (29, 26), (22, 22)], GRAY)
+    c.fill(7, 18, 10, 20, RED)
     return c
 
 
