@@ -49,7 +49,7 @@ STDMETHODIMP Sound3DServerObject::CreateSound(const SOUND3DDESC* desc, ISound3D*
             hr = E_INVALIDARG;
     }
     if (SUCCEEDED(hr)) {
-        auto* made = new (std::nothrow) Sound3DSound(file, level);
+        auto* made = new (std::nothrow) Sound3DSound(file);
         if (!made)
             hr = E_OUTOFMEMORY;
         *sound = made;

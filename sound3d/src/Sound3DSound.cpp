@@ -4,8 +4,8 @@
 
 namespace sound3d {
 
-Sound3DSound::Sound3DSound(const std::string& file, int32_t level)
-    : ComObject(IID_ISound3D, "sound", NextSoundId()), m_file(file), m_level(level)
+Sound3DSound::Sound3DSound(const std::string& file)
+    : ComObject(IID_ISound3D, "sound", NextSoundId()), m_file(file)
 {
 }
 

@@ -1,4 +1,4 @@
-// One positional sound: its file, level, play mode, position, direction and model.
+// One positional sound: its file, play mode, position, direction and model.
 #pragma once
 
 #include "ComObject.h"
@@ -9,7 +9,7 @@ namespace sound3d {
 
 class Sound3DSound final : public ComObject<ISound3D> {
 public:
-    Sound3DSound(const std::string& file, int32_t level);
+    explicit Sound3DSound(const std::string& file);
 
     STDMETHODIMP Play(int32_t mode) override;
     STDMETHODIMP Stop() override;
@@ -20,7 +20,6 @@ public:
 
 private:
     std::string m_file;
-    int32_t m_level;
     int32_t m_mode = 0; // 0 stopped
     float m_position[3] = {0, 0, 0};
     float m_direction[3] = {0, 0, 1};
