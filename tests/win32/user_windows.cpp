@@ -170,7 +170,10 @@ TEST_F(Windows, BadHandlesFailWithInvalidWindowHandle)
             {"SetCapture", [&] { return SetCapture(bad) == nullptr; }},
             {"EnableWindow", [&] { return !EnableWindow(bad, FALSE); }},
             {"GetClassNameA", [&] { return GetClassNameA(bad, buf, sizeof buf) == 0; }},
-            {"GetWindowTextA", [&] { return GetWindowTextA(bad, buf, sizeof buf) == 0; }},
+            {"GetWindowTextA", [&] {
+                 std::strcpy(buf, "stale");
+                 return GetWindowTextA(bad, buf, sizeof buf) == 0 && buf[0] == '\0';
+             }},
             {"GetDlgCtrlID", [&] { return GetDlgCtrlID(bad) == 0; }},
             {"SetParent", [&] { return SetParent(bad, nullptr) == nullptr; }},
         };

@@ -1,5 +1,6 @@
 // Default processing of window messages, as Win32 does it for what the kit leaves to it.
 // Other areas extend it through AddDefWindowProcHook (non-client painting, erasing, scroll bars).
+#include "CodePage.h"
 #include "UserState.h"
 #include "win32/gdi.h"
 
@@ -11,17 +12,6 @@
 #pragma weak SetBkColor
 
 using namespace win32;
-
-static LRESULT CopyText(const std::string& text, WPARAM max, LPARAM buf)
-{
-    char* out = reinterpret_cast<char*>(buf);
-    if (!out || max == 0)
-        return 0;
-    size_t n = std::min(text.size(), static_cast<size_t>(max) - 1);
-    std::memcpy(out, text.data(), n);
-    out[n] = 0;
-    return static_cast<LRESULT>(n);
-}
 
 static void SetArrowCursor()
 {
@@ -72,7 +62,7 @@ LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             w->frameDirty = true;
         return TRUE;
     case WM_GETTEXT:
-        return CopyText(w->text, wParam, lParam);
+        return static_cast<LRESULT>(CopyCut(w->text, reinterpret_cast<char*>(lParam), wParam));
     case WM_GETTEXTLENGTH:
         return static_cast<LRESULT>(w->text.size());
     case WM_CLOSE:

@@ -1,5 +1,6 @@
 // Windows: creation and destruction in Win32's message order, the window tree
 // and z-order, geometry, window longs and text.
+#include "CodePage.h"
 #include "Reset.h"
 #include "Screen.h"
 #include "UserState.h"
@@ -645,16 +646,6 @@ void win32::ResetWindows()
     SetScreenSize(w, h);
 }
 
-static int CopyOut(const std::string& text, LPSTR buf, int max)
-{
-    if (!buf || max <= 0)
-        return 0;
-    int n = std::min(static_cast<int>(text.size()), max - 1);
-    std::memcpy(buf, text.data(), static_cast<size_t>(n));
-    buf[n] = 0;
-    return n;
-}
-
 // ---------------------------------------------------------------------------------------
 // State and tree
 
@@ -915,12 +906,15 @@ HWND FindWindowA(LPCSTR cls, LPCSTR title)
 
 int GetWindowTextA(HWND hwnd, LPSTR buf, int max)
 {
+    if (!buf || max <= 0)
+        return 0;
+    // Terminated first: a caller that ignores a failure still reads an empty text.
+    buf[0] = 0;
     WindowRecord* w = Live(hwnd);
-    if (!w || !buf || max <= 0)
+    if (!w)
         return 0;
     if (w->process != 0)
-        return CopyOut(w->text, buf, max);
-    buf[0] = 0;
+        return static_cast<int>(CopyCut(w->text, buf, static_cast<size_t>(max)));
     return static_cast<int>(SendMessageA(hwnd, WM_GETTEXT, static_cast<WPARAM>(max), reinterpret_cast<LPARAM>(buf)));
 }
 

@@ -1,5 +1,6 @@
 // Window classes: registration, lookup by name or atom (local, global and the layer's own
 // classes, as Win32 searches them), and the class longs.
+#include "CodePage.h"
 #include "UserState.h"
 #include "win32/kernel.h"
 
@@ -179,16 +180,6 @@ BOOL GetClassInfoA(HINSTANCE instance, LPCSTR name, LPWNDCLASSA out)
     return c->atom;
 }
 
-static int CopyOut(const std::string& text, LPSTR buf, int max)
-{
-    if (!buf || max <= 0)
-        return 0;
-    int n = std::min(static_cast<int>(text.size()), max - 1);
-    std::memcpy(buf, text.data(), static_cast<size_t>(n));
-    buf[n] = 0;
-    return n;
-}
-
 int GetClassNameA(HWND hwnd, LPSTR buf, int max)
 {
     WindowRecord* w = FindWindowRecord(hwnd);
@@ -196,7 +187,7 @@ int GetClassNameA(HWND hwnd, LPSTR buf, int max)
         SetError(ERROR_INVALID_WINDOW_HANDLE);
         return 0;
     }
-    return CopyOut(w->cls->name, buf, max);
+    return max > 0 ? static_cast<int>(CopyCut(w->cls->name, buf, static_cast<size_t>(max))) : 0;
 }
 
 ULONG_PTR GetClassLongPtrA(HWND hwnd, int index)
