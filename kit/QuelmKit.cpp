@@ -22,24 +22,30 @@ constexpr int kModuleNameSize = 144;
 constexpr int kPathChars = 144;
 constexpr int kVersionNameSize = 45;
 
-// Drive and directory of a module file name, followed by "data\"; empty when it would
-// not fit a kit path field.
-std::string DataDirectoryOf(const char* moduleFile)
-{
-    std::string file(moduleFile);
-    size_t slash = file.rfind('\\');
-    std::string directory;
-    if (slash != std::string::npos)
-        directory = file.substr(0, slash + 1);
-    else if (file.size() >= 2 && file[1] == ':')
-        directory = file.substr(0, 2);
-    directory += "data\\";
-    if (directory.size() > static_cast<size_t>(kPathChars))
-        return {};
-    return directory;
-}
-
 }  // namespace
+
+int QkDataDirectoryOfModuleFile(const char* moduleFile, DWORD length, char* directory)
+{
+    if (!directory)
+        return 0;
+    directory[0] = '\0';
+    // A name that filled the whole buffer was cut: its last backslash would name
+    // another directory.
+    if (!moduleFile || length == 0 || length >= static_cast<DWORD>(kModuleNameSize))
+        return 0;
+    std::string file(moduleFile, strnlen(moduleFile, length));
+    size_t slash = file.rfind('\\');
+    std::string path;
+    if (slash != std::string::npos)
+        path = file.substr(0, slash + 1);
+    else if (file.size() >= 2 && file[1] == ':')
+        path = file.substr(0, 2);
+    path += "data\\";
+    if (path.size() > static_cast<size_t>(kPathChars))
+        return 0;
+    std::memcpy(directory, path.c_str(), path.size() + 1);
+    return 1;
+}
 
 QuelmSessionMgr* InitQuelmKit()
 {
@@ -59,11 +65,10 @@ QuelmSessionMgr* QkInitializeQuelmKit(HINSTANCE instance, HWND appWindow, HWND a
     char moduleFile[kModuleNameSize + 1] = {};
     HINSTANCE module = QkGetKitModule() ? QkGetKitModule() : instance;
     DWORD length = GetModuleFileNameA(module, moduleFile, kModuleNameSize);
-    moduleFile[length < kModuleNameSize ? length : kModuleNameSize] = '\0';
     // A longer installation path leaves the paths from the ini file in place.
-    std::string data = length ? DataDirectoryOf(moduleFile) : std::string();
-    if (!data.empty())
-        manager->szSetQuelmkitPaths(data.data());
+    char data[kPathChars + 1];
+    if (QkDataDirectoryOfModuleFile(moduleFile, length, data))
+        manager->szSetQuelmkitPaths(data);
 
     manager->LoadQuelmkitResources();
     return manager;

@@ -27,5 +27,11 @@ QK_EXPORT_C DWORD QkGetMajorVersion();
 QK_EXPORT_C DWORD QkGetMinorVersion();
 QK_EXPORT_C int QkIsSameVersion(DWORD major, DWORD minor);
 
+// The kit's "data\" directory beside the module file named by the first length
+// characters of moduleFile (as GetModuleFileNameA gave them into 144 characters), into
+// directory (145 bytes). 0, with an empty directory, when the name was cut at 144
+// characters or the directory would not fit 144 characters.
+QK_EXPORT int QkDataDirectoryOfModuleFile(const char* moduleFile, DWORD length, char* directory);
+
 // The seven window classes of the kit, in the order they are unregistered.
 QK_EXPORT extern const char* const kQuelmWindowClassesUnregisterOrder[7];

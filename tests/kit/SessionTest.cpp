@@ -134,6 +134,34 @@ TEST_F(SessionTest, EveryPathIsTheLibraryDataDirectoryWhateverTheIniSaid)
     EXPECT_STRCASEEQ(path, "C:\\os\\");
 }
 
+TEST(KitDataDirectory, BesideTheModuleUnlessTheNameWasCutOrTooLong)
+{
+    // GetModuleFileNameA into 144 characters answers 144 when it had to cut the name.
+    const std::string deep = "C:\\" + std::string(120, 'a') + "\\" + std::string(30, 'b') + "\\libVOK.so";
+    const std::string nearFull = "C:\\" + std::string(130, 'a') + "\\x.dll";  // 139 characters
+    const std::string tooLong = "C:\\" + std::string(136, 'a') + "\\x";      // dir + data\ > 144
+    struct Case {
+        std::string file;
+        DWORD length;
+        int made;
+        std::string directory;
+    };
+    const Case cases[] = {
+        {"C:\\Program Files\\Omlar\\VOK.dll", 30, 1, "C:\\Program Files\\Omlar\\data\\"},
+        {"D:VOK.dll", 9, 1, "D:data\\"},
+        {nearFull, static_cast<DWORD>(nearFull.size()), 1, nearFull.substr(0, nearFull.size() - 5) + "data\\"},
+        {deep.substr(0, 143), 144, 0, ""},
+        {tooLong, static_cast<DWORD>(tooLong.size()), 0, ""},
+        {"", 0, 0, ""},
+    };
+    for (const Case& c : cases) {
+        char directory[QK_PATH_SIZE];
+        std::memset(directory, 'x', sizeof directory);
+        EXPECT_EQ(QkDataDirectoryOfModuleFile(c.file.c_str(), c.length, directory), c.made) << c.file;
+        EXPECT_EQ(std::string(directory), c.directory) << c.file;
+    }
+}
+
 TEST_F(SessionTest, IniNameReachesTheManagersMadeAfterTheResourceManager)
 {
     WriteFile("test.ini", "[Omlar]\nSourceViewer=notepad.exe\nEmbedded=1\n[MultiUser]\nNickName=kit\n"
