@@ -107,7 +107,7 @@ TEST_F(Painting, ScrollBarsAndMenusTakeTheirRoomFromTheClientArea)
     // Asking for the space back is how the scroll bar code hides the bar.
     HWND desk = GetDesktopWindow();
     (void)desk;
-    SetWindowLongA(h, GWL_STYLE, WS_POPUP | WS_VISIBLE);
+    SetWindowLongA(h, GWL_STYLE, static_cast<LONG>(WS_POPUP | WS_VISIBLE));
     SetWindowPos(h, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
     GetClientRect(h, &c);
     EXPECT_EQ(c.right, 200);

@@ -375,7 +375,7 @@ TEST_F(Windows, WindowLongsAndExtraBytesArePointerSized)
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(Of(WM_USER).size(), 1u);
     EXPECT_EQ(GetClassLongPtrA(h, GCL_CBWNDEXTRA), 16u);
-    SetWindowLongA(h, GWL_STYLE, WS_POPUP | WS_BORDER);
+    SetWindowLongA(h, GWL_STYLE, static_cast<LONG>(WS_POPUP | WS_BORDER));
     EXPECT_EQ(Sequence(h, {WM_STYLECHANGING, WM_STYLECHANGED}), (std::vector<UINT>{WM_STYLECHANGING, WM_STYLECHANGED}));
 }
 
