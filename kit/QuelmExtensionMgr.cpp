@@ -51,7 +51,11 @@ void QuelmExtensionMgr::StartCompanion()
     QuelmResourceMgr* resources = pGetQuelmResourceMgr();
     char module[QK_PATH_SIZE] = {};
     DWORD length = resources ? GetModuleFileNameA(resources->hGetInstance(), module, QK_PATH_SIZE - 1) : 0;
-    module[length < QK_PATH_SIZE ? length : QK_PATH_SIZE - 1] = '\0';
+    // A name that filled the buffer was cut, and its last backslash would name another
+    // directory: the program is then looked for in the system path.
+    if (length >= QK_PATH_SIZE - 1)
+        length = 0;
+    module[length] = '\0';
     std::string modulePath(module);
     size_t slash = modulePath.rfind('\\');
     if (slash != std::string::npos) {
