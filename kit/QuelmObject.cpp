@@ -334,6 +334,15 @@ void CopyOut(char* buffer, const std::string& text)
     buffer[length] = '\0';
 }
 
+// The stored name as it stands without a folder, else the name in the folder.
+void CopyInFolder(char* buffer, const char* stored, const std::string& folder, const char* name)
+{
+    if (folder.empty())
+        std::strcpy(buffer, stored);
+    else
+        CopyOut(buffer, folder + name);
+}
+
 }  // namespace
 
 std::string QuelmObject::ParentWorkingFolder()
@@ -374,11 +383,7 @@ void QuelmObject::GetFile(char* buffer)
     } else if (m_nUseDefaultPaths & 0x2) {
         folder = ParentWorkingFolder();
     }
-    if (folder.empty()) {
-        std::strcpy(buffer, stored);
-        return;
-    }
-    CopyOut(buffer, folder + (StartsWithDrive(stored) ? BaseName(stored) : stored));
+    CopyInFolder(buffer, stored, folder, StartsWithDrive(stored) ? BaseName(stored) : stored);
 }
 void QuelmObject::GetParams(char* buffer) { CopyString(m_nParams, buffer); }
 void QuelmObject::GetURL(char* buffer) { CopyString(m_nURL, buffer); }
@@ -404,11 +409,7 @@ void QuelmObject::GetImageFile(char* buffer)
     } else if (m_nUseDefaultPaths & 0x8) {
         folder = ParentWorkingFolder();
     }
-    if (folder.empty()) {
-        std::strcpy(buffer, stored);
-        return;
-    }
-    CopyOut(buffer, folder + BaseName(stored));
+    CopyInFolder(buffer, stored, folder, BaseName(stored));
 }
 void QuelmObject::GetObjectLink(char* buffer) { CopyString(m_nObjectLink, buffer); }
 void QuelmObject::GetSoundFile(char* buffer) { CopyString(m_nSoundFile, buffer); }
