@@ -125,26 +125,31 @@ RECT* QuelmObject::rcGetTitleArea()
     return &m_rcTitleArea;
 }
 
+namespace {
+
+// The client area of a live window of the object's own, else its image area.
+RECT ClientExtent(HWND own, const RECT& imageArea)
+{
+    RECT client{};
+    if (own && IsWindow(own)) {
+        GetClientRect(own, &client);
+        return client;
+    }
+    return imageArea;
+}
+
+}  // namespace
+
 int QuelmObject::nGetClientWidth()
 {
-    HWND own = hwndGetObject();
-    if (own && IsWindow(own)) {
-        RECT client{};
-        GetClientRect(own, &client);
-        return client.right - client.left;
-    }
-    return m_rcImageArea.right - m_rcImageArea.left;
+    const RECT extent = ClientExtent(hwndGetObject(), m_rcImageArea);
+    return extent.right - extent.left;
 }
 
 int QuelmObject::nGetClientHeight()
 {
-    HWND own = hwndGetObject();
-    if (own && IsWindow(own)) {
-        RECT client{};
-        GetClientRect(own, &client);
-        return client.bottom - client.top;
-    }
-    return m_rcImageArea.bottom - m_rcImageArea.top;
+    const RECT extent = ClientExtent(hwndGetObject(), m_rcImageArea);
+    return extent.bottom - extent.top;
 }
 
 void QuelmObject::ObjectToClient(POINT* p)
