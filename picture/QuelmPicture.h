@@ -23,8 +23,8 @@ QK_EXPORT_C int WriteBmpFromHandle(const char* file, HBITMAP bitmap);
 QK_EXPORT_C HGLOBAL GetPaletteStructFromHandle(HBITMAP bitmap, HPALETTE* palette);
 
 // Inline images (components 1 to 4 per pixel, first row the bottom one) as files for the
-// renderer. 0, or 1 when the kind is not 1 to 4, the image is empty or the file cannot
-// be written.
+// renderer. 0, or 1 when the kind is not 1 to 4, the image is empty or too large for the
+// files' 32-bit size fields, or the file cannot be written.
 QK_EXPORT_C int Texture2Bmp(const char* file, int width, int height, int kind, const unsigned char* pixels);
 QK_EXPORT_C int Texture2Ras(const char* file, int width, int height, int kind, const unsigned char* pixels);
 

@@ -1,5 +1,6 @@
 #include "picture/TextureWriter.h"
 
+#include <cstdint>
 #include <vector>
 
 #include "picture/PackedDib.h"
@@ -28,6 +29,13 @@ static Status Check(int width, int height, int components, const uint8_t* pixels
     return Success();
 }
 
+// Both formats keep their sizes in 32-bit fields (the BMP height a signed one); a texture
+// whose file could not say its own size is refused before anything is written.
+static bool FitsSizeFields(uint64_t headerSize, uint64_t stride, uint64_t height)
+{
+    return height <= INT32_MAX && headerSize + stride * height <= UINT32_MAX;
+}
+
 Status WriteTextureBmp(ByteSink& sink, int width, int height, int components, const uint8_t* pixels)
 {
     Status valid = Check(width, height, components, pixels);
@@ -35,7 +43,10 @@ Status WriteTextureBmp(ByteSink& sink, int width, int height, int components, co
         return valid;
     uint32_t scale = width == 1 ? 4 : width <= 3 ? 2 : 1;
     uint32_t w = uint32_t(width) * scale;
-    uint32_t h = uint32_t(height) * scale;
+    uint64_t scaledHeight = uint64_t(height) * scale;
+    if (!FitsSizeFields(kBmpFileHeaderSize + kBmpInfoHeaderSize, DibStride(24, w), scaledHeight))
+        return Error("texture: too large for a BMP file");
+    uint32_t h = uint32_t(scaledHeight);
     uint32_t stride = uint32_t(DibStride(24, w));
 
     if (!sink.Write(Bmp24Headers(w, h)))
@@ -68,6 +79,8 @@ Status WriteTextureRas(ByteSink& sink, int width, int height, int components, co
     if (!valid)
         return valid;
     uint32_t w = uint32_t(width);
+    if (!FitsSizeFields(kSunRasterHeaderSize, SunRasterStride(w), uint64_t(height)))
+        return Error("texture: too large for a Sun raster file");
     size_t stride = size_t(SunRasterStride(w));
     if (!sink.Write(SunRasterHeader(w, uint32_t(height))))
         return Error("texture: write failed");

@@ -101,6 +101,33 @@ TEST(TextureBmp, RefusesKindsOutsideOneToFour)
     EXPECT_FALSE(WriteTextureBmp(sink, 0, 2, 3, p.data()).ok());
 }
 
+TEST(TextureFiles, RefuseTexturesWhoseSizeOverflowsTheHeaderFields)
+{
+    // The size is refused before a pixel is read, so a small buffer stands in for them.
+    std::vector<uint8_t> p(16, 0);
+    struct Case {
+        int w, h;
+        bool rasToo;
+    } cases[] = {
+        {70000, 70000, true}, // 14.7 GB of rows
+        {1431655765, 1, true}, // one row of 4 GiB
+        {1, 1100000000, true}, // 4.4 GB of 4-byte raster rows
+        {1, 600000000, false}, // enlarged four times: a BMP height past 2^31
+        {2, 400000000, false}, // enlarged twice: 9.6 GB of 12-byte BMP rows
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
+        StringSink bmp;
+        EXPECT_FALSE(WriteTextureBmp(bmp, c.w, c.h, 3, p.data()).ok());
+        EXPECT_TRUE(bmp.Bytes().empty());
+        if (c.rasToo) {
+            StringSink ras;
+            EXPECT_FALSE(WriteTextureRas(ras, c.w, c.h, 3, p.data()).ok());
+            EXPECT_TRUE(ras.Bytes().empty());
+        }
+    }
+}
+
 TEST(TextureRas, WritesTheLastSourceRowFirst)
 {
     std::vector<uint8_t> p = Pixels(12, 100, 3);
