@@ -104,13 +104,7 @@ int NonClientHitTest(HWND hwnd, POINT pt)
         return HTCLIENT;
     if (w->minimized())
         return HTCAPTION;
-    int b = 0;
-    if (w->style & WS_THICKFRAME)
-        b = GetSystemMetrics(SM_CXFRAME);
-    else if ((w->style & WS_DLGFRAME) || (w->exStyle & WS_EX_DLGMODALFRAME))
-        b = GetSystemMetrics(SM_CXDLGFRAME);
-    else if (w->style & WS_BORDER)
-        b = GetSystemMetrics(SM_CXBORDER);
+    int b = FrameBorderWidth(*w);
     RECT inner{wr.left + b, wr.top + b, wr.right - b, wr.bottom - b};
     if (!PtInRect(&inner, pt)) {
         if (!(w->style & WS_THICKFRAME))

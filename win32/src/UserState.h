@@ -98,6 +98,8 @@ void ForgetWindow(HWND hwnd);    // the same, silently, as the record goes
 void ActivateWindow(HWND hwnd, int how);
 HWND HitWindow(POINT screen, int* hit);
 int NonClientHitTest(HWND hwnd, POINT screen);
+// Width of the frame the styles give: sizing, dialog or thin border (edges not included).
+int FrameBorderWidth(const WindowRecord& w);
 void ComputeNonClientInsets(const WindowRecord& w, RECT* insets);
 bool HasPaintPending(const WindowRecord& w);
 void SendNcPaintIfDue(HWND hwnd);

@@ -155,6 +155,17 @@ int ScreenHeight()
     return State().screenHeight;
 }
 
+int FrameBorderWidth(const WindowRecord& w)
+{
+    if (w.style & WS_THICKFRAME)
+        return GetSystemMetrics(SM_CXFRAME);
+    if ((w.style & WS_DLGFRAME) || (w.exStyle & WS_EX_DLGMODALFRAME))
+        return GetSystemMetrics(SM_CXDLGFRAME);
+    if (w.style & WS_BORDER)
+        return GetSystemMetrics(SM_CXBORDER);
+    return 0;
+}
+
 void ComputeNonClientInsets(const WindowRecord& w, RECT* in)
 {
     *in = RECT{0, 0, 0, 0};
@@ -163,13 +174,7 @@ void ComputeNonClientInsets(const WindowRecord& w, RECT* in)
         in->bottom = 1 << 20;
         return;
     }
-    int b = 0;
-    if (w.style & WS_THICKFRAME)
-        b = GetSystemMetrics(SM_CXFRAME);
-    else if ((w.style & WS_DLGFRAME) || (w.exStyle & WS_EX_DLGMODALFRAME))
-        b = GetSystemMetrics(SM_CXDLGFRAME);
-    else if (w.style & WS_BORDER)
-        b = GetSystemMetrics(SM_CXBORDER);
+    int b = FrameBorderWidth(w);
     if (w.exStyle & WS_EX_CLIENTEDGE)
         b += GetSystemMetrics(SM_CXEDGE);
     else if (w.exStyle & WS_EX_STATICEDGE)
@@ -1277,13 +1282,7 @@ static RECT MaximizedRect(HWND hwnd)
     RECT area{0, 0, s.screenWidth, s.screenHeight};
     if (w->parent)
         GetClientRect(w->parent, &area);
-    int b = 0;
-    if (w->style & WS_THICKFRAME)
-        b = GetSystemMetrics(SM_CXFRAME);
-    else if ((w->style & WS_DLGFRAME) || (w->exStyle & WS_EX_DLGMODALFRAME))
-        b = GetSystemMetrics(SM_CXDLGFRAME);
-    else if (w->style & WS_BORDER)
-        b = GetSystemMetrics(SM_CXBORDER);
+    int b = FrameBorderWidth(*w);
     MINMAXINFO mmi{};
     mmi.ptMaxSize = POINT{area.right - area.left + 2 * b, area.bottom - area.top + 2 * b};
     mmi.ptMaxPosition = POINT{area.left - b, area.top - b};
