@@ -36,6 +36,33 @@ bool FailErrno(const std::string& posix)
     return Fail(ErrorOfErrno(errno, posix));
 }
 
+// The POSIX path of a path argument; false with the last error set when there is none.
+bool MapArgument(LPCSTR path, std::string& posix, std::string& full)
+{
+    if (!path)
+        return Fail(ERROR_INVALID_PARAMETER);
+    return MapPath(path, posix, full);
+}
+
+bool MapArgument(LPCSTR path, std::string& posix)
+{
+    std::string full;
+    return MapArgument(path, posix, full);
+}
+
+// An existing folder named by a path argument (a link to one counts unless 'ownEntry').
+bool MapFolder(LPCSTR path, std::string& posix, std::string& full, bool ownEntry)
+{
+    if (!MapArgument(path, posix, full))
+        return false;
+    struct stat st;
+    if ((ownEntry ? lstat(posix.c_str(), &st) : stat(posix.c_str(), &st)) != 0)
+        return FailErrno(posix);
+    if (!S_ISDIR(st.st_mode))
+        return Fail(ERROR_DIRECTORY);
+    return true;
+}
+
 // Copies the bytes, permissions and times of one regular file onto a new or truncated one.
 bool CopyRegularFile(const std::string& from, const struct stat& st, const std::string& to, bool failIfExists)
 {
@@ -92,11 +119,7 @@ bool CopyRegularFile(const std::string& from, const struct stat& st, const std::
 DWORD GetFileAttributesA(LPCSTR path)
 {
     std::string posix;
-    if (!path) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return INVALID_FILE_ATTRIBUTES;
-    }
-    if (!MapPath(path, posix))
+    if (!MapArgument(path, posix))
         return INVALID_FILE_ATTRIBUTES;
     struct stat st;
     if (stat(posix.c_str(), &st) != 0 && lstat(posix.c_str(), &st) != 0) {
@@ -109,9 +132,7 @@ DWORD GetFileAttributesA(LPCSTR path)
 BOOL SetFileAttributesA(LPCSTR path, DWORD attributes)
 {
     std::string posix;
-    if (!path)
-        return Fail(ERROR_INVALID_PARAMETER);
-    if (!MapPath(path, posix))
+    if (!MapArgument(path, posix))
         return FALSE;
     struct stat st;
     if (stat(posix.c_str(), &st) != 0)
@@ -129,9 +150,7 @@ BOOL SetFileAttributesA(LPCSTR path, DWORD attributes)
 BOOL DeleteFileA(LPCSTR path)
 {
     std::string posix;
-    if (!path)
-        return Fail(ERROR_INVALID_PARAMETER);
-    if (!MapPath(path, posix))
+    if (!MapArgument(path, posix))
         return FALSE;
     struct stat st;
     if (lstat(posix.c_str(), &st) != 0)
@@ -147,9 +166,7 @@ BOOL DeleteFileA(LPCSTR path)
 BOOL CopyFileA(LPCSTR existing, LPCSTR target, BOOL failIfExists)
 {
     std::string from, to;
-    if (!existing || !target)
-        return Fail(ERROR_INVALID_PARAMETER);
-    if (!MapPath(existing, from) || !MapPath(target, to))
+    if (!MapArgument(existing, from) || !MapArgument(target, to))
         return FALSE;
     struct stat src, dst;
     if (stat(from.c_str(), &src) != 0)
@@ -171,9 +188,7 @@ BOOL CopyFileA(LPCSTR existing, LPCSTR target, BOOL failIfExists)
 BOOL MoveFileA(LPCSTR existing, LPCSTR target)
 {
     std::string from, to, toFull;
-    if (!existing || !target)
-        return Fail(ERROR_INVALID_PARAMETER);
-    if (!MapPath(existing, from) || !MapPath(target, to, toFull))
+    if (!MapArgument(existing, from) || !MapArgument(target, to, toFull))
         return FALSE;
     struct stat src, dst;
     if (lstat(from.c_str(), &src) != 0)
@@ -206,9 +221,7 @@ BOOL MoveFileA(LPCSTR existing, LPCSTR target)
 BOOL CreateDirectoryA(LPCSTR path, LPSECURITY_ATTRIBUTES)
 {
     std::string posix;
-    if (!path)
-        return Fail(ERROR_INVALID_PARAMETER);
-    if (!MapPath(path, posix))
+    if (!MapArgument(path, posix))
         return FALSE;
     if (mkdir(posix.c_str(), 0777) != 0)
         return FailErrno(posix);
@@ -218,15 +231,8 @@ BOOL CreateDirectoryA(LPCSTR path, LPSECURITY_ATTRIBUTES)
 BOOL RemoveDirectoryA(LPCSTR path)
 {
     std::string posix, full;
-    if (!path)
-        return Fail(ERROR_INVALID_PARAMETER);
-    if (!MapPath(path, posix, full))
+    if (!MapFolder(path, posix, full, true))
         return FALSE;
-    struct stat st;
-    if (lstat(posix.c_str(), &st) != 0)
-        return FailErrno(posix);
-    if (!S_ISDIR(st.st_mode))
-        return Fail(ERROR_DIRECTORY);
     if (full.size() <= 3 || EqualNoCase(full, CurrentDirectory()))
         return Fail(ERROR_SHARING_VIOLATION);
     if (rmdir(posix.c_str()) != 0)
@@ -276,15 +282,8 @@ DWORD GetCurrentDirectoryA(DWORD size, LPSTR buffer)
 BOOL SetCurrentDirectoryA(LPCSTR path)
 {
     std::string posix, full;
-    if (!path)
-        return Fail(ERROR_INVALID_PARAMETER);
-    if (!MapPath(path, posix, full))
+    if (!MapFolder(path, posix, full, false))
         return FALSE;
-    struct stat st;
-    if (stat(posix.c_str(), &st) != 0)
-        return FailErrno(posix);
-    if (!S_ISDIR(st.st_mode))
-        return Fail(ERROR_DIRECTORY);
     SetCurrentDirectoryPath(full);
     return TRUE;
 }
