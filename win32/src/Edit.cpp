@@ -30,6 +30,7 @@ struct EditState {
     bool focused = false;
     bool tracking = false;
     char password = 0;
+    bool vScroll = false, hScroll = false; // made with WS_VSCROLL / WS_HSCROLL
     HFONT font = nullptr;
     int firstLine = 0; // top visible line (multi-line)
     int xOffset = 0;   // pixels scrolled to the left
@@ -256,13 +257,16 @@ void ShowCaretPlace(HWND hwnd, EditState& e)
     } else {
         e.xOffset = 0;
     }
-    if (style & WS_VSCROLL) {
-        SetScrollRange(hwnd, SB_VERT, 0, std::max(0, static_cast<int>(lines.size()) - 1), FALSE);
-        SetScrollPos(hwnd, SB_VERT, e.firstLine, TRUE);
+    // The field's bars stay shown, disabled while there is nothing to scroll.
+    if (e.vScroll) {
+        SCROLLINFO si{sizeof si, SIF_RANGE | SIF_POS | SIF_DISABLENOSCROLL, 0,
+            std::max(0, static_cast<int>(lines.size()) - 1), 0, e.firstLine, 0};
+        SetScrollInfo(hwnd, SB_VERT, &si, TRUE);
+        EnableScrollBar(hwnd, SB_VERT, lines.size() > 1 ? ESB_ENABLE_BOTH : ESB_DISABLE_BOTH);
     }
-    if (style & WS_HSCROLL) {
-        SetScrollRange(hwnd, SB_HORZ, 0, 100, FALSE);
-        SetScrollPos(hwnd, SB_HORZ, std::min(100, e.xOffset), TRUE);
+    if (e.hScroll) {
+        SCROLLINFO si{sizeof si, SIF_RANGE | SIF_POS | SIF_DISABLENOSCROLL, 0, 100, 0, std::min(100, e.xOffset), 0};
+        SetScrollInfo(hwnd, SB_HORZ, &si, TRUE);
     }
 }
 
@@ -542,7 +546,7 @@ void Scroll(HWND hwnd, EditState& e, bool vertical, WORD code, int thumb)
         first = std::clamp(first, 0, std::max(0, count - 1));
         if (first != e.firstLine) {
             e.firstLine = first;
-            if (StyleOf(hwnd) & WS_VSCROLL)
+            if (e.vScroll)
                 SetScrollPos(hwnd, SB_VERT, first, TRUE);
             InvalidateRect(hwnd, nullptr, TRUE);
             Notify(hwnd, EN_VSCROLL);
@@ -593,6 +597,8 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
                 st.limit = kMaxLimit;
             if (w->style & ES_PASSWORD)
                 st.password = '*';
+            st.vScroll = (w->style & WS_VSCROLL) != 0;
+            st.hScroll = (w->style & WS_HSCROLL) != 0;
             // A field of the right case from the start.
             if (w->style & (ES_UPPERCASE | ES_LOWERCASE))
                 for (char& c : st.text)

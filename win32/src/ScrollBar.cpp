@@ -319,12 +319,13 @@ bool NonClientHook(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* r
         return false; // the frame itself is painted by whoever else paints it
     }
     case WM_NCLBUTTONDOWN:
+    case WM_NCLBUTTONDBLCLK: // a quick second press on a bar is a press like any other
         if (wParam == HTVSCROLL || wParam == HTHSCROLL) {
             TrackWindowScrollBar(hwnd, static_cast<int>(wParam), POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
             *result = 0;
             return true;
         }
-        if (wParam == HTMENU) {
+        if (wParam == HTMENU && msg == WM_NCLBUTTONDOWN) {
             ClickMenuBar(hwnd, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
             *result = 0;
             return true;
@@ -359,7 +360,8 @@ LRESULT CALLBACK ScrollBarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
         EndPaint(hwnd, &ps);
         return 0;
     }
-    case WM_LBUTTONDOWN: {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK: {
         RECT r;
         GetClientRect(hwnd, &r);
         WindowRecord* w = FindWindowRecord(hwnd);
