@@ -47,22 +47,11 @@ LONG QuelmStreamHugeMemory::Tell() { return static_cast<LONG>(m_dwPosition); }
 
 int QuelmStreamHugeMemory::Getc()
 {
-    if (m_dwPosition >= m_dwDataSize)
-        return 0;
-    auto byte = static_cast<unsigned char>(m_pData[m_dwPosition]);
-    if (byte == 0)
-        return 0;
-    ++m_dwPosition;
-    return byte;
+    unsigned char byte = 0;
+    return QuelmStreamTakeByte(Bytes(), m_dwPosition, m_dwDataSize, byte) ? byte : 0;
 }
 
-int QuelmStreamHugeMemory::Ungetc(int)
-{
-    if (m_dwPosition < 1)
-        return 0;
-    --m_dwPosition;
-    return 1;
-}
+int QuelmStreamHugeMemory::Ungetc(int) { return QuelmStreamStepBack(m_dwPosition); }
 
 int QuelmStreamHugeMemory::Feof() { return m_dwPosition >= m_dwDataSize ? 1 : 0; }
 
@@ -143,8 +132,5 @@ LONG QuelmStreamHugeMemory::Copy(QuelmStream* destination)
 
 bool QuelmStreamHugeMemory::NextByte(unsigned char& byte)
 {
-    if (m_dwPosition >= m_dwDataSize || m_pData[m_dwPosition] == 0)
-        return false;
-    byte = static_cast<unsigned char>(m_pData[m_dwPosition++]);
-    return true;
+    return QuelmStreamTakeByte(Bytes(), m_dwPosition, m_dwDataSize, byte);
 }

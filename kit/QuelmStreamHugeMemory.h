@@ -35,6 +35,8 @@ protected:
     bool NextByte(unsigned char& byte) override;
 
 private:
+    const unsigned char* Bytes() const { return reinterpret_cast<const unsigned char*>(m_pData); }
+
     HGLOBAL m_hMemory = nullptr;
     char* m_pData = nullptr;
     DWORD m_dwInitialSize = 0;

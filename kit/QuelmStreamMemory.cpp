@@ -40,22 +40,11 @@ LONG QuelmStreamMemory::Tell() { return static_cast<LONG>(m_uPosition); }
 
 int QuelmStreamMemory::Getc()
 {
-    if (m_uPosition >= m_uDataSize)
-        return 0;
-    unsigned char byte = m_data[m_uPosition];
-    if (byte == 0)
-        return 0;
-    ++m_uPosition;
-    return static_cast<signed char>(byte);
+    unsigned char byte = 0;
+    return QuelmStreamTakeByte(m_data.data(), m_uPosition, m_uDataSize, byte) ? static_cast<signed char>(byte) : 0;
 }
 
-int QuelmStreamMemory::Ungetc(int)
-{
-    if (m_uPosition < 1)
-        return 0;
-    --m_uPosition;
-    return 1;
-}
+int QuelmStreamMemory::Ungetc(int) { return QuelmStreamStepBack(m_uPosition); }
 
 int QuelmStreamMemory::Feof() { return m_uPosition >= m_uDataSize ? 1 : 0; }
 
@@ -75,8 +64,5 @@ int QuelmStreamMemory::ExtendBuffer(UINT count)
 
 bool QuelmStreamMemory::NextByte(unsigned char& byte)
 {
-    if (m_uPosition >= m_uDataSize || m_data[m_uPosition] == 0)
-        return false;
-    byte = static_cast<unsigned char>(m_data[m_uPosition++]);
-    return true;
+    return QuelmStreamTakeByte(m_data.data(), m_uPosition, m_uDataSize, byte);
 }
