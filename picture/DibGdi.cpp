@@ -6,16 +6,28 @@
 
 namespace picture {
 
-HGLOBAL DibToGlobal(const std::vector<uint8_t>& bytes)
+// A zeroed moveable block, returned locked with *bytes pointing into it; NULL when none
+// can be had.
+template<typename T>
+static HGLOBAL AllocLocked(size_t size, T** bytes)
 {
-    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, bytes.size());
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size);
     if (!block)
         return nullptr;
-    void* p = GlobalLock(block);
-    if (!p) {
+    *bytes = static_cast<T*>(GlobalLock(block));
+    if (!*bytes) {
         GlobalFree(block);
         return nullptr;
     }
+    return block;
+}
+
+HGLOBAL DibToGlobal(const std::vector<uint8_t>& bytes)
+{
+    uint8_t* p = nullptr;
+    HGLOBAL block = AllocLocked(bytes.size(), &p);
+    if (!block)
+        return nullptr;
     std::memcpy(p, bytes.data(), bytes.size());
     GlobalUnlock(block);
     return block;
@@ -38,19 +50,33 @@ LockedDib::~LockedDib()
 
 uint32_t LockedDib::ColorCount() const { return Valid() ? DibColorCount(m_bytes, m_size) : 0; }
 
+uint32_t DibColors(HGLOBAL dib)
+{
+    LockedDib locked(dib);
+    return locked.ColorCount();
+}
+
+int DibWidth(HGLOBAL dib)
+{
+    LockedDib locked(dib);
+    return locked.Valid() ? locked.Header()->biWidth : 0;
+}
+
+int DibHeight(HGLOBAL dib)
+{
+    LockedDib locked(dib);
+    return locked.Valid() ? locked.Header()->biHeight : 0;
+}
+
 HGLOBAL DibPaletteStruct(const LockedDib& dib)
 {
     uint32_t n = dib.ColorCount();
     if (n == 0 || 40 + 4 * size_t(n) > dib.Size())
         return nullptr;
-    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(LOGPALETTE) + n * sizeof(PALETTEENTRY));
+    LOGPALETTE* palette = nullptr;
+    HGLOBAL block = AllocLocked(sizeof(LOGPALETTE) + n * sizeof(PALETTEENTRY), &palette);
     if (!block)
         return nullptr;
-    auto* palette = static_cast<LOGPALETTE*>(GlobalLock(block));
-    if (!palette) {
-        GlobalFree(block);
-        return nullptr;
-    }
     palette->palVersion = 0x300;
     palette->palNumEntries = WORD(n);
     const uint8_t* table = dib.Bytes() + 40;
@@ -73,6 +99,39 @@ HPALETTE CreateDibPalette(const LockedDib& dib)
     GlobalUnlock(block);
     GlobalFree(block);
     return palette;
+}
+
+void RemakeDibPalette(HPALETTE& palette, HGLOBAL dib)
+{
+    if (palette) {
+        DeleteObject(palette);
+        palette = nullptr;
+    }
+    LockedDib locked(dib);
+    palette = CreateDibPalette(locked);
+}
+
+void BlitDeviceBitmap(HDC hdc, HBITMAP bitmap, HGLOBAL dib, int fallbackWidth, int fallbackHeight, short xSource,
+    short ySource, short xTarget, short yTarget, WORD width, WORD height, DWORD rop)
+{
+    if (!bitmap)
+        return;
+    HDC memory = CreateCompatibleDC(hdc);
+    if (!memory)
+        return;
+    HGDIOBJ previous = SelectObject(memory, bitmap);
+    int w = width;
+    int h = height;
+    if (w == 0 || h == 0) {
+        LockedDib locked(dib);
+        if (w == 0)
+            w = locked.Valid() ? locked.Header()->biWidth : fallbackWidth;
+        if (h == 0)
+            h = locked.Valid() ? locked.Header()->biHeight : fallbackHeight;
+    }
+    BitBlt(hdc, xTarget, yTarget, w, h, memory, xSource, ySource, rop);
+    SelectObject(memory, previous);
+    DeleteDC(memory);
 }
 
 HBITMAP CreateDibDeviceBitmap(HDC hdc, const LockedDib& dib)
@@ -101,14 +160,10 @@ HGLOBAL DibFromBitmap(HBITMAP bitmap, uint16_t* stride)
     uint32_t colours = bits == 1 ? 2 : bits == 4 ? 16 : bits == 8 ? 256 : 0;
     uint64_t rowBytes = DibStride(bits, uint32_t(bm.bmWidth));
     uint64_t imageSize = rowBytes * uint64_t(bm.bmHeight);
-    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size_t(40 + 4 * colours + imageSize));
+    uint8_t* bytes = nullptr;
+    HGLOBAL block = AllocLocked(size_t(40 + 4 * colours + imageSize), &bytes);
     if (!block)
         return nullptr;
-    auto* bytes = static_cast<uint8_t*>(GlobalLock(block));
-    if (!bytes) {
-        GlobalFree(block);
-        return nullptr;
-    }
     BmpInfoHeader header;
     header.width = bm.bmWidth;
     header.height = bm.bmHeight;

@@ -35,11 +35,22 @@ private:
     size_t m_size = 0;
 };
 
+// The colour count, width and height of a packed DIB's header; 0 without a DIB.
+uint32_t DibColors(HGLOBAL dib);
+int DibWidth(HGLOBAL dib);
+int DibHeight(HGLOBAL dib);
+
 // The logical palette (version 0x300) of a packed DIB's colour table, in a new global
 // block; NULL without colours.
 HGLOBAL DibPaletteStruct(const LockedDib& dib);
 // The palette itself; NULL without colours.
 HPALETTE CreateDibPalette(const LockedDib& dib);
+// Deletes the old palette and makes the one of the DIB's colour table (NULL without colours).
+void RemakeDibPalette(HPALETTE& palette, HGLOBAL dib);
+// Copies a device bitmap to the target through a compatible memory context. A width or
+// height of 0 is the DIB header's, or the given fallback size without a DIB.
+void BlitDeviceBitmap(HDC hdc, HBITMAP bitmap, HGLOBAL dib, int fallbackWidth, int fallbackHeight, short xSource,
+    short ySource, short xTarget, short yTarget, WORD width, WORD height, DWORD rop);
 // A device bitmap of the context's depth with the DIB's pixels.
 HBITMAP CreateDibDeviceBitmap(HDC hdc, const LockedDib& dib);
 // A packed DIB of a device bitmap's pixels, read through the screen's context.

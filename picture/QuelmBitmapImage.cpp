@@ -1,8 +1,7 @@
 #include "picture/QuelmBitmapImage.h"
 
 #include "picture/DibGdi.h"
-#include "picture/Endian.h"
-#include "picture/PackedDib.h"
+#include "picture/DibRecord.h"
 
 using namespace picture;
 
@@ -38,62 +37,19 @@ QuelmBitmapImage::~QuelmBitmapImage()
     delete m_pData;
 }
 
-void QuelmBitmapImage::RenewData()
-{
-    if (m_pData->hDIB) {
-        ReleaseBitmapData(m_pData);
-        m_pData = new QuelmBitmapData;
-    }
-}
+void QuelmBitmapImage::RenewData() { RenewRecord(m_pData, ReleaseBitmapData); }
 
-bool QuelmBitmapImage::SetDIB(const std::vector<uint8_t>& bytes)
-{
-    HGLOBAL block = DibToGlobal(bytes);
-    if (!block)
-        return false;
-    if (m_pData->hDIB)
-        GlobalFree(m_pData->hDIB);
-    m_pData->hDIB = block;
-    m_pData->wStride = uint16_t(DibStride(ReadLE16(bytes.data() + 14), ReadLE32(bytes.data() + 4)));
-    return true;
-}
+bool QuelmBitmapImage::SetDIB(const std::vector<uint8_t>& bytes) { return StoreDib(*m_pData, bytes); }
 
-int QuelmBitmapImage::Draw(HDC hdc, const RECT* rect)
-{
-    if (!rect)
-        return 1;
-    BlitTo(hdc, 0, 0, short(rect->left), short(rect->top), WORD(rect->right - rect->left),
-        WORD(rect->bottom - rect->top), SRCCOPY);
-    return 1;
-}
+int QuelmBitmapImage::Draw(HDC hdc, const RECT* rect) { return DrawInRect(*this, hdc, rect); }
 
-int QuelmBitmapImage::GetColorCount()
-{
-    LockedDib dib(m_pData->hDIB);
-    return int(dib.ColorCount());
-}
+int QuelmBitmapImage::GetColorCount() { return int(DibColors(m_pData->hDIB)); }
 
-int QuelmBitmapImage::nGetDIBWidth()
-{
-    LockedDib dib(m_pData->hDIB);
-    return dib.Valid() ? dib.Header()->biWidth : 0;
-}
+int QuelmBitmapImage::nGetDIBWidth() { return DibWidth(m_pData->hDIB); }
 
-int QuelmBitmapImage::nGetDIBHeight()
-{
-    LockedDib dib(m_pData->hDIB);
-    return dib.Valid() ? dib.Header()->biHeight : 0;
-}
+int QuelmBitmapImage::nGetDIBHeight() { return DibHeight(m_pData->hDIB); }
 
-void QuelmBitmapImage::MakePalette()
-{
-    if (m_pData->hPalette) {
-        DeleteObject(m_pData->hPalette);
-        m_pData->hPalette = nullptr;
-    }
-    LockedDib dib(m_pData->hDIB);
-    m_pData->hPalette = CreateDibPalette(dib);
-}
+void QuelmBitmapImage::MakePalette() { RemakeDibPalette(m_pData->hPalette, m_pData->hDIB); }
 
 void QuelmBitmapImage::MakeDeviceBitmap(HDC hdc)
 {
@@ -115,35 +71,13 @@ void QuelmBitmapImage::MakeDeviceBitmap(HDC hdc)
 
 HBITMAP QuelmBitmapImage::GetBitmap(HDC hdc)
 {
-    if (m_pData->hDIB) {
-        if (!m_pData->hPalette && GetColorCount())
-            MakePalette();
-        if (!m_pData->hBitmap)
-            MakeDeviceBitmap(hdc);
-    }
-    return m_pData->hBitmap;
+    return EnsureDeviceBitmap(*m_pData, [&] { MakeDeviceBitmap(hdc); });
 }
 
 void QuelmBitmapImage::BlitTo(HDC hdc, short xSource, short ySource, short xTarget, short yTarget, WORD width,
     WORD height, DWORD rop)
 {
     GetBitmap(hdc);
-    if (!m_pData->hBitmap)
-        return;
-    HDC memory = CreateCompatibleDC(hdc);
-    if (!memory)
-        return;
-    HGDIOBJ previous = SelectObject(memory, m_pData->hBitmap);
-    int w = width;
-    int h = height;
-    if (w == 0 || h == 0) {
-        LockedDib dib(m_pData->hDIB);
-        if (w == 0)
-            w = dib.Valid() ? dib.Header()->biWidth : m_pData->nWidth;
-        if (h == 0)
-            h = dib.Valid() ? dib.Header()->biHeight : m_pData->nHeight;
-    }
-    BitBlt(hdc, xTarget, yTarget, w, h, memory, xSource, ySource, rop);
-    SelectObject(memory, previous);
-    DeleteDC(memory);
+    BlitDeviceBitmap(hdc, m_pData->hBitmap, m_pData->hDIB, m_pData->nWidth, m_pData->nHeight, xSource, ySource,
+        xTarget, yTarget, width, height, rop);
 }

@@ -1,7 +1,7 @@
 #include "picture/QuelmDIBImage.h"
 
 #include "picture/DibGdi.h"
-#include "picture/Endian.h"
+#include "picture/DibRecord.h"
 #include "picture/KernelFile.h"
 #include "picture/PackedDib.h"
 
@@ -19,62 +19,19 @@ QuelmDIBImage::~QuelmDIBImage()
     delete m_pData;
 }
 
-void QuelmDIBImage::RenewData()
-{
-    if (m_pData->hDIB) {
-        ReleaseDIBData(m_pData);
-        m_pData = NewDIBData();
-    }
-}
+void QuelmDIBImage::RenewData() { RenewRecord(m_pData, ReleaseDIBData); }
 
-bool QuelmDIBImage::SetDIB(const std::vector<uint8_t>& bytes)
-{
-    HGLOBAL block = DibToGlobal(bytes);
-    if (!block)
-        return false;
-    if (m_pData->hDIB)
-        GlobalFree(m_pData->hDIB);
-    m_pData->hDIB = block;
-    m_pData->wStride = uint16_t(DibStride(ReadLE16(bytes.data() + 14), ReadLE32(bytes.data() + 4)));
-    return true;
-}
+bool QuelmDIBImage::SetDIB(const std::vector<uint8_t>& bytes) { return StoreDib(*m_pData, bytes); }
 
-int QuelmDIBImage::Draw(HDC hdc, const RECT* rect)
-{
-    if (!rect)
-        return 1;
-    BlitTo(hdc, 0, 0, short(rect->left), short(rect->top), WORD(rect->right - rect->left),
-        WORD(rect->bottom - rect->top), SRCCOPY);
-    return 1;
-}
+int QuelmDIBImage::Draw(HDC hdc, const RECT* rect) { return DrawInRect(*this, hdc, rect); }
 
-int QuelmDIBImage::GetColorCount()
-{
-    LockedDib dib(m_pData->hDIB);
-    return int(dib.ColorCount());
-}
+int QuelmDIBImage::GetColorCount() { return int(DibColors(m_pData->hDIB)); }
 
-int QuelmDIBImage::nGetDIBWidth()
-{
-    LockedDib dib(m_pData->hDIB);
-    return dib.Valid() ? dib.Header()->biWidth : 0;
-}
+int QuelmDIBImage::nGetDIBWidth() { return DibWidth(m_pData->hDIB); }
 
-int QuelmDIBImage::nGetDIBHeight()
-{
-    LockedDib dib(m_pData->hDIB);
-    return dib.Valid() ? dib.Header()->biHeight : 0;
-}
+int QuelmDIBImage::nGetDIBHeight() { return DibHeight(m_pData->hDIB); }
 
-void QuelmDIBImage::MakePalette()
-{
-    if (m_pData->hPalette) {
-        DeleteObject(m_pData->hPalette);
-        m_pData->hPalette = nullptr;
-    }
-    LockedDib dib(m_pData->hDIB);
-    m_pData->hPalette = CreateDibPalette(dib);
-}
+void QuelmDIBImage::MakePalette() { RemakeDibPalette(m_pData->hPalette, m_pData->hDIB); }
 
 HGLOBAL QuelmDIBImage::GetPaletteStruct()
 {
@@ -110,13 +67,7 @@ void QuelmDIBImage::MakeDIBFromBitmap()
 
 HBITMAP QuelmDIBImage::GetBitmap(HDC hdc)
 {
-    if (m_pData->hDIB) {
-        if (!m_pData->hPalette && GetColorCount())
-            MakePalette();
-        if (!m_pData->hBitmap)
-            MakeDeviceBitmap(hdc);
-    }
-    return m_pData->hBitmap;
+    return EnsureDeviceBitmap(*m_pData, [&] { MakeDeviceBitmap(hdc); });
 }
 
 int QuelmDIBImage::SetBitmap(HBITMAP bitmap)
@@ -130,24 +81,8 @@ void QuelmDIBImage::BlitTo(HDC hdc, short xSource, short ySource, short xTarget,
     WORD height, DWORD rop)
 {
     GetBitmap(hdc);
-    if (!m_pData->hBitmap)
-        return;
-    HDC memory = CreateCompatibleDC(hdc);
-    if (!memory)
-        return;
-    HGDIOBJ previous = SelectObject(memory, m_pData->hBitmap);
-    int w = width;
-    int h = height;
-    if (w == 0 || h == 0) {
-        LockedDib dib(m_pData->hDIB);
-        if (w == 0)
-            w = dib.Valid() ? dib.Header()->biWidth : m_pData->wWidth;
-        if (h == 0)
-            h = dib.Valid() ? dib.Header()->biHeight : m_pData->wHeight;
-    }
-    BitBlt(hdc, xTarget, yTarget, w, h, memory, xSource, ySource, rop);
-    SelectObject(memory, previous);
-    DeleteDC(memory);
+    BlitDeviceBitmap(hdc, m_pData->hBitmap, m_pData->hDIB, m_pData->wWidth, m_pData->wHeight, xSource, ySource,
+        xTarget, yTarget, width, height, rop);
 }
 
 int QuelmDIBImage::WriteBmpFile(const char* name)
