@@ -1,5 +1,6 @@
 // The exported picture functions: GIF and BMP pictures as device bitmaps, texture files
 // for the renderer, and transparency masks.
+#include <type_traits>
 #include <windows.h>
 
 #include "picture/KernelFile.h"
@@ -20,10 +21,16 @@ void StoreSize(QuelmDIBImage& picture, int* width, int* height)
         *height = picture.nGetDIBHeight();
 }
 
-// The device bitmap of a picture just read, with its palette handed to the caller (or
-// deleted when the caller takes none).
-HBITMAP TakeBitmap(QuelmDIBImage& picture, HDC hdc, int* width, int* height, HPALETTE* palette)
+// A picture of the given kind read from a file name or a kit stream, as its device
+// bitmap, with its palette handed to the caller (or deleted when the caller takes none).
+template<typename Picture, typename From>
+HBITMAP LoadPicture(HDC hdc, From from, int* width, int* height, HPALETTE* palette)
 {
+    Picture picture;
+    if constexpr (std::is_same_v<From, QuelmStream*>)
+        picture.LoadFromStream(from);
+    else
+        picture.LoadFromFile(from);
     HBITMAP bitmap = picture.GetBitmap(hdc);
     StoreSize(picture, width, height);
     HPALETTE made = picture.hGetPalette();
@@ -38,16 +45,22 @@ HBITMAP TakeBitmap(QuelmDIBImage& picture, HDC hdc, int* width, int* height, HPA
 
 HBITMAP LoadGif(HDC hdc, const char* file, int* width, int* height)
 {
-    QuelmGIFImage gif;
-    gif.LoadFromFile(file);
-    return TakeBitmap(gif, hdc, width, height, nullptr);
+    return LoadPicture<QuelmGIFImage>(hdc, file, width, height, nullptr);
 }
 
 HBITMAP LoadGifFromStream(HDC hdc, QuelmStream* stream, int* width, int* height, HPALETTE* palette)
 {
-    QuelmGIFImage gif;
-    gif.LoadFromStream(stream);
-    return TakeBitmap(gif, hdc, width, height, palette);
+    return LoadPicture<QuelmGIFImage>(hdc, stream, width, height, palette);
+}
+
+HBITMAP LoadBitmapFromFile(HDC hdc, const char* file, int* width, int* height, HPALETTE* palette)
+{
+    return LoadPicture<QuelmBMPImage>(hdc, file, width, height, palette);
+}
+
+HBITMAP LoadBitmapFromStream(HDC hdc, QuelmStream* stream, int* width, int* height, HPALETTE* palette)
+{
+    return LoadPicture<QuelmBMPImage>(hdc, stream, width, height, palette);
 }
 
 int CopyGifToDIB(const char* gifFile, const char* bmpFile)
@@ -56,20 +69,6 @@ int CopyGifToDIB(const char* gifFile, const char* bmpFile)
     if (!gif.LoadFromFile(gifFile))
         return 1;
     return gif.WriteBmpFile(bmpFile) ? 0 : 1;
-}
-
-HBITMAP LoadBitmapFromFile(HDC hdc, const char* file, int* width, int* height, HPALETTE* palette)
-{
-    QuelmBMPImage bmp;
-    bmp.LoadFromFile(file);
-    return TakeBitmap(bmp, hdc, width, height, palette);
-}
-
-HBITMAP LoadBitmapFromStream(HDC hdc, QuelmStream* stream, int* width, int* height, HPALETTE* palette)
-{
-    QuelmBMPImage bmp;
-    bmp.LoadFromStream(stream);
-    return TakeBitmap(bmp, hdc, width, height, palette);
 }
 
 int WriteBmpFromHandle(const char* file, HBITMAP bitmap)
