@@ -108,6 +108,9 @@ uint32_t PackedDib::ColorCount() const { return DibColorCount(m_bytes.data(), m_
 
 Result<PackedDib> ReadBmp(ByteSource& source, BmpFileHeader* fileHeader)
 {
+    // A source too short for the file header leaves it read as all zeros.
+    if (fileHeader)
+        *fileHeader = BmpFileHeader{0, 0, 0, 0, 0};
     ByteReader in(source);
     uint8_t fileBytes[kBmpFileHeaderSize];
     if (!in.ReadExact(fileBytes, sizeof fileBytes))

@@ -1,11 +1,8 @@
 // A DIB picture read from a BMP file or stream.
 #pragma once
 
+#include "picture/PackedDib.h"
 #include "picture/QuelmDIBImage.h"
-
-namespace picture {
-class ByteSource;
-}
 
 class QK_EXPORT QuelmBMPImage : public QuelmDIBImage {
 public:
@@ -17,16 +14,13 @@ public:
     int LoadFromFile(const char* name) override;
 
     // The 14-byte file header as last read: type, size, two reserved words, offset.
-    WORD wGetType() const { return m_wType; }
-    DWORD dwGetSize() const { return m_dwSize; }
-    DWORD dwGetOffset() const { return m_dwOffset; }
+    WORD wGetType() const { return m_fileHeader.type; }
+    DWORD dwGetSize() const { return m_fileHeader.size; }
+    DWORD dwGetOffset() const { return m_fileHeader.offset; }
 
 private:
     int Load(picture::ByteSource& source);
 
-    WORD m_wType = 0;
-    DWORD m_dwSize = 0;
-    WORD m_wReserved1 = 0;
-    WORD m_wReserved2 = 0;
-    DWORD m_dwOffset = 0;
+    // Type, size, two reserved words, offset; all 0 until a file is read.
+    picture::BmpFileHeader m_fileHeader{0, 0, 0, 0, 0};
 };

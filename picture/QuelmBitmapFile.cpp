@@ -1,7 +1,6 @@
 #include "picture/QuelmBitmapFile.h"
 
 #include "picture/KernelFile.h"
-#include "picture/PackedDib.h"
 
 using namespace picture;
 
@@ -18,14 +17,6 @@ int QuelmBitmapFile::Load(const char* name)
 
 int QuelmBitmapFile::ReadBmp(ByteSource& source)
 {
-    BmpFileHeader file;
-    Result<PackedDib> dib = picture::ReadBmp(source, &file);
-    m_wType = file.type;
-    m_dwSize = file.size;
-    m_wReserved1 = file.reserved1;
-    m_wReserved2 = file.reserved2;
-    m_dwOffset = file.offset;
-    if (!dib)
-        return 0;
-    return SetDIB(dib.value().Bytes()) ? 1 : 0;
+    Result<PackedDib> dib = picture::ReadBmp(source, &m_fileHeader);
+    return dib && SetDIB(dib.value().Bytes()) ? 1 : 0;
 }

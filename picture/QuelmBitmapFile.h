@@ -1,11 +1,8 @@
 // A desktop bitmap read from a BMP file.
 #pragma once
 
+#include "picture/PackedDib.h"
 #include "picture/QuelmBitmapImage.h"
-
-namespace picture {
-class ByteSource;
-}
 
 class QK_EXPORT QuelmBitmapFile : public QuelmBitmapImage {
 public:
@@ -17,9 +14,6 @@ public:
     int ReadBmp(picture::ByteSource& source);
 
 private:
-    WORD m_wType = 0;
-    DWORD m_dwSize = 0;
-    WORD m_wReserved1 = 0;
-    WORD m_wReserved2 = 0;
-    DWORD m_dwOffset = 0;
+    // Type, size, two reserved words, offset; all 0 until a file is read.
+    picture::BmpFileHeader m_fileHeader{0, 0, 0, 0, 0};
 };

@@ -305,4 +305,7 @@ TEST_F(PictureFunctions, BmpPictureColourCountFollowsTheColoursUsedField)
     GlobalFree(block);
     EXPECT_EQ(picture.LoadFromFile(dir.Windows("missing.bmp").c_str()), 0);
     EXPECT_EQ(picture.GetColorCount(), 0);
+    // Nothing was read, so no file header either.
+    EXPECT_EQ(picture.wGetType(), 0);
+    EXPECT_EQ(picture.dwGetOffset(), 0u);
 }
