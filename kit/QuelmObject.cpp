@@ -189,7 +189,11 @@ void QuelmObject::AbsorbAttributes(QuelmObject* source, int flag)
         (this->*text.set)(buffer);
     }
 
+    // Thumbnail and stream are never shared; this object's own ones go, as its texts do.
+    if (m_hThumbnail)
+        DeleteObject(m_hThumbnail);
     m_hThumbnail = nullptr;
+    delete m_pStream;
     m_pStream = nullptr;
 
     hwndSetObject(source->hwndGetObject());

@@ -227,6 +227,46 @@ TEST_F(ObjectTest, AbsorbingCopiesClassIDsOnlyWithTheFlag)
     EXPECT_EQ(target.nGetClassID(), 16);
 }
 
+namespace {
+
+// A stream that counts its destructions.
+class CountedStream : public QuelmStreamHugeMemory {
+public:
+    explicit CountedStream(int& deaths)
+        : QuelmStreamHugeMemory(4, 16)
+        , m_deaths(deaths)
+    {
+    }
+    ~CountedStream() override { ++m_deaths; }
+
+private:
+    int& m_deaths;
+};
+
+}  // namespace
+
+TEST_F(ObjectTest, AbsorbingReleasesTheOwnThumbnailAndStreamAndSharesNone)
+{
+    int deaths = 0;
+    QuelmObject source(1, nullptr, nullptr, &m_session);
+    HBITMAP sourceThumbnail = CreateBitmap(4, 4, 1, 32, nullptr);
+    source.hSetThumbnail(sourceThumbnail);
+    source.pSetStream(new CountedStream(deaths));
+
+    QuelmObject target(1, nullptr, nullptr, &m_session);
+    HBITMAP ownThumbnail = CreateBitmap(4, 4, 1, 32, nullptr);
+    target.hSetThumbnail(ownThumbnail);
+    target.pSetStream(new CountedStream(deaths));
+
+    target.AbsorbAttributes(&source, 0);
+    EXPECT_EQ(target.hGetThumbnail(), nullptr);
+    EXPECT_EQ(target.pGetStream(), nullptr);
+    EXPECT_EQ(GetObjectType(ownThumbnail), 0u);  // deleted, not leaked
+    EXPECT_EQ(deaths, 1);
+    EXPECT_EQ(GetObjectType(sourceThumbnail), static_cast<DWORD>(OBJ_BITMAP));
+    EXPECT_NE(source.pGetStream(), nullptr);
+}
+
 TEST_F(ObjectTest, DeletingTheFocusedObjectMovesTheFocus)
 {
     QuelmObject* a = Add();
