@@ -313,6 +313,42 @@ TEST_F(KernelFiles, CreateFileDispositions)
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
 }
 
+TEST_F(KernelFiles, SeeksFromEachOriginWithin64Bits)
+{
+    HANDLE h = CreateFileA("D:\\seek.bin", GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    DWORD written = 0;
+    ASSERT_TRUE(WriteFile(h, "hello", 5, &written, nullptr));
+    struct Case {
+        LONG low;
+        bool withHigh;
+        LONG high;
+        DWORD method;
+        DWORD result; // low 32 bits of the new position, or INVALID_SET_FILE_POINTER
+        DWORD error;
+    };
+    const Case cases[] = {
+        {2, false, 0, FILE_BEGIN, 2, ERROR_SUCCESS},
+        {1, false, 0, FILE_CURRENT, 3, ERROR_SUCCESS},
+        {-1, false, 0, FILE_END, 4, ERROR_SUCCESS},
+        {-6, false, 0, FILE_END, INVALID_SET_FILE_POINTER, ERROR_NEGATIVE_SEEK},
+        {-1, true, -1, FILE_BEGIN, INVALID_SET_FILE_POINTER, ERROR_NEGATIVE_SEEK},
+        {0, true, 1, FILE_BEGIN, 0, ERROR_SUCCESS}, // 4 GiB, past the end
+        // The largest 64-bit distance from the end: past what a position can hold.
+        {-1, true, 0x7FFFFFFF, FILE_END, INVALID_SET_FILE_POINTER, ERROR_INVALID_PARAMETER},
+        {0, false, 0, 7, INVALID_SET_FILE_POINTER, ERROR_INVALID_PARAMETER},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.low << " high " << c.high << " method " << c.method);
+        ASSERT_EQ(SetFilePointer(h, 2, nullptr, FILE_BEGIN), 2u); // each case starts at 2
+        LONG high = c.high;
+        SetLastError(12345);
+        EXPECT_EQ(SetFilePointer(h, c.low, c.withHigh ? &high : nullptr, c.method), c.result);
+        EXPECT_EQ(GetLastError(), c.error);
+    }
+    EXPECT_TRUE(CloseHandle(h));
+}
+
 TEST_F(KernelFiles, StreamsOpenMappedPaths)
 {
     Write("Folder/Data.bin", "payload");

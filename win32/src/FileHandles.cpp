@@ -202,11 +202,16 @@ DWORD SetFilePointer(HANDLE file, LONG distance, LPLONG distanceHigh, DWORD meth
         return INVALID_SET_FILE_POINTER;
     }
     off_t base = whence == SEEK_SET ? 0 : lseek(fd, 0, whence);
-    if (base < 0 || base + offset < 0) {
+    int64_t target = 0;
+    if (base < 0 || __builtin_add_overflow(static_cast<int64_t>(base), offset, &target)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return INVALID_SET_FILE_POINTER;
+    }
+    if (target < 0) {
         SetLastError(ERROR_NEGATIVE_SEEK);
         return INVALID_SET_FILE_POINTER;
     }
-    off_t at = lseek(fd, static_cast<off_t>(base + offset), SEEK_SET);
+    off_t at = lseek(fd, static_cast<off_t>(target), SEEK_SET);
     if (at < 0) {
         SetLastError(ErrorOfErrno(errno, ""));
         return INVALID_SET_FILE_POINTER;
