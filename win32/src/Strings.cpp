@@ -62,45 +62,49 @@ int lstrlenA(LPCSTR text)
     return text ? static_cast<int>(std::strlen(text)) : 0;
 }
 
-static bool IsCharacterArgument(LPCSTR text)
+namespace {
+
+// A text, or a single character in the low word of the pointer, mapped in place.
+template <unsigned char (*Map)(unsigned char)>
+LPSTR MapText(LPSTR text)
 {
-    return (reinterpret_cast<uintptr_t>(text) >> 16) == 0;
+    if ((reinterpret_cast<uintptr_t>(text) >> 16) == 0)
+        return reinterpret_cast<LPSTR>(static_cast<uintptr_t>(Map(static_cast<unsigned char>(reinterpret_cast<uintptr_t>(text)))));
+    for (char* p = text; *p; ++p)
+        *p = static_cast<char>(Map(static_cast<unsigned char>(*p)));
+    return text;
 }
+
+template <unsigned char (*Map)(unsigned char)>
+DWORD MapBuffer(LPSTR text, DWORD length)
+{
+    if (!text)
+        return 0;
+    for (DWORD i = 0; i < length; ++i)
+        text[i] = static_cast<char>(Map(static_cast<unsigned char>(text[i])));
+    return length;
+}
+
+} // namespace
 
 LPSTR CharUpperA(LPSTR text)
 {
-    if (IsCharacterArgument(text))
-        return reinterpret_cast<LPSTR>(static_cast<uintptr_t>(ToUpperAnsi(static_cast<unsigned char>(reinterpret_cast<uintptr_t>(text)))));
-    for (char* p = text; *p; ++p)
-        *p = static_cast<char>(ToUpperAnsi(static_cast<unsigned char>(*p)));
-    return text;
+    return MapText<ToUpperAnsi>(text);
 }
 
 LPSTR CharLowerA(LPSTR text)
 {
-    if (IsCharacterArgument(text))
-        return reinterpret_cast<LPSTR>(static_cast<uintptr_t>(ToLowerAnsi(static_cast<unsigned char>(reinterpret_cast<uintptr_t>(text)))));
-    for (char* p = text; *p; ++p)
-        *p = static_cast<char>(ToLowerAnsi(static_cast<unsigned char>(*p)));
-    return text;
+    return MapText<ToLowerAnsi>(text);
 }
 
 DWORD CharUpperBuffA(LPSTR text, DWORD length)
 {
-    if (!text)
-        return 0;
-    for (DWORD i = 0; i < length; ++i)
-        text[i] = static_cast<char>(ToUpperAnsi(static_cast<unsigned char>(text[i])));
-    return length;
+    return MapBuffer<ToUpperAnsi>(text, length);
 }
 
 DWORD CharLowerBuffA(LPSTR text, DWORD length)
 {
-    if (!text)
-        return 0;
-    for (DWORD i = 0; i < length; ++i)
-        text[i] = static_cast<char>(ToLowerAnsi(static_cast<unsigned char>(text[i])));
-    return length;
+    return MapBuffer<ToLowerAnsi>(text, length);
 }
 
 LPSTR CharNextA(LPCSTR text)
