@@ -156,15 +156,25 @@ HANDLE CreateFileA(LPCSTR path, DWORD access, DWORD, LPSECURITY_ATTRIBUTES, DWOR
                       (flags & FILE_FLAG_BACKUP_SEMANTICS) != 0);
 }
 
+// The descriptor of a synchronous read or write, its count cleared first; -1 with the last
+// error set when the handle or the arguments are bad.
+static int TransferFd(HANDLE file, const void* buffer, DWORD bytes, LPDWORD count, LPOVERLAPPED overlapped)
+{
+    if (count)
+        *count = 0;
+    int fd = FdOf(file);
+    if (fd >= 0 && (overlapped || (!buffer && bytes))) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return -1;
+    }
+    return fd;
+}
+
 BOOL ReadFile(HANDLE file, LPVOID buffer, DWORD bytes, LPDWORD read, LPOVERLAPPED overlapped)
 {
-    if (read)
-        *read = 0;
-    int fd = FdOf(file);
+    int fd = TransferFd(file, buffer, bytes, read, overlapped);
     if (fd < 0)
         return FALSE;
-    if (overlapped || (!buffer && bytes))
-        return Fail(ERROR_INVALID_PARAMETER);
     size_t done = 0;
     bool ok = ReadAll(fd, buffer, bytes, done);
     if (read)
@@ -174,13 +184,9 @@ BOOL ReadFile(HANDLE file, LPVOID buffer, DWORD bytes, LPDWORD read, LPOVERLAPPE
 
 BOOL WriteFile(HANDLE file, LPCVOID buffer, DWORD bytes, LPDWORD written, LPOVERLAPPED overlapped)
 {
-    if (written)
-        *written = 0;
-    int fd = FdOf(file);
+    int fd = TransferFd(file, buffer, bytes, written, overlapped);
     if (fd < 0)
         return FALSE;
-    if (overlapped || (!buffer && bytes))
-        return Fail(ERROR_INVALID_PARAMETER);
     size_t done = 0;
     bool ok = WriteAll(fd, buffer, bytes, done);
     if (written)
