@@ -17,6 +17,9 @@ public:
     virtual ~ByteSource() = default;
     // Copies up to n bytes into buffer; fewer only at the end of the data.
     virtual size_t Read(void* buffer, size_t n) = 0;
+    // Gives back the last n bytes read, where the source can, so that whoever reads next
+    // starts right after what a decoder used rather than after what it buffered.
+    virtual void PutBack(size_t n) { (void)n; }
 };
 
 class QK_EXPORT ByteSink {
@@ -47,6 +50,7 @@ public:
         m_position += count;
         return count;
     }
+    void PutBack(size_t n) override { m_position -= n < m_position ? n : m_position; }
     size_t Position() const { return m_position; }
 
 private:
@@ -69,13 +73,17 @@ private:
     std::string m_bytes;
 };
 
-// Byte-at-a-time reading over a source, through a buffer.
+// Byte-at-a-time reading over a source, through a buffer. What was buffered but not
+// used goes back to the source at the end.
 class ByteReader {
 public:
     explicit ByteReader(ByteSource& source)
         : m_source(source)
     {
     }
+    ~ByteReader() { m_source.PutBack(m_filled - m_position); }
+    ByteReader(const ByteReader&) = delete;
+    ByteReader& operator=(const ByteReader&) = delete;
 
     // The next byte, or -1 at the end of the data.
     int Next()

@@ -29,6 +29,14 @@ size_t StreamSource::Read(void* buffer, size_t n)
     return total;
 }
 
+void StreamSource::PutBack(size_t n)
+{
+    LONG position = m_stream.Tell();
+    if (n == 0 || position < 0)
+        return;
+    m_stream.Seek(n < size_t(position) ? LONG(position - LONG(n)) : 0, QUELM_SEEK_SET);
+}
+
 bool StreamSink::Write(const void* data, size_t n)
 {
     auto* in = static_cast<const char*>(data);

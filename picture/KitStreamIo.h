@@ -14,6 +14,7 @@ public:
     {
     }
     size_t Read(void* buffer, size_t n) override;
+    void PutBack(size_t n) override;
 
 private:
     QuelmStream& m_stream;

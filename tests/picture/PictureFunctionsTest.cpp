@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include "kit/QuelmStreamHugeMemory.h"
+#include "picture/PackedDib.h"
 #include "picture/QuelmBMPImage.h"
 #include "picture/QuelmGIFImage.h"
 #include "picture/QuelmPicture.h"
@@ -308,4 +309,30 @@ TEST_F(PictureFunctions, BmpPictureColourCountFollowsTheColoursUsedField)
     // Nothing was read, so no file header either.
     EXPECT_EQ(picture.wGetType(), 0);
     EXPECT_EQ(picture.dwGetOffset(), 0u);
+}
+
+TEST_F(PictureFunctions, StreamLoadersLeaveTheStreamRightAfterThePicture)
+{
+    // A GIF (its image, then the trailer), a BMP and a tail of other data, one after another.
+    std::string gif = MakeGif(FourColours());
+    picture::StringSink bmp;
+    ASSERT_TRUE(picture::WriteBmp(picture::PackedDib::Make(3, 2, 24, 0).Bytes(), bmp).ok());
+    std::string tail(5000, 'x');
+    std::string all = gif + bmp.Bytes() + tail;
+    QuelmStreamHugeMemory stream;
+    stream.StreamOut(all.data(), UINT(all.size()));
+    stream.Seek(0, 0);
+
+    QuelmGIFImage gifPicture;
+    ASSERT_EQ(gifPicture.LoadFromStream(&stream), 1);
+    // The first image is read, the trailer is not.
+    EXPECT_EQ(stream.Tell(), LONG(gif.size() - 1));
+    char trailer = 0;
+    ASSERT_EQ(stream.StreamIn(&trailer, 1), 1);
+    EXPECT_EQ(trailer, ';');
+
+    QuelmBMPImage bmpPicture;
+    ASSERT_EQ(bmpPicture.LoadFromStream(&stream), 1);
+    EXPECT_EQ(stream.Tell(), LONG(gif.size() + bmp.Bytes().size()));
+    EXPECT_EQ(bmpPicture.nGetDIBWidth(), 3);
 }
