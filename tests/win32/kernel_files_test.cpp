@@ -67,6 +67,10 @@ TEST_F(KernelFiles, FindReportsMissingEntriesAndFolders)
     EXPECT_EQ(error, static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
     EXPECT_TRUE(FindAll("D:\\dir\\", &error).empty());
     EXPECT_EQ(error, static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+    // A pattern as long as a path may be is refused before any matching.
+    std::string longPattern = "D:\\dir\\" + std::string(MAX_PATH, '*');
+    EXPECT_TRUE(FindAll(longPattern.c_str(), &error).empty());
+    EXPECT_EQ(error, static_cast<DWORD>(ERROR_FILENAME_EXCED_RANGE));
     // One match: the first FindNextFileA already reports the end.
     WIN32_FIND_DATAA data;
     HANDLE find = FindFirstFileA("D:\\dir\\one.txt", &data);

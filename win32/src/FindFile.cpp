@@ -25,6 +25,11 @@ HANDLE FindFirstFileA(LPCSTR pattern, LPWIN32_FIND_DATAA data)
         return INVALID_HANDLE_VALUE;
     }
     std::string spec(pattern);
+    // Bounded as every ANSI path is; the matching below is quadratic in the pattern.
+    if (spec.size() >= MAX_PATH) {
+        SetLastError(ERROR_FILENAME_EXCED_RANGE);
+        return INVALID_HANDLE_VALUE;
+    }
     for (char& c : spec)
         if (c == '/')
             c = '\\';
