@@ -124,6 +124,11 @@ QuelmContainer::~QuelmContainer()
         if (m_owner->m_handlerContainer == this)
             m_owner->m_handlerContainer = nullptr;
     }
+    DeleteOwned();
+}
+
+void QuelmContainer::DeleteOwned()
+{
     if (QuelmContainer* history = m_historyContainer) {
         m_historyContainer = nullptr;
         history->m_owner = nullptr;
@@ -146,6 +151,8 @@ QuelmObject* QuelmContainer::Clone(QuelmContainer* parent, QuelmObject* after)
 void QuelmContainer::AbsorbAttributes(QuelmObject* object, int flag)
 {
     QuelmContainer* source = QkAsContainer(object);
+    if (source == this)
+        return;
     if (source) {
         m_snapGrid = source->m_snapGrid;
         m_savedBackgroundColour = source->m_savedBackgroundColour;
@@ -170,15 +177,15 @@ void QuelmContainer::AbsorbAttributes(QuelmObject* object, int flag)
         nSetTotalSearchSpecs(source->nGetTotalSearchSpecs());
         ptSetDrop(source->ptGetDrop());
 
-        // Texts pass through a buffer of QK_SEARCH_SPEC_SIZE bytes.
+        // Texts pass through a buffer of QK_SEARCH_SPEC_SIZE bytes; each gets a handle of
+        // its own, and the handles this container held are released.
         char text[QK_STRING_COPY_SIZE];
-        m_filter = 0;
+        ReleaseSearchSpecs();
         source->GetFilter(text);
         text[QK_SEARCH_SPEC_SIZE - 1] = '\0';
         SetFilter(text);
         for (int slot = 0; slot < QK_SEARCH_SPEC_COUNT; ++slot) {
             m_searchSpecKinds[slot] = source->m_searchSpecKinds[slot];
-            m_searchSpecs[slot] = 0;
             source->GetSearchSpec(slot, text);
             text[QK_SEARCH_SPEC_SIZE - 1] = '\0';
             SetSearchSpec(slot, text);
@@ -210,13 +217,13 @@ void QuelmContainer::AbsorbAttributes(QuelmObject* object, int flag)
         pSetConnectedContainer(source->pGetConnectedContainer());
         pSetObjectOpenedFrom(source->pGetObjectOpenedFrom());
 
-        m_historyContainer = nullptr;
+        // The history, handler container and finder are never shared; this container's
+        // own ones go.
+        DeleteOwned();
         m_firstSelected = m_lastSelected = m_highestSelected = m_lowestSelected = nullptr;
         m_currentObject = nullptr;
         m_hitObject = nullptr;
         m_firstInViewPort = nullptr;
-        m_handlerContainer = nullptr;
-        m_find = nullptr;
         SetStyleFlagOff(QUELM_STYLE_INCREMENTAL);
     }
     if (flag)

@@ -211,7 +211,8 @@ public:
 
 private:
     void ReleaseSearchSpecs();
-    void ClearReferences();
+    // Deletes the history container, the finder and the handler container it owns.
+    void DeleteOwned();
 
     int32_t m_snapGrid = 0;
     int32_t m_savedBackgroundColour = 0;

@@ -283,4 +283,51 @@ TEST_F(Container, HandlerContainerIsOwnedAndForgottenWhenItGoesFirst)
     delete frame;
 }
 
+TEST_F(Container, AbsorbingReleasesWhatTheContainerHeldAndIgnoresItself)
+{
+    QuelmContainer* session = NewContainer();
+    manager->pSetSessionContainer(session);
+    QuelmContainer* source = NewContainer(session);
+    source->SetFilter("*.wrl");
+    source->SetSearchSpecs("*.flr", 13, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, 0);
+
+    QuelmContainer* target = NewContainer(session);
+    target->SetFilter("*.txt");
+    target->SetSearchSpecs("a*.*", 13, "b*.*", 13, nullptr, 0, nullptr, 0, nullptr, 0);
+    ASSERT_NE(target->AddHandler("QUELMCOMMUNICATIONS"), nullptr);
+    auto liveStrings = [] {
+        int live = 0;
+        for (int handle = 1; handle < HandleArray->nGetCapacity(); ++handle)
+            live += ConvertStringHandle(handle) ? 1 : 0;
+        return live;
+    };
+    QuelmContainer* handlers = target->pGetHandlerContainer();
+    ASSERT_NE(handlers, nullptr);
+    const int containersBefore = containers->nGetContainerCount();
+
+    // Absorbing from itself changes nothing.
+    target->AbsorbAttributes(target, 0);
+    char text[QK_SEARCH_SPEC_SIZE];
+    target->GetFilter(text);
+    EXPECT_STREQ(text, "*.txt");
+    EXPECT_EQ(target->pGetHandlerContainer(), handlers);
+
+    const int stringsBefore = liveStrings();
+    target->AbsorbAttributes(source, 0);
+    target->GetFilter(text);
+    EXPECT_STREQ(text, "*.wrl");
+    EXPECT_EQ(target->GetSearchSpec(0, text), 13);
+    EXPECT_STREQ(text, "*.flr");
+    EXPECT_EQ(target->nGetTotalSearchSpecs(), 1);
+    // The three old texts and the handler's title are freed, two new texts made; the
+    // handler container the target owned is gone, not left behind its future dead owner.
+    EXPECT_EQ(liveStrings(), stringsBefore - 3 - 1 + 2);
+    EXPECT_EQ(target->pGetHandlerContainer(), nullptr);
+    EXPECT_EQ(containers->nGetContainerCount(), containersBefore - 1);
+    for (QuelmObject* child = session->pGetFirstChild(); child; child = child->pGetNextSibling())
+        EXPECT_NE(child, handlers);
+    delete target;
+    delete source;
+}
+
 }  // namespace
