@@ -16,10 +16,20 @@ std::string PrototypeKey(const std::string& name)
     return key;
 }
 
+bool ShapeBuilder::Spend(size_t n)
+{
+    if (n > kMaxElements - m_spent)
+        return false;
+    m_spent += n;
+    return true;
+}
+
 bool ShapeBuilder::Begin(Kind kind, uint32_t parent, const std::string& name)
 {
     if (m_frames.size() >= kMaxDepth)
         return false;
+    if (m_frames.empty())
+        m_spent = 0;
     Frame f;
     f.kind = kind;
     f.node = std::make_unique<Node>();
@@ -37,7 +47,7 @@ bool ShapeBuilder::Begin(Kind kind, uint32_t parent, const std::string& name)
 int ShapeBuilder::AddVertex(const Vec3& position, const Vec3& normal, float u, float v)
 {
     Frame* f = Top();
-    if (!f || f->node->vertices.size() >= size_t(INT32_MAX - 1))
+    if (!f || !Spend(1))
         return 0;
     Vertex vx;
     vx.position = f->ctm.TransformPoint(position);
@@ -60,6 +70,8 @@ bool ShapeBuilder::AddPolygon(int count, const int32_t* corners, bool clockwise)
     for (int i = 0; i < count; ++i)
         if (corners[i] < 1 || corners[i] > vertexCount)
             return false;
+    if (!Spend(size_t(count)))
+        return false;
     Polygon p;
     p.firstIndex = uint32_t(n.indices.size());
     p.count = uint32_t(count);
@@ -77,6 +89,9 @@ bool ShapeBuilder::AddSphere(float radius, int level, bool clockwise)
         return false;
     level = std::clamp(level, 1, 16);
     int stacks = 2 * level + 2, slices = 4 * level + 4;
+    size_t need = size_t(stacks + 1) * size_t(slices + 1) + size_t(stacks) * size_t(slices) * 4;
+    if (need > kMaxElements - m_spent)
+        return false;
     int base = int(f->node->vertices.size());
     constexpr float kPi = 3.14159265358979f;
     for (int i = 0; i <= stacks; ++i) {
@@ -124,6 +139,8 @@ bool ShapeBuilder::InstancePrototype(World& world, const std::string& name)
         found = it->second.get();
     }
     const Node& proto = *found;
+    if (!Spend(proto.vertices.size() + proto.indices.size()))
+        return false;
     Node& n = *f->node;
     uint32_t offset = uint32_t(n.vertices.size());
     for (const Vertex& v : proto.vertices) {

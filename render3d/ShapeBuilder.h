@@ -31,6 +31,10 @@ public:
 
     using PrototypeTable = std::map<std::string, std::unique_ptr<Node>>;
     static constexpr size_t kMaxDepth = 64;
+    // Vertices and polygon corners one outermost build may make in all: prototypes
+    // instanced inside prototypes grow geometrically, and a few lines could ask for more
+    // than any memory holds.
+    static constexpr size_t kMaxElements = size_t(1) << 24;
 
     // Prototypes are filed in `local` when given (those of one model file), else in the
     // world's table; instances look in `local` first.
@@ -58,8 +62,12 @@ public:
     void MaterialChanged() { m_frames.back().materialSet = true; }
 
 private:
+    // Counts `n` more elements against the budget of the open build; false when over it.
+    bool Spend(size_t n);
+
     std::vector<Frame> m_frames;
     PrototypeTable* m_local = nullptr;
+    size_t m_spent = 0;
 };
 
 // Upper-case form of a prototype name, the key of the prototype table.

@@ -103,6 +103,8 @@ TEST_F(RwxModels, MalformedModelsAreRefusedLeavingNothingBehind)
         "rwx_index_zero.rwx", "rwx_index_past_end.rwx", "rwx_truncated.rwx", "rwx_unbalanced_clump.rwx",
         "rwx_bad_number.rwx", "rwx_unknown_proto.rwx", "rwx_short_polygon.rwx", "rwx_short_uv.rwx",
         "rwx_huge_number.rwx", "rwx_deep_nesting.rwx", "rwx_binary.rwx", "missing.rwx",
+        // Five levels of prototypes, each instancing the one below 64 times: 6.4e9 corners.
+        "rwx_proto_explosion.rwx",
         // Pictures are not models.
         "bmp_truncated_pixels.bmp",
     };
