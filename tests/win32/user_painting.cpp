@@ -128,6 +128,38 @@ TEST_F(Painting, CloseDestroysByDefaultAndHidingTheActiveWindowActivatesAnother)
     EXPECT_EQ(GetActiveWindow(), nullptr);
 }
 
+TEST_F(Painting, DefaultPaintErasesWithTheClassBrushAndValidates)
+{
+    struct Case {
+        const char* name;
+        HBRUSH brush;
+        COLORREF expected; // at the window's centre after the paint
+    };
+    const Case cases[] = {
+        {"White", static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)), RGB(255, 255, 255)},
+        {"ButtonFace", reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1)), GetSysColor(COLOR_BTNFACE)},
+        {"NoBrush", nullptr, RGB(0, 0, 0)}, // nothing erases: the screen keeps what it had
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WNDCLASSA wc{};
+        wc.lpfnWndProc = Proc;
+        wc.hbrBackground = c.brush;
+        std::string cls = std::string("Brush") + c.name;
+        wc.lpszClassName = cls.c_str();
+        ASSERT_NE(RegisterClassA(&wc), 0);
+        int x = 10 + 120 * n++;
+        HWND h = Top(x, 10, 100, 100, WS_POPUP | WS_VISIBLE, cls.c_str());
+        log.clear();
+        Drain();
+        // The window leaves WM_PAINT to DefWindowProcA, which erases through WM_ERASEBKGND.
+        EXPECT_EQ(Sequence(h, {WM_PAINT, WM_ERASEBKGND}), (std::vector<UINT>{WM_PAINT, WM_ERASEBKGND}));
+        EXPECT_FALSE(GetUpdateRect(h, nullptr, FALSE));
+        EXPECT_EQ(Win32TestGetScreenPixel(x + 50, 60), c.expected);
+    }
+}
+
 TEST_F(Painting, AFrameAloneIsPaintedWithoutWmPaint)
 {
     HWND h = Top(0, 0, 100, 100, WS_POPUP | WS_VISIBLE | WS_CAPTION);

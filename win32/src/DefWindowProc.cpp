@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cstring>
 
+#pragma weak BeginPaint
+#pragma weak EndPaint
 #pragma weak LoadCursorA
 #pragma weak SetTextColor
 #pragma weak SetBkColor
@@ -68,10 +70,15 @@ LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_CLOSE:
         DestroyWindow(hwnd);
         return 0;
-    case WM_PAINT:
-        // Without a BeginPaint of its own the window is simply validated.
-        ValidateWhole(hwnd);
+    case WM_PAINT: {
+        // As Win32 does: a paint that erases (WM_ERASEBKGND, the class brush) and validates.
+        PAINTSTRUCT ps;
+        if (&BeginPaint && &EndPaint && BeginPaint(hwnd, &ps))
+            EndPaint(hwnd, &ps);
+        else
+            ValidateWhole(hwnd);
         return 0;
+    }
     case WM_ERASEBKGND:
     case WM_ICONERASEBKGND:
         return 0;
