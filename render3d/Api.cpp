@@ -1110,7 +1110,12 @@ int _Quelm3DShapeSetLightSampling(Quelm3dHandle shape, int sampling)
 {
     if (sampling < kUnlit || sampling > kLitSmooth)
         return 0;
-    return SetMaterial(shape, [&](Material& m) { m.lightSampling = sampling; });
+    if (!SetMaterial(shape, [&](Material& m) { m.lightSampling = sampling; }))
+        return 0;
+    // Smooth polygons take normals made from their faces where the vertices have none.
+    if (!W().Builder().Building())
+        ForSubtree(*W().FindNode(shape), [](Node& n) { n.UpdateBounds(); });
+    return 1;
 }
 
 int _Quelm3DShapeSetHints(Quelm3dHandle shape, int hints)

@@ -165,6 +165,11 @@ void Node::UpdateBounds()
         triangles.insert(triangles.end(), tri.begin(), tri.end());
     }
     // Smooth polygons whose vertices came without normals share the mean of their faces'.
+    for (Vertex& v : vertices)
+        if (v.derivedNormal) {
+            v.normal = Vec3();
+            v.derivedNormal = false;
+        }
     std::vector<Vec3> sums;
     for (const Polygon& p : polygons) {
         if (materials[p.material].lightSampling != kLitSmooth)
@@ -174,8 +179,10 @@ void Node::UpdateBounds()
             sums[indices[p.firstIndex + i]] += p.normal;
     }
     for (size_t i = 0; i < sums.size(); ++i)
-        if (vertices[i].normal == Vec3())
+        if (vertices[i].normal == Vec3()) {
             vertices[i].normal = Normalized(sums[i]);
+            vertices[i].derivedNormal = vertices[i].normal != Vec3();
+        }
 }
 
 uint32_t Node::AddMaterial(const Material& m)

@@ -15,6 +15,9 @@ struct Vertex {
     Vec3 position;
     Vec3 normal;
     float u = 0, v = 0;
+    // The normal was not given but made from the faces around the vertex, for smooth
+    // polygons only; it is made again whenever the geometry changes.
+    bool derivedNormal = false;
 };
 
 struct Polygon {

@@ -270,9 +270,12 @@ void Renderer::DrawNode(Node& node, const Matrix4& world)
         bool textureLit = textured && mat.textureModes == 2;
         Vec3 flatColor;
         bool smooth = false;
+        // Normals made for smooth polygons do not turn flat ones sharing the vertex smooth.
+        const bool useDerived = mat.lightSampling == kLitSmooth;
+        auto hasNormal = [&](const Vertex& vx) { return vx.normal != Vec3() && (useDerived || !vx.derivedNormal); };
         if (lit) {
             for (uint32_t i = 0; i < poly.count && !smooth; ++i)
-                smooth = node.vertices[idx[i]].normal != Vec3();
+                smooth = hasNormal(node.vertices[idx[i]]);
             if (!smooth) {
                 Vec3 centre;
                 for (uint32_t i = 0; i < poly.count; ++i)
@@ -299,11 +302,11 @@ void Renderer::DrawNode(Node& node, const Matrix4& world)
             if (smooth) {
                 // A vertex shared by front faces of one material is lit once per frame.
                 uint32_t stamp = poly.material + 1;
-                bool cacheable = !back && vx.normal != Vec3();
+                bool cacheable = !back && hasNormal(vx);
                 if (cacheable && m_litStamp[idx[i]] == stamp) {
                     c.color = m_litColor[idx[i]];
                 } else {
-                    Vec3 n = vx.normal == Vec3() ? faceNormal : Normalized(normalMatrix.TransformVector(vx.normal));
+                    Vec3 n = !hasNormal(vx) ? faceNormal : Normalized(normalMatrix.TransformVector(vx.normal));
                     if (back)
                         n = -n;
                     c.color = Shade(mat, n, c.view, textureLit);

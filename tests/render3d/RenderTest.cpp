@@ -158,6 +158,27 @@ TEST_F(Rendering, SmoothShadingInterpolatesVertexNormals)
     EXPECT_GT(middle, right);
 }
 
+TEST_F(Rendering, NormalsMadeForSmoothPolygonsFollowTheirVertices)
+{
+    // Smooth sampling without vertex normals: the square is lit by the normal of its faces.
+    Quelm3dHandle sq = Square(0, 0, 0, 0.5f, 1, 1, 1, 0, 3);
+    _Quelm3DShapeSetAmbientColor(sq, 0, 0, 0);
+    _Quelm3DAddShapeToScene(scene, sq);
+    _Quelm3DAddLightToScene(scene, _Quelm3DCreateLight(nullptr, 1, 0, 0, 0, 0, 0, -1, 1, 1, 1, 0, 3.14159f, 1));
+    Frame();
+    EXPECT_EQ(Red(Pixel(32, 32)), 255);
+    // Turned 60 degrees about the vertical by moving its vertices: half the light.
+    const float c = 0.5f * 0.5f, s = 0.5f * std::sqrt(3.0f) * 0.5f;
+    const float turned[12] = { -c, -0.5f, s, c, -0.5f, -s, c, 0.5f, -s, -c, 0.5f, s };
+    ASSERT_EQ(_Quelm3DSetVertices(sq, 4, turned), 4);
+    Frame();
+    EXPECT_NEAR(Red(Pixel(32, 32)), 128, 2);
+    // A flat polygon sharing those vertices stays flat: its face is lit, not their normals.
+    _Quelm3DForAllPolygonsInShapeChangeLightSampling(sq, 2);
+    Frame();
+    EXPECT_NEAR(Red(Pixel(32, 32)), 128, 2);
+}
+
 TEST_F(Rendering, PointAndSpotLightsReachOnlyWhatTheyFace)
 {
     // Flat shading lights each face at its centre: one face on the light's axis, one off it.
