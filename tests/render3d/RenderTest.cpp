@@ -179,6 +179,34 @@ TEST_F(Rendering, NormalsMadeForSmoothPolygonsFollowTheirVertices)
     EXPECT_NEAR(Red(Pixel(32, 32)), 128, 2);
 }
 
+TEST_F(Rendering, NormalsFollowNonUniformScalesByTheInverseTranspose)
+{
+    // A square in the plane x + z = 0, stretched to twice its width: its surface now
+    // faces (1, 0, 2) / sqrt(5), which takes cos = 2 / sqrt(5) of a light along -z. The
+    // normal turned by the scale itself would face (2, 0, 1) / sqrt(5) and take half that.
+    _Quelm3DAddLightToScene(scene, _Quelm3DCreateLight(nullptr, 1, 0, 0, 0, 0, 0, -1, 1, 1, 1, 0, 3.14159f, 1));
+    const float k = 0.70710678f;
+    for (bool vertexNormals : { false, true }) {
+        SCOPED_TRACE(vertexNormals ? "smooth, normals given" : "flat");
+        float n = vertexNormals ? k : 0;
+        _Quelm3DShapeBegin(0);
+        _Quelm3DShapeSetColor(0, 1, 1, 1);
+        _Quelm3DShapeSetAmbientColor(0, 0, 0, 0);
+        _Quelm3DVertex(-0.3f, -0.5f, 0.3f, n, 0, n, 0, 0);
+        _Quelm3DVertex(0.3f, -0.5f, -0.3f, n, 0, n, 0, 0);
+        _Quelm3DVertex(0.3f, 0.5f, -0.3f, n, 0, n, 0, 0);
+        _Quelm3DVertex(-0.3f, 0.5f, 0.3f, n, 0, n, 0, 0);
+        int32_t q[4] = { 1, 2, 3, 4 };
+        _Quelm3DPolygon(4, q, 0);
+        Quelm3dHandle sq = _Quelm3DShapeEnd(0);
+        _Quelm3DScale(sq, 2, 1, 1, 1);
+        _Quelm3DAddShapeToScene(scene, sq);
+        Frame();
+        EXPECT_NEAR(Red(Pixel(32, 32)), int(255 * 2 / std::sqrt(5.0f) + 0.5f), 2);
+        _Quelm3DDeleteShape(sq);
+    }
+}
+
 TEST_F(Rendering, PointAndSpotLightsReachOnlyWhatTheyFace)
 {
     // Flat shading lights each face at its centre: one face on the light's axis, one off it.
