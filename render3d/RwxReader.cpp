@@ -86,6 +86,15 @@ void ApplySurface(Material& m, const Surface& s)
     m.transparency = 1.0f - std::clamp(s.opacity, 0.0f, 1.0f);
 }
 
+// A file name in the shape folder.
+std::string InShapePath(const World& world, const std::string& name)
+{
+    std::string dir = world.shapePath;
+    if (!dir.empty() && dir.back() != '\\' && dir.back() != '/')
+        dir += '\\';
+    return dir + name;
+}
+
 } // namespace
 
 uint32_t RwxReader::LoadTexture(const std::string& name, const std::string& mask)
@@ -99,12 +108,8 @@ uint32_t RwxReader::LoadTexture(const std::string& name, const std::string& mask
         }
     };
     addWithExtensions(m_directory + name);
-    if (!m_world.shapePath.empty()) {
-        std::string dir = m_world.shapePath;
-        if (dir.back() != '\\' && dir.back() != '/')
-            dir += '\\';
-        addWithExtensions(dir + name);
-    }
+    if (!m_world.shapePath.empty())
+        addWithExtensions(InShapePath(m_world, name));
     addWithExtensions(name);
     for (const std::string& path : candidates) {
         if (Texture* t = m_world.FindTextureByName(path))
@@ -131,10 +136,7 @@ Node* RwxReader::ReadFile(World& world, const std::string& path, std::string& er
     std::string file = path;
     bool read = ReadWholeFile(file, bytes, kMaxModelBytes);
     if (!read && !world.shapePath.empty()) {
-        std::string dir = world.shapePath;
-        if (dir.back() != '\\' && dir.back() != '/')
-            dir += '\\';
-        file = dir + path;
+        file = InShapePath(world, path);
         read = ReadWholeFile(file, bytes, kMaxModelBytes);
     }
     if (!read) {

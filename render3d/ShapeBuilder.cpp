@@ -120,6 +120,30 @@ bool ShapeBuilder::AddSphere(float radius, int level, bool clockwise)
     return true;
 }
 
+namespace {
+// Copies the vertices and polygons of `from` into `into`, moved by `m`; the polygons keep
+// their own materials, or all take `material` when one is given.
+void AppendGeometry(Node& into, const Node& from, const Matrix4& m, const Material* material)
+{
+    uint32_t offset = uint32_t(into.vertices.size());
+    Matrix4 nm = m.NormalMatrix();
+    for (const Vertex& v : from.vertices) {
+        Vertex c = v;
+        c.position = m.TransformPoint(v.position);
+        c.normal = Normalized(nm.TransformVector(v.normal));
+        into.vertices.push_back(c);
+    }
+    for (const Polygon& p : from.polygons) {
+        Polygon c = p;
+        c.firstIndex = uint32_t(into.indices.size());
+        c.material = into.AddMaterial(material ? *material : from.materials[p.material]);
+        for (uint32_t i = 0; i < p.count; ++i)
+            into.indices.push_back(from.indices[p.firstIndex + i] + offset);
+        into.polygons.push_back(c);
+    }
+}
+}
+
 bool ShapeBuilder::InstancePrototype(World& world, const std::string& name)
 {
     Frame* f = Top();
@@ -141,24 +165,8 @@ bool ShapeBuilder::InstancePrototype(World& world, const std::string& name)
     const Node& proto = *found;
     if (!Spend(proto.vertices.size() + proto.indices.size()))
         return false;
-    Node& n = *f->node;
-    uint32_t offset = uint32_t(n.vertices.size());
-    for (const Vertex& v : proto.vertices) {
-        Vertex c = v;
-        c.position = f->ctm.TransformPoint(v.position);
-        c.normal = Normalized(f->ctm.NormalMatrix().TransformVector(v.normal));
-        n.vertices.push_back(c);
-    }
-    for (const Polygon& p : proto.polygons) {
-        Polygon c = p;
-        c.firstIndex = uint32_t(n.indices.size());
-        // A prototype that set no material of its own takes the state in force here.
-        const Material& m = proto.ownMaterials ? proto.materials[p.material] : f->material;
-        c.material = n.AddMaterial(m);
-        for (uint32_t i = 0; i < p.count; ++i)
-            n.indices.push_back(proto.indices[p.firstIndex + i] + offset);
-        n.polygons.push_back(c);
-    }
+    // A prototype that set no material of its own takes the state in force here.
+    AppendGeometry(*f->node, proto, f->ctm, proto.ownMaterials ? nullptr : &f->material);
     return true;
 }
 
@@ -166,22 +174,7 @@ namespace {
 // Folds a finished tree into one node's geometry, so a prototype is a single shape.
 void Flatten(Node& into, const Node& from, const Matrix4& m)
 {
-    uint32_t offset = uint32_t(into.vertices.size());
-    Matrix4 nm = m.NormalMatrix();
-    for (const Vertex& v : from.vertices) {
-        Vertex c = v;
-        c.position = m.TransformPoint(v.position);
-        c.normal = Normalized(nm.TransformVector(v.normal));
-        into.vertices.push_back(c);
-    }
-    for (const Polygon& p : from.polygons) {
-        Polygon c = p;
-        c.firstIndex = uint32_t(into.indices.size());
-        c.material = into.AddMaterial(from.materials[p.material]);
-        for (uint32_t i = 0; i < p.count; ++i)
-            into.indices.push_back(from.indices[p.firstIndex + i] + offset);
-        into.polygons.push_back(c);
-    }
+    AppendGeometry(into, from, m, nullptr);
     for (const Node* child : from.children)
         Flatten(into, *child, child->LocalMatrix() * m);
 }
