@@ -18,6 +18,8 @@ constexpr int kMdiChildWindowType = 4;
 constexpr UINT kModeLayoutEdit = 0x2;
 // The first free slot of the brush table: colours from here on are brushes made for a container.
 constexpr int kFirstContainerBrush = QK_FIXED_BRUSH_COUNT;
+// The window colour: the background of a fresh container.
+constexpr int kDefaultBackgroundColour = 15;
 
 // View types whose containers never take the focus.
 bool IsUnfocusableViewType(int viewType)
@@ -127,6 +129,22 @@ QuelmContainer::~QuelmContainer()
     DeleteOwned();
 }
 
+void QuelmContainer::TakeBackgroundColour(int colour)
+{
+    // A colour from the free slots of the brush table names a brush that its container
+    // gives back when it dies: a copy makes a brush of its own with the same colour,
+    // so that neither frees the other's. Without a free slot the copy keeps the default.
+    QuelmResourceMgr* resources = pGetSessionMgr() ? pGetQuelmResourceMgr() : nullptr;
+    const int old = m_backgroundColour;
+    if (old >= kFirstContainerBrush && old != colour && resources)
+        resources->DeleteABrush(old);
+    if (colour >= kFirstContainerBrush && resources && resources->hGetBrush(colour)) {
+        const int own = resources->CreateABrush(resources->GetBrushColor(colour));
+        colour = own >= kFirstContainerBrush ? own : kDefaultBackgroundColour;
+    }
+    nSetBackgroundColor(colour);
+}
+
 void QuelmContainer::DeleteOwned()
 {
     if (QuelmContainer* history = m_historyContainer) {
@@ -210,7 +228,7 @@ void QuelmContainer::AbsorbAttributes(QuelmObject* object, int flag)
         bSetDontPaintNow(source->bGetDontPaintNow());
         bSetMultipleSelection(source->bGetMultipleSelection());
         bSetShowPathTree(source->bGetShowPathTree());
-        nSetBackgroundColor(source->nGetBackgroundColor());
+        TakeBackgroundColour(source->nGetBackgroundColor());
         nSetFont(source->nGetFont());
 
         uSetContainerPaintMode(0);

@@ -213,6 +213,9 @@ private:
     void ReleaseSearchSpecs();
     // Deletes the history container, the finder and the handler container it owns.
     void DeleteOwned();
+    // Takes another container's background colour, with a brush of its own for a colour
+    // made for that container.
+    void TakeBackgroundColour(int colour);
 
     int32_t m_snapGrid = 0;
     int32_t m_savedBackgroundColour = 0;

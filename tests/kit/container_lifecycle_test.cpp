@@ -150,6 +150,39 @@ TEST_F(Container, CloneCopiesTheViewButOwnsNothingOfTheSource)
     DestroyWindow(window);
 }
 
+TEST_F(Container, CloneMakesItsOwnBrushForAContainerColour)
+{
+    QuelmContainer* source = NewContainer();
+    const int brush = resources->CreateABrush(RGB(10, 20, 30));
+    ASSERT_GE(brush, QK_FIXED_BRUSH_COUNT);
+    source->nSetBackgroundColor(brush);
+
+    QuelmContainer* clone = QkAsContainer(source->Clone(nullptr, nullptr));
+    ASSERT_NE(clone, nullptr);
+    const int own = clone->nGetBackgroundColor();
+    EXPECT_NE(own, brush);
+    EXPECT_GE(own, QK_FIXED_BRUSH_COUNT);
+    EXPECT_EQ(resources->GetBrushColor(own), RGB(10, 20, 30));
+
+    // Each gives back only its own brush.
+    delete source;
+    EXPECT_EQ(resources->hGetBrush(brush), nullptr);
+    EXPECT_NE(resources->hGetBrush(own), nullptr);
+    delete clone;
+    EXPECT_EQ(resources->hGetBrush(own), nullptr);
+
+    // With the table full the clone keeps the window colour instead of sharing.
+    QuelmContainer* full = NewContainer();
+    full->nSetBackgroundColor(resources->CreateABrush(RGB(1, 2, 3)));
+    while (resources->CreateABrush(RGB(0, 0, 0)) >= 0) {
+    }
+    QuelmContainer* second = QkAsContainer(full->Clone(nullptr, nullptr));
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->nGetBackgroundColor(), 15);
+    delete second;
+    delete full;
+}
+
 TEST_F(Container, InitializeMakesMenuViewsUnfocusable)
 {
     struct Case {
