@@ -148,14 +148,7 @@ WINAPI_DECL int GetClipBox(HDC hdc, LPRECT rect)
         *rect = RECT{0, 0, 0, 0};
         return NULLREGION;
     }
-    Region all;
-    RECT b = rects.front();
-    for (const RECT& r : rects) {
-        b.left = std::min(b.left, r.left);
-        b.top = std::min(b.top, r.top);
-        b.right = std::max(b.right, r.right);
-        b.bottom = std::max(b.bottom, r.bottom);
-    }
+    RECT b = BoundsOf(rects);
     POINT a = DeviceToLogical(dc->state, b.left - dc->origin.x, b.top - dc->origin.y);
     POINT c = DeviceToLogical(dc->state, b.right - dc->origin.x, b.bottom - dc->origin.y);
     *rect = NormalRect(a.x, a.y, c.x, c.y);

@@ -125,18 +125,23 @@ Region Region::Combine(const Region& a, const Region& b, int mode)
     return out;
 }
 
-RECT Region::Bounds() const
+RECT BoundsOf(const std::vector<RECT>& rects)
 {
-    if (m_rects.empty())
+    if (rects.empty())
         return RECT{0, 0, 0, 0};
-    RECT b = m_rects.front();
-    for (const RECT& r : m_rects) {
+    RECT b = rects.front();
+    for (const RECT& r : rects) {
         b.left = std::min(b.left, r.left);
         b.right = std::max(b.right, r.right);
         b.top = std::min(b.top, r.top);
         b.bottom = std::max(b.bottom, r.bottom);
     }
     return b;
+}
+
+RECT Region::Bounds() const
+{
+    return BoundsOf(m_rects);
 }
 
 int Region::Complexity() const

@@ -49,5 +49,7 @@ inline RECT NormalRect(int l, int t, int r, int b)
 }
 
 RECT IntersectRects(const RECT& a, const RECT& b);
+// The smallest rectangle holding all of rects; all zero when there are none.
+RECT BoundsOf(const std::vector<RECT>& rects);
 
 } // namespace win32
