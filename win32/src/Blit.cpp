@@ -8,19 +8,20 @@ namespace win32 {
 
 namespace {
 
-// Source index for each destination step along one axis: the nearest sample, or the run of
-// samples that fold onto it when shrinking under the AND, OR and averaging stretch modes.
+// Source index for destination steps [begin, end) along one axis (entry 0 is step begin): the
+// nearest sample, or the run of samples that fold onto it when shrinking under the AND, OR and
+// averaging stretch modes. Only the steps that can be seen are mapped.
 struct AxisMap {
     std::vector<int> first;
     std::vector<int> count;
 };
 
-AxisMap MapAxis(int destLength, int src0, int srcLength, bool mirror, bool fold)
+AxisMap MapAxis(int destLength, int begin, int end, int src0, int srcLength, bool mirror, bool fold)
 {
     AxisMap m;
-    m.first.resize(size_t(destLength));
-    m.count.assign(size_t(destLength), 1);
-    for (int i = 0; i < destLength; ++i) {
+    m.first.resize(size_t(end - begin));
+    m.count.assign(size_t(end - begin), 1);
+    for (int i = begin; i < end; ++i) {
         int64_t a = int64_t(i) * srcLength / destLength;
         int64_t b = int64_t(i + 1) * srcLength / destLength;
         int64_t nearest = (int64_t(2 * i + 1) * srcLength) / (2 * int64_t(destLength));
@@ -28,8 +29,8 @@ AxisMap MapAxis(int destLength, int src0, int srcLength, bool mirror, bool fold)
         int n = fold ? std::max<int>(1, int(b - a)) : 1;
         if (mirror)
             start = srcLength - start - n;
-        m.first[size_t(i)] = src0 + start;
-        m.count[size_t(i)] = n;
+        m.first[size_t(i - begin)] = src0 + start;
+        m.count[size_t(i - begin)] = n;
     }
     return m;
 }
@@ -139,6 +140,7 @@ void BlitToCanvas(Canvas& dest, int x, int y, int width, int height, const BlitS
         RECT avail{x + (0 - xSrc), y + (0 - ySrc), x + (src->Width() - xSrc), y + (src->Height() - ySrc)};
         destRect = IntersectRects(destRect, avail);
     }
+    destRect = IntersectRects(destRect, dest.ClipBounds());
     if (IsRectEmptyNormal(destRect))
         return;
 
@@ -152,8 +154,9 @@ void BlitToCanvas(Canvas& dest, int x, int y, int width, int height, const BlitS
             fold = 2;
         else if (mode == HALFTONE)
             fold = 3;
-        mx = MapAxis(width, xSrc, srcWidth, mirrorX, fold && srcWidth > width);
-        my = MapAxis(height, ySrc, srcHeight, mirrorY, fold && srcHeight > height);
+        mx = MapAxis(width, destRect.left - x, destRect.right - x, xSrc, srcWidth, mirrorX, fold && srcWidth > width);
+        my = MapAxis(height, destRect.top - y, destRect.bottom - y, ySrc, srcHeight, mirrorY,
+                     fold && srcHeight > height);
         for (int& v : mx.first)
             v = std::clamp(v, 0, src->Width() - 1);
         for (int& v : my.first)
@@ -182,8 +185,8 @@ void BlitToCanvas(Canvas& dest, int x, int y, int width, int height, const BlitS
                 }
             } else if (sampling) {
                 // One source pixel per target pixel.
-                const uint32_t* from = src->Row(my.first[size_t(dy - y)]);
-                const int* xs = mx.first.data() + (c.left - x);
+                const uint32_t* from = src->Row(my.first[size_t(dy - destRect.top)]);
+                const int* xs = mx.first.data() + (c.left - destRect.left);
                 if (convert == Convert::None) {
                     for (int i = 0; i < n; ++i)
                         row[size_t(i)] = from[xs[i]];
@@ -193,10 +196,10 @@ void BlitToCanvas(Canvas& dest, int x, int y, int width, int height, const BlitS
                 }
                 s = row.data();
             } else if (source) {
-                int iy = dy - y;
+                int iy = dy - destRect.top;
                 int sy0 = my.first[size_t(iy)], sny = my.count[size_t(iy)];
                 for (int i = 0; i < n; ++i) {
-                    int ix = c.left + i - x;
+                    int ix = c.left + i - destRect.left;
                     int sx0 = mx.first[size_t(ix)], snx = mx.count[size_t(ix)];
                     int sy1 = std::min(sy0 + sny, src->Height()), sx1 = std::min(sx0 + snx, src->Width());
                     uint32_t acc = fold == 1 ? 0xFFFFFFu : 0u;

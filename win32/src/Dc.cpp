@@ -99,6 +99,11 @@ FontObject& SelectedFont(DcRecord& dc)
 
 namespace {
 
+LONG ClampLong(int64_t v)
+{
+    return LONG(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+}
+
 // Rounds n / d to the nearest integer, halves away from zero.
 LONG DivRound(int64_t n, int64_t d)
 {
@@ -109,7 +114,7 @@ LONG DivRound(int64_t n, int64_t d)
         d = -d;
     }
     int64_t q = n >= 0 ? (n + d / 2) / d : -((-n + d / 2) / d);
-    return LONG(std::clamp<int64_t>(q, INT32_MIN, INT32_MAX));
+    return ClampLong(q);
 }
 
 } // namespace
@@ -120,16 +125,26 @@ bool IsIdentityMapping(const DcState& s)
            s.windowExt.cx == s.viewportExt.cx && s.windowExt.cy == s.viewportExt.cy;
 }
 
+namespace {
+
+// (v - from) * to / per + at, in 64 bits so that no step overflows, clamped to 32 bits.
+LONG MapCoordinate(int v, LONG from, LONG to, LONG per, LONG at)
+{
+    return ClampLong(int64_t(DivRound((int64_t(v) - from) * to, per)) + at);
+}
+
+} // namespace
+
 POINT LogicalToDevice(const DcState& s, int x, int y)
 {
-    return POINT{DivRound(int64_t(x - s.windowOrg.x) * s.viewportExt.cx, s.windowExt.cx) + s.viewportOrg.x,
-                 DivRound(int64_t(y - s.windowOrg.y) * s.viewportExt.cy, s.windowExt.cy) + s.viewportOrg.y};
+    return POINT{MapCoordinate(x, s.windowOrg.x, s.viewportExt.cx, s.windowExt.cx, s.viewportOrg.x),
+                 MapCoordinate(y, s.windowOrg.y, s.viewportExt.cy, s.windowExt.cy, s.viewportOrg.y)};
 }
 
 POINT DeviceToLogical(const DcState& s, int x, int y)
 {
-    return POINT{DivRound(int64_t(x - s.viewportOrg.x) * s.windowExt.cx, s.viewportExt.cx) + s.windowOrg.x,
-                 DivRound(int64_t(y - s.viewportOrg.y) * s.windowExt.cy, s.viewportExt.cy) + s.windowOrg.y};
+    return POINT{MapCoordinate(x, s.viewportOrg.x, s.windowExt.cx, s.viewportExt.cx, s.windowOrg.x),
+                 MapCoordinate(y, s.viewportOrg.y, s.windowExt.cy, s.viewportExt.cy, s.windowOrg.y)};
 }
 
 int LengthToDevice(const DcState& s, int length, bool vertical)
@@ -198,8 +213,11 @@ Canvas::~Canvas()
 
 POINT Canvas::ToSurface(int x, int y) const
 {
+    // Win32 draws within 27-bit coordinates; keeping to them leaves room for any sum below.
+    constexpr int64_t limit = int64_t(1) << 27;
     POINT p = LogicalToDevice(m_dc->state, x, y);
-    return POINT{p.x + m_dc->origin.x, p.y + m_dc->origin.y};
+    return POINT{LONG(std::clamp<int64_t>(int64_t(p.x) + m_dc->origin.x, -limit, limit)),
+                 LONG(std::clamp<int64_t>(int64_t(p.y) + m_dc->origin.y, -limit, limit))};
 }
 
 uint32_t Canvas::Pixel(COLORREF c)

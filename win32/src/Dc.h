@@ -112,6 +112,8 @@ public:
     POINT ToSurface(int x, int y) const;
     POINT DeviceToSurface(int x, int y) const { return POINT{x + m_dc->origin.x, y + m_dc->origin.y}; }
     const std::vector<RECT>& Clip() { return ClipRects(*m_dc); }
+    // The smallest rectangle holding every clip rectangle (empty when nothing is drawable).
+    RECT ClipBounds() { return BoundsOf(Clip()); }
 
     // A pixel for a colour on this target (monochrome targets get black or white).
     uint32_t Pixel(COLORREF c);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 using namespace win32;
@@ -22,34 +23,72 @@ bool SysColorBrush(HBRUSH brush, BrushObject& out)
     return true;
 }
 
-// Pixels touched by a wide pen, gathered first so that each is mixed once.
+// Pixels touched by a wide pen within a box (the clip bounds), gathered first so that each is
+// mixed once. The pen is round: a stroke covers the pixels within half the pen's width of the
+// segment, ends and joins included.
 class InkMask {
 public:
-    InkMask(const Surface& s)
-        : m_w(s.Width())
-        , m_h(s.Height())
+    explicit InkMask(const RECT& box)
+        : m_box(box)
+        , m_w(std::max<int>(0, box.right - box.left))
+        , m_h(std::max<int>(0, box.bottom - box.top))
     {
     }
-    void Set(int x, int y)
+    void Stroke(POINT a, POINT b, int width)
     {
-        if (x < 0 || y < 0 || x >= m_w || y >= m_h)
+        if (m_w == 0 || m_h == 0)
             return;
-        if (m_bits.empty())
-            m_bits.assign(size_t(m_w) * size_t(m_h), 0);
-        m_bits[size_t(y) * size_t(m_w) + size_t(x)] = 1;
-        m_top = std::min(m_top, y);
-        m_bottom = std::max(m_bottom, y + 1);
-    }
-    void Disc(int cx, int cy, int width)
-    {
-        double r = width / 2.0;
-        int lo = -(width / 2), hi = width - width / 2;
-        for (int dy = lo; dy < hi; ++dy)
-            for (int dx = lo; dx < hi; ++dx) {
-                double px = dx + 0.5 - (width % 2 ? 0.5 : 0.0), py = dy + 0.5 - (width % 2 ? 0.5 : 0.0);
-                if (px * px + py * py <= r * r + 0.25)
-                    Set(cx + dx, cy + dy);
+        // Odd widths centre on the pixel, even ones on its top-left corner.
+        double e = width % 2 ? 0.0 : 0.5;
+        double ax = a.x - e, ay = a.y - e, bx = b.x - e, by = b.y - e;
+        double r = width / 2.0, reach2 = r * r + 0.25, reach = std::sqrt(reach2);
+        double dx = bx - ax, dy = by - ay, length = std::sqrt(dx * dx + dy * dy);
+        int y0 = int(std::max<double>(m_box.top, std::floor(std::min(ay, by) - reach)));
+        int y1 = int(std::min<double>(m_box.bottom, std::ceil(std::max(ay, by) + reach) + 1));
+        for (int y = y0; y < y1; ++y) {
+            double lo = INFINITY, hi = -INFINITY;
+            auto cover = [&](double l, double h) {
+                if (l <= h) {
+                    lo = std::min(lo, l);
+                    hi = std::max(hi, h);
+                }
+            };
+            auto end = [&](double cx, double cy) {
+                double d = y - cy;
+                if (d * d <= reach2) {
+                    double half = std::sqrt(reach2 - d * d);
+                    cover(cx - half, cx + half);
+                }
+            };
+            end(ax, ay);
+            end(bx, by);
+            if (length > 0) {
+                // Along the segment: 0 <= (p - a).d <= |d|^2 and |(p - a) x d| <= reach |d|.
+                double l = -INFINITY, h = INFINITY;
+                double along = (y - ay) * dy, across = dx * (y - ay);
+                if (dx != 0) {
+                    double p = (0 - along) / dx + ax, q = (length * length - along) / dx + ax;
+                    l = std::max(l, std::min(p, q));
+                    h = std::min(h, std::max(p, q));
+                } else if (along < 0 || along > length * length) {
+                    h = -INFINITY;
+                }
+                if (dy != 0) {
+                    double p = (across - reach * length) / dy + ax, q = (across + reach * length) / dy + ax;
+                    l = std::max(l, std::min(p, q));
+                    h = std::min(h, std::max(p, q));
+                } else if (std::abs(across) > reach * length) {
+                    h = -INFINITY;
+                }
+                cover(l, h);
             }
+            if (lo > hi)
+                continue;
+            double from = std::max<double>(std::ceil(lo - 1e-9), m_box.left);
+            double to = std::min<double>(std::floor(hi + 1e-9) + 1, m_box.right);
+            if (from < to)
+                Set(y, int(from), int(to));
+        }
     }
     void Apply(Canvas& canvas, uint8_t code, const Pattern& pen)
     {
@@ -63,12 +102,25 @@ public:
                 while (x < m_w && row[x])
                     ++x;
                 if (x > start)
-                    canvas.Span(y, start, x, code, &pen);
+                    canvas.Span(y + m_box.top, start + m_box.left, x + m_box.left, code, &pen);
             }
         }
     }
 
 private:
+    // Pixels [x0, x1) of surface row y, all inside the box.
+    void Set(int y, int x0, int x1)
+    {
+        if (m_bits.empty())
+            m_bits.assign(size_t(m_w) * size_t(m_h), 0);
+        int row = y - m_box.top;
+        std::fill(m_bits.begin() + ptrdiff_t(size_t(row) * size_t(m_w) + size_t(x0 - m_box.left)),
+                  m_bits.begin() + ptrdiff_t(size_t(row) * size_t(m_w) + size_t(x1 - m_box.left)), uint8_t(1));
+        m_top = std::min(m_top, row);
+        m_bottom = std::max(m_bottom, row + 1);
+    }
+
+    RECT m_box;
     int m_w, m_h;
     int m_top = INT32_MAX, m_bottom = INT32_MIN;
     std::vector<uint8_t> m_bits;
@@ -82,7 +134,7 @@ struct PenState {
     Pattern ink;
     Pattern gap;
     bool gapDrawn = false;
-    int styleCounter = 0;
+    int64_t styleCounter = 0;
 };
 
 PenState MakePen(Canvas& canvas)
@@ -104,7 +156,7 @@ PenState MakePen(Canvas& canvas)
 }
 
 // On/off runs of the styled pens.
-bool StyleOn(UINT style, int counter)
+bool StyleOn(UINT style, int64_t counter)
 {
     static const int dash[] = {18, 6};
     static const int dot[] = {3, 3};
@@ -122,7 +174,7 @@ bool StyleOn(UINT style, int counter)
     int period = 0;
     for (int i = 0; i < n; ++i)
         period += runs[i];
-    int t = counter % period;
+    int t = int(counter % period);
     for (int i = 0; i < n; ++i) {
         if (t < runs[i])
             return i % 2 == 0;
@@ -131,26 +183,46 @@ bool StyleOn(UINT style, int counter)
     return true;
 }
 
-// Bresenham from a to b, b excluded.
-template<typename F>
-void WalkLine(POINT a, POINT b, F plot)
+int64_t FloorDiv(int64_t n, int64_t d)
 {
-    int dx = std::abs(b.x - a.x), dy = -std::abs(b.y - a.y);
-    int sx = a.x < b.x ? 1 : -1, sy = a.y < b.y ? 1 : -1;
-    int err = dx + dy;
-    int x = a.x, y = a.y;
-    while (x != b.x || y != b.y) {
-        plot(x, y);
-        int e2 = 2 * err;
-        if (e2 >= dy) {
-            err += dy;
-            x += sx;
-        }
-        if (e2 <= dx) {
-            err += dx;
-            y += sy;
-        }
+    return n >= 0 ? n / d : -((-n + d - 1) / d);
+}
+
+// Bresenham from a to b, b excluded, visiting only the pixels inside box: plot(x, y, step)
+// where step counts pixels from a. Each pixel is found from its step, so a line reaching far
+// outside the box costs no more than the part inside it.
+template<typename F>
+void WalkLine(POINT a, POINT b, const RECT& box, F plot)
+{
+    int64_t dx = std::abs(int64_t(b.x) - a.x), dy = std::abs(int64_t(b.y) - a.y);
+    bool xMajor = dx >= dy;
+    int64_t steps = xMajor ? dx : dy, minor = xMajor ? dy : dx;
+    if (steps == 0)
+        return;
+    int64_t major0 = xMajor ? a.x : a.y, minor0 = xMajor ? a.y : a.x;
+    int majorDir = (xMajor ? a.x < b.x : a.y < b.y) ? 1 : -1;
+    int minorDir = (xMajor ? a.y < b.y : a.x < b.x) ? 1 : -1;
+    int64_t lo = xMajor ? box.left : box.top, hi = xMajor ? box.right : box.bottom;
+    int64_t minorLo = xMajor ? box.top : box.left, minorHi = xMajor ? box.bottom : box.right;
+    int64_t first = majorDir > 0 ? lo - major0 : major0 - hi + 1;
+    int64_t last = majorDir > 0 ? hi - major0 : major0 - lo + 1;
+    first = std::max<int64_t>(first, 0);
+    last = std::min<int64_t>(last, steps);
+    for (int64_t i = first; i < last; ++i) {
+        int64_t m = minor0 + minorDir * FloorDiv(2 * i * minor + steps, 2 * steps);
+        if (m < minorLo || m >= minorHi)
+            continue;
+        int64_t j = major0 + majorDir * i;
+        if (xMajor)
+            plot(int(j), int(m), i);
+        else
+            plot(int(m), int(j), i);
     }
+}
+
+int64_t LineSteps(POINT a, POINT b)
+{
+    return std::max(std::abs(int64_t(b.x) - a.x), std::abs(int64_t(b.y) - a.y));
 }
 
 void StrokeSegments(Canvas& canvas, PenState& pen, const std::vector<POINT>& pts, bool closed)
@@ -159,25 +231,24 @@ void StrokeSegments(Canvas& canvas, PenState& pen, const std::vector<POINT>& pts
         return;
     size_t n = pts.size();
     size_t segments = closed ? n : n - 1;
+    RECT box = canvas.ClipBounds();
     if (pen.width <= 1) {
         for (size_t i = 0; i < segments; ++i) {
             POINT a = pts[i], b = pts[(i + 1) % n];
-            WalkLine(a, b, [&](int x, int y) {
-                bool on = StyleOn(pen.style, pen.styleCounter++);
+            WalkLine(a, b, box, [&](int x, int y, int64_t step) {
+                bool on = StyleOn(pen.style, pen.styleCounter + step);
                 if (on)
                     canvas.Span(y, x, x + 1, pen.code, &pen.ink);
                 else if (pen.gapDrawn)
                     canvas.Span(y, x, x + 1, pen.code, &pen.gap);
             });
+            pen.styleCounter += LineSteps(a, b);
         }
         return;
     }
-    InkMask mask(canvas.Target());
-    for (size_t i = 0; i < segments; ++i) {
-        POINT a = pts[i], b = pts[(i + 1) % n];
-        WalkLine(a, b, [&](int x, int y) { mask.Disc(x, y, pen.width); });
-        mask.Disc(b.x, b.y, pen.width);
-    }
+    InkMask mask(box);
+    for (size_t i = 0; i < segments; ++i)
+        mask.Stroke(pts[i], pts[(i + 1) % n], pen.width);
     mask.Apply(canvas, pen.code, pen.ink);
 }
 
@@ -235,7 +306,11 @@ void DrawRoundShape(HDC hdc, int left, int top, int right, int bottom, double co
     Pattern fill;
     RealizeSelectedBrush(canvas, fill);
     uint8_t code = Rop3FromRop2(dc.state.rop2);
-    for (int y = int(std::floor(outer.t)); y < int(std::ceil(outer.b)); ++y) {
+    // Only rows that can be seen are walked, however tall the figure.
+    RECT bounds = canvas.ClipBounds();
+    int yTop = std::max<int>(int(std::floor(outer.t)), bounds.top);
+    int yBottom = std::min<int>(int(std::ceil(outer.b)), bounds.bottom);
+    for (int y = yTop; y < yBottom; ++y) {
         int o0, o1, i0 = 0, i1 = 0;
         if (!outer.Row(y, o0, o1))
             continue;
@@ -461,12 +536,16 @@ WINAPI_DECL BOOL DrawFocusRect(HDC hdc, const RECT* rect)
         if (((x + y) & 1) == 0)
             canvas.Span(y, x, x + 1, 0x55, nullptr);
     };
-    for (int x = r.left; x < r.right; ++x) {
+    // Only the part of the outline that can be seen is walked.
+    RECT bounds = canvas.ClipBounds();
+    int x0 = std::max<int>(r.left, bounds.left), x1 = std::min<int>(r.right, bounds.right);
+    int y0 = std::max<int>(r.top + 1, bounds.top), y1 = std::min<int>(r.bottom - 1, bounds.bottom);
+    for (int x = x0; x < x1; ++x) {
         dot(x, r.top);
         if (r.bottom - 1 > r.top)
             dot(x, r.bottom - 1);
     }
-    for (int y = r.top + 1; y < r.bottom - 1; ++y) {
+    for (int y = y0; y < y1; ++y) {
         dot(r.left, y);
         if (r.right - 1 > r.left)
             dot(r.right - 1, y);
