@@ -364,6 +364,12 @@ TEST_F(MenuTest, MenuBarTakesRoomAndOpensOnAPress)
     EXPECT_TRUE(SetMenu(frame, nullptr));
     GetClientRect(frame, &after);
     EXPECT_EQ(after.bottom, before.bottom);
+    EXPECT_TRUE(IsMenu(bar));
+
+    // A window takes its menu bar with it.
+    SetMenu(frame, bar);
+    DestroyWindow(frame);
+    EXPECT_FALSE(IsMenu(bar));
 }
 
 // ---------------------------------------------------------------------------------------

@@ -81,6 +81,28 @@ TEST_F(ScrollTest, PositionsAreClampedToTheRangeAndPage)
     EXPECT_EQ(GetScrollPos(hwnd, SB_VERT), 0);
 }
 
+TEST_F(ScrollTest, SizeHandlerThatFlipsTheBarEnds)
+{
+    // Each WM_SIZE asks for the opposite of what it finds: the flipping stops after a few rounds.
+    int sizes = 0;
+    handler = [&](HWND hwnd, UINT msg, WPARAM, LPARAM, LRESULT* r) {
+        if (msg != WM_SIZE)
+            return false;
+        ++sizes;
+        bool shown = (GetWindowLongA(hwnd, GWL_STYLE) & WS_VSCROLL) != 0;
+        SetScrollRange(hwnd, SB_VERT, 0, shown ? 0 : 10, TRUE);
+        *r = 0;
+        return true;
+    };
+    HWND hwnd = WithBar();
+    ASSERT_NE(hwnd, nullptr);
+    sizes = 0;
+    SetScrollRange(hwnd, SB_VERT, 0, 0, TRUE);
+    EXPECT_GT(sizes, 0);
+    EXPECT_LT(sizes, 20);
+    handler = nullptr;
+}
+
 TEST_F(ScrollTest, BadWindowsAndBarsFail)
 {
     HWND bogus = reinterpret_cast<HWND>(0x7000);

@@ -399,9 +399,10 @@ BOOL EndDialog(HWND dlg, INT_PTR result)
         SetError(ERROR_INVALID_WINDOW_HANDLE);
         return FALSE;
     }
-    DialogState& d = Dialogs()[dlg];
-    d.result = result;
-    d.ended = true;
+    if (auto it = Dialogs().find(dlg); it != Dialogs().end()) {
+        it->second.result = result;
+        it->second.ended = true;
+    }
     if (HWND owner = GetWindow(dlg, GW_OWNER))
         EnableWindow(owner, TRUE);
     ShowWindow(dlg, SW_HIDE);

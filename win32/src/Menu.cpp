@@ -648,24 +648,43 @@ static std::vector<RECT> BarLayout(HWND hwnd, HDC dc)
     if (!m)
         return rects;
     int height = GetSystemMetrics(SM_CYMENU);
-    int top = w->client.top - height - (w->hScrollShown ? 0 : 0);
+    int top = w->client.top - height;
     int left = w->client.left;
     int right = (w->rect.right - w->rect.left) - w->client.left;
     HDC use = dc ? dc : GetWindowDC(hwnd);
     HGDIOBJ oldFont = SelectObject(use, GetStockObject(SYSTEM_FONT));
-    int x = left;
+    std::vector<int> widths;
     for (const MenuItem& it : m->items) {
         SIZE sz{0, 0};
         std::string shown;
-        for (size_t i = 0; i < it.text.size() && it.text[i] != '\t'; ++i)
-            if (it.text[i] != '&' || (i + 1 < it.text.size() && it.text[i + 1] == '&' && (++i, true)))
-                shown += it.text[i];
+        for (size_t i = 0; i < it.text.size() && it.text[i] != '\t'; ++i) {
+            if (it.text[i] == '&') {
+                if (i + 1 < it.text.size() && it.text[i + 1] == '&')
+                    shown += it.text[++i];
+                continue;
+            }
+            shown += it.text[i];
+        }
         GetTextExtentPoint32A(use, shown.c_str(), static_cast<int>(shown.size()), &sz);
-        int width = sz.cx + 16;
-        if (x + width > right && x > left)
-            x = left; // one row only: items past the edge overlap the start, as they cannot be shown
-        rects.push_back(RECT{x, top, x + width, top + height});
-        x += width;
+        widths.push_back(sz.cx + 16);
+    }
+    // Items from the first MF_HELP one on stand at the right end of the bar.
+    size_t help = m->items.size();
+    for (size_t i = 0; i < m->items.size(); ++i)
+        if (m->items[i].flags & MF_RIGHTJUSTIFY) {
+            help = i;
+            break;
+        }
+    int x = left;
+    for (size_t i = 0; i < m->items.size(); ++i) {
+        if (i == help) {
+            int rest = 0;
+            for (size_t k = help; k < widths.size(); ++k)
+                rest += widths[k];
+            x = std::max(x, right - rest);
+        }
+        rects.push_back(RECT{x, top, x + widths[i], top + height});
+        x += widths[i];
     }
     SelectObject(use, oldFont);
     if (!dc)
@@ -700,6 +719,16 @@ void PaintMenuBar(HWND hwnd, HDC dc)
     SetTextColor(dc, oldColor);
     SetBkMode(dc, oldMode);
     SelectObject(dc, oldFont);
+}
+
+// A top-level window takes its menu bar with it when it goes, as in Win32.
+void ForgetMenuBar(HWND hwnd)
+{
+    WindowRecord* w = FindWindowRecord(hwnd);
+    if (!w || (w->style & WS_CHILD) || !w->menu)
+        return;
+    if (FindMenu(w->menu))
+        DestroyTree(w->menu, 0);
 }
 
 // A press on the menu bar opens the pop-up under it (or sends the command of a plain item).

@@ -22,6 +22,7 @@
 namespace win32 {
 
 void ClickMenuBar(HWND hwnd, POINT screen);
+void ForgetMenuBar(HWND hwnd);
 
 namespace {
 
@@ -102,6 +103,11 @@ void Redraw(HWND hwnd, int which)
         w->frameDirty = true;
 }
 
+// Showing or hiding a bar sends WM_SIZE, whose handler often sets the range again; past this
+// depth the bars keep their place, so such a handler cannot recurse without end.
+constexpr int kMaxToggleDepth = 4;
+int g_toggleDepth = 0;
+
 int Apply(HWND hwnd, int which, const SCROLLINFO& si, BOOL redraw)
 {
     Bar* b = FindBar(hwnd, which);
@@ -123,14 +129,17 @@ int Apply(HWND hwnd, int which, const SCROLLINFO& si, BOOL redraw)
         bool now = Scrollable(*b);
         WindowRecord* w = FindWindowRecord(hwnd);
         bool shown = which == SB_HORZ ? w->hScrollShown : w->vScrollShown;
-        if (now && !shown)
+        bool mayToggle = g_toggleDepth < kMaxToggleDepth;
+        ++g_toggleDepth;
+        if (now && !shown && mayToggle)
             SetScrollBarShown(hwnd, which, true);
-        else if (!now && shown && !(si.fMask & SIF_DISABLENOSCROLL))
+        else if (!now && shown && !(si.fMask & SIF_DISABLENOSCROLL) && mayToggle)
             SetScrollBarShown(hwnd, which, false);
         else if (!now && (si.fMask & SIF_DISABLENOSCROLL))
             b->disabled = ESB_DISABLE_BOTH;
         else if (now && !wasScrollable && b->disabled == ESB_DISABLE_BOTH)
             b->disabled = ESB_ENABLE_BOTH;
+        --g_toggleDepth;
         b = FindBar(hwnd, which);
         if (!b)
             return 0;
@@ -333,6 +342,7 @@ bool NonClientHook(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* r
         return false;
     case WM_NCDESTROY:
         ForgetScrollBars(hwnd);
+        ForgetMenuBar(hwnd);
         return false;
     default:
         return false;
