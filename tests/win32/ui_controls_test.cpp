@@ -275,6 +275,24 @@ TEST_F(ControlTest, MultiLineEdit)
     EXPECT_GT(SendMessageA(wrap, EM_GETLINECOUNT, 0, 0), 1);
 }
 
+TEST_F(ControlTest, SingleLineEditWithScrollBars)
+{
+    // The style the kit gives its EDIT controls: one line, both bars, ES_AUTOVSCROLL.
+    HWND edit = Make("EDIT", "", WS_VSCROLL | WS_HSCROLL | ES_AUTOVSCROLL, 6, 10, 10, 200, 60);
+    ASSERT_NE(edit, nullptr);
+    RECT r;
+    GetClientRect(edit, &r);
+    EXPECT_EQ(r.right, 200 - GetSystemMetrics(SM_CXVSCROLL));
+    EXPECT_EQ(r.bottom, 60 - GetSystemMetrics(SM_CYHSCROLL));
+    SetFocus(edit);
+    Win32TestTypeText("typed");
+    Drain();
+    EXPECT_EQ(Text(edit), "typed");
+    // The bars stay, disabled, while there is nothing to scroll.
+    GetClientRect(edit, &r);
+    EXPECT_EQ(r.right, 200 - GetSystemMetrics(SM_CXVSCROLL));
+}
+
 TEST_F(ControlTest, EditPaintsWithCtlColorEdit)
 {
     HWND edit = Make("EDIT", "text", ES_AUTOHSCROLL, 3, 10, 10, 200, 24);

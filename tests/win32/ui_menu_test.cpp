@@ -2,6 +2,7 @@
 // answered through the test interface.
 #include "user_fixture.h"
 
+#include <win32/testing_gdi.h>
 #include <win32/testing_ui.h>
 
 #include <string>
@@ -337,7 +338,12 @@ TEST_F(MenuTest, MenuBarTakesRoomAndOpensOnAPress)
     GetClientRect(frame, &after);
     EXPECT_EQ(after.bottom, before.bottom - GetSystemMetrics(SM_CYMENU));
     EXPECT_TRUE(DrawMenuBar(frame));
+    UpdateWindow(frame);
     Drain();
+    // The bar is painted in the menu colour, past its items too.
+    POINT barPoint{after.right - 4, -GetSystemMetrics(SM_CYMENU) / 2};
+    ClientToScreen(frame, &barPoint);
+    EXPECT_EQ(Win32TestGetScreenPixel(barPoint.x, barPoint.y), GetSysColor(COLOR_MENU));
 
     HWND child = Child(frame, 5, 0, 0, 10, 10);
     SetLastError(0);
