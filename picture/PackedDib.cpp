@@ -1,5 +1,6 @@
 #include "picture/PackedDib.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "picture/Endian.h"
@@ -158,22 +159,33 @@ Result<PackedDib> ReadBmp(ByteSource& source, BmpFileHeader* fileHeader)
     if (file.size < pixelsEnd)
         return Error("BMP: file size field smaller than the pixel data it announces");
 
-    std::vector<uint8_t> bytes(kBmpInfoHeaderSize + 4 * size_t(colours) + stride * height);
+    size_t headerBytes = kBmpInfoHeaderSize + 4 * size_t(colours);
+    std::vector<uint8_t> bytes(headerBytes);
     BmpInfoHeader out = info;
     out.size = kBmpInfoHeaderSize;
     out.height = int32_t(height);
     out.sizeImage = uint32_t(stride * height);
     out.Store(bytes.data());
-    uint8_t* table = bytes.data() + kBmpInfoHeaderSize;
-    if (!in.ReadExact(table, 4 * size_t(colours)))
+    if (!in.ReadExact(bytes.data() + kBmpInfoHeaderSize, 4 * size_t(colours)))
         return Error("BMP: truncated colour table");
     if (!in.Skip(file.offset - tableEnd))
         return Error("BMP: truncated before the pixel data");
-    uint8_t* rows = table + 4 * size_t(colours);
+    // Memory is taken as the rows arrive, so a header that lies about its size costs
+    // only the bytes that are really there.
+    size_t total = headerBytes + size_t(stride) * height;
     for (uint32_t y = 0; y < height; ++y) {
-        uint32_t stored = topDown ? height - 1 - y : y;
-        if (!in.ReadExact(rows + size_t(stored) * stride, stride))
+        size_t at = bytes.size();
+        if (at + stride > bytes.capacity())
+            bytes.reserve(std::min(total, std::max(2 * bytes.capacity(), at + size_t(stride))));
+        bytes.resize(at + stride);
+        if (!in.ReadExact(bytes.data() + at, stride))
             return Error("BMP: truncated pixel data");
+    }
+    if (topDown) {
+        uint8_t* rows = bytes.data() + headerBytes;
+        for (uint32_t y = 0; y < height / 2; ++y)
+            std::swap_ranges(rows + size_t(y) * stride, rows + size_t(y + 1) * stride,
+                rows + size_t(height - 1 - y) * stride);
     }
     return PackedDib(std::move(bytes));
 }

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 #include "picture/PackedDib.h"
 #include "TestImages.h"
@@ -62,6 +63,12 @@ std::string MakeBmp(const BmpSpec& s)
     return f;
 }
 
+void PutLE32At(std::string& s, size_t at, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        s[at + size_t(i)] = char(v >> (8 * i));
+}
+
 Result<PackedDib> Read(const std::string& bytes)
 {
     MemorySource source(bytes);
@@ -111,6 +118,15 @@ TEST(BmpReader, TurnsTopDownRowsBottomUp)
     // The file's first row (the top) becomes the DIB's last.
     EXPECT_EQ(bits[0], 16);
     EXPECT_EQ(bits[12], 0);
+
+    // An odd count keeps its middle row in place.
+    spec.height = -3;
+    Result<PackedDib> three = Read(MakeBmp(spec));
+    ASSERT_TRUE(three.ok()) << three.error();
+    const uint8_t* rows = three.value().Bits();
+    EXPECT_EQ(rows[0], 32);
+    EXPECT_EQ(rows[12], 16);
+    EXPECT_EQ(rows[24], 0);
 }
 
 TEST(BmpReader, CutsLongerInformationHeadersTo40Bytes)
@@ -184,6 +200,50 @@ TEST(BmpReader, RefusesWhatTheHeaderDoesNotFit)
     std::string notBm = MakeBmp(BmpSpec{});
     notBm[1] = 'A';
     EXPECT_FALSE(Read(notBm).ok());
+}
+
+namespace {
+
+// Serves a file and notes the most heap memory the process held while it was being read.
+class HeapWatchingSource final : public ByteSource {
+public:
+    explicit HeapWatchingSource(const std::string& bytes)
+        : m_inner(bytes)
+    {
+    }
+    size_t Read(void* buffer, size_t n) override
+    {
+        m_peak = std::max(m_peak, HeapInUse());
+        return m_inner.Read(buffer, n);
+    }
+    static size_t HeapInUse()
+    {
+        struct mallinfo2 info = mallinfo2();
+        return info.uordblks + info.hblkhd;
+    }
+    size_t Peak() const { return m_peak; }
+
+private:
+    MemorySource m_inner;
+    size_t m_peak = 0;
+};
+
+} // namespace
+
+TEST(BmpReader, TakesMemoryOnlyForTheRowsThatArrive)
+{
+    // One 64 KiB row of a 16384 × 16384 32-bit picture whose headers announce all 1 GiB.
+    BmpSpec spec;
+    spec.width = 16384;
+    spec.height = 1;
+    spec.bits = 32;
+    std::string file = MakeBmp(spec);
+    PutLE32At(file, 2, 54u + 16384u * 4 * 16384);
+    PutLE32At(file, 22, 16384);
+    size_t before = HeapWatchingSource::HeapInUse();
+    HeapWatchingSource source(file);
+    EXPECT_FALSE(ReadBmp(source).ok());
+    EXPECT_LT(source.Peak(), before + (size_t(64) << 20));
 }
 
 TEST(BmpWriter, WritesFileHeaderBeforeTheDib)
