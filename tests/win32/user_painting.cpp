@@ -220,6 +220,18 @@ TEST(SystemTables, ClassicMetricsAndColours)
     EXPECT_TRUE(face);
     EXPECT_EQ(GetSysColorBrush(COLOR_BTNFACE), face);
     EXPECT_EQ(GetSysColorBrush(99), nullptr);
+    // System brushes are shared: deleting one leaves it whole, and no leak is counted for them.
+    int objects = Win32TestGdiObjectCount();
+    for (int index : {COLOR_BTNFACE, COLOR_WINDOW, COLOR_SCROLLBAR}) {
+        SCOPED_TRACE(index);
+        HBRUSH brush = GetSysColorBrush(index);
+        DeleteObject(brush);
+        EXPECT_EQ(GetSysColorBrush(index), brush);
+        LOGBRUSH lb{};
+        EXPECT_EQ(GetObjectA(brush, sizeof lb, &lb), static_cast<int>(sizeof lb));
+        EXPECT_EQ(lb.lbColor, GetSysColor(index));
+    }
+    EXPECT_EQ(Win32TestGdiObjectCount(), objects);
     RECT d;
     GetWindowRect(GetDesktopWindow(), &d);
     EXPECT_EQ(d.right, 1024);

@@ -1,4 +1,5 @@
 // System metrics and colours: the fixed classic table. Also the rectangle helpers of USER.
+#include "GdiObject.h"
 #include "Reset.h"
 #include "WindowRecord.h"
 #include "win32/gdi.h"
@@ -123,8 +124,11 @@ HBRUSH GetSysColorBrush(int index)
 {
     if (index < 0 || index >= kSysColorCount || !&CreateSolidBrush)
         return nullptr;
-    if (!s_sysBrushes[index])
+    if (!s_sysBrushes[index]) {
         s_sysBrushes[index] = CreateSolidBrush(kSysColors[index]);
+        // Shared by every caller: DeleteObject leaves it, as it leaves Win32's system brushes.
+        win32::MarkStockObject(s_sysBrushes[index]);
+    }
     return s_sysBrushes[index];
 }
 
