@@ -142,27 +142,19 @@ BOOL DdeUninitialize(DWORD instance)
     DdeState& s = State();
     if (!FindInstance(instance))
         return FALSE;
-    std::vector<uintptr_t> dead;
-    s.strings.ForEach([&](uintptr_t h, const StringHandle& r) {
-        if (r.instance == instance)
-            dead.push_back(h);
-    });
-    for (uintptr_t h : dead)
-        s.strings.Remove(h);
-    dead.clear();
-    s.data.ForEach([&](uintptr_t h, const DataHandle& r) {
-        if (r.instance == instance)
-            dead.push_back(h);
-    });
-    for (uintptr_t h : dead)
-        s.data.Remove(h);
-    dead.clear();
-    s.conversations.ForEach([&](uintptr_t h, const Conversation& r) {
-        if (r.instance == instance)
-            dead.push_back(h);
-    });
-    for (uintptr_t h : dead)
-        s.conversations.Remove(h);
+    // The instance's strings, data and conversations go with it.
+    auto removeOwned = [instance](auto& table) {
+        std::vector<uintptr_t> dead;
+        table.ForEach([&](uintptr_t h, const auto& r) {
+            if (r.instance == instance)
+                dead.push_back(h);
+        });
+        for (uintptr_t h : dead)
+            table.Remove(h);
+    };
+    removeOwned(s.strings);
+    removeOwned(s.data);
+    removeOwned(s.conversations);
     s.instances.erase(instance);
     return TRUE;
 }
