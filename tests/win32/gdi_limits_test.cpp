@@ -124,6 +124,32 @@ TEST_F(GdiLimits, FarReachingStretchesSampleTheSource)
     EXPECT_TRUE(BitBlt(m.dc, INT_MIN, INT_MIN, INT_MAX, INT_MAX, src.dc, INT_MAX, INT_MAX, SRCCOPY));
 }
 
+TEST_F(GdiLimits, FarReachingDibCallsDrawWhatShowsOrNothing)
+{
+    // A 2 x 2 bottom-up 32-bit DIB: bottom row red, top row blue.
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = 2;
+    info.bmiHeader.biHeight = 2;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    const uint32_t rows[] = {0xFF0000, 0xFF0000, 0x0000FF, 0x0000FF};
+    MemoryDc m(16, 16);
+    m.Fill(RGB(0, 255, 0));
+    EXPECT_EQ(StretchDIBits(m.dc, 0, 0, 16, 16, 0, INT_MIN, 2, INT_MAX, rows, &info, DIB_RGB_COLORS, SRCCOPY), 0);
+    EXPECT_EQ(SetDIBitsToDevice(m.dc, 0, 0, 2, 2, 0, INT_MIN, 0, 2, rows, &info, DIB_RGB_COLORS), 0);
+    EXPECT_EQ(SetDIBitsToDevice(m.dc, 0, 0, 2, 2, 0, INT_MAX, 0, 2, rows, &info, DIB_RGB_COLORS), 0);
+    EXPECT_EQ(m.At(0, 0), RGB(0, 255, 0)) << "nothing of the picture lies there";
+    EXPECT_EQ(StretchDIBits(m.dc, 0, 0, 16, 16, INT_MIN, 0, INT_MAX, 2, rows, &info, DIB_RGB_COLORS, SRCCOPY), 2);
+    // Stretched over a huge rectangle whose middle is the bitmap's top-left corner.
+    EXPECT_EQ(StretchDIBits(m.dc, -kFar, -kFar, 2 * kFar, 2 * kFar, 0, 0, 2, 2, rows, &info, DIB_RGB_COLORS,
+                            SRCCOPY), 2);
+    EXPECT_EQ(m.At(0, 0), RGB(255, 0, 0));
+    EXPECT_EQ(m.At(15, 15), RGB(255, 0, 0));
+    info.bmiHeader.biHeight = INT_MIN;
+    EXPECT_EQ(CreateDIBitmap(m.dc, &info.bmiHeader, CBM_INIT, rows, &info, DIB_RGB_COLORS), nullptr);
+}
+
 TEST_F(GdiLimits, WidePenIsRound)
 {
     // A 5-pixel pen from (5, 8) to (10, 8): a bar five rows high with round ends.

@@ -3,6 +3,7 @@
 #include "Dib.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 using namespace win32;
@@ -152,10 +153,10 @@ WINAPI_DECL HBITMAP CreateDIBitmap(HDC hdc, const BITMAPINFOHEADER* header, DWOR
         return nullptr;
     if (hdc && !FindDc(hdc))
         return nullptr;
-    LONG height = header->biHeight < 0 ? -header->biHeight : header->biHeight;
+    int64_t height = std::abs(int64_t(header->biHeight));
     if (!IsBitmapSizeAllowed(header->biWidth, height))
         return nullptr;
-    HBITMAP h = NewBitmap(header->biWidth, height, MakesMono(hdc));
+    HBITMAP h = NewBitmap(header->biWidth, int(height), MakesMono(hdc));
     if (h && (init & CBM_INIT) && bits && info) {
         if (!SetDIBits(hdc, h, 0, UINT(height), bits, info, usage)) {
             DeleteObject(h);
@@ -296,6 +297,8 @@ WINAPI_DECL int StretchDIBits(HDC hdc, int xDest, int yDest, int destWidth, int 
     if (!ParseDibInfo(info, usage, SelectedPalette(*dc), f))
         return 0;
     // Source y counts from the DIB's first row in memory: the bottom row for a bottom-up DIB.
+    ySrc = ClampCoordinate(ySrc);
+    srcHeight = ClampCoordinate(srcHeight);
     int top = f.topDown ? ySrc : f.height - ySrc - srcHeight;
     int r0 = std::clamp(std::min(top, top + srcHeight), 0, f.height);
     int r1 = std::clamp(std::max(top, top + srcHeight), 0, f.height);
@@ -305,7 +308,7 @@ WINAPI_DECL int StretchDIBits(HDC hdc, int xDest, int yDest, int destWidth, int 
     ReadRows(f, bits, 0, r0, r1, image);
     Canvas canvas(hdc);
     POINT a = canvas.ToSurface(xDest, yDest);
-    POINT b = canvas.ToSurface(xDest + destWidth, yDest + destHeight);
+    POINT b = canvas.ToSurface(ClampCoordinate(int64_t(xDest) + destWidth), ClampCoordinate(int64_t(yDest) + destHeight));
     BlitSource source;
     source.surface = &image;
     BlitToCanvas(canvas, a.x, a.y, b.x - a.x, b.y - a.y, &source, xSrc, top - r0, srcWidth, srcHeight, rop);
@@ -324,6 +327,7 @@ WINAPI_DECL int SetDIBitsToDevice(HDC hdc, int xDest, int yDest, DWORD width, DW
         height > DWORD(kMaxBitmapSide) || startScan >= UINT(f.height))
         return 0;
     int w = int(width), h = int(height);
+    ySrc = ClampCoordinate(ySrc);
     int top = f.topDown ? ySrc : f.height - ySrc - h;
     // Only the scan lines given are drawn.
     UINT last = std::min<UINT>(startScan + std::min<UINT>(lines, UINT(f.height)), UINT(f.height));

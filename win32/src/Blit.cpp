@@ -50,6 +50,8 @@ void RealizeSelectedBrush(Canvas& canvas, Pattern& out)
 void BlitToCanvas(Canvas& dest, int x, int y, int width, int height, const BlitSource* source, int xSrc, int ySrc,
                   int srcWidth, int srcHeight, DWORD rop)
 {
+    for (int* v : {&x, &y, &width, &height, &xSrc, &ySrc, &srcWidth, &srcHeight})
+        *v = ClampCoordinate(*v);
     uint8_t code = uint8_t(rop >> 16);
     bool usesSource = RopUsesSource(code);
     if (!usesSource)

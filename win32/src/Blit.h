@@ -6,6 +6,7 @@
 
 namespace win32 {
 
+
 struct BlitSource {
     const Surface* surface = nullptr;
     bool mono = false;
@@ -15,6 +16,7 @@ struct BlitSource {
 };
 
 // Rectangles are in surface pixels (destination) and source pixels; negative sizes mirror.
+// Values beyond the coordinate limit are taken at the limit.
 void BlitToCanvas(Canvas& dest, int x, int y, int width, int height, const BlitSource* source, int xSrc, int ySrc,
                   int srcWidth, int srcHeight, DWORD rop);
 

@@ -1,22 +1,14 @@
 // BitBlt, StretchBlt and PatBlt: logical rectangles mapped to pixels on both sides.
 #include "Blit.h"
 
-#include <algorithm>
-#include <cstdint>
-
 using namespace win32;
 
 namespace {
 
-int Sum(int a, int b)
-{
-    return int(std::clamp<int64_t>(int64_t(a) + b, INT32_MIN, INT32_MAX));
-}
-
 RECT MapRect(Canvas& canvas, int x, int y, int w, int h)
 {
     POINT a = canvas.ToSurface(x, y);
-    POINT b = canvas.ToSurface(Sum(x, w), Sum(y, h));
+    POINT b = canvas.ToSurface(ClampCoordinate(int64_t(x) + w), ClampCoordinate(int64_t(y) + h));
     return RECT{a.x, a.y, b.x, b.y};
 }
 

@@ -213,11 +213,8 @@ Canvas::~Canvas()
 
 POINT Canvas::ToSurface(int x, int y) const
 {
-    // Win32 draws within 27-bit coordinates; keeping to them leaves room for any sum below.
-    constexpr int64_t limit = int64_t(1) << 27;
     POINT p = LogicalToDevice(m_dc->state, x, y);
-    return POINT{LONG(std::clamp<int64_t>(int64_t(p.x) + m_dc->origin.x, -limit, limit)),
-                 LONG(std::clamp<int64_t>(int64_t(p.y) + m_dc->origin.y, -limit, limit))};
+    return POINT{ClampCoordinate(int64_t(p.x) + m_dc->origin.x), ClampCoordinate(int64_t(p.y) + m_dc->origin.y)};
 }
 
 uint32_t Canvas::Pixel(COLORREF c)

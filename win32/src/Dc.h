@@ -15,6 +15,15 @@
 
 namespace win32 {
 
+// Win32 draws within 27-bit coordinates; positions and sizes kept to them leave room for any
+// sum of two.
+constexpr int64_t kCoordinateLimit = int64_t(1) << 27;
+
+inline int ClampCoordinate(int64_t v)
+{
+    return int(std::clamp(v, -kCoordinateLimit, kCoordinateLimit));
+}
+
 enum class DcKind { Memory, Screen, Window };
 
 struct DcState {
