@@ -247,6 +247,18 @@ TEST_F(DialogTest, KeyboardNavigation)
     char text[16];
     GetDlgItemTextA(dlg, 1001, text, sizeof text);
     EXPECT_STREQ(text, "abc");
+    // A mnemonic of a label focuses the control after it.
+    SetFocus(ok);
+    Win32TestTypeChar('n');
+    pump();
+    EXPECT_EQ(GetFocus(), edit);
+    GetDlgItemTextA(dlg, 1001, text, sizeof text);
+    EXPECT_STREQ(text, "abc"); // the whole text is selected, nothing typed
+    DWORD a = 1, b = 0;
+    SendMessageA(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&a), reinterpret_cast<LPARAM>(&b));
+    EXPECT_EQ(a, 0u);
+    EXPECT_EQ(b, 3u);
+
     HWND other = Top(0, 0, 10, 10);
     MSG foreign{other, WM_KEYDOWN, VK_TAB, 0, 0, {0, 0}};
     EXPECT_FALSE(IsDialogMessageA(dlg, &foreign));
