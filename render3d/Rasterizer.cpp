@@ -334,16 +334,23 @@ void Rasterizer::Line(const ScreenVertex& a, const ScreenVertex& b, const Raster
         return true;
     };
     float lx0 = float(state.clipX0), ly0 = float(state.clipY0);
-    float lx1 = float(state.clipX1) - 0.001f, ly1 = float(state.clipY1) - 0.001f;
+    float lx1 = float(state.clipX1), ly1 = float(state.clipY1);
     if (!clip(-dx, a.x - lx0) || !clip(dx, lx1 - a.x) || !clip(-dy, a.y - ly0) || !clip(dy, ly1 - a.y))
         return;
-    int steps = int(std::ceil(std::max(std::fabs(dx), std::fabs(dy)) * (t1 - t0)));
-    steps = std::max(steps, 1);
-    for (int s = 0; s <= steps; ++s) {
-        float t = t0 + (t1 - t0) * float(s) / float(steps);
+    // One pixel per column (or row, when the line is steeper), from the pixel holding its
+    // start up to but not including the pixel holding its end: the sides of an outline then
+    // cover each pixel once, corners included, and a transparent one blends each pixel once.
+    const bool xMajor = std::fabs(dx) >= std::fabs(dy);
+    const float origin = xMajor ? a.x : a.y, d = xMajor ? dx : dy;
+    if (d == 0)
+        return;
+    const int step = d > 0 ? 1 : -1;
+    const int end = int(std::floor(origin + d * t1));
+    for (int i = int(std::floor(origin + d * t0)); i != end; i += step) {
+        float t = std::clamp((float(i) + 0.5f - origin) / d, t0, t1);
         ScreenVertex p;
-        p.x = a.x + dx * t;
-        p.y = a.y + dy * t;
+        p.x = xMajor ? float(i) + 0.5f : a.x + dx * t;
+        p.y = xMajor ? a.y + dy * t : float(i) + 0.5f;
         p.q = 1;
         p.depth = a.depth + (b.depth - a.depth) * t;
         p.u = p.v = 0;

@@ -294,6 +294,35 @@ TEST_F(Rendering, WireframeDrawsOnlyTheEdges)
     EXPECT_GE(edge, 24);
 }
 
+TEST_F(Rendering, TransparentOutlinesBlendEachPixelOnce)
+{
+    // A half-transparent green outline, straight and slanted: every pixel it covers shows
+    // the same half green, corners included, and each side is one pixel wide.
+    for (float turn : { 0.0f, 30.0f }) {
+        SCOPED_TRACE(turn);
+        Quelm3dHandle sq = Square(0, 0, 0, 1, 0, 1, 0, 0.5f, 1);
+        _Quelm3DShapeSetGeometrySampling(sq, 2);
+        _Quelm3DRotate(sq, 0, 0, 1, turn, 1);
+        _Quelm3DAddShapeToScene(scene, sq);
+        Frame();
+        int covered = 0;
+        for (int y = 0; y < 64; ++y) {
+            int inRow = 0;
+            for (int x = 0; x < 64; ++x) {
+                uint32_t p = Pixel(x, y);
+                if (p == 0)
+                    continue;
+                ++covered;
+                ++inRow;
+                EXPECT_EQ(p, 0x007F00u) << x << "," << y;
+            }
+            EXPECT_LE(inRow, turn == 0 ? 64 : 4) << y;
+        }
+        EXPECT_GT(covered, 40);
+        _Quelm3DDeleteShape(sq);
+    }
+}
+
 TEST_F(Rendering, PointCloudDrawsOnlyTheVertices)
 {
     Quelm3dHandle sq = Square(0, 0, 0, 1, 1, 1, 1);
