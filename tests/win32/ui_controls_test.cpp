@@ -224,6 +224,11 @@ TEST_F(ControlTest, EditStylesFilterInput)
     Drain();
     EXPECT_EQ(Text(edit), "abc");
     EXPECT_EQ(Notes(edit, EN_MAXTEXT).size(), 1u);
+    // The limit is the user's: the program may set longer text.
+    SetWindowTextA(edit, "longer than three");
+    EXPECT_EQ(Text(edit), "longer than three");
+    HWND fresh = Make("EDIT", "", ES_AUTOHSCROLL, 202, 10, 90, 200, 24);
+    EXPECT_EQ(SendMessageA(fresh, EM_GETLIMITTEXT, 0, 0), 32767);
 
     // Without ES_AUTOHSCROLL a single-line field takes only what fits.
     HWND narrow = Make("EDIT", "", 0, 201, 10, 50, 30, 24);

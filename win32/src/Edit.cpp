@@ -17,7 +17,8 @@
 namespace win32 {
 namespace {
 
-constexpr size_t kSingleLineLimit = 30000;
+// What a user may type before EM_LIMITTEXT says otherwise; text set by the program is not cut.
+constexpr size_t kDefaultLimit = 32767;
 constexpr size_t kMaxLimit = 0x7FFFFFFE;
 constexpr int kMargin = 2;
 
@@ -25,7 +26,7 @@ struct EditState {
     std::string text;
     size_t anchor = 0; // the fixed end of the selection
     size_t caret = 0;  // the moving end
-    size_t limit = kSingleLineLimit;
+    size_t limit = kDefaultLimit;
     bool modified = false;
     bool focused = false;
     bool tracking = false;
@@ -593,8 +594,6 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         WindowRecord* w = FindWindowRecord(hwnd);
         if (w) {
             st.text = w->text;
-            if (w->style & ES_MULTILINE)
-                st.limit = kMaxLimit;
             if (w->style & ES_PASSWORD)
                 st.password = '*';
             st.vScroll = (w->style & WS_VSCROLL) != 0;
@@ -638,8 +637,6 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         if (StyleOf(hwnd) & ES_LOWERCASE)
             for (char& c : s)
                 c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        if (s.size() > e->limit)
-            s.resize(e->limit);
         e->text = std::move(s);
         e->anchor = e->caret = 0;
         e->firstLine = 0;
@@ -782,7 +779,7 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         return 0;
     case EM_LIMITTEXT: {
         size_t n = static_cast<size_t>(static_cast<DWORD>(wParam));
-        e->limit = n == 0 ? (Multi(hwnd) ? kMaxLimit : kMaxLimit) : std::min(n, kMaxLimit);
+        e->limit = n == 0 ? kMaxLimit : std::min(n, kMaxLimit);
         return 0;
     }
     case EM_GETLIMITTEXT:
