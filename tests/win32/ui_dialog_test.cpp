@@ -183,6 +183,13 @@ TEST_F(DialogTest, MessageResultComesFromTheWindowLong)
     dlog.customResult = 0x5150;
     EXPECT_EQ(SendMessageA(dlg, WM_USER + 5, 0, 0), 0x5150);
     EXPECT_EQ(SendMessageA(dlg, WM_USER + 6, 0, 0), 0); // unhandled: default processing
+    // DM_REPOSITION brings a dialog back onto the screen.
+    SetWindowPos(dlg, nullptr, -300, 5000, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    SendMessageA(dlg, DM_REPOSITION, 0, 0);
+    RECT r;
+    GetWindowRect(dlg, &r);
+    EXPECT_EQ(r.left, 0);
+    EXPECT_EQ(r.bottom, GetSystemMetrics(SM_CYSCREEN));
 }
 
 TEST_F(DialogTest, KeyboardNavigation)

@@ -232,6 +232,18 @@ LRESULT DefDlgProcA(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam)
             SendMessageA(now, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
         return TRUE;
     }
+    case DM_REPOSITION: {
+        // A top-level dialog is moved back inside the screen.
+        if (GetWindowLongA(dlg, GWL_STYLE) & WS_CHILD)
+            return 0;
+        RECT r;
+        GetWindowRect(dlg, &r);
+        int x = std::max<LONG>(0, std::min<LONG>(r.left, ScreenWidth() - (r.right - r.left)));
+        int y = std::max<LONG>(0, std::min<LONG>(r.top, ScreenHeight() - (r.bottom - r.top)));
+        if (x != r.left || y != r.top)
+            SetWindowPos(dlg, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        return 0;
+    }
     case WM_SETFONT:
         if (d) {
             if (d->ownsFont && d->font && d->font != reinterpret_cast<HFONT>(wParam))
