@@ -40,7 +40,12 @@ QvNode* QvGroup::getChild(int index) const
 
 int QvGroup::getNumChildren() const { return m_children->getLength(); }
 
-void QvGroup::addChild(QvNode* child) { m_children->append(child); }
+void QvGroup::addChild(QvNode* child)
+{
+    m_children->append(child);
+    if (child && child->getTreeDepth() >= m_treeDepth)
+        m_treeDepth = child->getTreeDepth() + 1;
+}
 
 bool QvGroup::readInstance(QvReader* reader)
 {
@@ -80,6 +85,6 @@ bool QvGroup::readChildrenInto(QvReader* reader, QvNode*& last)
         last = child;
         if (!child)
             return true;
-        m_children->append(child);
+        addChild(child);
     }
 }

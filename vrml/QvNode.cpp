@@ -186,8 +186,10 @@ QvNode* QvNode::readReference(QvReader* reader)
         return nullptr;
     }
     QvNode* node = reader->findReference(name);
-    // A node still being read cannot be its own descendant.
-    if (!node || reader->isOpenNode(node)) {
+    // A node still being read cannot be its own descendant, and a shared subtree may
+    // not carry the tree deeper than nesting in the text could: chains of groups that
+    // each use the one before would otherwise deepen it without bound.
+    if (!node || reader->isOpenNode(node) || reader->getOpenDepth() + node->getTreeDepth() > QvReader::kMaxNodeDepth) {
         postReadError(reader, "Unknown reference \"%s\"", name.getString());
         return nullptr;
     }

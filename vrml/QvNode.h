@@ -34,6 +34,8 @@ public:
     QvAtom getName() const { return m_name ? QvAtom(m_name) : QvAtom(); }
     void setName(const QvAtom& name);
     int isBuiltIn() const { return m_builtIn; }
+    // Levels of the tree below and including the node: 1 for a leaf.
+    int getTreeDepth() const { return m_treeDepth; }
     QvChildArray* getChildList() const { return m_children; }
 
     // The grammar.
@@ -62,6 +64,7 @@ protected:
 
     int m_builtIn = 1;
     QvChildArray* m_children = nullptr;
+    int m_treeDepth = 1;
 
 private:
     // Frees a node whose read failed and forgets its DEF name.

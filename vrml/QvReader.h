@@ -26,7 +26,8 @@ public:
     static constexpr int kMaxIdentifier = 255;
     static constexpr int kMaxHeaderLine = 255;
     static constexpr int kMaxNumberText = 31;
-    // Nodes nest no deeper than this; a deeper node fails like a malformed one.
+    // Nodes nest no deeper than this, in the text or through USE; a deeper node fails
+    // like a malformed one.
     static constexpr int kMaxNodeDepth = 500;
 
     QvReader();

@@ -308,6 +308,31 @@ TEST(VrmlGrammar, DeepNestingFailsInsteadOfOverflowing)
     EXPECT_EQ(ok.count(), 1);
 }
 
+TEST(VrmlGrammar, ChainsOfUsesCannotBuildAnUnboundedTree)
+{
+    // Each group holds the one before it: nesting in the text stays 1 deep, but the
+    // tree would grow one level per group and its deletion and traversal recurse.
+    std::string chain = "DEF N0 Group {}\n";
+    for (int i = 1; i < 200000; ++i)
+        chain += "DEF N" + std::to_string(i) + " Group { USE N" + std::to_string(i - 1) + " }\n";
+    VrmlFile file(World(chain));
+    EXPECT_FALSE(file.ok());
+    ASSERT_GT(file.count(), 0);
+    int depth = 0;
+    for (QvNode* node = file.child(file.count() - 1); node; ++depth) {
+        auto* group = dynamic_cast<QvGroup*>(node);
+        node = group && group->getNumChildren() ? group->getChild(0) : nullptr;
+    }
+    EXPECT_LE(depth, QvReader::kMaxNodeDepth);
+    // A chain that stays within the bound reads whole.
+    std::string shortChain = "DEF N0 Group {}\n";
+    for (int i = 1; i < 300; ++i)
+        shortChain += "DEF N" + std::to_string(i) + " Separator { USE N" + std::to_string(i - 1) + " Cube {} }\n";
+    VrmlFile fine(World(shortChain));
+    EXPECT_TRUE(fine.ok());
+    EXPECT_EQ(fine.count(), 300);
+}
+
 TEST(VrmlGrammar, CountsNodesCreated)
 {
     VrmlFile file(World("Separator { Cube {} Unknown { x 1 } USE Nothing }"));
