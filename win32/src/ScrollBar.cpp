@@ -317,7 +317,8 @@ bool NonClientHook(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* r
     switch (msg) {
     case WM_NCPAINT: {
         WindowRecord* w = FindWindowRecord(hwnd);
-        if (!w || w->process != 0 || (!w->hScrollShown && !w->vScrollShown && !(w->menu && !(w->style & WS_CHILD))))
+        if (!w || w->process != 0 || (!w->hScrollShown && !w->vScrollShown && !(w->menu && !(w->style & WS_CHILD))) ||
+            !IsShownOnScreen(hwnd))
             return false;
         HDC dc = GetWindowDC(hwnd);
         if (!dc)
