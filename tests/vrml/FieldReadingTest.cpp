@@ -126,11 +126,15 @@ TEST(VrmlFields, ImagesPackComponentsMostSignificantFirst)
         {"Texture2 { image 1 1 2 0xABCD }", "image", true, "1 1 2 171 205"},
         {"Texture2 { image 0 0 0 }", "image", true, "0 0 0"},
         {"Texture2 { image 0 5 3 }", "image", true, "0 5 3"},
-        {"Texture2 { image 1 1 5 1 }", "image", false, "1 1 5"},
-        {"Texture2 { image 1 1 0 1 }", "image", false, "1 1 0"},
-        {"Texture2 { image 32767 32767 4 1 }", "image", false, "32767 32767 4"},
-        {"Texture2 { image -2 -2 1 1 2 3 4 }", "image", false, "-2 -2 1"},
-        {"Texture2 { image 2 2 1 1 2 3 }", "image", false, "2 2 1"},
+        // A failed image is empty: its sizes never promise bytes it does not hold.
+        {"Texture2 { image 1 1 5 1 }", "image", false, "0 0 0"},
+        {"Texture2 { image 0 0 7 }", "image", false, "0 0 0"},
+        {"Texture2 { image 1 1 0 1 }", "image", false, "0 0 0"},
+        {"Texture2 { image 32767 32767 4 1 }", "image", false, "0 0 0"},
+        {"Texture2 { image -2 -2 1 1 2 3 4 }", "image", false, "0 0 0"},
+        {"Texture2 { image 2 2 1 1 2 3 }", "image", false, "0 0 0"},
+        {"Texture2 { image 1 1 1 9 image 4 x }", "image", false, "0 0 0"},
+        {"Texture2 { image 1 1 3 0xFF0000 image 2 1 3 7 x }", "image", false, "0 0 0"},
     };
     for (const Case& c : cases)
         Check(c);
