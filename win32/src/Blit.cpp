@@ -59,29 +59,20 @@ void BlitToCanvas(Canvas& dest, int x, int y, int width, int height, const BlitS
     if (usesSource && (!source || !source->surface))
         return;
 
-    // A negative size on either side mirrors; normalise the destination to positive sizes.
+    // A negative size on either side mirrors; normalise both sides to positive sizes.
     bool mirrorX = false, mirrorY = false;
-    if (width < 0) {
-        x += width;
-        width = -width;
-        mirrorX = !mirrorX;
-    }
-    if (height < 0) {
-        y += height;
-        height = -height;
-        mirrorY = !mirrorY;
-    }
+    auto normalise = [](int& at, int& size, bool& mirror) {
+        if (size < 0) {
+            at += size;
+            size = -size;
+            mirror = !mirror;
+        }
+    };
+    normalise(x, width, mirrorX);
+    normalise(y, height, mirrorY);
     if (source) {
-        if (srcWidth < 0) {
-            xSrc += srcWidth;
-            srcWidth = -srcWidth;
-            mirrorX = !mirrorX;
-        }
-        if (srcHeight < 0) {
-            ySrc += srcHeight;
-            srcHeight = -srcHeight;
-            mirrorY = !mirrorY;
-        }
+        normalise(xSrc, srcWidth, mirrorX);
+        normalise(ySrc, srcHeight, mirrorY);
         if (srcWidth == 0 || srcHeight == 0)
             return;
     }

@@ -213,42 +213,47 @@ WINAPI_DECL UINT GetTextAlign(HDC hdc)
     return dc ? dc->state.textAlign : 0xFFFFFFFF;
 }
 
-WINAPI_DECL BOOL SetBrushOrgEx(HDC hdc, int x, int y, LPPOINT old)
+namespace {
+
+// SetBrushOrgEx, MoveToEx and their getters.
+BOOL SetPoint(HDC hdc, POINT win32::DcState::*field, int x, int y, LPPOINT old)
 {
     win32::DcRecord* dc = win32::FindDc(hdc);
     if (!dc)
         return FALSE;
     if (old)
-        *old = dc->state.brushOrg;
-    dc->state.brushOrg = POINT{x, y};
+        *old = dc->state.*field;
+    dc->state.*field = POINT{x, y};
     return TRUE;
+}
+
+BOOL GetPoint(HDC hdc, POINT win32::DcState::*field, LPPOINT out)
+{
+    win32::DcRecord* dc = win32::FindDc(hdc);
+    if (!dc || !out)
+        return FALSE;
+    *out = dc->state.*field;
+    return TRUE;
+}
+
+} // namespace
+
+WINAPI_DECL BOOL SetBrushOrgEx(HDC hdc, int x, int y, LPPOINT old)
+{
+    return SetPoint(hdc, &win32::DcState::brushOrg, x, y, old);
 }
 
 WINAPI_DECL BOOL GetBrushOrgEx(HDC hdc, LPPOINT org)
 {
-    win32::DcRecord* dc = win32::FindDc(hdc);
-    if (!dc || !org)
-        return FALSE;
-    *org = dc->state.brushOrg;
-    return TRUE;
+    return GetPoint(hdc, &win32::DcState::brushOrg, org);
 }
 
 WINAPI_DECL BOOL MoveToEx(HDC hdc, int x, int y, LPPOINT old)
 {
-    win32::DcRecord* dc = win32::FindDc(hdc);
-    if (!dc)
-        return FALSE;
-    if (old)
-        *old = dc->state.position;
-    dc->state.position = POINT{x, y};
-    return TRUE;
+    return SetPoint(hdc, &win32::DcState::position, x, y, old);
 }
 
 WINAPI_DECL BOOL GetCurrentPositionEx(HDC hdc, LPPOINT pos)
 {
-    win32::DcRecord* dc = win32::FindDc(hdc);
-    if (!dc || !pos)
-        return FALSE;
-    *pos = dc->state.position;
-    return TRUE;
+    return GetPoint(hdc, &win32::DcState::position, pos);
 }

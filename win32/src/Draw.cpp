@@ -279,12 +279,15 @@ struct RoundShape {
     }
 };
 
-void DrawRoundShape(HDC hdc, int left, int top, int right, int bottom, double cornerW, double cornerH, bool ellipse)
+// Rectangle, RoundRect (logical corner sizes) and Ellipse.
+BOOL DrawRoundShape(HDC hdc, int left, int top, int right, int bottom, int cornerWidth, int cornerHeight, bool ellipse)
 {
     Canvas canvas(hdc);
     if (!canvas)
-        return;
+        return FALSE;
     DcRecord& dc = canvas.Dc();
+    double cornerW = LengthToDevice(dc.state, cornerWidth, false);
+    double cornerH = LengthToDevice(dc.state, cornerHeight, true);
     POINT a = canvas.ToSurface(left, top), c = canvas.ToSurface(right, bottom);
     RECT box = NormalRect(a.x, a.y, c.x, c.y);
     PenState pen = MakePen(canvas);
@@ -326,6 +329,7 @@ void DrawRoundShape(HDC hdc, int left, int top, int right, int bottom, double co
             canvas.Span(y, i1, o1, pen.code, &pen.ink);
         }
     }
+    return TRUE;
 }
 
 std::vector<POINT> ToSurface(Canvas& canvas, const POINT* points, int count)
@@ -450,28 +454,17 @@ WINAPI_DECL BOOL Polygon(HDC hdc, const POINT* points, int count)
 
 WINAPI_DECL BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom)
 {
-    if (!FindDc(hdc))
-        return FALSE;
-    DrawRoundShape(hdc, left, top, right, bottom, 0, 0, false);
-    return TRUE;
+    return DrawRoundShape(hdc, left, top, right, bottom, 0, 0, false);
 }
 
 WINAPI_DECL BOOL RoundRect(HDC hdc, int left, int top, int right, int bottom, int width, int height)
 {
-    DcRecord* dc = FindDc(hdc);
-    if (!dc)
-        return FALSE;
-    DrawRoundShape(hdc, left, top, right, bottom, LengthToDevice(dc->state, width, false),
-                   LengthToDevice(dc->state, height, true), false);
-    return TRUE;
+    return DrawRoundShape(hdc, left, top, right, bottom, width, height, false);
 }
 
 WINAPI_DECL BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom)
 {
-    if (!FindDc(hdc))
-        return FALSE;
-    DrawRoundShape(hdc, left, top, right, bottom, 0, 0, true);
-    return TRUE;
+    return DrawRoundShape(hdc, left, top, right, bottom, 0, 0, true);
 }
 
 WINAPI_DECL int FillRect(HDC hdc, const RECT* rect, HBRUSH brush)

@@ -175,22 +175,26 @@ WINAPI_DECL BOOL GetViewportExtEx(HDC hdc, LPSIZE ext)
     return GetSize(hdc, &DcState::viewportExt, ext);
 }
 
-WINAPI_DECL BOOL DPtoLP(HDC hdc, LPPOINT points, int count)
+namespace {
+
+BOOL ConvertPoints(HDC hdc, LPPOINT points, int count, POINT (*convert)(const DcState&, int, int))
 {
     DcRecord* dc = win32::FindDc(hdc);
     if (!dc || (!points && count > 0) || count < 0)
         return FALSE;
     for (int i = 0; i < count; ++i)
-        points[i] = win32::DeviceToLogical(dc->state, points[i].x, points[i].y);
+        points[i] = convert(dc->state, points[i].x, points[i].y);
     return TRUE;
+}
+
+} // namespace
+
+WINAPI_DECL BOOL DPtoLP(HDC hdc, LPPOINT points, int count)
+{
+    return ConvertPoints(hdc, points, count, win32::DeviceToLogical);
 }
 
 WINAPI_DECL BOOL LPtoDP(HDC hdc, LPPOINT points, int count)
 {
-    DcRecord* dc = win32::FindDc(hdc);
-    if (!dc || (!points && count > 0) || count < 0)
-        return FALSE;
-    for (int i = 0; i < count; ++i)
-        points[i] = win32::LogicalToDevice(dc->state, points[i].x, points[i].y);
-    return TRUE;
+    return ConvertPoints(hdc, points, count, win32::LogicalToDevice);
 }
