@@ -12,6 +12,7 @@
 #include "kit/QuelmStreamFile.h"
 #include "kit/QuelmTextUtil.h"
 #include "kit/DynArray.h"
+#include "picture/ConverterSettings.h"
 
 using QuelmTextUtil::CopyBounded;
 using QuelmTextUtil::View;
@@ -19,6 +20,7 @@ using QuelmTextUtil::View;
 namespace {
 
 constexpr const char* kDefaultIniFile = "quelmkit.ini";
+constexpr int kDefaultGzipOutputLimit = 256 * 1024 * 1024;
 constexpr const char* kWinIni = "win.ini";
 constexpr int kMaxPathChars = QK_PATH_SIZE - 1;
 constexpr int kUniqueTries = 32767;
@@ -161,6 +163,10 @@ void QuelmResourceMgr::ReadSystemPaths()
         GetPrivateProfileStringA("System", key.name, key.fallback, value, sizeof value, m_iniFile);
         CopyBounded(key.field, QuelmTextUtil::Lower(value), QK_PATH_SIZE);
     }
+    picture::ConverterSettings::SetWorkPath(m_dataPath);
+    // The most bytes gzip unpacking may write into its work file.
+    int limit = GetPrivateProfileIntA("QuelmKit", "MaxGzipOutput", kDefaultGzipOutputLimit, m_iniFile);
+    picture::ConverterSettings::SetGzipOutputLimit(static_cast<uint64_t>(limit > 0 ? limit : kDefaultGzipOutputLimit));
 }
 
 void QuelmResourceMgr::ReadWinINI(const char*)
@@ -407,7 +413,13 @@ const char* QuelmResourceMgr::szSetSystemPath(const char* path) { return SetPath
 const char* QuelmResourceMgr::szSetDesktopPath(const char* path) { return SetPath(m_desktopPath, path); }
 const char* QuelmResourceMgr::szSetAppPath(const char* path) { return SetPath(m_appPath, path); }
 const char* QuelmResourceMgr::szSetHelpPath(const char* path) { return SetPath(m_helpPath, path); }
-const char* QuelmResourceMgr::szSetDataPath(const char* path) { return SetPath(m_dataPath, path); }
+const char* QuelmResourceMgr::szSetDataPath(const char* path)
+{
+    // The converters keep their work files in the data path.
+    const char* result = SetPath(m_dataPath, path);
+    picture::ConverterSettings::SetWorkPath(m_dataPath);
+    return result;
+}
 const char* QuelmResourceMgr::szSetOSPath(const char* path) { return SetPath(m_osPath, path); }
 const char* QuelmResourceMgr::szSetIniFile(const char* name) { return SetPath(m_iniFile, name); }
 

@@ -1,6 +1,7 @@
 #include <string>
 
 #include "container_session.h"
+#include "picture/ConverterSettings.h"
 
 namespace {
 
@@ -8,7 +9,8 @@ class ResourceSettings : public KitSessionTest {
 protected:
     void WriteSettings() override
     {
-        WriteFile("quelmkit.ini", "[System]\nDataPath=D:\\Omlar\\DATA\\\nSystemPath=C:\\Sys\\\n");
+        WriteFile("quelmkit.ini",
+            "[System]\nDataPath=D:\\Omlar\\DATA\\\nSystemPath=C:\\Sys\\\n[QuelmKit]\nMaxGzipOutput=4096\n");
         WriteFile("win.ini", "[intl]\niTime=1\nsDate=.\nsTime=h\nsShortDate=dd.MM.yyyy\n");
     }
 };
@@ -25,6 +27,16 @@ TEST_F(ResourceSettings, PathsComeLowerCasedFromTheKitIni)
     resources->GetOSPath(path);
     EXPECT_STREQ(path, "c:\\dos\\");
     EXPECT_STREQ(resources->szGetIniFile(), "quelmkit.ini");
+}
+
+TEST_F(ResourceSettings, ConvertersWorkInTheDataPathWithTheIniLimit)
+{
+    EXPECT_EQ(picture::ConverterSettings::WorkPath(), "d:\\omlar\\data\\");
+    EXPECT_EQ(picture::ConverterSettings::GzipOutputLimit(), 4096u);
+    resources->szSetDataPath("c:\\vok\\data\\");
+    EXPECT_EQ(picture::ConverterSettings::WorkFile("output.wrl"), "c:\\vok\\data\\output.wrl");
+    picture::ConverterSettings::SetWorkPath("");
+    picture::ConverterSettings::SetGzipOutputLimit(256u << 20);
 }
 
 TEST_F(ResourceSettings, LongPathsAreCutToTheField)
