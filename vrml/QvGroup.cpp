@@ -2,10 +2,7 @@
 // Children in order, with no fields of its own.
 #include "vrml/QvGroup.h"
 
-#include <cstring>
-
 #include "vrml/QvChildArray.h"
-#include "vrml/QvError.h"
 #include "vrml/QvFieldTable.h"
 #include "vrml/QvReader.h"
 #include "vrml/QvTraversal.h"
@@ -50,19 +47,9 @@ void QvGroup::addChild(QvNode* child)
 bool QvGroup::readInstance(QvReader* reader)
 {
     QvFieldTable* table = getFieldData();
-    if (!isBuiltIn()) {
-        QvAtom name;
-        if (reader->read(name, true) && !name.isEmpty()) {
-            if (std::strcmp(name.getString(), "fields") == 0) {
-                if (!table->readFieldTypes(reader, this)) {
-                    postReadError(reader, "Bad field specifications for node");
-                    return false;
-                }
-            } else {
-                reader->putBack(name.getString());
-            }
-        }
-    }
+    // Only an unknown node may declare its fields.
+    if (!isBuiltIn() && !readFieldDeclaration(reader, table))
+        return false;
     if (!table->read(reader, this, false))
         return false;
     return readChildren(reader);

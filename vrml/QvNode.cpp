@@ -333,16 +333,21 @@ QvNode* QvNode::createInstance(QvReader* reader, const QvAtom& typeName)
             }
         }
     }
+    skipToClosingBrace(reader, depth);
+    return placeholder;
+}
+
+void QvNode::skipToClosingBrace(QvReader* reader, int depth)
+{
     char c = 0;
     while (reader->get(c)) {
         if (c == '{')
             ++depth;
         else if (c == '}' && --depth == 0) {
             reader->putBack(c);
-            break;
+            return;
         }
     }
-    return placeholder;
 }
 
 void QvNode::skipBlock(QvReader* reader)
@@ -357,32 +362,29 @@ void QvNode::skipBlock(QvReader* reader)
     }
 }
 
+bool QvNode::readFieldDeclaration(QvReader* reader, QvFieldTable* table)
+{
+    QvAtom name;
+    if (!reader->read(name, true) || name.isEmpty())
+        return true;
+    if (std::strcmp(name.getString(), "fields") != 0) {
+        reader->putBack(name.getString());
+        return true;
+    }
+    if (!table->readFieldTypes(reader, this)) {
+        postReadError(reader, "Bad field specifications for node");
+        return false;
+    }
+    return true;
+}
+
 bool QvNode::readInstance(QvReader* reader)
 {
     QvFieldTable* table = getFieldData();
-    QvAtom name;
-    if (reader->read(name, true) && !name.isEmpty()) {
-        if (std::strcmp(name.getString(), "fields") == 0) {
-            if (!table->readFieldTypes(reader, this)) {
-                postReadError(reader, "Bad field specifications for node");
-                return false;
-            }
-        } else {
-            reader->putBack(name.getString());
-        }
-    }
-    if (!table->read(reader, this, true)) {
-        // The node keeps what was read; the rest of its body is skipped.
-        int depth = 1;
-        char c = 0;
-        while (reader->get(c)) {
-            if (c == '{')
-                ++depth;
-            else if (c == '}' && --depth == 0) {
-                reader->putBack(c);
-                break;
-            }
-        }
-    }
+    if (!readFieldDeclaration(reader, table))
+        return false;
+    // On a failure the node keeps what was read; the rest of its body is skipped.
+    if (!table->read(reader, this, true))
+        skipToClosingBrace(reader, 1);
     return true;
 }

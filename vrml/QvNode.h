@@ -46,6 +46,9 @@ public:
     static QvNode* createInstance(QvReader* reader, const QvAtom& typeName);
     static QvNode* createInstanceFromName(const char* typeName);
     static void skipBlock(QvReader* reader);
+    // Skips characters, counting braces from `depth`, up to the brace that closes the
+    // body, and puts that brace back for readNode to find.
+    static void skipToClosingBrace(QvReader* reader, int depth);
 
     // The node-name dictionary: the nodes that bear each name.
     static void initNameDictionary();
@@ -59,6 +62,9 @@ public:
 protected:
     // Registers the class's fields and enumerations with its table on the first
     // instance, and marks every field as this node's holding its default.
+    // A "fields" declaration list at the start of a body; any other name is put back.
+    // FALSE when the declaration cannot be read.
+    bool readFieldDeclaration(QvReader* reader, QvFieldTable* table);
     void initFields(QvClassTable& table, std::initializer_list<QvFieldSlot> fields,
                     std::span<const QvEnumValue> enums = {});
 

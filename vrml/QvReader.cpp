@@ -411,38 +411,12 @@ bool QvReader::readChar(char& c, char expected)
 
 int QvReader::readDigits(char* text, int size)
 {
-    int count = 0;
-    for (;;) {
-        int c = getRaw();
-        if (!IsDigit(c)) {
-            ungetRaw(c);
-            break;
-        }
-        if (count < size - 1)
-            text[count] = static_cast<char>(c);
-        ++count;
-    }
-    if (size > 0)
-        text[std::min(count, size - 1)] = '\0';
-    return count;
+    return collectWhile(text, size, [](int c) { return IsDigit(c); });
 }
 
 int QvReader::readHexDigits(char* text, int size)
 {
-    int count = 0;
-    for (;;) {
-        int c = getRaw();
-        if (HexValue(c) < 0) {
-            ungetRaw(c);
-            break;
-        }
-        if (count < size - 1)
-            text[count] = static_cast<char>(c);
-        ++count;
-    }
-    if (size > 0)
-        text[std::min(count, size - 1)] = '\0';
-    return count;
+    return collectWhile(text, size, [](int c) { return HexValue(c) >= 0; });
 }
 
 bool QvReader::readUnsignedInteger(char* text, int size)

@@ -163,6 +163,25 @@ private:
     int getSlow();
     bool refill();
     bool skipWhiteSpaceSlow();
+    // Collects characters while they pass the test, keeping at most size - 1 and a
+    // terminator; every one is consumed and counted, the first other is put back.
+    template <typename Test> int collectWhile(char* text, int size, Test test)
+    {
+        int count = 0;
+        for (;;) {
+            int c = getRaw();
+            if (!test(c)) {
+                ungetRaw(c);
+                break;
+            }
+            if (count < size - 1)
+                text[count] = static_cast<char>(c);
+            ++count;
+        }
+        if (size > 0)
+            text[count < size - 1 ? count : size - 1] = '\0';
+        return count;
+    }
     bool readIntegerSlow(int32_t& value);
     bool readFloatSlow(float& value);
     // Narrowed explicitly: a double beyond the float range is no float.
