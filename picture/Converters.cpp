@@ -33,13 +33,24 @@ private:
     HCURSOR m_previous;
 };
 
+// Whether two names lead to one file: writing it would destroy the input before it is read.
+bool SameFile(const char* a, const char* b)
+{
+    char fullA[MAX_PATH], fullB[MAX_PATH];
+    DWORD lengthA = GetFullPathNameA(a, MAX_PATH, fullA, nullptr);
+    DWORD lengthB = GetFullPathNameA(b, MAX_PATH, fullB, nullptr);
+    if (!lengthA || !lengthB || lengthA >= MAX_PATH || lengthB >= MAX_PATH)
+        return lstrcmpiA(a, b) == 0;
+    return lstrcmpiA(fullA, fullB) == 0;
+}
+
 // Reads one file into another through a conversion; the output exists afterwards only
 // when the conversion succeeded.
 template<typename Conversion>
 bool ConvertFile(const char* input, const char* output, Conversion convert)
 {
     FileSource source(input);
-    if (!source.Opened() || !output || !*output)
+    if (!source.Opened() || !output || !*output || SameFile(input, output))
         return false;
     OutputFile sink(output);
     if (!convert(source, sink))

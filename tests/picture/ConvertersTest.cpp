@@ -121,6 +121,20 @@ TEST_F(Converters, GzipFileUnpacksIntoTheDataPath)
     EXPECT_FALSE(dir.Exists("output.wrl"));
 }
 
+TEST_F(Converters, AFileIsNeverConvertedOntoItself)
+{
+    std::string png = Rgb5x3Png();
+    dir.Write("same.png", png);
+    EXPECT_EQ(ConvertPngToBmp(dir.Windows("same.png").c_str(), dir.Windows("SAME.PNG").c_str()), 1);
+    EXPECT_EQ(dir.Read("same.png"), png);
+
+    std::string gz = testimages::GzipMember("#VRML V1.0 ascii\n");
+    dir.Write("output.wrl", gz);
+    picture::ConverterSettings::SetWorkPath(dir.WindowsDir().c_str());
+    EXPECT_EQ(nGzipUncompressFromFile(dir.Windows("output.wrl").c_str()), -1);
+    EXPECT_EQ(dir.Read("output.wrl"), gz);
+}
+
 TEST_F(Converters, GzipMemoryStreamUnpacksToANewStreamAtPositionZero)
 {
     std::string text = "#VRML V1.0 ascii\nSeparator { Sphere { } }\n";
