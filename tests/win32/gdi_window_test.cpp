@@ -1,6 +1,7 @@
 // Window DCs on the screen: clipping by z-order and children, painting with the erase, scrolling.
 #include "gdi_fixture.h"
 
+#include <climits>
 #include <vector>
 
 namespace {
@@ -266,6 +267,35 @@ TEST_F(WindowDcTest, ScrollWindowMovesPixelsAndInvalidatesWhatItUncovers)
     ASSERT_TRUE(GetUpdateRect(w, &update, FALSE));
     EXPECT_EQ(update.right, 5);
     EXPECT_EQ(update.bottom, 20);
+    DestroyWindow(w);
+}
+
+TEST_F(WindowDcTest, ScrollingFurtherThanAnyCoordinateUncoversTheWholeClient)
+{
+    HWND w = Popup("GdiPlain", 0, 0, 100, 100);
+    ASSERT_NE(w, nullptr);
+    Win32TestPump(100);
+    const POINT shifts[] = {{INT_MAX, 0}, {0, INT_MIN}, {INT_MIN, INT_MAX}};
+    for (POINT d : shifts) {
+        ValidateRect(w, nullptr);
+        ASSERT_TRUE(ScrollWindow(w, d.x, d.y, nullptr, nullptr));
+        RECT update{};
+        ASSERT_TRUE(GetUpdateRect(w, &update, FALSE));
+        EXPECT_EQ(update.left, 0);
+        EXPECT_EQ(update.top, 0);
+        EXPECT_EQ(update.right, 100);
+        EXPECT_EQ(update.bottom, 100);
+    }
+    // A region moved past the end of the coordinates keeps nothing.
+    HRGN r = CreateRectRgn(10, 10, 20, 20);
+    EXPECT_EQ(OffsetRgn(r, INT_MAX, 0), NULLREGION);
+    SetRectRgn(r, 10, 10, 20, 20);
+    EXPECT_EQ(OffsetRgn(r, INT_MAX - 15, INT_MIN + 5), SIMPLEREGION);
+    RECT box{};
+    GetRgnBox(r, &box);
+    EXPECT_EQ(box.left, INT_MAX - 5);
+    EXPECT_EQ(box.right, INT_MAX);
+    DeleteObject(r);
     DestroyWindow(w);
 }
 

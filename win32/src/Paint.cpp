@@ -187,6 +187,9 @@ WINAPI_DECL BOOL ScrollWindow(HWND hwnd, int dx, int dy, const RECT* scroll, con
     WindowRecord* w = FindWindowRecord(hwnd);
     if (!w)
         return FALSE;
+    // Beyond the coordinate limit nothing stays in view either way.
+    dx = ClampCoordinate(dx);
+    dy = ClampCoordinate(dy);
     RECT client = ClientScreenRect(hwnd);
     POINT o{client.left, client.top};
     RECT area{0, 0, client.right - client.left, client.bottom - client.top};

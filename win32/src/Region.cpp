@@ -1,6 +1,7 @@
 #include "Region.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace win32 {
 
@@ -151,12 +152,16 @@ int Region::Complexity() const
 
 void Region::Offset(int dx, int dy)
 {
-    for (RECT& r : m_rects) {
-        r.left += dx;
-        r.right += dx;
-        r.top += dy;
-        r.bottom += dy;
+    // Moved past the coordinate range, rectangles stop at its end, and those left empty go.
+    auto add = [](LONG v, int d) { return LONG(std::clamp<int64_t>(int64_t(v) + d, INT32_MIN, INT32_MAX)); };
+    std::vector<RECT> moved;
+    moved.reserve(m_rects.size());
+    for (const RECT& r : m_rects) {
+        RECT m{add(r.left, dx), add(r.top, dy), add(r.right, dx), add(r.bottom, dy)};
+        if (!IsRectEmptyNormal(m))
+            moved.push_back(m);
     }
+    m_rects = std::move(moved);
 }
 
 void Region::IntersectWith(const RECT& clip)
