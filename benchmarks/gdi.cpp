@@ -152,6 +152,32 @@ void BM_DrawTextWordBreakParagraph(benchmark::State& state)
 }
 BENCHMARK(BM_DrawTextWordBreakParagraph);
 
+// Outlines the kit draws: thin and wide lines across the frame, and filled shapes.
+void BM_LinesAndShapes(benchmark::State& state)
+{
+    Frame f(false);
+    HPEN wide = CreatePen(PS_SOLID, 5, RGB(0, 0, 128));
+    for (auto _ : state) {
+        SelectObject(f.memory, GetStockObject(BLACK_PEN));
+        for (int i = 0; i < 16; ++i) {
+            MoveToEx(f.memory, 0, i * 48, nullptr);
+            LineTo(f.memory, 1023, 767 - i * 48);
+        }
+        SelectObject(f.memory, wide);
+        for (int i = 0; i < 4; ++i) {
+            MoveToEx(f.memory, i * 256, 0, nullptr);
+            LineTo(f.memory, 1023 - i * 256, 767);
+        }
+        SelectObject(f.memory, GetStockObject(BLACK_PEN));
+        Rectangle(f.memory, 10, 10, 500, 300);
+        Ellipse(f.memory, 300, 200, 900, 700);
+        RoundRect(f.memory, 100, 400, 600, 750, 40, 40);
+    }
+    SelectObject(f.memory, GetStockObject(BLACK_PEN));
+    DeleteObject(wide);
+}
+BENCHMARK(BM_LinesAndShapes);
+
 } // namespace
 
 BENCHMARK_MAIN();
