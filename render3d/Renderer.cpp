@@ -375,6 +375,19 @@ void Renderer::DrawSprite(Node& node, const Matrix4& world)
 }
 
 namespace {
+// A corner part way from a to b, every attribute interpolated.
+template<typename Corner>
+Corner Between(const Corner& a, const Corner& b, float t)
+{
+    Corner c;
+    c.view = a.view + (b.view - a.view) * t;
+    c.u = a.u + (b.u - a.u) * t;
+    c.v = a.v + (b.v - a.v) * t;
+    c.color = a.color + (b.color - a.color) * t;
+    c.fog = a.fog + (b.fog - a.fog) * t;
+    return c;
+}
+
 // Sutherland-Hodgman against one plane: keeps the corners where `distance` is not negative,
 // interpolating every attribute where an edge crosses.
 template<typename Corner, typename Distance>
@@ -388,22 +401,29 @@ void ClipPolygon(const std::vector<Corner>& in, std::vector<Corner>& out, Distan
         float da = distance(a.view), db = distance(b.view);
         if (da >= 0)
             out.push_back(a);
-        if ((da >= 0) != (db >= 0)) {
-            float t = da / (da - db);
-            Corner c;
-            c.view = a.view + (b.view - a.view) * t;
-            c.u = a.u + (b.u - a.u) * t;
-            c.v = a.v + (b.v - a.v) * t;
-            c.color = a.color + (b.color - a.color) * t;
-            c.fog = a.fog + (b.fog - a.fog) * t;
-            out.push_back(c);
-        }
+        if ((da >= 0) != (db >= 0))
+            out.push_back(Between(a, b, da / (da - db)));
     }
 }
 
 // Projected corners stay within this many pixels of the projection centre: the rasteriser's
 // fixed-point arithmetic is exact there. Polygons reaching further are cut in view space.
 constexpr float kGuardBand = 262144.0f;
+
+// Internal drawing mode: the corners are one open line, not a closed outline.
+constexpr int kOpenLine = 0;
+}
+
+bool Renderer::OutsideBand(const std::vector<Corner>& corners) const
+{
+    const bool perspective = m_projector.Perspective();
+    const float gx = kGuardBand / m_projector.ScaleX(), gy = kGuardBand / m_projector.ScaleY();
+    for (const Corner& c : corners) {
+        float w = perspective ? c.view.z : 1.0f;
+        if (std::fabs(c.view.x) > gx * w || std::fabs(c.view.y) > gy * w)
+            return true;
+    }
+    return false;
 }
 
 void Renderer::DrawCorners(std::vector<Corner>& corners, int mode, const RasterState& state, bool deferred)
@@ -416,8 +436,20 @@ void Renderer::DrawCorners(std::vector<Corner>& corners, int mode, const RasterS
     }
     if (allBeyond)
         return;
+    // An outline that must be cut is cut side by side: cutting it as a polygon would draw
+    // the cut itself as a side across the view.
+    if (mode == kWireframe && (!allIn || OutsideBand(corners))) {
+        DrawSides(corners, state, deferred);
+        return;
+    }
     const std::vector<Corner>* source = &corners;
-    if (!allIn) {
+    if (!allIn && mode == kPointCloud) {
+        m_clipped.clear();
+        for (const Corner& c : corners)
+            if (c.view.z >= nearZ)
+                m_clipped.push_back(c);
+        source = &m_clipped;
+    } else if (!allIn) {
         ClipPolygon(corners, m_clipped, [nearZ](const Vec3& v) { return v.z - nearZ; });
         for (Corner& c : m_clipped)
             c.view.z = std::max(c.view.z, nearZ);
@@ -425,13 +457,8 @@ void Renderer::DrawCorners(std::vector<Corner>& corners, int mode, const RasterS
     }
 
     const bool perspective = m_projector.Perspective();
-    const float gx = kGuardBand / m_projector.ScaleX(), gy = kGuardBand / m_projector.ScaleY();
-    bool outsideBand = false;
-    for (const Corner& c : *source) {
-        float w = perspective ? c.view.z : 1.0f;
-        outsideBand = outsideBand || std::fabs(c.view.x) > gx * w || std::fabs(c.view.y) > gy * w;
-    }
-    if (outsideBand) {
+    if (mode == kSolid && OutsideBand(*source)) {
+        const float gx = kGuardBand / m_projector.ScaleX(), gy = kGuardBand / m_projector.ScaleY();
         auto side = [&](float sx, float sy, float g) {
             return [=](const Vec3& v) { return g * (perspective ? v.z : 1.0f) - sx * v.x - sy * v.y; };
         };
@@ -445,13 +472,52 @@ void Renderer::DrawCorners(std::vector<Corner>& corners, int mode, const RasterS
     }
     if (source->empty() || (mode == kSolid && source->size() < 3))
         return;
+    Submit(*source, mode, state, deferred);
+}
 
+void Renderer::DrawSides(const std::vector<Corner>& corners, const RasterState& state, bool deferred)
+{
+    const bool perspective = m_projector.Perspective();
+    const float nearZ = m_projector.Near();
+    const float gx = kGuardBand / m_projector.ScaleX(), gy = kGuardBand / m_projector.ScaleY();
+    size_t n = corners.size();
+    for (size_t i = 0; i < n; ++i) {
+        const Corner& a = corners[i];
+        const Corner& b = corners[(i + 1) % n];
+        // The part of the side in front of the near plane and inside the guard band.
+        float t0 = 0, t1 = 1;
+        bool keep = true;
+        auto cut = [&](float da, float db) {
+            if (da < 0 && db < 0)
+                keep = false;
+            else if (da < 0)
+                t0 = std::max(t0, da / (da - db));
+            else if (db < 0)
+                t1 = std::min(t1, da / (da - db));
+        };
+        float wa = perspective ? a.view.z : 1.0f, wb = perspective ? b.view.z : 1.0f;
+        cut(a.view.z - nearZ, b.view.z - nearZ);
+        cut(gx * wa - a.view.x, gx * wb - b.view.x);
+        cut(gx * wa + a.view.x, gx * wb + b.view.x);
+        cut(gy * wa - a.view.y, gy * wb - b.view.y);
+        cut(gy * wa + a.view.y, gy * wb + b.view.y);
+        if (!keep || !(t0 < t1))
+            continue;
+        m_side.assign({ Between(a, b, t0), Between(a, b, t1) });
+        for (Corner& c : m_side)
+            c.view.z = std::max(c.view.z, nearZ);
+        Submit(m_side, kOpenLine, state, deferred);
+    }
+}
+
+void Renderer::Submit(const std::vector<Corner>& corners, int mode, const RasterState& state, bool deferred)
+{
     std::vector<ScreenVertex>& out = deferred ? m_deferredVertices : m_screen;
     if (!deferred)
         out.clear();
     size_t first = out.size();
     float key = 0;
-    for (const Corner& c : *source) {
+    for (const Corner& c : corners) {
         out.push_back(Project(c));
         key += c.view.z;
     }
@@ -474,8 +540,9 @@ void Renderer::Emit(const std::vector<ScreenVertex>& v, size_t first, size_t cou
             m_raster.Point(v[first + i], state);
         return;
     }
-    if (mode == kWireframe) {
-        for (size_t i = 0; i < count; ++i)
+    if (mode == kWireframe || mode == kOpenLine) {
+        size_t lines = mode == kOpenLine ? count - 1 : count;
+        for (size_t i = 0; i < lines; ++i)
             m_raster.Line(v[first + i], v[first + (i + 1) % count], state);
         return;
     }

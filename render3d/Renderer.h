@@ -61,6 +61,9 @@ private:
     void DrawNode(Node& node, const Matrix4& world);
     void DrawSprite(Node& node, const Matrix4& world);
     void DrawCorners(std::vector<Corner>& corners, int mode, const RasterState& state, bool deferred);
+    void DrawSides(const std::vector<Corner>& corners, const RasterState& state, bool deferred);
+    void Submit(const std::vector<Corner>& corners, int mode, const RasterState& state, bool deferred);
+    bool OutsideBand(const std::vector<Corner>& corners) const;
     void Emit(const std::vector<ScreenVertex>& v, size_t first, size_t count, int mode, const RasterState& state);
     Vec3 Shade(const Material& m, const Vec3& n, const Vec3& p, bool textureLit) const;
     RasterState BaseState() const;
@@ -81,7 +84,7 @@ private:
     std::vector<Vec3> m_viewPositions;
     std::vector<Vec3> m_litColor;        // per vertex of the node being drawn
     std::vector<uint32_t> m_litStamp;    // material + 1 that m_litColor was lit with, 0 = none
-    std::vector<Corner> m_corners, m_triangle, m_clipped, m_guardA, m_guardB;
+    std::vector<Corner> m_corners, m_triangle, m_clipped, m_guardA, m_guardB, m_side;
     std::vector<ScreenVertex> m_screen;
     std::vector<ScreenVertex> m_deferredVertices;
     std::vector<Deferred> m_deferred;

@@ -323,6 +323,37 @@ TEST_F(Rendering, TransparentOutlinesBlendEachPixelOnce)
     }
 }
 
+TEST_F(Rendering, OutlinesAndPointsCutByTheNearPlaneGainNoSideOrPoint)
+{
+    // A narrow strip of floor just under the eye, from behind the camera (z 10) to ahead of
+    // it (z 0): the near plane cuts it 0.1 ahead, which projects onto row 38 between
+    // columns 25 and 38. On screen are its far end, at the centre of row 32, and as an
+    // outline its long sides, which meet row 38 only at the ends of the cut.
+    for (int sampling : { 2, 1 }) {
+        SCOPED_TRACE(sampling);
+        _Quelm3DShapeBegin(0);
+        _Quelm3DShapeSetColor(0, 1, 1, 1);
+        _Quelm3DShapeSetLightSampling(0, 1);
+        _Quelm3DShapeSetGeometrySampling(0, sampling);
+        _Quelm3DVertex(-0.01f, -0.01f, 10, 0, 0, 0, 0, 0);
+        _Quelm3DVertex(0.01f, -0.01f, 10, 0, 0, 0, 0, 0);
+        _Quelm3DVertex(0.01f, -0.01f, 0, 0, 0, 0, 0, 0);
+        _Quelm3DVertex(-0.01f, -0.01f, 0, 0, 0, 0, 0, 0);
+        int32_t q[4] = { 1, 2, 3, 4 };
+        _Quelm3DPolygon(4, q, 0);
+        Quelm3dHandle floor = _Quelm3DShapeEnd(0);
+        _Quelm3DAddShapeToScene(scene, floor);
+        Frame();
+        int lit = 0;
+        for (int y = sampling == 2 ? 38 : 34; y < 64; ++y)
+            for (int x = sampling == 2 ? 27 : 0; x < (sampling == 2 ? 38 : 64); ++x)
+                lit += Pixel(x, y) != 0;
+        EXPECT_EQ(lit, 0);
+        EXPECT_EQ(Pixel(32, 32), 0xFFFFFFu);
+        _Quelm3DDeleteShape(floor);
+    }
+}
+
 TEST_F(Rendering, PointCloudDrawsOnlyTheVertices)
 {
     Quelm3dHandle sq = Square(0, 0, 0, 1, 1, 1, 1);
