@@ -19,8 +19,9 @@ HBITMAP LoadResourceBitmap(char* name, QuelmSessionMgr* manager)
     HBITMAP bitmap = nullptr;
     if (std::strncmp(name, "QUELM", 5) == 0)
         bitmap = LoadBitmapA(QkGetKitModule(), name);
-    // FIXME: the extension manager's instance handle comes between the library and the
-    // resource manager once the extension manager keeps one.
+    // Then the 3D extension manager's instance: the library module kept for the 3D world.
+    if (!bitmap)
+        bitmap = LoadBitmapA(QkGetWorldModule(), name);
     if (!bitmap && manager) {
         if (QuelmResourceMgr* resources = manager->pGetQuelmResourceMgr())
             bitmap = LoadBitmapA(resources->hGetInstance(), name);

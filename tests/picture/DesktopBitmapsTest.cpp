@@ -62,6 +62,18 @@ TEST_F(DesktopBitmaps, ResourceNamesAreUpperCasedInPlace)
     EXPECT_EQ(h, -1);
 }
 
+TEST_F(DesktopBitmaps, KitBitmapsComeFromTheLibraryItself)
+{
+    char name[] = "quelmfolder";
+    int w = -1, h = -1;
+    HBITMAP bitmap = bLoadBitmap(name, &w, &h, nullptr);
+    ASSERT_NE(bitmap, nullptr);
+    EXPECT_STREQ(name, "QUELMFOLDER");
+    EXPECT_EQ(w, 32);
+    EXPECT_EQ(h, 32);
+    EXPECT_NE(DestroyBitmap(bitmap), 0);
+}
+
 TEST_F(DesktopBitmaps, DrawBitmapAtNaturalSizeOrStretched)
 {
     HDC screen = GetDC(nullptr);
