@@ -4,33 +4,12 @@
 
 #include "vrml/QvTraversal.h"
 
-namespace {
-
-constexpr QvEnumValue kEnums[] = {
-    {"Justification", "LEFT", 0}, {"Justification", "CENTER", 1}, {"Justification", "RIGHT", 2},
-};
-
-} // namespace
-
 QvClassTable QvAsciiText::s_classTable;
 
 QvAsciiText::QvAsciiText()
+    : QvTextShape(s_classTable)
 {
-    initFields(s_classTable,
-               {
-                   {"string", &string},
-                   {"spacing", &spacing},
-                   {"justification", &justification},
-                   {"width", &width}
-               },
-               kEnums);
-
-    spacing.value = 1.0f;
-    justification.value = 0;
-    justification.setEnums(s_classTable.get(), "Justification");
 }
-
-QvAsciiText::~QvAsciiText() { s_classTable.detach(); }
 
 QvFieldTable* QvAsciiText::getFieldData() { return s_classTable.get(); }
 

@@ -7,21 +7,9 @@
 QvClassTable QvIndexedFaceSet::s_classTable;
 
 QvIndexedFaceSet::QvIndexedFaceSet()
+    : QvIndexedShape(s_classTable)
 {
-    initFields(s_classTable,
-               {
-                   {"coordIndex", &coordIndex},
-                   {"materialIndex", &materialIndex},
-                   {"normalIndex", &normalIndex},
-                   {"textureCoordIndex", &textureCoordIndex}
-               });
-
-    materialIndex.values[0] = -1;
-    normalIndex.values[0] = -1;
-    textureCoordIndex.values[0] = -1;
 }
-
-QvIndexedFaceSet::~QvIndexedFaceSet() { s_classTable.detach(); }
 
 QvFieldTable* QvIndexedFaceSet::getFieldData() { return s_classTable.get(); }
 

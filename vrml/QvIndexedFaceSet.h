@@ -1,21 +1,14 @@
 // IndexedFaceSet: Polygons from indices into the current coordinates; -1 ends a face.
 #pragma once
 
-#include "vrml/QvNode.h"
-#include "vrml/QvMFLong.h"
+#include "vrml/QvIndexedShape.h"
 
-class QK_EXPORT QvIndexedFaceSet : public QvNode {
+class QK_EXPORT QvIndexedFaceSet : public QvIndexedShape {
 public:
     QvIndexedFaceSet();
-    ~QvIndexedFaceSet() override;
 
     QvFieldTable* getFieldData() override;
     void traverse(QvBuildState* state) override;
-
-    QvMFLong coordIndex;
-    QvMFLong materialIndex;
-    QvMFLong normalIndex;
-    QvMFLong textureCoordIndex;
 
 private:
     static QvClassTable s_classTable;

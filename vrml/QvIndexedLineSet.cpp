@@ -7,21 +7,9 @@
 QvClassTable QvIndexedLineSet::s_classTable;
 
 QvIndexedLineSet::QvIndexedLineSet()
+    : QvIndexedShape(s_classTable)
 {
-    initFields(s_classTable,
-               {
-                   {"coordIndex", &coordIndex},
-                   {"materialIndex", &materialIndex},
-                   {"normalIndex", &normalIndex},
-                   {"textureCoordIndex", &textureCoordIndex}
-               });
-
-    materialIndex.values[0] = -1;
-    normalIndex.values[0] = -1;
-    textureCoordIndex.values[0] = -1;
 }
-
-QvIndexedLineSet::~QvIndexedLineSet() { s_classTable.detach(); }
 
 QvFieldTable* QvIndexedLineSet::getFieldData() { return s_classTable.get(); }
 

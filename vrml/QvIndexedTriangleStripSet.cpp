@@ -7,21 +7,9 @@
 QvClassTable QvIndexedTriangleStripSet::s_classTable;
 
 QvIndexedTriangleStripSet::QvIndexedTriangleStripSet()
+    : QvIndexedShape(s_classTable)
 {
-    initFields(s_classTable,
-               {
-                   {"coordIndex", &coordIndex},
-                   {"materialIndex", &materialIndex},
-                   {"normalIndex", &normalIndex},
-                   {"textureCoordIndex", &textureCoordIndex}
-               });
-
-    materialIndex.values[0] = -1;
-    normalIndex.values[0] = -1;
-    textureCoordIndex.values[0] = -1;
 }
-
-QvIndexedTriangleStripSet::~QvIndexedTriangleStripSet() { s_classTable.detach(); }
 
 QvFieldTable* QvIndexedTriangleStripSet::getFieldData() { return s_classTable.get(); }
 

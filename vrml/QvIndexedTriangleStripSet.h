@@ -1,21 +1,14 @@
 // IndexedTriangleStripSet: Triangle strips from indices into the current coordinates; -1 ends a strip.
 #pragma once
 
-#include "vrml/QvNode.h"
-#include "vrml/QvMFLong.h"
+#include "vrml/QvIndexedShape.h"
 
-class QK_EXPORT QvIndexedTriangleStripSet : public QvNode {
+class QK_EXPORT QvIndexedTriangleStripSet : public QvIndexedShape {
 public:
     QvIndexedTriangleStripSet();
-    ~QvIndexedTriangleStripSet() override;
 
     QvFieldTable* getFieldData() override;
     void traverse(QvBuildState* state) override;
-
-    QvMFLong coordIndex;
-    QvMFLong materialIndex;
-    QvMFLong normalIndex;
-    QvMFLong textureCoordIndex;
 
 private:
     static QvClassTable s_classTable;

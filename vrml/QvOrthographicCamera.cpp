@@ -13,25 +13,8 @@
 
 QvClassTable QvOrthographicCamera::s_classTable;
 
-QvOrthographicCamera::QvOrthographicCamera()
-{
-    initFields(s_classTable,
-               {
-                   {"position", &position},
-                   {"orientation", &orientation},
-                   {"focalDistance", &focalDistance},
-                   {"height", &height},
-                   {"nearDistance", &nearDistance},
-                   {"farDistance", &farDistance}
-               });
-
-    position.value[0] = 0.0f; position.value[1] = 0.0f; position.value[2] = 1.0f;
-    orientation.axis[0] = 0.0f; orientation.axis[1] = 0.0f; orientation.axis[2] = 1.0f; orientation.angle = 0.0f;
-    focalDistance.value = 5.0f;
-    height.value = 2.0f;
-    nearDistance.value = 1.0f;
-    farDistance.value = 10.0f;
-}
+// The view is `height` units high.
+QvOrthographicCamera::QvOrthographicCamera() { initCameraFields(s_classTable, "height", height, 2.0f); }
 
 QvOrthographicCamera::~QvOrthographicCamera() { s_classTable.detach(); }
 

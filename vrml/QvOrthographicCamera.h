@@ -1,12 +1,9 @@
 // OrthographicCamera: A parallel projection camera.
 #pragma once
 
-#include "vrml/QvNode.h"
-#include "vrml/QvSFFloat.h"
-#include "vrml/QvSFRotation.h"
-#include "vrml/QvSFVec3f.h"
+#include "vrml/QvCamera.h"
 
-class QK_EXPORT QvOrthographicCamera : public QvNode {
+class QK_EXPORT QvOrthographicCamera : public QvCamera {
 public:
     QvOrthographicCamera();
     ~QvOrthographicCamera() override;
@@ -14,12 +11,7 @@ public:
     QvFieldTable* getFieldData() override;
     void traverse(QvBuildState* state) override;
 
-    QvSFVec3f position;
-    QvSFRotation orientation;
-    QvSFFloat focalDistance;
     QvSFFloat height;
-    QvSFFloat nearDistance;
-    QvSFFloat farDistance;
 
 private:
     static QvClassTable s_classTable;

@@ -13,25 +13,8 @@
 
 QvClassTable QvPerspectiveCamera::s_classTable;
 
-QvPerspectiveCamera::QvPerspectiveCamera()
-{
-    initFields(s_classTable,
-               {
-                   {"position", &position},
-                   {"orientation", &orientation},
-                   {"focalDistance", &focalDistance},
-                   {"heightAngle", &heightAngle},
-                   {"nearDistance", &nearDistance},
-                   {"farDistance", &farDistance}
-               });
-
-    position.value[0] = 0.0f; position.value[1] = 0.0f; position.value[2] = 1.0f;
-    orientation.axis[0] = 0.0f; orientation.axis[1] = 0.0f; orientation.axis[2] = 1.0f; orientation.angle = 0.0f;
-    focalDistance.value = 5.0f;
-    heightAngle.value = 0.785398f;
-    nearDistance.value = 1.0f;
-    farDistance.value = 10.0f;
-}
+// The view is `heightAngle` radians high (pi/4 as a float by default).
+QvPerspectiveCamera::QvPerspectiveCamera() { initCameraFields(s_classTable, "heightAngle", heightAngle, 0.785398f); }
 
 QvPerspectiveCamera::~QvPerspectiveCamera() { s_classTable.detach(); }
 

@@ -1,12 +1,9 @@
 // PerspectiveCamera: A perspective camera.
 #pragma once
 
-#include "vrml/QvNode.h"
-#include "vrml/QvSFFloat.h"
-#include "vrml/QvSFRotation.h"
-#include "vrml/QvSFVec3f.h"
+#include "vrml/QvCamera.h"
 
-class QK_EXPORT QvPerspectiveCamera : public QvNode {
+class QK_EXPORT QvPerspectiveCamera : public QvCamera {
 public:
     QvPerspectiveCamera();
     ~QvPerspectiveCamera() override;
@@ -14,12 +11,7 @@ public:
     QvFieldTable* getFieldData() override;
     void traverse(QvBuildState* state) override;
 
-    QvSFVec3f position;
-    QvSFRotation orientation;
-    QvSFFloat focalDistance;
     QvSFFloat heightAngle;
-    QvSFFloat nearDistance;
-    QvSFFloat farDistance;
 
 private:
     static QvClassTable s_classTable;

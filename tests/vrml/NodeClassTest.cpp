@@ -378,3 +378,25 @@ TEST(VrmlNodeClasses, ClassTablesFollowTheirInstances)
     ASSERT_EQ(again.node->getFieldData()->getNumFields(), 3);
     EXPECT_STREQ(again.node->getFieldData()->getFieldName(2).getString(), "depth");
 }
+
+TEST(VrmlNodeClasses, KindsSharingFieldsKeepTablesOfTheirOwn)
+{
+    const std::pair<const char*, const char*> pairs[] = {
+        {"AsciiText", "AnnotationText"},
+        {"IndexedFaceSet", "IndexedLineSet"},
+        {"IndexedLineSet", "IndexedTriangleStripSet"},
+        {"OrthographicCamera", "PerspectiveCamera"},
+    };
+    for (const auto& [first, second] : pairs) {
+        NodeHolder a(first);
+        QvFieldTable* table = a.node->getFieldData();
+        {
+            NodeHolder b(second);
+            EXPECT_NE(b.node->getFieldData(), table) << first << " " << second;
+        }
+        // The other kind's last instance leaves this table alone.
+        EXPECT_EQ(a.node->getFieldData(), table) << first;
+        ASSERT_NE(table, nullptr) << first;
+        EXPECT_EQ(table->getNumFields(), std::string(first).find("Camera") != std::string::npos ? 6 : 4) << first;
+    }
+}
