@@ -323,11 +323,15 @@ Node* RwxReader::Read(std::span<const uint8_t> text, std::string& error)
             }
             builder.MaterialChanged();
         } else if (Is(k, "LightSampling")) {
-            if (need(w, 1))
+            if (need(w, 1)) {
                 builder.CurrentMaterial().lightSampling = Is(w[1], "Vertex") ? kLitSmooth : kLit;
+                builder.MaterialChanged();
+            }
         } else if (Is(k, "GeometrySampling")) {
-            if (need(w, 1))
+            if (need(w, 1)) {
                 builder.CurrentMaterial().geometrySampling = Is(w[1], "PointCloud") ? kPointCloud : Is(w[1], "Wireframe") ? kWireframe : kSolid;
+                builder.MaterialChanged();
+            }
         }
         else {
             // Other statements (hints, tags, texture modes of other renderers) are not used here.

@@ -70,6 +70,16 @@ TEST_F(RwxModels, PrototypesAndNestedClumpsWithTransforms)
     EXPECT_EQ(Quelm3DTestGetPrototype("leaf", nullptr, nullptr), 0);
 }
 
+TEST_F(RwxModels, PrototypesKeepTheirSamplingStatements)
+{
+    Quelm3dHandle model = _Quelm3DCreateShapeFromFile(Data("sampling.rwx").c_str());
+    ASSERT_NE(model, 0u);
+    Quelm3dTestMaterial m;
+    ASSERT_EQ(Quelm3DTestGetPolygonMaterial(_Quelm3DGetFirstChildShape(model), 0, &m), 1);
+    EXPECT_EQ(m.geometrySampling, 2);
+    EXPECT_EQ(m.lightSampling, 3);
+}
+
 TEST_F(RwxModels, TexturesAreFoundBesideTheModel)
 {
     Quelm3dHandle model = _Quelm3DCreateShapeFromFile(Data("textured.rwx").c_str());
