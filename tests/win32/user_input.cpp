@@ -331,6 +331,36 @@ TEST_F(Input, FocusChangesSendKillAndSetFocusInOrder)
     EXPECT_EQ(Of(WM_KILLFOCUS, c1).back().wParam, 0u);
 }
 
+TEST_F(Input, HidingTheFocusOrAnAncestorGivesTheFocusToTheParent)
+{
+    struct Case {
+        const char* name;
+        int hide; // index into the windows below
+        int focusAfter; // index, or -1 for none
+    };
+    // 0 top, 1 panel (child of top), 2 edit (child of panel), 3 sibling of panel
+    const Case cases[] = {
+        {"the focus itself", 2, 1},
+        {"its parent", 1, 0},
+        {"a sibling of an ancestor", 3, 2},
+        {"the only top-level window", 0, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HWND w[4];
+        w[0] = Top(0, 0, 200, 200);
+        w[1] = Child(w[0], 1, 0, 0, 100, 100);
+        w[2] = Child(w[1], 2, 0, 0, 50, 50);
+        w[3] = Child(w[0], 3, 100, 0, 50, 50);
+        Drain();
+        SetFocus(w[2]);
+        ASSERT_EQ(GetFocus(), w[2]);
+        ShowWindow(w[c.hide], SW_HIDE);
+        EXPECT_EQ(GetFocus(), c.focusAfter < 0 ? nullptr : w[c.focusAfter]);
+        DestroyWindow(w[0]);
+    }
+}
+
 TEST_F(Input, ActivationMovesBetweenTopLevelWindows)
 {
     HWND a = Top(0, 0, 100, 100);

@@ -1322,6 +1322,11 @@ BOOL ShowWindow(HWND hwnd, int cmd)
         SetWindowPos(hwnd, nullptr, 0, 0, 0, 0, SWP_HIDEWINDOW | swp | SWP_NOACTIVATE);
         if (State().active == hwnd)
             WindowGoingAway(hwnd);
+        // A hidden window cannot keep the focus: it goes back to the parent.
+        if (HWND focus = State().focus; focus && (focus == hwnd || IsChild(hwnd, focus))) {
+            w = FindWindowRecord(hwnd);
+            SetFocus(w ? w->parent : nullptr);
+        }
         return wasVisible;
     case SW_SHOWNA:
     case SW_SHOWNOACTIVATE:
