@@ -394,3 +394,41 @@ TEST_F(TextTest, HugeRunsFarOffTheSurfaceDrawOnlyWhatShows)
     SelectObject(m.dc, GetStockObject(SYSTEM_FONT));
     DeleteObject(big);
 }
+
+TEST_F(TextTest, MetricsAndExtentsAreInLogicalUnitsUnderAMappingMode)
+{
+    // Two logical units per pixel: a 26-unit font is the 13-pixel one, and every length doubles.
+    MemoryDc plain(8, 8);
+    HFONT pixels = CreateFontA(-13, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0x22, "Arial");
+    SelectObject(plain.dc, pixels);
+    MemoryDc mapped(8, 8);
+    SetMapMode(mapped.dc, MM_ANISOTROPIC);
+    SetWindowExtEx(mapped.dc, 2, 2, nullptr);
+    SetViewportExtEx(mapped.dc, 1, 1, nullptr);
+    HFONT units = CreateFontA(-26, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0x22, "Arial");
+    SelectObject(mapped.dc, units);
+    TEXTMETRICA p{}, m{};
+    ASSERT_TRUE(GetTextMetricsA(plain.dc, &p));
+    ASSERT_TRUE(GetTextMetricsA(mapped.dc, &m));
+    const std::pair<LONG, LONG> lengths[] = {{p.tmHeight, m.tmHeight},
+                                             {p.tmAscent, m.tmAscent},
+                                             {p.tmDescent, m.tmDescent},
+                                             {p.tmInternalLeading, m.tmInternalLeading},
+                                             {p.tmExternalLeading, m.tmExternalLeading},
+                                             {p.tmAveCharWidth, m.tmAveCharWidth},
+                                             {p.tmMaxCharWidth, m.tmMaxCharWidth}};
+    for (auto [device, logical] : lengths)
+        EXPECT_EQ(logical, 2 * device);
+    SIZE sp{}, sm{};
+    GetTextExtentPoint32A(plain.dc, "Mapped", 6, &sp);
+    GetTextExtentPoint32A(mapped.dc, "Mapped", 6, &sm);
+    EXPECT_EQ(sm.cx, 2 * sp.cx);
+    EXPECT_EQ(sm.cy, m.tmHeight);
+    RECT r{0, 0, 1000, 0};
+    EXPECT_EQ(DrawTextA(mapped.dc, "Mapped", 6, &r, DT_CALCRECT | DT_SINGLELINE), m.tmHeight);
+    EXPECT_EQ(r.right, sm.cx);
+    SelectObject(plain.dc, GetStockObject(SYSTEM_FONT));
+    SelectObject(mapped.dc, GetStockObject(SYSTEM_FONT));
+    DeleteObject(pixels);
+    DeleteObject(units);
+}

@@ -151,7 +151,14 @@ int LengthToDevice(const DcState& s, int length, bool vertical)
 {
     int64_t v = vertical ? s.viewportExt.cy : s.viewportExt.cx;
     int64_t w = vertical ? s.windowExt.cy : s.windowExt.cx;
-    return std::abs(DivRound(int64_t(length) * v, w));
+    return ClampLong(std::abs(int64_t(DivRound(int64_t(length) * v, w))));
+}
+
+int LengthToLogical(const DcState& s, int length, bool vertical)
+{
+    int64_t v = vertical ? s.viewportExt.cy : s.viewportExt.cx;
+    int64_t w = vertical ? s.windowExt.cy : s.windowExt.cx;
+    return ClampLong(std::abs(int64_t(DivRound(int64_t(length) * w, v))));
 }
 
 RECT DeviceRect(DcRecord& dc)

@@ -98,6 +98,8 @@ POINT LogicalToDevice(const DcState& s, int x, int y);
 POINT DeviceToLogical(const DcState& s, int x, int y);
 // A logical length along x or y as device pixels (absolute).
 int LengthToDevice(const DcState& s, int length, bool vertical);
+// A device length along x or y as logical units (absolute).
+int LengthToLogical(const DcState& s, int length, bool vertical);
 bool IsIdentityMapping(const DcState& s);
 
 // Clip rectangles in surface coordinates (banded).

@@ -184,9 +184,9 @@ SizedFont& RealizedFont(DcRecord& dc)
     FontObject& font = SelectedFont(dc);
     int height = font.log.lfHeight, width = font.log.lfWidth;
     if (!IsIdentityMapping(dc.state)) {
-        int h = LengthToDevice(dc.state, std::abs(height), true);
+        int h = LengthToDevice(dc.state, height, true);
         height = height < 0 ? -h : h;
-        width = LengthToDevice(dc.state, std::abs(width), false);
+        width = LengthToDevice(dc.state, width, false);
     }
     if (!font.realization)
         font.realization = std::make_unique<FontRealization>();

@@ -46,6 +46,14 @@ WINAPI_DECL BOOL GetTextMetricsA(HDC hdc, LPTEXTMETRICA metrics)
     if (!dc || !metrics)
         return FALSE;
     *metrics = RealizedFont(*dc).Metrics();
+    if (!IsIdentityMapping(dc->state)) {
+        // Lengths in logical units, as the text calls take them.
+        for (LONG* v : {&metrics->tmHeight, &metrics->tmAscent, &metrics->tmDescent, &metrics->tmInternalLeading,
+                        &metrics->tmExternalLeading})
+            *v = LengthToLogical(dc->state, *v, true);
+        for (LONG* v : {&metrics->tmAveCharWidth, &metrics->tmMaxCharWidth, &metrics->tmOverhang})
+            *v = LengthToLogical(dc->state, *v, false);
+    }
     return TRUE;
 }
 
@@ -76,15 +84,7 @@ WINAPI_DECL BOOL GetTextExtentPoint32A(HDC hdc, LPCSTR text, int length, LPSIZE 
     run.length = length;
     int w = RunWidth(font, run);
     int h = font.Metrics().tmHeight;
-    if (!IsIdentityMapping(dc->state)) {
-        // Back to logical units.
-        DcState inverse;
-        inverse.windowExt = dc->state.viewportExt;
-        inverse.viewportExt = dc->state.windowExt;
-        w = LengthToDevice(inverse, w, false);
-        h = LengthToDevice(inverse, h, true);
-    }
-    *size = SIZE{w, h};
+    *size = SIZE{LengthToLogical(dc->state, w, false), LengthToLogical(dc->state, h, true)};
     return TRUE;
 }
 

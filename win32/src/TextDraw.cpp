@@ -10,16 +10,6 @@ using namespace win32;
 
 namespace {
 
-int LogicalWidth(const DcState& s, int deviceWidth)
-{
-    if (IsIdentityMapping(s))
-        return deviceWidth;
-    DcState inverse;
-    inverse.windowExt = s.viewportExt;
-    inverse.viewportExt = s.windowExt;
-    return LengthToDevice(inverse, deviceWidth, false);
-}
-
 BOOL Output(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCSTR text, int length, const INT* dx)
 {
     Canvas canvas(hdc);
@@ -54,9 +44,9 @@ BOOL Output(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCSTR text, 
         // text grows leftwards from it; centred text leaves it.
         UINT h = dc.state.textAlign & TA_CENTER;
         if (h == TA_LEFT)
-            dc.state.position.x += LogicalWidth(dc.state, width);
+            dc.state.position.x += LengthToLogical(dc.state, width, false);
         else if (h == TA_RIGHT)
-            dc.state.position.x -= LogicalWidth(dc.state, width);
+            dc.state.position.x -= LengthToLogical(dc.state, width, false);
     }
     return TRUE;
 }
@@ -262,11 +252,5 @@ WINAPI_DECL int DrawTextA(HDC hdc, LPCSTR text, int length, LPRECT rect, UINT fo
     int height = textHeight;
     if (single && (format & (DT_VCENTER | DT_BOTTOM)))
         height = top - box.top + lineHeight;
-    if (!IsIdentityMapping(dc.state)) {
-        DcState inverse;
-        inverse.windowExt = dc.state.viewportExt;
-        inverse.viewportExt = dc.state.windowExt;
-        height = LengthToDevice(inverse, height, true);
-    }
-    return height;
+    return LengthToLogical(dc.state, height, true);
 }
