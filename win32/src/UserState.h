@@ -98,6 +98,10 @@ void ForgetWindow(HWND hwnd);    // the same, silently, as the record goes
 void ActivateWindow(HWND hwnd, int how);
 HWND HitWindow(POINT screen, int* hit);
 int NonClientHitTest(HWND hwnd, POINT screen);
+// Whether `size` bytes at `index` lie inside window or class extra memory; false with
+// ERROR_INVALID_INDEX when they do not.
+bool ExtraRange(const std::vector<uint8_t>& extra, int index, size_t size);
+
 // Width of the frame the styles give: sizing, dialog or thin border (edges not included).
 int FrameBorderWidth(const WindowRecord& w);
 void ComputeNonClientInsets(const WindowRecord& w, RECT* insets);

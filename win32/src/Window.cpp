@@ -1460,9 +1460,9 @@ void win32::SetWindowMenu(HWND hwnd, HMENU menu)
 // ---------------------------------------------------------------------------------------
 // Window longs
 
-static bool ExtraRange(WindowRecord* w, int index, size_t size)
+bool win32::ExtraRange(const std::vector<uint8_t>& extra, int index, size_t size)
 {
-    if (index < 0 || static_cast<size_t>(index) + size > w->extra.size()) {
+    if (index < 0 || static_cast<size_t>(index) + size > extra.size()) {
         SetError(ERROR_INVALID_INDEX);
         return false;
     }
@@ -1492,7 +1492,7 @@ LONG_PTR GetWindowLongPtrA(HWND hwnd, int index)
     case GWLP_HWNDPARENT:
         return reinterpret_cast<LONG_PTR>(w->parent ? w->parent : w->owner);
     default:
-        if (!ExtraRange(w, index, sizeof(LONG_PTR)))
+        if (!ExtraRange(w->extra, index, sizeof(LONG_PTR)))
             return 0;
         LONG_PTR v;
         std::memcpy(&v, w->extra.data() + index, sizeof v);
@@ -1558,7 +1558,7 @@ LONG_PTR SetWindowLongPtrA(HWND hwnd, int index, LONG_PTR value)
         w->owner = reinterpret_cast<HWND>(value);
         return old;
     default:
-        if (!ExtraRange(w, index, sizeof(LONG_PTR)))
+        if (!ExtraRange(w->extra, index, sizeof(LONG_PTR)))
             return 0;
         std::memcpy(&old, w->extra.data() + index, sizeof old);
         std::memcpy(w->extra.data() + index, &value, sizeof value);
@@ -1574,7 +1574,7 @@ LONG GetWindowLongA(HWND hwnd, int index)
             SetError(ERROR_INVALID_WINDOW_HANDLE);
             return 0;
         }
-        if (!ExtraRange(w, index, 4))
+        if (!ExtraRange(w->extra, index, 4))
             return 0;
         LONG v;
         std::memcpy(&v, w->extra.data() + index, 4);
@@ -1587,7 +1587,7 @@ LONG SetWindowLongA(HWND hwnd, int index, LONG value)
 {
     if (index >= 0) {
         WindowRecord* w = Live(hwnd);
-        if (!w || !ExtraRange(w, index, 4))
+        if (!w || !ExtraRange(w->extra, index, 4))
             return 0;
         LONG old;
         std::memcpy(&old, w->extra.data() + index, 4);
@@ -1604,7 +1604,7 @@ WORD GetWindowWord(HWND hwnd, int index)
         SetError(ERROR_INVALID_WINDOW_HANDLE);
         return 0;
     }
-    if (!ExtraRange(w, index, 2))
+    if (!ExtraRange(w->extra, index, 2))
         return 0;
     WORD v;
     std::memcpy(&v, w->extra.data() + index, 2);
@@ -1614,7 +1614,7 @@ WORD GetWindowWord(HWND hwnd, int index)
 WORD SetWindowWord(HWND hwnd, int index, WORD value)
 {
     WindowRecord* w = Live(hwnd);
-    if (!w || !ExtraRange(w, index, 2))
+    if (!w || !ExtraRange(w->extra, index, 2))
         return 0;
     WORD old;
     std::memcpy(&old, w->extra.data() + index, 2);

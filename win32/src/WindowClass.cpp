@@ -222,13 +222,11 @@ ULONG_PTR GetClassLongPtrA(HWND hwnd, int index)
     case GCLP_MENUNAME:
         return reinterpret_cast<ULONG_PTR>(c->menuName.empty() ? nullptr : c->menuName.c_str());
     default:
-        if (index >= 0 && static_cast<size_t>(index) + sizeof(ULONG_PTR) <= c->extra.size()) {
-            ULONG_PTR v;
-            std::memcpy(&v, c->extra.data() + index, sizeof v);
-            return v;
-        }
-        SetError(ERROR_INVALID_INDEX);
-        return 0;
+        if (!ExtraRange(c->extra, index, sizeof(ULONG_PTR)))
+            return 0;
+        ULONG_PTR v;
+        std::memcpy(&v, c->extra.data() + index, sizeof v);
+        return v;
     }
 }
 
@@ -264,12 +262,10 @@ ULONG_PTR SetClassLongPtrA(HWND hwnd, int index, LONG_PTR value)
         c->instance = reinterpret_cast<HINSTANCE>(value);
         break;
     default:
-        if (index >= 0 && static_cast<size_t>(index) + sizeof(LONG_PTR) <= c->extra.size()) {
-            std::memcpy(c->extra.data() + index, &value, sizeof value);
-            break;
-        }
-        SetError(ERROR_INVALID_INDEX);
-        return 0;
+        if (!ExtraRange(c->extra, index, sizeof(LONG_PTR)))
+            return 0;
+        std::memcpy(c->extra.data() + index, &value, sizeof value);
+        break;
     }
     return old;
 }
@@ -278,10 +274,8 @@ DWORD GetClassLongA(HWND hwnd, int index)
 {
     WindowRecord* w = FindWindowRecord(hwnd);
     if (w && index >= 0) {
-        if (static_cast<size_t>(index) + 4 > w->cls->extra.size()) {
-            SetError(ERROR_INVALID_INDEX);
+        if (!ExtraRange(w->cls->extra, index, 4))
             return 0;
-        }
         DWORD v;
         std::memcpy(&v, w->cls->extra.data() + index, 4);
         return v;
@@ -293,10 +287,8 @@ DWORD SetClassLongA(HWND hwnd, int index, LONG value)
 {
     WindowRecord* w = FindWindowRecord(hwnd);
     if (w && index >= 0) {
-        if (static_cast<size_t>(index) + 4 > w->cls->extra.size()) {
-            SetError(ERROR_INVALID_INDEX);
+        if (!ExtraRange(w->cls->extra, index, 4))
             return 0;
-        }
         DWORD old;
         std::memcpy(&old, w->cls->extra.data() + index, 4);
         std::memcpy(w->cls->extra.data() + index, &value, 4);
@@ -314,10 +306,8 @@ WORD GetClassWord(HWND hwnd, int index)
         SetError(ERROR_INVALID_WINDOW_HANDLE);
         return 0;
     }
-    if (index < 0 || static_cast<size_t>(index) + 2 > w->cls->extra.size()) {
-        SetError(ERROR_INVALID_INDEX);
+    if (!ExtraRange(w->cls->extra, index, 2))
         return 0;
-    }
     WORD v;
     std::memcpy(&v, w->cls->extra.data() + index, 2);
     return v;
