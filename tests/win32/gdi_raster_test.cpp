@@ -1,6 +1,8 @@
 // Raster operations, monochrome/colour conversions, stretching and DIB round trips, on pixels.
 #include "gdi_fixture.h"
 
+#include <climits>
+
 #include <cstring>
 #include <functional>
 #include <vector>
@@ -114,6 +116,43 @@ TEST_F(GdiTest, PatBltTilesAPatternBrushFromTheBrushOrigin)
     // PatBlt refuses operations that read a source.
     EXPECT_FALSE(PatBlt(dst.dc, 0, 0, 4, 4, SRCCOPY));
     SelectObject(dst.dc, GetStockObject(WHITE_BRUSH));
+    DeleteObject(brush);
+}
+
+TEST_F(GdiTest, BrushOriginsAnywhereInTheIntRangePlaceTheTileModuloEight)
+{
+    // One red pixel at the tile's corner.
+    MemoryDc tile(8, 8);
+    tile.Fill(RGB(255, 255, 255));
+    SetPixel(tile.dc, 0, 0, RGB(255, 0, 0));
+    HBRUSH brush = CreatePatternBrush(tile.bitmap);
+    ASSERT_NE(brush, nullptr);
+    struct Case {
+        POINT origin;
+        POINT red; // where the corner lands within the first tile
+    };
+    const Case cases[] = {{{0, 0}, {0, 0}},
+                          {{3, 5}, {3, 5}},
+                          {{-1, -8}, {7, 0}},
+                          {{INT_MAX, INT_MIN + 3}, {7, 3}},
+                          {{INT_MIN, INT_MAX - 1}, {0, 6}}};
+    for (const Case& c : cases) {
+        MemoryDc dst(16, 16);
+        SelectObject(dst.dc, brush);
+        SetBrushOrgEx(dst.dc, c.origin.x, c.origin.y, nullptr);
+        RECT all{0, 0, 16, 16};
+        for (int pass = 0; pass < 2; ++pass) {
+            dst.Fill(RGB(0, 0, 0));
+            if (pass == 0)
+                PatBlt(dst.dc, 0, 0, 16, 16, PATCOPY);
+            else
+                FillRect(dst.dc, &all, brush);
+            EXPECT_EQ(dst.At(c.red.x, c.red.y), RGB(255, 0, 0)) << c.origin.x << "," << c.origin.y;
+            EXPECT_EQ(dst.At(c.red.x + 8, c.red.y + 8), RGB(255, 0, 0));
+            EXPECT_EQ(dst.At((c.red.x + 1) % 8, c.red.y), RGB(255, 255, 255));
+        }
+        SelectObject(dst.dc, GetStockObject(WHITE_BRUSH));
+    }
     DeleteObject(brush);
 }
 

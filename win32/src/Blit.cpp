@@ -43,8 +43,7 @@ void RealizeSelectedBrush(Canvas& canvas, Pattern& out)
     BrushObject& brush = SelectedBrush(dc);
     RealizeBrush(brush, canvas.Mono(), dc.state.textColor, dc.state.bkColor, dc.state.bkMode,
                  SelectedPalette(dc), out);
-    out.originX = dc.origin.x + dc.state.brushOrg.x;
-    out.originY = dc.origin.y + dc.state.brushOrg.y;
+    out.PlaceAt(dc.origin, dc.state.brushOrg);
 }
 
 void BlitToCanvas(Canvas& dest, int x, int y, int width, int height, const BlitSource* source, int xSrc, int ySrc,

@@ -398,8 +398,7 @@ int FillWithBrush(Canvas& canvas, const RECT& r, HBRUSH brush, uint8_t code)
     DcRecord& dc = canvas.Dc();
     Pattern p;
     RealizeBrush(*b, canvas.Mono(), dc.state.textColor, dc.state.bkColor, dc.state.bkMode, SelectedPalette(dc), p);
-    p.originX = dc.origin.x + dc.state.brushOrg.x;
-    p.originY = dc.origin.y + dc.state.brushOrg.y;
+    p.PlaceAt(dc.origin, dc.state.brushOrg);
     canvas.FillRect(r, code, &p);
     return 1;
 }

@@ -4,6 +4,8 @@
 // ternary codes that ignore the source.
 #pragma once
 
+#include "win32/base.h"
+
 #include <cstdint>
 
 namespace win32 {
@@ -67,8 +69,19 @@ struct Pattern {
         solid = true;
         masked = false;
     }
-    uint32_t At(int x, int y) const { return pixels[((y - originY) & 7) * 8 + ((x - originX) & 7)]; }
-    bool CoveredAt(int x, int y) const { return mask[((y - originY) & 7) * 8 + ((x - originX) & 7)] != 0; }
+    // Differences taken modulo 2^32, which keeps them modulo 8 whatever the origin.
+    static unsigned Cell(int x, int y, int ox, int oy)
+    {
+        return ((unsigned(y) - unsigned(oy)) & 7) * 8 + ((unsigned(x) - unsigned(ox)) & 7);
+    }
+    uint32_t At(int x, int y) const { return pixels[Cell(x, y, originX, originY)]; }
+    bool CoveredAt(int x, int y) const { return mask[Cell(x, y, originX, originY)] != 0; }
+    // Tile (0, 0) at a DC's brush origin, given from the surface position of its device origin.
+    void PlaceAt(POINT deviceOrigin, POINT brushOrigin)
+    {
+        originX = int(unsigned(deviceOrigin.x) + unsigned(brushOrigin.x));
+        originY = int(unsigned(deviceOrigin.y) + unsigned(brushOrigin.y));
+    }
 };
 
 // Combines one row: d[i] = rop(p at (x0 + i, y), s[i], d[i]). s may be null when the code ignores it;
