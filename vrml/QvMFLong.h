@@ -5,13 +5,7 @@
 
 #include "vrml/QvMultiField.h"
 
-class QK_EXPORT QvMFLong : public QvMultiField {
+class QK_EXPORT QvMFLong : public QvPlainMultiField<int32_t, 1> {
 public:
-    static constexpr int kPerValue = 1;
-
-    QvMFLong();
-    bool allocValues(int count) override;
-    bool read1Value(QvReader* reader, int index) override;
-
-    int32_t* values = nullptr;   // num values
+    ~QvMFLong() override;
 };

@@ -1,15 +1,10 @@
 // MFVec2f: a list of pairs of reals.
 #pragma once
 
+
 #include "vrml/QvMultiField.h"
 
-class QK_EXPORT QvMFVec2f : public QvMultiField {
+class QK_EXPORT QvMFVec2f : public QvPlainMultiField<float, 2> {
 public:
-    static constexpr int kPerValue = 2;
-
-    QvMFVec2f();
-    bool allocValues(int count) override;
-    bool read1Value(QvReader* reader, int index) override;
-
-    float* values = nullptr;   // num values (2 per value)
+    ~QvMFVec2f() override;
 };

@@ -1,15 +1,10 @@
 // MFVec3f: a list of triples of reals.
 #pragma once
 
+
 #include "vrml/QvMultiField.h"
 
-class QK_EXPORT QvMFVec3f : public QvMultiField {
+class QK_EXPORT QvMFVec3f : public QvPlainMultiField<float, 3> {
 public:
-    static constexpr int kPerValue = 3;
-
-    QvMFVec3f();
-    bool allocValues(int count) override;
-    bool read1Value(QvReader* reader, int index) override;
-
-    float* values = nullptr;   // num values (3 per value)
+    ~QvMFVec3f() override;
 };

@@ -9,6 +9,7 @@
 #include <cstddef>
 
 #include "vrml/QvFieldBase.h"
+#include "vrml/QvReader.h"
 
 class QK_EXPORT QvMultiField : public QvFieldBase {
 public:
@@ -40,4 +41,31 @@ private:
     void* m_pValues = nullptr;
     size_t m_elementSize = 0;   // of the values in the block; 0 for other storage
     alignas(8) unsigned char m_single[16];
+};
+
+// The lists of plain numbers, `PerValue` of type T to a value (a colour, a vector, a
+// number), read as the single-value field of the same kind reads one.
+template <typename T, int PerValue> class QK_EXPORT QvPlainMultiField : public QvMultiField {
+public:
+    static constexpr int kPerValue = PerValue;
+
+    // A new field holds one value, all zero.
+    QvPlainMultiField() { QvPlainMultiField::allocValues(1); }
+
+    bool allocValues(int count) override
+    {
+        void* block = resizeBlock(count, sizeof(T) * PerValue);
+        values = static_cast<T*>(valueBlock());
+        return block || count <= 0;
+    }
+    bool read1Value(QvReader* reader, int index) override
+    {
+        T* value = values + static_cast<size_t>(index) * PerValue;
+        for (int i = 0; i < PerValue; ++i)
+            if (!reader->read(value[i]))
+                return false;
+        return true;
+    }
+
+    T* values = nullptr;   // num values, PerValue numbers each
 };
