@@ -1,6 +1,7 @@
 // Fonts and text on pixels: metrics, extents, DrawTextA layout, rotation, prefixes, modes.
 #include "gdi_fixture.h"
 
+#include <climits>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -431,4 +432,18 @@ TEST_F(TextTest, MetricsAndExtentsAreInLogicalUnitsUnderAMappingMode)
     SelectObject(mapped.dc, GetStockObject(SYSTEM_FONT));
     DeleteObject(pixels);
     DeleteObject(units);
+}
+
+TEST_F(TextTest, CalcRectNearTheEndOfTheCoordinatesStopsThere)
+{
+    MemoryDc m(8, 8);
+    SelectObject(m.dc, font);
+    TEXTMETRICA tm{};
+    GetTextMetricsA(m.dc, &tm);
+    RECT r{INT_MAX - 3, INT_MAX - 3, INT_MAX, INT_MAX};
+    EXPECT_GT(DrawTextA(m.dc, "Far away", -1, &r, DT_CALCRECT | DT_SINGLELINE), 0);
+    EXPECT_EQ(r.right, INT_MAX);
+    EXPECT_EQ(r.bottom, INT_MAX);
+    EXPECT_GT(DrawTextA(m.dc, "Far away", -1, &r, DT_SINGLELINE), 0);
+    SelectObject(m.dc, GetStockObject(SYSTEM_FONT));
 }

@@ -3,6 +3,7 @@
 #include "TextRun.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -221,9 +222,10 @@ WINAPI_DECL int DrawTextA(HDC hdc, LPCSTR text, int length, LPRECT rect, UINT fo
     if (format & DT_CALCRECT) {
         POINT lt = DeviceToLogical(dc.state, box.left - dc.origin.x, box.top - dc.origin.y);
         POINT rb = DeviceToLogical(dc.state, box.left + maxWidth - dc.origin.x, box.top + textHeight - dc.origin.y);
-        rect->right = rect->left + (rb.x - lt.x);
-        rect->bottom = rect->top + (rb.y - lt.y);
-        return rb.y - lt.y;
+        auto grow = [](LONG from, int64_t by) { return LONG(std::clamp<int64_t>(from + by, INT32_MIN, INT32_MAX)); };
+        rect->right = grow(rect->left, int64_t(rb.x) - lt.x);
+        rect->bottom = grow(rect->top, int64_t(rb.y) - lt.y);
+        return int(std::clamp<int64_t>(int64_t(rb.y) - lt.y, INT32_MIN, INT32_MAX));
     }
 
     int y = box.top;
