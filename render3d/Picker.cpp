@@ -10,7 +10,8 @@ namespace render3d {
 
 namespace {
 // Moeller-Trumbore; t along the ray, both sides of the triangle.
-bool HitTriangle(const Vec3& o, const Vec3& d, const Vec3& a, const Vec3& b, const Vec3& c, float& t)
+// `bu` and `bv` are the weights of b and c at the hit.
+bool HitTriangle(const Vec3& o, const Vec3& d, const Vec3& a, const Vec3& b, const Vec3& c, float& t, float& bu, float& bv)
 {
     Vec3 e1 = b - a, e2 = c - a;
     Vec3 p = Cross(d, e2);
@@ -27,7 +28,27 @@ bool HitTriangle(const Vec3& o, const Vec3& d, const Vec3& a, const Vec3& b, con
     if (v < 0 || u + v > 1)
         return false;
     t = Dot(e2, q) * inv;
+    bu = u;
+    bv = v;
     return std::isfinite(t);
+}
+
+// Whether a masked texture leaves the point (u, v) clear, as the rasteriser samples it: a
+// picture's clear texels are not drawn, so they are not hit either.
+bool ClearAt(const Texture* texture, float u, float v)
+{
+    if (!texture || !texture->masked || texture->image.Empty())
+        return false;
+    const int tw = texture->image.width, th = texture->FrameHeight();
+    float tu = u * float(tw), tv = (1.0f - v) * float(th);
+    if (!(std::fabs(tu) < 1e9f) || !(std::fabs(tv) < 1e9f))
+        return false;
+    auto wrap = [](float c, int size) {
+        int64_t i = int64_t(std::floor(c)) % size;
+        return int(i < 0 ? i + size : i);
+    };
+    uint32_t texel = texture->FramePixels()[size_t(wrap(tv, th)) * size_t(tw) + size_t(wrap(tu, tw))];
+    return (texel >> 24) < 128;
 }
 
 bool HitBox(const Vec3& o, const Vec3& d, const Box& b, float tMax)
@@ -109,10 +130,11 @@ void Picker::TestNode(Node& node, const Matrix4& world)
         float w = h * float(texture->image.width) / float(std::max(1, texture->FrameHeight()));
         Vec3 r = f.right * (w * 0.5f), u = f.up * (h * 0.5f);
         Vec3 q[4] = { c - r - u, c + r - u, c + r + u, c - r + u };
-        float t;
-        if (HitTriangle(m_origin, m_direction, q[0], q[1], q[2], t))
+        float t, bu, bv;
+        // Texture coordinates (0, 0), (1, 0), (1, 1) and (0, 1) at the corners.
+        if (HitTriangle(m_origin, m_direction, q[0], q[1], q[2], t, bu, bv) && !ClearAt(texture, bu + bv, bv))
             consider(t);
-        if (HitTriangle(m_origin, m_direction, q[0], q[2], q[3], t))
+        if (HitTriangle(m_origin, m_direction, q[0], q[2], q[3], t, bu, bv) && !ClearAt(texture, bu, bu + bv))
             consider(t);
         return;
     }
@@ -135,18 +157,27 @@ void Picker::TestNode(Node& node, const Matrix4& world)
             if (facing >= 0)
                 continue;
         }
-        auto at = [&](uint32_t corner) -> const Vec3& { return node.vertices[idx[corner]].position; };
-        float t;
+        // Environment maps take their coordinates from the view; their masks are not tested.
+        const Texture* texture = m.texture && !node.envMap ? m_world.FindTexture(m.texture) : nullptr;
+        auto test = [&](uint32_t a, uint32_t b, uint32_t c) {
+            const Vertex& va = node.vertices[idx[a]];
+            const Vertex& vb = node.vertices[idx[b]];
+            const Vertex& vc = node.vertices[idx[c]];
+            float t, bu, bv;
+            if (!HitTriangle(o, d, va.position, vb.position, vc.position, t, bu, bv))
+                return;
+            float wa = 1 - bu - bv;
+            if (!ClearAt(texture, wa * va.u + bu * vb.u + bv * vc.u, wa * va.v + bu * vb.v + bv * vc.v))
+                consider(t);
+        };
         if (p.triangleCount) {
             const uint32_t* tri = &node.triangles[size_t(p.firstTriangle) * 3];
             for (uint32_t k = 0; k < p.triangleCount; ++k, tri += 3)
-                if (HitTriangle(o, d, at(tri[0]), at(tri[1]), at(tri[2]), t))
-                    consider(t);
+                test(tri[0], tri[1], tri[2]);
             continue;
         }
         for (uint32_t i = 1; i + 1 < p.count; ++i)
-            if (HitTriangle(o, d, at(0), at(i), at(i + 1), t))
-                consider(t);
+            test(0, i, i + 1);
     }
 }
 

@@ -69,6 +69,36 @@ TEST_F(Picking, FindsSprites)
     EXPECT_EQ(_Quelm3DShapeGetData(pick.shape), &container);
 }
 
+TEST_F(Picking, SeesThroughTheClearTexelsOfMaskedTextures)
+{
+    // The mask clears the left half of the picture: there the square behind is hit, as it is
+    // what is drawn; on the right the masked square itself.
+    Quelm3dHandle tex = _Quelm3DReadTexture(Data("quad24.bmp").c_str());
+    ASSERT_EQ(_Quelm3DMaskTexture(tex, _Quelm3DReadMaskRaster(Data("quadmask.bmp").c_str())), tex);
+    Quelm3dHandle behind = Square(0, 0, -1, 2, 1, 1, 1);
+    _Quelm3DAddShapeToScene(scene, behind);
+    Quelm3dHandle front = Square(0, 0, 0, 1, 1, 1, 1);
+    _Quelm3DForAllPolygonsInShapeSetPolygonTexture(front, tex);
+    _Quelm3DAddShapeToScene(scene, front);
+    _Quelm3dPick pick;
+    ASSERT_EQ(_Quelm3DPickScene(scene, 24, 24, camera, &pick), 1);
+    EXPECT_EQ(pick.shape, behind);
+    ASSERT_EQ(_Quelm3DPickScene(scene, 40, 24, camera, &pick), 1);
+    EXPECT_EQ(pick.shape, front);
+    // A sprite of the same picture, in front of both.
+    _Quelm3DHideObject(front);
+    Quelm3dHandle sprite = _Quelm3DCreateSprite(tex);
+    _Quelm3DTranslate(sprite, 0, 0, 1, 1);
+    _Quelm3DAddShapeToScene(scene, sprite);
+    Frame();
+    ASSERT_EQ(Pixel(28, 28), 0xFFFFFFu); // drawn: the square behind shows through
+    ASSERT_EQ(_Quelm3DPickScene(scene, 28, 28, camera, &pick), 1);
+    EXPECT_EQ(pick.shape, behind);
+    ASSERT_NE(Pixel(36, 28), 0xFFFFFFu);
+    ASSERT_EQ(_Quelm3DPickScene(scene, 36, 28, camera, &pick), 1);
+    EXPECT_EQ(pick.shape, sprite);
+}
+
 TEST_F(Picking, IgnoresWhatIsOutsideTheClippingRange)
 {
     _Quelm3DAddShapeToScene(scene, Square(0, 0, 0, 1, 1, 1, 1));
