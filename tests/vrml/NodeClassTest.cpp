@@ -386,6 +386,7 @@ TEST(VrmlNodeClasses, KindsSharingFieldsKeepTablesOfTheirOwn)
         {"IndexedFaceSet", "IndexedLineSet"},
         {"IndexedLineSet", "IndexedTriangleStripSet"},
         {"OrthographicCamera", "PerspectiveCamera"},
+        {"MaterialBinding", "NormalBinding"},
     };
     for (const auto& [first, second] : pairs) {
         NodeHolder a(first);
@@ -397,6 +398,8 @@ TEST(VrmlNodeClasses, KindsSharingFieldsKeepTablesOfTheirOwn)
         // The other kind's last instance leaves this table alone.
         EXPECT_EQ(a.node->getFieldData(), table) << first;
         ASSERT_NE(table, nullptr) << first;
-        EXPECT_EQ(table->getNumFields(), std::string(first).find("Camera") != std::string::npos ? 6 : 4) << first;
+        const std::string kind = first;
+        int fields = kind.find("Camera") != std::string::npos ? 6 : kind.find("Binding") != std::string::npos ? 1 : 4;
+        EXPECT_EQ(table->getNumFields(), fields) << first;
     }
 }
