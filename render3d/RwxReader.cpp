@@ -20,11 +20,17 @@ struct Line {
     std::vector<std::string> words;
 };
 
+// No statement has more words than a polygon of the most corners, its keyword and count.
+constexpr size_t kMaxPolygonCorners = 4096;
+constexpr size_t kMaxWords = kMaxPolygonCorners + 2;
+
+// The words of a line, at most kMaxWords of them: a line of millions of numbers costs no more
+// than any statement can use.
 std::vector<std::string> Split(std::string_view line)
 {
     std::vector<std::string> out;
     size_t i = 0;
-    while (i < line.size()) {
+    while (i < line.size() && out.size() < kMaxWords) {
         while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r' || line[i] == ','))
             ++i;
         if (i >= line.size() || line[i] == '#')
@@ -251,7 +257,7 @@ Node* RwxReader::Read(std::span<const uint8_t> text, std::string& error)
                 count = 3, first = 1;
             else if (!need(w, 1) || !ToInt(w[1], count))
                 return fail("Polygon needs its corner count");
-            if (count < 3 || count > 4096 || w.size() < first + size_t(count))
+            if (count < 3 || count > int64_t(kMaxPolygonCorners) || w.size() < first + size_t(count))
                 return fail("polygon with a bad corner count");
             std::vector<int32_t> corners(static_cast<size_t>(count));
             for (int64_t i = 0; i < count; ++i) {

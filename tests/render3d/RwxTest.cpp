@@ -156,6 +156,35 @@ TEST_F(RwxModels, EveryTruncationIsAModelOrNothing)
     remove(work.c_str());
 }
 
+TEST_F(RwxModels, LongLinesAreReadUpToTheLargestPolygon)
+{
+    // A polygon of 4096 corners, the most there may be, and a triangle trailed by four
+    // million numbers no statement uses.
+    std::string text = "ModelBegin\nClumpBegin\n";
+    for (int i = 0; i < 4096; ++i)
+        text += "Vertex " + std::to_string(i % 64) + " " + std::to_string(i / 64) + " 0\n";
+    text += "Polygon 4096";
+    for (int i = 1; i <= 4096; ++i)
+        text += " " + std::to_string(i);
+    text += "\nTriangle 1 2 3";
+    for (int i = 0; i < 4000000; ++i)
+        text += " 1";
+    text += "\nClumpEnd\nModelEnd\n";
+    std::string work = std::string(::testing::TempDir()) + "render3d_long.rwx";
+    FILE* out = fopen(work.c_str(), "wb");
+    ASSERT_NE(out, nullptr);
+    fwrite(text.data(), 1, text.size(), out);
+    fclose(out);
+    Quelm3dHandle model = _Quelm3DCreateShapeFromFile(work.c_str());
+    ASSERT_NE(model, 0u);
+    Quelm3dTestNode info;
+    Quelm3DTestGetNode(_Quelm3DGetFirstChildShape(model), &info);
+    EXPECT_EQ(info.vertexCount, 4096);
+    EXPECT_EQ(info.polygonCount, 2);
+    int32_t corners[4097];
+    EXPECT_EQ(Quelm3DTestGetPolygon(_Quelm3DGetFirstChildShape(model), 0, corners, 4097), 4096);
+}
+
 TEST_F(RwxModels, ChangedBytesNeverBreakTheReader)
 {
     std::string work = std::string(::testing::TempDir()) + "render3d_changed.rwx";
