@@ -9,12 +9,14 @@
 
 #include "VrmlTestSupport.h"
 #include "kit/QuelmContainer.h"
+#include "vrml/QvFieldTable.h"
 #include "win32/testing.h"
 
 namespace {
 
 constexpr UINT kNote = WM_USER + 1;
 constexpr UINT kClose = WM_USER + 2;
+constexpr UINT kReadInner = WM_USER + 3;
 
 std::vector<UINT> g_seen;
 std::vector<WPARAM> g_params;
@@ -28,6 +30,13 @@ LRESULT CALLBACK PumpWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     }
     if (message == kClose) {
         DestroyWindow(window);
+        return 0;
+    }
+    if (message == kReadInner) {
+        // A second world read from inside the first one's pump, with a DEF name of
+        // the same text and nodes of the same classes.
+        VrmlFile inner(std::string(kHeader) + "DEF Shared Cube { width 7 } Separator { USE Shared }");
+        g_seen.push_back(inner.ok() && inner.count() == 2 ? message : 0);
         return 0;
     }
     return DefWindowProcA(window, message, wParam, lParam);
@@ -198,4 +207,24 @@ TEST_F(VrmlPump, GaugeStopsWhenTheWindowIsGone)
     delete root;
     QvAtomEntry::freeAll();
     QvNode::freeNameDictionary();
+}
+
+TEST_F(VrmlPump, ReadStartedInsideThePumpLeavesTheOuterReadWhole)
+{
+    PostMessageA(m_window, kReadInner, 0, 0);
+    // The message is served before the first node; the outer read then goes on with
+    // names and class tables the inner read used and ended.
+    VrmlFile outer(std::string(kHeader) + "DEF Shared Cube { width 3 } Separator { USE Shared Cube { depth 4 } }",
+                   m_window);
+    ASSERT_EQ(g_seen.size(), 1u);
+    EXPECT_EQ(g_seen[0], kReadInner);
+    ASSERT_TRUE(outer.ok());
+    ASSERT_EQ(outer.count(), 2);
+    auto* separator = dynamic_cast<QvGroup*>(outer.child(1));
+    ASSERT_NE(separator, nullptr);
+    ASSERT_EQ(separator->getNumChildren(), 2);
+    EXPECT_EQ(separator->getChild(0), outer.child(0));
+    EXPECT_STREQ(outer.child(0)->getName().getString(), "Shared");
+    EXPECT_EQ(QvNode::countNamed(QvAtom("Shared")), 1);
+    EXPECT_EQ(separator->getChild(1)->getFieldData()->getNumFields(), 3);
 }
