@@ -8,17 +8,11 @@ QvClassTable QvDirectionalLight::s_classTable;
 
 QvDirectionalLight::QvDirectionalLight()
 {
-    initFields(s_classTable,
-               {
-                   {"on", &on},
-                   {"intensity", &intensity},
-                   {"color", &color},
-                   {"direction", &direction}
-               });
+    initLightFields(s_classTable,
+                    {
+                        {"direction", &direction}
+                    });
 
-    on.value = 1;
-    intensity.value = 1.0f;
-    color.value[0] = 1.0f; color.value[1] = 1.0f; color.value[2] = 1.0f;
     direction.value[0] = 0.0f; direction.value[1] = 0.0f; direction.value[2] = -1.0f;
 }
 

@@ -1,13 +1,10 @@
 // DirectionalLight: A light from one direction, as from far away.
 #pragma once
 
-#include "vrml/QvNode.h"
-#include "vrml/QvSFBool.h"
-#include "vrml/QvSFColor.h"
-#include "vrml/QvSFFloat.h"
+#include "vrml/QvLight.h"
 #include "vrml/QvSFVec3f.h"
 
-class QK_EXPORT QvDirectionalLight : public QvNode {
+class QK_EXPORT QvDirectionalLight : public QvLight {
 public:
     QvDirectionalLight();
     ~QvDirectionalLight() override;
@@ -15,9 +12,6 @@ public:
     QvFieldTable* getFieldData() override;
     void traverse(QvBuildState* state) override;
 
-    QvSFBool on;
-    QvSFFloat intensity;
-    QvSFColor color;
     QvSFVec3f direction;
 
 private:

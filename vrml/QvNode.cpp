@@ -45,7 +45,7 @@ void QvNode::unref()
         delete this;
 }
 
-void QvNode::initFields(QvClassTable& table, std::initializer_list<QvFieldSlot> fields, std::span<const QvEnumValue> enums)
+void QvNode::initFields(QvClassTable& table, std::span<const QvFieldSlot> fields, std::span<const QvEnumValue> enums)
 {
     bool first = false;
     QvFieldTable* fieldTable = table.attach(first);

@@ -65,8 +65,13 @@ protected:
     // A "fields" declaration list at the start of a body; any other name is put back.
     // FALSE when the declaration cannot be read.
     bool readFieldDeclaration(QvReader* reader, QvFieldTable* table);
-    void initFields(QvClassTable& table, std::initializer_list<QvFieldSlot> fields,
+    void initFields(QvClassTable& table, std::span<const QvFieldSlot> fields,
                     std::span<const QvEnumValue> enums = {});
+    void initFields(QvClassTable& table, std::initializer_list<QvFieldSlot> fields,
+                    std::span<const QvEnumValue> enums = {})
+    {
+        initFields(table, std::span<const QvFieldSlot>(fields.begin(), fields.size()), enums);
+    }
 
     int m_builtIn = 1;
     QvChildArray* m_children = nullptr;

@@ -8,17 +8,11 @@ QvClassTable QvPointLight::s_classTable;
 
 QvPointLight::QvPointLight()
 {
-    initFields(s_classTable,
-               {
-                   {"on", &on},
-                   {"intensity", &intensity},
-                   {"color", &color},
-                   {"location", &location}
-               });
+    initLightFields(s_classTable,
+                    {
+                        {"location", &location}
+                    });
 
-    on.value = 1;
-    intensity.value = 1.0f;
-    color.value[0] = 1.0f; color.value[1] = 1.0f; color.value[2] = 1.0f;
     location.value[0] = 0.0f; location.value[1] = 0.0f; location.value[2] = 1.0f;
 }
 

@@ -1,13 +1,10 @@
 // PointLight: A light shining in all directions from a point.
 #pragma once
 
-#include "vrml/QvNode.h"
-#include "vrml/QvSFBool.h"
-#include "vrml/QvSFColor.h"
-#include "vrml/QvSFFloat.h"
+#include "vrml/QvLight.h"
 #include "vrml/QvSFVec3f.h"
 
-class QK_EXPORT QvPointLight : public QvNode {
+class QK_EXPORT QvPointLight : public QvLight {
 public:
     QvPointLight();
     ~QvPointLight() override;
@@ -15,9 +12,6 @@ public:
     QvFieldTable* getFieldData() override;
     void traverse(QvBuildState* state) override;
 
-    QvSFBool on;
-    QvSFFloat intensity;
-    QvSFColor color;
     QvSFVec3f location;
 
 private:

@@ -16,20 +16,14 @@ QvClassTable QvSpotLight::s_classTable;
 
 QvSpotLight::QvSpotLight()
 {
-    initFields(s_classTable,
-               {
-                   {"on", &on},
-                   {"intensity", &intensity},
-                   {"color", &color},
-                   {"location", &location},
-                   {"direction", &direction},
-                   {"dropOffRate", &dropOffRate},
-                   {"cutOffAngle", &cutOffAngle}
-               });
+    initLightFields(s_classTable,
+                    {
+                        {"location", &location},
+                        {"direction", &direction},
+                        {"dropOffRate", &dropOffRate},
+                        {"cutOffAngle", &cutOffAngle}
+                    });
 
-    on.value = 1;
-    intensity.value = 1.0f;
-    color.value[0] = 1.0f; color.value[1] = 1.0f; color.value[2] = 1.0f;
     location.value[0] = 0.0f; location.value[1] = 0.0f; location.value[2] = 1.0f;
     direction.value[0] = 0.0f; direction.value[1] = 0.0f; direction.value[2] = -1.0f;
     dropOffRate.value = 0.0f;

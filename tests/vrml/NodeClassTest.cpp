@@ -387,6 +387,8 @@ TEST(VrmlNodeClasses, KindsSharingFieldsKeepTablesOfTheirOwn)
         {"IndexedLineSet", "IndexedTriangleStripSet"},
         {"OrthographicCamera", "PerspectiveCamera"},
         {"MaterialBinding", "NormalBinding"},
+        {"DirectionalLight", "PointLight"},
+        {"PointLight", "SpotLight"},
     };
     for (const auto& [first, second] : pairs) {
         NodeHolder a(first);
