@@ -150,6 +150,20 @@ TEST_F(GdiLimits, FarReachingDibCallsDrawWhatShowsOrNothing)
     EXPECT_EQ(CreateDIBitmap(m.dc, &info.bmiHeader, CBM_INIT, rows, &info, DIB_RGB_COLORS), nullptr);
 }
 
+TEST_F(GdiLimits, IconsDrawnNearTheEndOfTheCoordinatesShowNothing)
+{
+    MemoryDc m(16, 16);
+    m.Fill(RGB(0, 255, 0));
+    HICON icon = LoadIconA(nullptr, IDI_APPLICATION);
+    ASSERT_NE(icon, nullptr);
+    const POINT places[] = {{INT_MAX - 2, 0}, {0, INT_MAX - 2}, {INT_MIN, INT_MIN}};
+    for (POINT p : places) {
+        EXPECT_TRUE(DrawIconEx(m.dc, p.x, p.y, icon, 64, 64, 0, nullptr, DI_NORMAL));
+        EXPECT_TRUE(DrawIcon(m.dc, p.x, p.y, icon));
+    }
+    EXPECT_EQ(CountOf(m, 16, 16, RGB(0, 255, 0)), 256);
+}
+
 TEST_F(GdiLimits, WidePenIsRound)
 {
     // A 5-pixel pen from (5, 8) to (10, 8): a bar five rows high with round ends.

@@ -545,7 +545,8 @@ WINAPI_DECL BOOL DrawIconEx(HDC hdc, int x, int y, HICON handle, int width, int 
         height = (flags & DI_DEFAULTSIZE) ? kIconSize : icon->height;
     if (!(flags & DI_NORMAL))
         flags |= DI_NORMAL;
-    POINT a = canvas.ToSurface(x, y), b = canvas.ToSurface(x + width, y + height);
+    POINT a = canvas.ToSurface(x, y);
+    POINT b = canvas.ToSurface(ClampCoordinate(int64_t(x) + width), ClampCoordinate(int64_t(y) + height));
     // The masks are black and white already: no colour conversion on the way.
     BlitSource mask{&icon->mask, false, 0xFFFFFF};
     BlitSource image{&icon->image, false, 0xFFFFFF};
