@@ -244,6 +244,7 @@ void Renderer::DrawNode(Node& node, const Matrix4& world)
     m_viewPositions.resize(node.vertices.size());
     m_litColor.resize(node.vertices.size());
     m_litStamp.assign(node.vertices.size(), 0);
+    m_pointDrawn.assign(node.vertices.size(), 0);
     for (size_t i = 0; i < node.vertices.size(); ++i)
         m_viewPositions[i] = toView.TransformPoint(node.vertices[i].position);
     bool perspective = m_projector.Perspective();
@@ -324,6 +325,19 @@ void Renderer::DrawNode(Node& node, const Matrix4& world)
                 c.v = 0.5f + 0.5f * n.y;
             }
             c.fog = m_fog ? c.view.z * m_fogScale : 0;
+        }
+
+        if (mode == kPointCloud) {
+            // A vertex shared by several polygons is one point: drawn once, blended once.
+            size_t kept = 0;
+            for (uint32_t i = 0; i < poly.count; ++i)
+                if (!m_pointDrawn[idx[i]]) {
+                    m_pointDrawn[idx[i]] = 1;
+                    m_corners[kept++] = m_corners[i];
+                }
+            m_corners.resize(kept);
+            if (kept == 0)
+                continue;
         }
 
         RasterState state = BaseState();

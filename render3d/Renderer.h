@@ -84,6 +84,7 @@ private:
     std::vector<Vec3> m_viewPositions;
     std::vector<Vec3> m_litColor;        // per vertex of the node being drawn
     std::vector<uint32_t> m_litStamp;    // material + 1 that m_litColor was lit with, 0 = none
+    std::vector<uint8_t> m_pointDrawn;   // per vertex: already drawn as a point
     std::vector<Corner> m_corners, m_triangle, m_clipped, m_guardA, m_guardB, m_side;
     std::vector<ScreenVertex> m_screen;
     std::vector<ScreenVertex> m_deferredVertices;

@@ -368,6 +368,32 @@ TEST_F(Rendering, PointCloudDrawsOnlyTheVertices)
     EXPECT_EQ(Pixel(32, 32), 0u);
 }
 
+TEST_F(Rendering, SharedVerticesOfTransparentPointCloudsBlendOnce)
+{
+    // Two half-transparent quads sharing a side: six points, each half green.
+    _Quelm3DShapeBegin(0);
+    _Quelm3DShapeSetColor(0, 0, 1, 0);
+    _Quelm3DShapeSetLightSampling(0, 1);
+    _Quelm3DShapeSetGeometrySampling(0, 1);
+    _Quelm3DShapeSetTransparency(0, 0.5f);
+    const float xs[6] = { -1, 0, 0, -1, 1, 1 }, ys[6] = { -1, -1, 1, 1, -1, 1 };
+    for (int i = 0; i < 6; ++i)
+        _Quelm3DVertex(xs[i], ys[i], 0, 0, 0, 0, 0, 0);
+    int32_t left[4] = { 1, 2, 3, 4 }, right[4] = { 2, 5, 6, 3 };
+    _Quelm3DPolygon(4, left, 0);
+    _Quelm3DPolygon(4, right, 0);
+    _Quelm3DAddShapeToScene(scene, _Quelm3DShapeEnd(0));
+    Frame();
+    int lit = 0;
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            if (Pixel(x, y) != 0) {
+                ++lit;
+                EXPECT_EQ(Pixel(x, y), 0x007F00u) << x << "," << y;
+            }
+    EXPECT_EQ(lit, 6);
+}
+
 TEST_F(Rendering, FogColourGrowsWithDistance)
 {
     _Quelm3DSetSceneFogState(scene, 1);
