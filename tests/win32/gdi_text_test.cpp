@@ -447,3 +447,30 @@ TEST_F(TextTest, CalcRectNearTheEndOfTheCoordinatesStopsThere)
     EXPECT_GT(DrawTextA(m.dc, "Far away", -1, &r, DT_SINGLELINE), 0);
     SelectObject(m.dc, GetStockObject(SYSTEM_FONT));
 }
+
+TEST_F(TextTest, ExtTextOutAdvancesAreLogicalUnits)
+{
+    // The same text at 13 pixels, once with pixel advances and once two logical units per pixel.
+    const INT pixelAdvances[] = {20, 20, 20};
+    const INT logicalAdvances[] = {40, 40, 40};
+    MemoryDc plain(80, 20), mapped(80, 20);
+    plain.Fill(RGB(255, 255, 255));
+    mapped.Fill(RGB(255, 255, 255));
+    SelectObject(plain.dc, font);
+    SetMapMode(mapped.dc, MM_ANISOTROPIC);
+    SetWindowExtEx(mapped.dc, 2, 2, nullptr);
+    SetViewportExtEx(mapped.dc, 1, 1, nullptr);
+    HFONT units = CreateFontA(-26, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0x22, "Arial");
+    SelectObject(mapped.dc, units);
+    ASSERT_TRUE(ExtTextOutA(plain.dc, 2, 2, 0, nullptr, "HHH", 3, pixelAdvances));
+    ASSERT_TRUE(ExtTextOutA(mapped.dc, 4, 4, 0, nullptr, "HHH", 3, logicalAdvances));
+    Ink a = InkOf(plain, 80, 20, RGB(255, 255, 255)), b = InkOf(mapped, 80, 20, RGB(255, 255, 255));
+    ASSERT_TRUE(a.Any());
+    EXPECT_GT(a.right - a.left, 40) << "the advances spread the letters";
+    EXPECT_EQ(b.left, a.left);
+    EXPECT_EQ(b.right, a.right);
+    EXPECT_EQ(b.count, a.count);
+    SelectObject(plain.dc, GetStockObject(SYSTEM_FONT));
+    SelectObject(mapped.dc, GetStockObject(SYSTEM_FONT));
+    DeleteObject(units);
+}

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
 using namespace win32;
 
@@ -38,6 +39,16 @@ BOOL Output(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCSTR text, 
     run.length = length;
     run.advances = dx;
     int quadrant = QuadrantOf(object.log.lfEscapement);
+    // Advances are logical lengths along the baseline, which runs vertically in quadrants 1 and 3.
+    std::vector<INT> deviceAdvances;
+    if (dx && !IsIdentityMapping(dc.state)) {
+        deviceAdvances.resize(size_t(length));
+        for (int i = 0; i < length; ++i) {
+            int d = LengthToDevice(dc.state, dx[i], quadrant % 2 != 0);
+            deviceAdvances[size_t(i)] = dx[i] < 0 ? -d : d;
+        }
+        run.advances = deviceAdvances.data();
+    }
     int width = DrawRun(canvas, font, run, ref.x, ref.y, dc.state.textAlign, quadrant, object.log.lfUnderline != 0,
                         dc.state.bkMode == OPAQUE, rect && (options & ETO_CLIPPED) ? &box : nullptr);
     if (updateCp && quadrant == 0) {
