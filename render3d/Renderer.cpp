@@ -245,6 +245,8 @@ void Renderer::DrawNode(Node& node, const Matrix4& world)
     m_litColor.resize(node.vertices.size());
     m_litStamp.assign(node.vertices.size(), 0);
     m_pointDrawn.assign(node.vertices.size(), 0);
+    if (!m_sides.empty())
+        m_sides.clear();
     for (size_t i = 0; i < node.vertices.size(); ++i)
         m_viewPositions[i] = toView.TransformPoint(node.vertices[i].position);
     bool perspective = m_projector.Perspective();
@@ -327,6 +329,17 @@ void Renderer::DrawNode(Node& node, const Matrix4& world)
             c.fog = m_fog ? c.view.z * m_fogScale : 0;
         }
 
+        // A side shared by several outlines of the node is drawn once, blended once.
+        bool someSidesDrawn = false;
+        if (mode == kWireframe) {
+            m_sideDrawn.resize(poly.count);
+            for (uint32_t i = 0; i < poly.count; ++i) {
+                uint32_t a = idx[i], b = idx[(i + 1) % poly.count];
+                uint64_t key = (uint64_t(std::min(a, b)) << 32) | std::max(a, b);
+                m_sideDrawn[i] = !m_sides.insert(key).second;
+                someSidesDrawn = someSidesDrawn || m_sideDrawn[i];
+            }
+        }
         if (mode == kPointCloud) {
             // A vertex shared by several polygons is one point: drawn once, blended once.
             size_t kept = 0;
@@ -356,7 +369,10 @@ void Renderer::DrawNode(Node& node, const Matrix4& world)
             }
             continue;
         }
-        DrawCorners(m_corners, mode, state, state.alpha < 0.999f);
+        if (someSidesDrawn)
+            DrawSides(m_corners, state, state.alpha < 0.999f, &m_sideDrawn);
+        else
+            DrawCorners(m_corners, mode, state, state.alpha < 0.999f);
     }
 }
 
@@ -453,7 +469,7 @@ void Renderer::DrawCorners(std::vector<Corner>& corners, int mode, const RasterS
     // An outline that must be cut is cut side by side: cutting it as a polygon would draw
     // the cut itself as a side across the view.
     if (mode == kWireframe && (!allIn || OutsideBand(corners))) {
-        DrawSides(corners, state, deferred);
+        DrawSides(corners, state, deferred, nullptr);
         return;
     }
     const std::vector<Corner>* source = &corners;
@@ -489,13 +505,16 @@ void Renderer::DrawCorners(std::vector<Corner>& corners, int mode, const RasterS
     Submit(*source, mode, state, deferred);
 }
 
-void Renderer::DrawSides(const std::vector<Corner>& corners, const RasterState& state, bool deferred)
+void Renderer::DrawSides(const std::vector<Corner>& corners, const RasterState& state, bool deferred,
+                         const std::vector<uint8_t>* skip)
 {
     const bool perspective = m_projector.Perspective();
     const float nearZ = m_projector.Near();
     const float gx = kGuardBand / m_projector.ScaleX(), gy = kGuardBand / m_projector.ScaleY();
     size_t n = corners.size();
     for (size_t i = 0; i < n; ++i) {
+        if (skip && (*skip)[i])
+            continue;
         const Corner& a = corners[i];
         const Corner& b = corners[(i + 1) % n];
         // The part of the side in front of the near plane and inside the guard band.

@@ -5,6 +5,7 @@
 #include "render3d/Projector.h"
 #include "render3d/Rasterizer.h"
 
+#include <unordered_set>
 #include <vector>
 
 namespace render3d {
@@ -61,7 +62,10 @@ private:
     void DrawNode(Node& node, const Matrix4& world);
     void DrawSprite(Node& node, const Matrix4& world);
     void DrawCorners(std::vector<Corner>& corners, int mode, const RasterState& state, bool deferred);
-    void DrawSides(const std::vector<Corner>& corners, const RasterState& state, bool deferred);
+    // The sides of an outline one by one, cut to the near plane and the guard band; sides
+    // marked in `skip` are left out.
+    void DrawSides(const std::vector<Corner>& corners, const RasterState& state, bool deferred,
+                   const std::vector<uint8_t>* skip);
     void Submit(const std::vector<Corner>& corners, int mode, const RasterState& state, bool deferred);
     bool OutsideBand(const std::vector<Corner>& corners) const;
     void Emit(const std::vector<ScreenVertex>& v, size_t first, size_t count, int mode, const RasterState& state);
@@ -85,6 +89,8 @@ private:
     std::vector<Vec3> m_litColor;        // per vertex of the node being drawn
     std::vector<uint32_t> m_litStamp;    // material + 1 that m_litColor was lit with, 0 = none
     std::vector<uint8_t> m_pointDrawn;   // per vertex: already drawn as a point
+    std::unordered_set<uint64_t> m_sides; // outline sides of the node drawn so far (vertex pairs)
+    std::vector<uint8_t> m_sideDrawn;    // per side of the polygon at hand: drawn before
     std::vector<Corner> m_corners, m_triangle, m_clipped, m_guardA, m_guardB, m_side;
     std::vector<ScreenVertex> m_screen;
     std::vector<ScreenVertex> m_deferredVertices;
