@@ -545,13 +545,24 @@ WINAPI_DECL BOOL DrawFocusRect(HDC hdc, const RECT* rect)
     return TRUE;
 }
 
+namespace {
+
+// The surface point of a logical point, when it can be seen.
+bool VisiblePoint(Canvas& canvas, int x, int y, POINT& p)
+{
+    if (!canvas)
+        return false;
+    p = canvas.ToSurface(x, y);
+    return canvas.Visible(p.x, p.y);
+}
+
+} // namespace
+
 WINAPI_DECL COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color)
 {
     Canvas canvas(hdc);
-    if (!canvas)
-        return CLR_INVALID;
-    POINT p = canvas.ToSurface(x, y);
-    if (!canvas.Visible(p.x, p.y))
+    POINT p;
+    if (!VisiblePoint(canvas, x, y, p))
         return CLR_INVALID;
     uint32_t px = canvas.Pixel(color);
     canvas.Target().Set(p.x, p.y, px);
@@ -567,10 +578,8 @@ WINAPI_DECL BOOL SetPixelV(HDC hdc, int x, int y, COLORREF color)
 WINAPI_DECL COLORREF GetPixel(HDC hdc, int x, int y)
 {
     Canvas canvas(hdc);
-    if (!canvas)
-        return CLR_INVALID;
-    POINT p = canvas.ToSurface(x, y);
-    if (!canvas.Visible(p.x, p.y))
+    POINT p;
+    if (!VisiblePoint(canvas, x, y, p))
         return CLR_INVALID;
     return ColorFromPixel(canvas.Target().Get(p.x, p.y));
 }
