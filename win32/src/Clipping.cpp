@@ -116,26 +116,34 @@ WINAPI_DECL int SelectClipRgn(HDC hdc, HRGN rgn)
     return EffectiveComplexity(*dc);
 }
 
-WINAPI_DECL int ExcludeClipRect(HDC hdc, int left, int top, int right, int bottom)
+namespace {
+
+// ExcludeClipRect and IntersectClipRect: the clip region less, or within, a logical rectangle.
+int NarrowClip(HDC hdc, int left, int top, int right, int bottom, bool exclude)
 {
     DcRecord* dc = FindDc(hdc);
     if (!dc)
         return ERROR;
     Region clip = CurrentClip(*dc);
-    clip.Subtract(LogicalRectToDevice(dc->state, left, top, right, bottom));
+    RECT r = LogicalRectToDevice(dc->state, left, top, right, bottom);
+    if (exclude)
+        clip.Subtract(r);
+    else
+        clip.IntersectWith(r);
     SetDeviceClip(*dc, &clip);
     return EffectiveComplexity(*dc);
 }
 
+} // namespace
+
+WINAPI_DECL int ExcludeClipRect(HDC hdc, int left, int top, int right, int bottom)
+{
+    return NarrowClip(hdc, left, top, right, bottom, true);
+}
+
 WINAPI_DECL int IntersectClipRect(HDC hdc, int left, int top, int right, int bottom)
 {
-    DcRecord* dc = FindDc(hdc);
-    if (!dc)
-        return ERROR;
-    Region clip = CurrentClip(*dc);
-    clip.IntersectWith(LogicalRectToDevice(dc->state, left, top, right, bottom));
-    SetDeviceClip(*dc, &clip);
-    return EffectiveComplexity(*dc);
+    return NarrowClip(hdc, left, top, right, bottom, false);
 }
 
 WINAPI_DECL int GetClipBox(HDC hdc, LPRECT rect)
