@@ -34,10 +34,12 @@ void World::Reset()
 
 Texture* World::FindTextureByName(const std::string& name)
 {
+    // A file read more than once answers with its latest reading, whatever the table's order.
+    Texture* found = nullptr;
     for (auto& [h, t] : m_textures)
-        if (!t->isRaster && ::strcasecmp(t->name.c_str(), name.c_str()) == 0)
-            return t.get();
-    return nullptr;
+        if (!t->isRaster && ::strcasecmp(t->name.c_str(), name.c_str()) == 0 && (!found || t->handle > found->handle))
+            found = t.get();
+    return found;
 }
 
 Scene* World::NewScene()

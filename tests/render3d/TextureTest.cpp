@@ -149,6 +149,15 @@ TEST_F(Textures, ShapeSetTextureFindsATextureByItsFileName)
     Quelm3DTestGetPolygonMaterial(sq, 0, &m);
     EXPECT_EQ(m.texture, t);
     EXPECT_EQ(_Quelm3DShapeSetTexture(sq, "unknown.bmp"), 0);
+    // Read again, the file names its latest reading, and the earlier one once that is gone.
+    Quelm3dHandle again = _Quelm3DReadTexture(file.c_str());
+    Quelm3dHandle third = _Quelm3DReadTexture(file.c_str());
+    for (Quelm3dHandle expected : { third, again, t }) {
+        EXPECT_EQ(_Quelm3DShapeSetTexture(sq, file.c_str()), 1);
+        Quelm3DTestGetPolygonMaterial(sq, 0, &m);
+        EXPECT_EQ(m.texture, expected);
+        _Quelm3DDestroyTexture(expected);
+    }
 }
 
 TEST_F(Textures, SurvivesEveryTruncationAndByteChange)
