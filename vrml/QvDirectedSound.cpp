@@ -21,32 +21,20 @@ QvClassTable QvDirectedSound::s_classTable;
 
 QvDirectedSound::QvDirectedSound()
 {
-    initFields(s_classTable,
-               {
-                   {"name", &name},
-                   {"description", &description},
-                   {"intensity", &intensity},
-                   {"location", &location},
-                   {"direction", &direction},
-                   {"minFrontRange", &minFrontRange},
-                   {"maxFrontRange", &maxFrontRange},
-                   {"minBackRange", &minBackRange},
-                   {"maxBackRange", &maxBackRange},
-                   {"loop", &loop},
-                   {"start", &start},
-                   {"pause", &pause}
-               });
+    initSoundFields(s_classTable,
+                    {
+                        {"direction", &direction},
+                        {"minFrontRange", &minFrontRange},
+                        {"maxFrontRange", &maxFrontRange},
+                        {"minBackRange", &minBackRange},
+                        {"maxBackRange", &maxBackRange}
+                    });
 
-    intensity.value = 1.0f;
-    location.value[0] = 0.0f; location.value[1] = 0.0f; location.value[2] = 0.0f;
     direction.value[0] = 0.0f; direction.value[1] = 0.0f; direction.value[2] = 1.0f;
     minFrontRange.value = 1.0f;
     maxFrontRange.value = 0.0f;
     minBackRange.value = 1.0f;
     maxBackRange.value = 0.0f;
-    loop.value = 1;
-    start.value = 0.0f;
-    pause.value = 0.0f;
 }
 
 QvDirectedSound::~QvDirectedSound() { s_classTable.detach(); }

@@ -18,26 +18,14 @@ QvClassTable QvPointSound::s_classTable;
 
 QvPointSound::QvPointSound()
 {
-    initFields(s_classTable,
-               {
-                   {"name", &name},
-                   {"description", &description},
-                   {"intensity", &intensity},
-                   {"location", &location},
-                   {"minRange", &minRange},
-                   {"maxRange", &maxRange},
-                   {"loop", &loop},
-                   {"start", &start},
-                   {"pause", &pause}
-               });
+    initSoundFields(s_classTable,
+                    {
+                        {"minRange", &minRange},
+                        {"maxRange", &maxRange}
+                    });
 
-    intensity.value = 1.0f;
-    location.value[0] = 0.0f; location.value[1] = 0.0f; location.value[2] = 0.0f;
     minRange.value = 1.0f;
     maxRange.value = 0.0f;
-    loop.value = 1;
-    start.value = 0.0f;
-    pause.value = 0.0f;
 }
 
 QvPointSound::~QvPointSound() { s_classTable.detach(); }

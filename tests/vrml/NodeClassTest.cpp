@@ -389,6 +389,7 @@ TEST(VrmlNodeClasses, KindsSharingFieldsKeepTablesOfTheirOwn)
         {"MaterialBinding", "NormalBinding"},
         {"DirectionalLight", "PointLight"},
         {"PointLight", "SpotLight"},
+        {"PointSound", "DirectedSound"},
     };
     for (const auto& [first, second] : pairs) {
         NodeHolder a(first);
@@ -401,7 +402,9 @@ TEST(VrmlNodeClasses, KindsSharingFieldsKeepTablesOfTheirOwn)
         EXPECT_EQ(a.node->getFieldData(), table) << first;
         ASSERT_NE(table, nullptr) << first;
         const std::string kind = first;
-        int fields = kind.find("Camera") != std::string::npos ? 6 : kind.find("Binding") != std::string::npos ? 1 : 4;
+        int fields = kind.find("Camera") != std::string::npos ? 6 : kind.find("Binding") != std::string::npos ? 1
+                     : kind == "PointSound"                    ? 9
+                                                               : 4;
         EXPECT_EQ(table->getNumFields(), fields) << first;
     }
 }
