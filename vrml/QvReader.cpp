@@ -331,7 +331,11 @@ bool QvReader::read(QvText& text)
         ungetRaw(c);
     char chunk[256];
     int length = 0;
+    int total = 0;
     auto store = [&](int ch) {
+        if (total == kMaxString)
+            return;
+        ++total;
         if (length == 255) {
             text.append(chunk, length);
             length = 0;

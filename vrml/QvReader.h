@@ -26,6 +26,9 @@ public:
     static constexpr int kMaxIdentifier = 255;
     static constexpr int kMaxHeaderLine = 255;
     static constexpr int kMaxNumberText = 31;
+    // A string token keeps at most this many characters; the rest of it is read and
+    // dropped, so one endless string cannot take all memory.
+    static constexpr int kMaxString = 1 << 20;
     // Nodes nest no deeper than this, in the text or through USE; a deeper node fails
     // like a malformed one.
     static constexpr int kMaxNodeDepth = 500;

@@ -176,7 +176,7 @@ TEST(VrmlReader, ReadsStrings)
     }
 }
 
-TEST(VrmlReader, LongStringsHaveNoLimit)
+TEST(VrmlReader, LongStringsAreCutAtTheirBound)
 {
     std::string body(100000, 'q');
     Input in(WithHeader("\"" + body + "\" " + body));
@@ -185,6 +185,18 @@ TEST(VrmlReader, LongStringsHaveNoLimit)
     EXPECT_EQ(text.getLength(), 100000);
     ASSERT_TRUE(in.reader.read(text));
     EXPECT_EQ(std::string(text.getString()), body);
+    // Beyond the bound the rest of the token is read and dropped, quoted or bare; a
+    // line feed inside the dropped part still counts.
+    std::string endless(QvReader::kMaxString + 1000, 'z');
+    endless[QvReader::kMaxString + 10] = '\n';
+    Input big(WithHeader("\"" + endless + "\" " + std::string(QvReader::kMaxString + 5, 'y') + " after"));
+    ASSERT_TRUE(big.reader.read(text));
+    EXPECT_EQ(text.getLength(), QvReader::kMaxString);
+    EXPECT_EQ(big.reader.getLineNumber(), 3);
+    ASSERT_TRUE(big.reader.read(text));
+    EXPECT_EQ(text.getLength(), QvReader::kMaxString);
+    ASSERT_TRUE(big.reader.read(text));
+    EXPECT_STREQ(text.getString(), "after");
 }
 
 TEST(VrmlReader, IdentifiersAreBounded)
