@@ -6,6 +6,7 @@
 #include <win32/testing_ui.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -292,6 +293,31 @@ TEST_F(MenuTest, BadHandlesAndCyclesAreRefused)
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_WINDOW_HANDLE));
     EXPECT_FALSE(TrackPopupMenu(menu, 0, 0, 0, 0, Top(0, 0, 10, 10), nullptr));
     EXPECT_EQ(Win32TestShownMenuCount(), 0);
+}
+
+// A pop-up put into a submenu by command lands there: it must not hold that submenu either.
+TEST_F(MenuTest, CyclesThroughTheSubmenuReachedByCommandAreRefused)
+{
+    struct Case {
+        const char* name;
+        bool modify;
+    };
+    for (const Case& c : {Case{"insert", false}, Case{"modify", true}}) {
+        SCOPED_TRACE(c.name);
+        HMENU root = CreatePopupMenu();
+        HMENU inner = CreatePopupMenu();
+        ASSERT_TRUE(AppendMenuA(inner, MF_STRING, 5, "Five"));
+        ASSERT_TRUE(AppendMenuA(root, MF_POPUP, reinterpret_cast<UINT_PTR>(inner), "Inner"));
+        HMENU outer = CreatePopupMenu();
+        ASSERT_TRUE(AppendMenuA(outer, MF_POPUP, reinterpret_cast<UINT_PTR>(inner), "Holds inner"));
+        SetLastError(0);
+        BOOL ok = c.modify ? ModifyMenuA(root, 5, MF_BYCOMMAND | MF_POPUP, reinterpret_cast<UINT_PTR>(outer), "Loop")
+                           : InsertMenuA(root, 5, MF_BYCOMMAND | MF_POPUP, reinterpret_cast<UINT_PTR>(outer), "Loop");
+        EXPECT_FALSE(ok);
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_MENU_HANDLE));
+        EXPECT_EQ(GetMenuItemCount(inner), 1);
+        EXPECT_EQ(GetMenuItemID(inner, 0), 5u);
+    }
 }
 
 TEST_F(MenuTest, LoadMenuBuildsTheResourceMenu)

@@ -370,10 +370,8 @@ BOOL InsertMenuA(HMENU menu, UINT position, UINT flags, UINT_PTR id, LPCSTR text
     MenuRecord* m = LiveMenu(menu);
     if (!m)
         return FALSE;
-    MenuItem it;
-    if (!MakeItem(menu, flags, id, text, &it))
-        return FALSE;
     MenuRecord* target = m;
+    HMENU targetHandle = menu;
     size_t at = m->items.size();
     if (flags & MF_BYPOSITION) {
         if (position < m->items.size())
@@ -385,8 +383,13 @@ BOOL InsertMenuA(HMENU menu, UINT position, UINT flags, UINT_PTR id, LPCSTR text
             return FALSE;
         }
         target = ref.menu;
+        targetHandle = ref.handle;
         at = ref.index;
     }
+    // The item lands in target, which may be a submenu: that is the menu a pop-up must not hold.
+    MenuItem it;
+    if (!MakeItem(targetHandle, flags, id, text, &it))
+        return FALSE;
     target->items.insert(target->items.begin() + static_cast<std::ptrdiff_t>(at), std::move(it));
     MarkBarDirty(target);
     return TRUE;
@@ -407,7 +410,7 @@ BOOL ModifyMenuA(HMENU menu, UINT position, UINT flags, UINT_PTR id, LPCSTR text
         return FALSE;
     }
     MenuItem it;
-    if (!MakeItem(menu, flags, id, text, &it))
+    if (!MakeItem(ref.handle, flags, id, text, &it))
         return FALSE;
     MenuItem& old = ref.menu->items[ref.index];
     // A pop-up replaced by something else is destroyed, as Win32 does.
