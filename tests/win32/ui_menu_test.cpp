@@ -320,6 +320,24 @@ TEST_F(MenuTest, CyclesThroughTheSubmenuReachedByCommandAreRefused)
     }
 }
 
+// Destroying a menu takes every pop-up below it, however deeply nested.
+TEST_F(MenuTest, DestroyingADeepChainDestroysEveryPopup)
+{
+    for (int depth : {1, 31, 33, 40, 100}) {
+        SCOPED_TRACE(depth);
+        HMENU root = CreatePopupMenu();
+        std::vector<HMENU> chain{root};
+        for (int i = 0; i < depth; ++i) {
+            HMENU sub = CreatePopupMenu();
+            ASSERT_TRUE(AppendMenuA(chain.back(), MF_POPUP, reinterpret_cast<UINT_PTR>(sub), "Down"));
+            chain.push_back(sub);
+        }
+        ASSERT_TRUE(DestroyMenu(root));
+        for (size_t i = 0; i < chain.size(); ++i)
+            EXPECT_FALSE(IsMenu(chain[i])) << "level " << i;
+    }
+}
+
 TEST_F(MenuTest, LoadMenuBuildsTheResourceMenu)
 {
     HMENU bar = LoadMenuA(nullptr, "containermenu");

@@ -160,14 +160,21 @@ void MarkBarDirty(MenuRecord* m)
             w->frameDirty = true;
 }
 
-void DestroyTree(HMENU handle, int depth)
+// Destroys a menu and every pop-up below it, however deep: a worklist, not recursion, and a
+// pop-up reached twice is found gone the second time.
+void DestroyTree(HMENU handle, int)
 {
-    std::unique_ptr<MenuRecord> rec = Menus().menus.Remove(handle);
-    if (!rec || depth > kMaxMenuDepth)
-        return;
-    for (const MenuItem& it : rec->items)
-        if (it.popup())
-            DestroyTree(it.sub, depth + 1);
+    std::vector<HMENU> pending{handle};
+    while (!pending.empty()) {
+        HMENU h = pending.back();
+        pending.pop_back();
+        std::unique_ptr<MenuRecord> rec = Menus().menus.Remove(h);
+        if (!rec)
+            continue;
+        for (const MenuItem& it : rec->items)
+            if (it.popup())
+                pending.push_back(it.sub);
+    }
 }
 
 HMENU NewMenu(bool popup)
