@@ -2,7 +2,9 @@
 // the window menu, and the default frame and child procedures.
 #include "user_fixture.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -198,6 +200,48 @@ TEST_F(MdiTest, DestroyingChildren)
     EXPECT_EQ(Active(), c);
     SendMessageA(client, WM_MDIDESTROY, reinterpret_cast<WPARAM>(d), 0); // stale: nothing happens
     EXPECT_TRUE(IsWindow(c));
+}
+
+// Child IDs stay contiguous from the first one as children go, however they go, so a new child
+// never shares an ID with a live one and each window-menu command names its own child.
+TEST_F(MdiTest, ChildIdsCloseUpWhenAChildGoes)
+{
+    struct Case {
+        const char* name;
+        int victim;
+        bool direct; // DestroyWindow instead of WM_MDIDESTROY
+    };
+    const Case cases[] = {{"first, WM_MDIDESTROY", 0, false}, {"middle, WM_MDIDESTROY", 1, false},
+        {"first, DestroyWindow", 0, true}, {"last, DestroyWindow", 2, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const char* titles[] = {"A", "B", "C"};
+        std::vector<HWND> kids;
+        for (const char* t : titles)
+            kids.push_back(Create(t));
+        HWND victim = kids[c.victim];
+        if (c.direct)
+            DestroyWindow(victim);
+        else
+            SendMessageA(client, WM_MDIDESTROY, reinterpret_cast<WPARAM>(victim), 0);
+        kids.erase(kids.begin() + c.victim);
+        kids.push_back(Create("D"));
+        std::vector<int> ids;
+        for (HWND k : kids)
+            ids.push_back(GetDlgCtrlID(k));
+        std::sort(ids.begin(), ids.end());
+        EXPECT_EQ(ids, (std::vector<int>{100, 101, 102}));
+        for (HWND k : kids) {
+            char title[8], item[16];
+            GetWindowTextA(k, title, sizeof title);
+            ASSERT_GT(GetMenuStringA(windowMenu, static_cast<UINT>(GetDlgCtrlID(k)), item, sizeof item, MF_BYCOMMAND), 0);
+            EXPECT_EQ(std::string(item).substr(3), title);
+            DefFrameProcA(frame, client, WM_COMMAND, static_cast<WPARAM>(GetDlgCtrlID(k)), 0);
+            EXPECT_EQ(Active(), k);
+        }
+        for (HWND k : kids)
+            SendMessageA(client, WM_MDIDESTROY, reinterpret_cast<WPARAM>(k), 0);
+    }
 }
 
 TEST_F(MdiTest, WindowMenuListsChildrenAndTheFrameActivatesThem)

@@ -62,12 +62,18 @@ MdiState* StateOf(HWND client)
         return nullptr;
     MdiState& s = it->second;
     // Children destroyed without WM_MDIDESTROY drop out here.
+    size_t before = s.children.size();
     s.children.erase(std::remove_if(s.children.begin(), s.children.end(),
                          [&](HWND h) {
                              WindowRecord* w = FindWindowRecord(h);
                              return !w || w->parent != client || w->destroying;
                          }),
         s.children.end());
+    // Child IDs stay idFirst, idFirst + 1, ...: the ones after a gap move down, so a new
+    // child never takes an ID still in use and the window menu's commands name the right one.
+    if (s.children.size() != before)
+        for (size_t i = 0; i < s.children.size(); ++i)
+            SetWindowLongPtrA(s.children[i], GWLP_ID, static_cast<LONG_PTR>(s.idFirst + i));
     if (s.active && std::find(s.children.begin(), s.children.end(), s.active) == s.children.end())
         s.active = nullptr;
     return &s;
