@@ -284,7 +284,7 @@ TEST_F(DialogTest, ItemHelpers)
     EXPECT_STREQ(small, "");
 
     struct Case {
-        const char* text;
+        std::string text;
         BOOL isSigned;
         UINT value;
         BOOL ok;
@@ -297,9 +297,14 @@ TEST_F(DialogTest, ItemHelpers)
         {"4294967296", FALSE, 0, FALSE},
         {"2147483648", TRUE, 0, FALSE},
         {"", FALSE, 0, FALSE},
+        // The whole text counts, however long.
+        {"1" + std::string(70, ' ') + "x", FALSE, 0, FALSE},
+        {std::string(70, '0') + "7", FALSE, 7, TRUE},
+        {"-" + std::string(70, '0') + "3", TRUE, static_cast<UINT>(-3), TRUE},
+        {"5" + std::string(70, ' '), FALSE, 5, TRUE},
     };
     for (const Case& c : cases) {
-        SetDlgItemTextA(dlg, 1001, c.text);
+        SetDlgItemTextA(dlg, 1001, c.text.c_str());
         BOOL ok = -1;
         EXPECT_EQ(GetDlgItemInt(dlg, 1001, &ok, c.isSigned), c.value) << c.text;
         EXPECT_EQ(ok, c.ok) << c.text;

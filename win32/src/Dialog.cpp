@@ -605,11 +605,13 @@ UINT GetDlgItemInt(HWND dlg, int id, BOOL* translated, BOOL isSigned)
 {
     if (translated)
         *translated = FALSE;
-    char buf[64];
-    if (!GetDlgItem(dlg, id))
+    HWND ctl = GetDlgItem(dlg, id);
+    if (!ctl)
         return 0;
-    GetDlgItemTextA(dlg, id, buf, sizeof buf);
-    const char* p = buf;
+    // The whole text: a cut copy could turn "1 ... x" into a number.
+    std::string text(static_cast<size_t>(std::max(0, GetWindowTextLengthA(ctl))) + 1, '\0');
+    text.resize(static_cast<size_t>(std::max(0, GetWindowTextA(ctl, text.data(), static_cast<int>(text.size())))));
+    const char* p = text.c_str();
     while (*p == ' ' || *p == '\t')
         ++p;
     bool negative = false;
