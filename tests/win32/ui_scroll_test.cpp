@@ -54,6 +54,38 @@ TEST_F(ScrollTest, EmptyRangeHidesTheBarAndGivesItsRoomBack)
     EXPECT_EQ(r.bottom, 100);
 }
 
+// A bar disabled by SIF_DISABLENOSCROLL while there was nothing to scroll is usable again once
+// there is, whether it was on show at the time or is shown by the new range.
+TEST_F(ScrollTest, DisabledForWantOfRangeComesBackEnabled)
+{
+    struct Case {
+        const char* name;
+        DWORD style;
+    };
+    for (const Case& c : {Case{"shown", WS_VSCROLL}, Case{"hidden", 0}}) {
+        SCOPED_TRACE(c.name);
+        HWND hwnd = WithBar(c.style);
+        SCROLLINFO si{sizeof(si), SIF_RANGE | SIF_DISABLENOSCROLL, 0, 0, 0, 0, 0};
+        SetScrollInfo(hwnd, SB_VERT, &si, FALSE);
+        SetScrollRange(hwnd, SB_VERT, 0, 100, FALSE);
+        RECT r;
+        GetClientRect(hwnd, &r);
+        EXPECT_EQ(r.right, 200 - GetSystemMetrics(SM_CXVSCROLL));
+        // Already enabled: nothing to change.
+        EXPECT_FALSE(EnableScrollBar(hwnd, SB_VERT, ESB_ENABLE_BOTH));
+        // A press on the lower arrow scrolls.
+        log.clear();
+        RECT wr;
+        GetWindowRect(hwnd, &wr);
+        POINT p{wr.right - GetSystemMetrics(SM_CXVSCROLL) / 2, wr.bottom - 2};
+        SendMessageA(hwnd, WM_NCLBUTTONDOWN, HTVSCROLL, MAKELPARAM(p.x, p.y));
+        auto scrolls = Scrolls(hwnd);
+        ASSERT_FALSE(scrolls.empty());
+        EXPECT_EQ(LOWORD(scrolls.front().wParam), SB_LINEDOWN);
+        DestroyWindow(hwnd);
+    }
+}
+
 TEST_F(ScrollTest, PositionsAreClampedToTheRangeAndPage)
 {
     HWND hwnd = WithBar(WS_VSCROLL | WS_HSCROLL);

@@ -137,12 +137,13 @@ int Apply(HWND hwnd, int which, const SCROLLINFO& si, BOOL redraw)
             SetScrollBarShown(hwnd, which, false);
         else if (!now && (si.fMask & SIF_DISABLENOSCROLL))
             b->disabled = ESB_DISABLE_BOTH;
-        else if (now && !wasScrollable && b->disabled == ESB_DISABLE_BOTH)
-            b->disabled = ESB_ENABLE_BOTH;
         --g_toggleDepth;
         b = FindBar(hwnd, which);
         if (!b)
             return 0;
+        // A bar disabled for want of anything to scroll comes back usable, shown anew or not.
+        if (now && !wasScrollable && b->disabled == ESB_DISABLE_BOTH)
+            b->disabled = ESB_ENABLE_BOTH;
     }
     if (redraw)
         Redraw(hwnd, which);
