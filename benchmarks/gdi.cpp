@@ -44,32 +44,17 @@ struct Frame {
     }
 };
 
-void BM_BitBltFullScreenCopy(benchmark::State& state)
+// A full-screen blit from a device bitmap or a DIB section with one raster operation.
+void BM_BitBltFullScreen(benchmark::State& state, bool fromDibSection, DWORD rop)
 {
-    Frame f(false);
+    Frame f(fromDibSection);
     for (auto _ : state)
-        BitBlt(f.screen, 0, 0, 1024, 768, f.memory, 0, 0, SRCCOPY);
+        BitBlt(f.screen, 0, 0, 1024, 768, f.memory, 0, 0, rop);
     state.SetItemsProcessed(state.iterations() * 1024 * 768);
 }
-BENCHMARK(BM_BitBltFullScreenCopy);
-
-void BM_BitBltFullScreenFromDibSection(benchmark::State& state)
-{
-    Frame f(true);
-    for (auto _ : state)
-        BitBlt(f.screen, 0, 0, 1024, 768, f.memory, 0, 0, SRCCOPY);
-    state.SetItemsProcessed(state.iterations() * 1024 * 768);
-}
-BENCHMARK(BM_BitBltFullScreenFromDibSection);
-
-void BM_BitBltFullScreenPaint(benchmark::State& state)
-{
-    Frame f(false);
-    for (auto _ : state)
-        BitBlt(f.screen, 0, 0, 1024, 768, f.memory, 0, 0, SRCPAINT);
-    state.SetItemsProcessed(state.iterations() * 1024 * 768);
-}
-BENCHMARK(BM_BitBltFullScreenPaint);
+BENCHMARK_CAPTURE(BM_BitBltFullScreen, Copy, false, DWORD(SRCCOPY));
+BENCHMARK_CAPTURE(BM_BitBltFullScreen, FromDibSection, true, DWORD(SRCCOPY));
+BENCHMARK_CAPTURE(BM_BitBltFullScreen, Paint, false, DWORD(SRCPAINT));
 
 void BM_BitBltFullScreenGeneralRop(benchmark::State& state)
 {
