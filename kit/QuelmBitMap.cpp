@@ -1,7 +1,7 @@
 #include "kit/QuelmBitMap.h"
 
 #include "kit/QuelmTextUtil.h"
-#include "picture/QuelmPicture.h"
+#include "kit/QuelmServices.h"
 
 QuelmBitMap::QuelmBitMap(QuelmBitMap* after, const char* name, QuelmSessionMgr* manager)
     : QuelmLinkList(nullptr, after)
@@ -13,13 +13,13 @@ QuelmBitMap::QuelmBitMap(QuelmBitMap* after, const char* name, QuelmSessionMgr* 
     QuelmTextUtil::CopyBounded(text, m_name, sizeof text);
     int width = 0;
     int height = 0;
-    m_bitmap = bLoadBitmap(text, &width, &height, manager);
+    m_bitmap = QkLoadDesktopBitmap(text, &width, &height, manager);
 }
 
 QuelmBitMap::~QuelmBitMap()
 {
     if (m_bitmap)
-        DestroyBitmap(m_bitmap);
+        QkDestroyDesktopBitmap(m_bitmap);
     m_bitmap = nullptr;
 }
 

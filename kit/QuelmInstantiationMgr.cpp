@@ -1,82 +1,50 @@
 #include "kit/QuelmInstantiationMgr.h"
 
-#include <new>
 #include <string_view>
+#include <vector>
 
 #include "kit/QuelmContainer.h"
 #include "kit/QuelmObject.h"
 #include "kit/QuelmTextUtil.h"
-#include "plugin/QuelmCommunicationsHandler.h"
-#include "plugin/QuelmMessageHandler.h"
-#include "plugin/QuelmNetscapeCommunicationsHandler.h"
-#include "plugin/QuelmURL.h"
-#include "shell/QuelmButton.h"
-#include "shell/QuelmCheckBox.h"
-#include "shell/QuelmFileContainer.h"
-#include "shell/QuelmPushButton.h"
-#include "shell/QuelmRadioButton.h"
-#include "shell/QuelmToolBar.h"
-#include "world3d/Quelm3DCamera.h"
-#include "world3d/Quelm3DContainer.h"
-#include "world3d/Quelm3DLight.h"
-#include "world3d/Quelm3DObject.h"
-#include "world3d/Quelm3DScene.h"
-#include "world3d/Quelm3DSound.h"
-#include "world3d/Quelm3DViewPoint.h"
 
 namespace {
 
-struct ClassName {
-    const char* name;
-    int classID;
+// The kit's own classes; every other name and ID of the table is registered by the
+// layer that holds its class.
+constexpr QuelmClassEntry kKitClasses[] = {
+    {"QuelmContainer", 32, 0, &QkMakeObject<QuelmContainer, 32>},
+    {"QuelmTitleBar", 33, 0, nullptr},
+    {"QuelmNotebook", 35, 0, nullptr},
+    {"QuelmManipulator", 36, 0, nullptr},
+    {"QuelmEditToggle", 129, 0, nullptr},
+    {"QuelmAttribute", 1024, 0, nullptr},
+    {"QuelmImageView", 16384, 0, nullptr},
+    {"QuelmProperty", 4096, 0, nullptr},
+    {"QuelmPropertyString", 4097, 0, nullptr},
+    {"QuelmPropertyValue", 4101, 0, nullptr},
+    {"QuelmPropertyEnum", 4099, 0, nullptr},
+    {"QuelmPropertyEnumObject", 4100, 0, nullptr},
 };
 
-// Compared in this order, ignoring case.
-constexpr ClassName kClassNames[] = {
-    {"QuelmContainer", 32},
-    {"Quelm3DContainer", 37},
-    {"Quelm3DObject", 1},
-    {"QuelmFileContainer", 261},
-    {"QuelmFileDirectory", 266},
-    {"QuelmFileProgram", 258},
-    {"QuelmFileDocument", 257},
-    {"QuelmFileData", 264},
-    {"QuelmButton", 16},
-    {"QuelmPushButton", 8211},
-    {"QuelmDivider", 8196},
-    {"QuelmControlPoint", 8198},
-    {"QuelmHotSpot", 8199},
-    {"QuelmEditField", 8193},
-    {"QuelmTextFrame", 8194},
-    {"QuelmStaticText", 8257},
-    {"QuelmStaticBox", 8258},
-    {"QuelmCheckBox", 8210},
-    {"QuelmRadioButton", 8209},
-    {"QuelmTitleBar", 33},
-    {"QuelmToolBar", 34},
-    {"QuelmNotebook", 35},
-    {"QuelmManipulator", 36},
-    {"QuelmTrashCan", 514},
-    {"QuelmPrinter", 515},
-    {"QuelmEditToggle", 129},
-    {"QuelmAttribute", 1024},
-    {"QuelmImageView", 16384},
-    {"QuelmProperty", 4096},
-    {"QuelmPropertyString", 4097},
-    {"QuelmPropertyValue", 4101},
-    {"QuelmPropertyEnum", 4099},
-    {"QuelmPropertyEnumObject", 4100},
-    {"edit", 8197},
-    {"button", 8197},
-    {"listbox", 8197},
-    {"combobox", 8197},
-    {"scrollbar", 8197},
-    {"static", 8197},
-    {"QuelmURL", 268},
+struct Tables {
+    std::vector<QuelmClassEntry> classes{std::begin(kKitClasses), std::end(kKitClasses)};
+    std::vector<QuelmHandlerEntry> handlers;
 };
 
-constexpr int kMessageHandlerClassID = 262;
-constexpr int kSceneKind = 2;
+Tables& Registered()
+{
+    static Tables tables;
+    return tables;
+}
+
+const QuelmClassEntry* FindClass(int classID, uint32_t subtype)
+{
+    for (const QuelmClassEntry& entry : Registered().classes) {
+        if (entry.classID == classID && entry.subtype == subtype)
+            return &entry;
+    }
+    return nullptr;
+}
 
 // Lets a new object take its icon or picture when its parent shows children.
 void AssignImageInParent(QuelmObject* object, QuelmContainer* parent)
@@ -86,6 +54,18 @@ void AssignImageInParent(QuelmObject* object, QuelmContainer* parent)
 }
 
 }  // namespace
+
+void QkRegisterClasses(const QuelmClassEntry* entries, size_t count)
+{
+    if (entries)
+        Registered().classes.insert(Registered().classes.end(), entries, entries + count);
+}
+
+void QkRegisterMessageHandlers(const QuelmHandlerEntry* entries, size_t count)
+{
+    if (entries)
+        Registered().handlers.insert(Registered().handlers.end(), entries, entries + count);
+}
 
 QuelmInstantiationMgr::QuelmInstantiationMgr(QuelmSessionMgr* manager)
     : QuelmSession(manager)
@@ -97,8 +77,8 @@ QuelmInstantiationMgr::~QuelmInstantiationMgr() = default;
 int QuelmInstantiationMgr::ClassIDFromName(const char* name)
 {
     const std::string_view text = QuelmTextUtil::View(name);
-    for (const ClassName& entry : kClassNames) {
-        if (QuelmTextUtil::EqualsIgnoreCase(text, entry.name))
+    for (const QuelmClassEntry& entry : Registered().classes) {
+        if (entry.name && entry.subtype == 0 && QuelmTextUtil::EqualsIgnoreCase(text, entry.name))
             return entry.classID;
     }
     return QK_CLASSID_UNKNOWN_NAME;
@@ -110,51 +90,13 @@ QuelmObject* QuelmInstantiationMgr::NewObject(int classID, const char* name, Que
     if (classID == 0)
         classID = ClassIDFromName(name);
 
-    QuelmSessionMgr* manager = pGetSessionMgr();
     QuelmObject* object = nullptr;
-    switch (classID) {
-    case 1: case 3: case 4: case 5: case 6: case 7: case 8:
-        object = new (std::nothrow) Quelm3DObject(1, parent, after, manager);
-        break;
-    case 9:
-        object = new (std::nothrow) Quelm3DSound(1, parent, after, manager);
-        break;
-    case 10:
-        object = new (std::nothrow) Quelm3DLight(10, parent, after, manager);
-        break;
-    case 16:
-        object = new (std::nothrow) QuelmButton(16, parent, after, manager);
-        break;
-    case 32:
-        object = new (std::nothrow) QuelmContainer(32, parent, after, manager);
-        break;
-    case 34:
-        object = new (std::nothrow) QuelmToolBar(34, parent, after, manager);
-        break;
-    case 37:
-        object = new (std::nothrow) Quelm3DContainer(37, parent, after, manager);
-        break;
-    case 259: case 260: case 261:
-        object = new (std::nothrow) QuelmFileContainer(261, parent, after, manager);
-        break;
-    case kMessageHandlerClassID:
+    if (classID == QK_CLASSID_MESSAGE_HANDLER) {
         object = NewMessageHandler(name, parent, after);
-        break;
-    case 268:
-        object = new (std::nothrow) QuelmURL(268, parent, after, manager);
-        break;
-    case 8209:
-        object = new (std::nothrow) QuelmRadioButton(8209, parent, after, manager);
-        break;
-    case 8210:
-        object = new (std::nothrow) QuelmCheckBox(8210, parent, after, manager);
-        break;
-    case 8211:
-        object = new (std::nothrow) QuelmPushButton(8211, parent, after, manager);
-        break;
-    default:
-        object = new (std::nothrow) QuelmObject(static_cast<unsigned int>(classID), parent, after, manager);
-        break;
+    } else if (const QuelmClassEntry* entry = FindClass(classID, 0); entry && entry->maker) {
+        object = entry->maker(name, parent, after, pGetSessionMgr());
+    } else {
+        object = new (std::nothrow) QuelmObject(static_cast<unsigned int>(classID), parent, after, pGetSessionMgr());
     }
     AssignImageInParent(object, parent);
     return object;
@@ -163,31 +105,18 @@ QuelmObject* QuelmInstantiationMgr::NewObject(int classID, const char* name, Que
 QuelmObject* QuelmInstantiationMgr::NewObjectEx(int kind, const char* name, QuelmContainer* parent,
                                                 QuelmObject* after, uint32_t subtype)
 {
-    if (kind != kSceneKind)
+    if (kind != QK_KIND_SCENE)
         return NewObject(kind, name, parent, after);
 
-    QuelmSessionMgr* manager = pGetSessionMgr();
-    QuelmObject* object = nullptr;
-    switch (subtype) {
-    case 1:
-        object = new (std::nothrow) Quelm3DCamera(kSceneKind, parent, after, manager);
-        break;
-    case 2:
-        object = new (std::nothrow) Quelm3DLight(kSceneKind, parent, after, manager);
-        break;
-    case 4:
-        object = new (std::nothrow) Quelm3DScene(kSceneKind, parent, after, manager);
-        break;
-    case 16:
-        object = new (std::nothrow) Quelm3DViewPoint(kSceneKind, parent, after, manager);
-        break;
-    default:
+    const QuelmClassEntry* entry = subtype ? FindClass(QK_KIND_SCENE, subtype) : nullptr;
+    if (!entry || !entry->maker) {
         // NewObject has already let the object take its image.
-        object = NewObject(0, name, parent, after);
+        QuelmObject* object = NewObject(0, name, parent, after);
         if (object)
             object->ulSetClassIDEx(subtype);
         return object;
     }
+    QuelmObject* object = entry->maker(name, parent, after, pGetSessionMgr());
     if (object)
         object->ulSetClassIDEx(subtype);
     AssignImageInParent(object, parent);
@@ -198,10 +127,14 @@ QuelmObject* QuelmInstantiationMgr::NewMessageHandler(const char* title, QuelmCo
                                                       QuelmObject* after)
 {
     const std::string_view text = QuelmTextUtil::View(title);
-    QuelmSessionMgr* manager = pGetSessionMgr();
-    if (QuelmTextUtil::EqualsIgnoreCase(text, "QUELMCOMMUNICATIONS"))
-        return new (std::nothrow) QuelmCommunicationsHandler(kMessageHandlerClassID, parent, after, manager);
-    if (QuelmTextUtil::EqualsIgnoreCase(text, "QUELMNETSCAPECOMMUNICATIONS"))
-        return new (std::nothrow) QuelmNetscapeCommunicationsHandler(kMessageHandlerClassID, parent, after, manager);
-    return new (std::nothrow) QuelmMessageHandler(kMessageHandlerClassID, parent, after, manager);
+    QuelmObjectMaker fallback = nullptr;
+    for (const QuelmHandlerEntry& entry : Registered().handlers) {
+        if (!entry.title) {
+            if (!fallback)
+                fallback = entry.maker;
+        } else if (QuelmTextUtil::EqualsIgnoreCase(text, entry.title)) {
+            return entry.maker ? entry.maker(title, parent, after, pGetSessionMgr()) : nullptr;
+        }
+    }
+    return fallback ? fallback(title, parent, after, pGetSessionMgr()) : nullptr;
 }

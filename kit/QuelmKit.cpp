@@ -9,7 +9,7 @@
 #include "kit/QuelmPreferenceMgr.h"
 #include "kit/QuelmResourceMgr.h"
 #include "kit/QuelmSessionMgr.h"
-#include "world3d/QuelmMultiMediaMgr.h"
+#include "kit/QuelmServices.h"
 
 const char* const kQuelmWindowClassesUnregisterOrder[7] = {
     "3DMDIQuelmContainer", "3DQuelmContainer", "3DQuelmObject", "MDIQuelmContainer",
@@ -81,7 +81,7 @@ void UninitQuelmKit(QuelmSessionMgr* manager)
     QuelmPreferenceMgr* preferences = manager->pGetQuelmPreferenceMgr();
     QuelmMultiMediaMgr* multimedia = manager->pGetQuelmMultiMediaMgr();
     if (preferences && multimedia && preferences->UseSounds() == 1)
-        multimedia->PlaySoundFile(QUELM_SOUND_CLOSEAPP, SND_ASYNC);
+        QkPlaySoundFile(multimedia, QUELM_SOUND_CLOSEAPP, SND_ASYNC);
 
     ClearMRIMemory();
 

@@ -10,10 +10,10 @@
 #include "kit/QuelmContainerMgr.h"
 #include "kit/QuelmResourceMgr.h"
 #include "kit/QuelmSessionMgr.h"
+#include "kit/QuelmServices.h"
 #include "kit/QuelmStream.h"
 #include "kit/QuelmStringCache.h"
 #include "kit/QuelmXImageCache.h"
-#include "world3d/QuelmMultiMediaMgr.h"
 
 namespace {
 
@@ -429,7 +429,7 @@ void QuelmObject::PlaySoundA(UINT flags)
     char file[kTextSize] = {};
     GetSoundFile(file);
     if (QuelmMultiMediaMgr* multimedia = pGetSessionMgr() ? pGetQuelmMultiMediaMgr() : nullptr)
-        multimedia->PlaySoundFile(file, flags);
+        QkPlaySoundFile(multimedia, file, flags);
 }
 
 // Accessors.

@@ -6,13 +6,13 @@
 
 #include "kit/QuelmContainer.h"
 #include "kit/QuelmExtensionMgr.h"
-#include "world3d/QuelmMultiMediaMgr.h"
 #include "kit/QuelmLibrary.h"
 #include "kit/QuelmRequestMgr.h"
+#include "kit/QuelmServices.h"
 #include "kit/QuelmStreamFile.h"
 #include "kit/QuelmTextUtil.h"
 #include "kit/DynArray.h"
-#include "picture/ConverterSettings.h"
+#include "kit/QuelmConverterSettings.h"
 
 using QuelmTextUtil::CopyBounded;
 using QuelmTextUtil::View;
@@ -20,7 +20,7 @@ using QuelmTextUtil::View;
 namespace {
 
 constexpr const char* kDefaultIniFile = "quelmkit.ini";
-constexpr int kDefaultGzipOutputLimit = 256 * 1024 * 1024;
+constexpr int kDefaultGzipOutputLimit = static_cast<int>(QuelmConverterSettings::kDefaultGzipOutputLimit);
 constexpr const char* kWinIni = "win.ini";
 constexpr int kMaxPathChars = QK_PATH_SIZE - 1;
 constexpr int kUniqueTries = 32767;
@@ -163,10 +163,10 @@ void QuelmResourceMgr::ReadSystemPaths()
         GetPrivateProfileStringA("System", key.name, key.fallback, value, sizeof value, m_iniFile);
         CopyBounded(key.field, QuelmTextUtil::Lower(value), QK_PATH_SIZE);
     }
-    picture::ConverterSettings::SetWorkPath(m_dataPath);
+    QuelmConverterSettings::SetWorkPath(m_dataPath);
     // The most bytes gzip unpacking may write into its work file.
     int limit = GetPrivateProfileIntA("QuelmKit", "MaxGzipOutput", kDefaultGzipOutputLimit, m_iniFile);
-    picture::ConverterSettings::SetGzipOutputLimit(static_cast<uint64_t>(limit > 0 ? limit : kDefaultGzipOutputLimit));
+    QuelmConverterSettings::SetGzipOutputLimit(static_cast<uint64_t>(limit > 0 ? limit : kDefaultGzipOutputLimit));
 }
 
 void QuelmResourceMgr::ReadWinINI(const char*)
@@ -340,8 +340,7 @@ void QuelmResourceMgr::LoadResources()
     if (!m_dragCopyCursor)
         m_dragCopyCursor = LoadCursorA(module, "QuelmDragCopyCursor");
 
-    if (QuelmMultiMediaMgr* multimedia = pGetQuelmMultiMediaMgr())
-        multimedia->SetDefaultSounds();
+    QkSetDefaultSounds(pGetQuelmMultiMediaMgr());
     if (QuelmExtensionMgr* extension = pGetQuelmExtensionMgr())
         extension->LoadResources();
 }
@@ -417,7 +416,7 @@ const char* QuelmResourceMgr::szSetDataPath(const char* path)
 {
     // The converters keep their work files in the data path.
     const char* result = SetPath(m_dataPath, path);
-    picture::ConverterSettings::SetWorkPath(m_dataPath);
+    QuelmConverterSettings::SetWorkPath(m_dataPath);
     return result;
 }
 const char* QuelmResourceMgr::szSetOSPath(const char* path) { return SetPath(m_osPath, path); }

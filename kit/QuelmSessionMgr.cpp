@@ -6,6 +6,7 @@
 #include "kit/QuelmContainer.h"
 #include "kit/QuelmContainerMgr.h"
 #include "kit/QuelmExceptionMgr.h"
+#include "kit/QuelmExtensionMgr.h"
 #include "kit/QuelmFontMgr.h"
 #include "kit/QuelmInstantiationMgr.h"
 #include "kit/QuelmPreferenceMgr.h"
@@ -13,10 +14,8 @@
 #include "kit/QuelmResourceMgr.h"
 #include "kit/QuelmWin31DragDropMgr.h"
 #include "kit/QuelmWindowProc.h"
+#include "kit/QuelmServices.h"
 #include "render3d/Quelm3DAPI.h"
-#include "shell/QuelmFileMgr.h"
-#include "world3d/Quelm3DExtensionMgr.h"
-#include "world3d/QuelmMultiMediaMgr.h"
 
 namespace {
 
@@ -49,6 +48,22 @@ void FreeSlot(T*& slot)
     T* object = slot;
     delete object;
     slot = nullptr;
+}
+
+// A slot whose manager belongs to a layer above the kit is freed by that layer.
+template <typename T>
+void FreeSlot(T*& slot, void (*destroy)(T*))
+{
+    T* object = slot;
+    slot = nullptr;
+    if (object && destroy)
+        destroy(object);
+}
+
+template <typename T>
+T* MakeAbove(T* (*make)(QuelmSessionMgr*), QuelmSessionMgr* manager)
+{
+    return make ? make(manager) : nullptr;
 }
 
 // The kit paths live in the resource manager; without one they read as empty and
@@ -90,7 +105,7 @@ void QuelmSessionMgr::SetupSession(HINSTANCE instance, HWND appWindow, HWND appC
         m_pResourceMgr->hwndSetAppClientWindow(appClientWindow);
     }
     if (!m_pExtensionMgr)
-        m_pExtensionMgr = Make<Quelm3DExtensionMgr>(this);
+        m_pExtensionMgr = MakeAbove(QkWorldServices().makeExtensionMgr, this);
     if (!m_pContainerMgr)
         m_pContainerMgr = Make<QuelmContainerMgr>(this);
     if (!m_pDragDropMgr)
@@ -102,9 +117,9 @@ void QuelmSessionMgr::SetupSession(HINSTANCE instance, HWND appWindow, HWND appC
     if (!m_pExceptionMgr)
         m_pExceptionMgr = Make<QuelmExceptionMgr>(this);
     if (!m_pFileMgr)
-        m_pFileMgr = Make<QuelmFileMgr>(this);
+        m_pFileMgr = MakeAbove(QkShellServices().makeFileMgr, this);
     if (!m_pMultiMediaMgr)
-        m_pMultiMediaMgr = Make<QuelmMultiMediaMgr>(this);
+        m_pMultiMediaMgr = MakeAbove(QkWorldServices().makeMultiMediaMgr, this);
     if (!m_pInstantiationMgr)
         m_pInstantiationMgr = Make<QuelmInstantiationMgr>(this);
     if (!m_pRequestMgr)
@@ -131,7 +146,7 @@ void QuelmSessionMgr::FreeSession()
     }
     FreeSlot(m_pInstantiationMgr);
     FreeSlot(m_pExtensionMgr);
-    FreeSlot(m_pFileMgr);
+    FreeSlot(m_pFileMgr, QkShellServices().deleteFileMgr);
     FreeSlot(m_pContainerMgr);
     FreeSlot(m_pDragDropMgr);
     FreeSlot(m_pFontMgr);
@@ -139,7 +154,7 @@ void QuelmSessionMgr::FreeSession()
     FreeSlot(m_pResourceMgr);
     FreeSlot(m_pExceptionMgr);
     FreeSlot(m_pRequestMgr);
-    FreeSlot(m_pMultiMediaMgr);
+    FreeSlot(m_pMultiMediaMgr, QkWorldServices().deleteMultiMediaMgr);
 }
 
 QuelmContainer* QuelmSessionMgr::CreateContainer(int, char*, QuelmContainer*, HWND, char*, char*, QuelmStream*, int, int,

@@ -5,7 +5,7 @@
 
 #include "kit/QuelmStreamFile.h"
 #include "kit/QuelmStreamHugeMemory.h"
-#include "picture/ConverterSettings.h"
+#include "kit/QuelmConverterSettings.h"
 #include "picture/GzipInflater.h"
 #include "picture/JpegConverter.h"
 #include "picture/KernelFile.h"
@@ -109,12 +109,12 @@ int CopyBitmapFromRGB(void*, void*) { return 0; }
 int nGzipUncompressFromFile(const char* file)
 {
     // The work file lives in the kit's data path, never in the current directory.
-    std::string output = ConverterSettings::WorkFile("output.wrl");
+    std::string output = QuelmConverterSettings::WorkFile("output.wrl");
     if (output.empty())
         return -1;
     WaitCursor wait;
     bool ok = ConvertFile(file, output.c_str(), [](ByteSource& in, ByteSink& out) {
-        GzipInflater inflater(ConverterSettings::GzipOutputLimit());
+        GzipInflater inflater(QuelmConverterSettings::GzipOutputLimit());
         return inflater.Inflate(in, out).ok();
     });
     return ok ? 0 : -1;
@@ -127,7 +127,7 @@ QuelmStream* nGzipUncompressFromMemory(QuelmStream* stream)
     if (stream) {
         StreamSource source(*stream);
         StreamSink sink(*output);
-        GzipInflater inflater(ConverterSettings::GzipOutputLimit());
+        GzipInflater inflater(QuelmConverterSettings::GzipOutputLimit());
         // What was unpacked before a failure stays: a damaged tail still gives the world's start.
         (void)inflater.Inflate(source, sink);
     }

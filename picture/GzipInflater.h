@@ -5,12 +5,13 @@
 #include <cstdint>
 
 #include "kit/QkExport.h"
+#include "kit/QuelmConverterSettings.h"
 #include "picture/ByteStreams.h"
 #include "picture/PictureResult.h"
 
 namespace picture {
 
-constexpr uint64_t kDefaultGzipOutputLimit = uint64_t(256) << 20;
+constexpr uint64_t kDefaultGzipOutputLimit = QuelmConverterSettings::kDefaultGzipOutputLimit;
 
 // True when the bytes begin with 1F 8B or 1F 9E.
 QK_EXPORT bool IsGzipMagic(const uint8_t* bytes, size_t size);

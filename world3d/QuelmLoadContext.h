@@ -42,3 +42,8 @@ private:
     int m_nStartFrame = 0;
     int m_nEndFrame = 0;
 };
+
+// The root of the download queue, made when the library is loaded and kept until the
+// process ends; null when it could not be made.
+QK_EXPORT QuelmLoadContext* QkGetRootLoadContext();
+QK_EXPORT void QkSetRootLoadContext(QuelmLoadContext* context);

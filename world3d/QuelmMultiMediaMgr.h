@@ -5,16 +5,9 @@
 #include <windows.h>
 
 #include "kit/QkExport.h"
+#include "kit/QuelmServices.h"
 #include "kit/QuelmSession.h"
 
-// Sound numbers.
-constexpr int QUELM_SOUND_OBJECTDROP = 1;
-constexpr int QUELM_SOUND_OPENOBJECT = 2;
-constexpr int QUELM_SOUND_CLOSEOBJECT = 3;
-constexpr int QUELM_SOUND_DELETEOBJECT = 4;
-constexpr int QUELM_SOUND_OPENAPP = 5;
-constexpr int QUELM_SOUND_CLOSEAPP = 6;
-constexpr int QUELM_SOUND_COUNT = 6;
 
 class QK_EXPORT QuelmMultiMediaMgr : public QuelmSession {
 public:

@@ -5,6 +5,7 @@
 #include "kit/QuelmKit.h"
 #include "kit/QuelmLibrary.h"
 #include "kit/QuelmLibraryInstanceMgr.h"
+#include "library/QkMapTable.h"
 #include "plugin/QkPluginEntries.h"
 #include "world3d/QuelmLoadContext.h"
 

@@ -1,7 +1,7 @@
 #include <string>
 
 #include "container_session.h"
-#include "picture/ConverterSettings.h"
+#include "kit/QuelmConverterSettings.h"
 
 namespace {
 
@@ -31,12 +31,12 @@ TEST_F(ResourceSettings, PathsComeLowerCasedFromTheKitIni)
 
 TEST_F(ResourceSettings, ConvertersWorkInTheDataPathWithTheIniLimit)
 {
-    EXPECT_EQ(picture::ConverterSettings::WorkPath(), "d:\\omlar\\data\\");
-    EXPECT_EQ(picture::ConverterSettings::GzipOutputLimit(), 4096u);
+    EXPECT_EQ(QuelmConverterSettings::WorkPath(), "d:\\omlar\\data\\");
+    EXPECT_EQ(QuelmConverterSettings::GzipOutputLimit(), 4096u);
     resources->szSetDataPath("c:\\vok\\data\\");
-    EXPECT_EQ(picture::ConverterSettings::WorkFile("output.wrl"), "c:\\vok\\data\\output.wrl");
-    picture::ConverterSettings::SetWorkPath("");
-    picture::ConverterSettings::SetGzipOutputLimit(256u << 20);
+    EXPECT_EQ(QuelmConverterSettings::WorkFile("output.wrl"), "c:\\vok\\data\\output.wrl");
+    QuelmConverterSettings::SetWorkPath("");
+    QuelmConverterSettings::SetGzipOutputLimit(256u << 20);
 }
 
 TEST_F(ResourceSettings, LongPathsAreCutToTheField)

@@ -3,7 +3,7 @@
 
 #include "kit/QuelmStreamHugeMemory.h"
 #include "kit/QuelmStreamMemory.h"
-#include "picture/ConverterSettings.h"
+#include "kit/QuelmConverterSettings.h"
 #include "picture/QuelmPicture.h"
 #include "win32/testing.h"
 #include "PictureFiles.h"
@@ -17,7 +17,7 @@ namespace {
 class Converters : public testing::Test {
 protected:
     void SetUp() override { Win32TestReset(); }
-    void TearDown() override { picture::ConverterSettings::SetWorkPath(""); }
+    void TearDown() override { QuelmConverterSettings::SetWorkPath(""); }
 
     ScratchDir dir;
 };
@@ -106,7 +106,7 @@ TEST_F(Converters, GzipFileUnpacksIntoTheDataPath)
     dir.Write("world.wrz", testimages::GzipMember("#VRML V1.0 ascii\n") + testimages::GzipMember("Cube { }\n"));
     // Without a data path there is nowhere to write.
     EXPECT_EQ(nGzipUncompressFromFile(dir.Windows("world.wrz").c_str()), -1);
-    picture::ConverterSettings::SetWorkPath(dir.WindowsDir().c_str());
+    QuelmConverterSettings::SetWorkPath(dir.WindowsDir().c_str());
     ASSERT_EQ(nGzipUncompressFromFile(dir.Windows("world.wrz").c_str()), 0);
     EXPECT_EQ(dir.Read("output.wrl"), "#VRML V1.0 ascii\nCube { }\n");
 
@@ -130,7 +130,7 @@ TEST_F(Converters, AFileIsNeverConvertedOntoItself)
 
     std::string gz = testimages::GzipMember("#VRML V1.0 ascii\n");
     dir.Write("output.wrl", gz);
-    picture::ConverterSettings::SetWorkPath(dir.WindowsDir().c_str());
+    QuelmConverterSettings::SetWorkPath(dir.WindowsDir().c_str());
     EXPECT_EQ(nGzipUncompressFromFile(dir.Windows("output.wrl").c_str()), -1);
     EXPECT_EQ(dir.Read("output.wrl"), gz);
 }

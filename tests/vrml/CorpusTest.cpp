@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "VrmlTestSupport.h"
+#include "tests/TestCorpus.h"
 #include "kit/QuelmStreamFile.h"
 
 namespace {
@@ -45,8 +46,9 @@ int CountNodes(QvNode* node)
 
 TEST(VrmlCorpus, EveryWorldReads)
 {
-    auto worlds = WorldsUnder(std::filesystem::path(VOK_CORPUS) / "vrml1");
-    ASSERT_FALSE(worlds.empty()) << "no corpus under " << VOK_CORPUS;
+    VOK_CORPUS_FOLDER_OR_SKIP(corpus, "vrml1");
+    auto worlds = WorldsUnder(corpus);
+    ASSERT_FALSE(worlds.empty()) << "no worlds under " << corpus;
     int complete = 0;
     for (const auto& path : worlds) {
         VrmlFile file(Contents(path));
@@ -87,8 +89,9 @@ TEST(VrmlCorpus, DamagedWorldsReadSafely)
 {
     // Deterministic damage to every corpus world: truncations, flipped bytes, stray
     // braces, brackets, quotes and zero bytes. Nothing may crash or hang.
-    auto worlds = WorldsUnder(std::filesystem::path(VOK_CORPUS) / "vrml1");
-    ASSERT_FALSE(worlds.empty());
+    VOK_CORPUS_FOLDER_OR_SKIP(corpus, "vrml1");
+    auto worlds = WorldsUnder(corpus);
+    ASSERT_FALSE(worlds.empty()) << "no worlds under " << corpus;
     uint32_t seed = 2166136261u;
     auto next = [&]() {
         seed ^= seed << 13;

@@ -1,6 +1,6 @@
-// What the converters need from the session: the directory of their work files (the
-// kit's data path) and the most bytes gzip unpacking may produce. The resource manager
-// sets them when it learns its data path and reads its settings.
+// What the picture converters need from the session: the directory of their work files
+// (the kit's data path) and the most bytes gzip unpacking may produce. The resource
+// manager sets them when it learns its data path and reads its settings.
 #pragma once
 
 #include <cstdint>
@@ -8,10 +8,10 @@
 
 #include "kit/QkExport.h"
 
-namespace picture {
-
-class QK_EXPORT ConverterSettings {
+class QK_EXPORT QuelmConverterSettings {
 public:
+    static constexpr uint64_t kDefaultGzipOutputLimit = uint64_t(256) << 20;
+
     // The data path as the resource manager keeps it (ending with a backslash).
     static void SetWorkPath(const char* path);
     static const std::string& WorkPath();
@@ -19,8 +19,7 @@ public:
     // work path is known.
     static std::string WorkFile(const char* name);
 
+    // 0 restores the default.
     static void SetGzipOutputLimit(uint64_t bytes);
     static uint64_t GzipOutputLimit();
 };
-
-} // namespace picture

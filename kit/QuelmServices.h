@@ -1,0 +1,60 @@
+// What the kit asks of the layers above it: the session's managers that live there,
+// the directory finder it deletes, and the picture loader of its image cache. Each
+// layer registers its part when the library is loaded; until then every call answers
+// as though the service were missing.
+#pragma once
+
+#include <windows.h>
+
+#include "kit/QkExport.h"
+#include "kit/QuelmForward.h"
+
+// The event sounds of the multimedia manager.
+constexpr int QUELM_SOUND_OBJECTDROP = 1;
+constexpr int QUELM_SOUND_OPENOBJECT = 2;
+constexpr int QUELM_SOUND_CLOSEOBJECT = 3;
+constexpr int QUELM_SOUND_DELETEOBJECT = 4;
+constexpr int QUELM_SOUND_OPENAPP = 5;
+constexpr int QUELM_SOUND_CLOSEAPP = 6;
+constexpr int QUELM_SOUND_COUNT = 6;
+
+// The 3D world: the extension manager (deleted through its virtual destructor) and the
+// multimedia manager with the event sounds.
+struct QuelmWorldServices {
+    QuelmExtensionMgr* (*makeExtensionMgr)(QuelmSessionMgr* manager) = nullptr;
+    QuelmMultiMediaMgr* (*makeMultiMediaMgr)(QuelmSessionMgr* manager) = nullptr;
+    void (*deleteMultiMediaMgr)(QuelmMultiMediaMgr* multimedia) = nullptr;
+    void (*setDefaultSounds)(QuelmMultiMediaMgr* multimedia) = nullptr;
+    int (*playSoundNumber)(QuelmMultiMediaMgr* multimedia, int number, unsigned int flags) = nullptr;
+    int (*playSoundFile)(QuelmMultiMediaMgr* multimedia, char* file, unsigned int flags) = nullptr;
+};
+
+// The desktop shell: the file manager and the directory finder.
+struct QuelmShellServices {
+    QuelmFileMgr* (*makeFileMgr)(QuelmSessionMgr* manager) = nullptr;
+    void (*deleteFileMgr)(QuelmFileMgr* files) = nullptr;
+    void (*deleteFind)(QuelmFind* find) = nullptr;
+};
+
+// Pictures: the desktop bitmaps of the image cache.
+struct QuelmPictureServices {
+    HBITMAP (*loadBitmap)(char* name, int* width, int* height, QuelmSessionMgr* manager) = nullptr;
+    BOOL (*destroyBitmap)(HBITMAP bitmap) = nullptr;
+};
+
+void QkRegisterWorldServices(const QuelmWorldServices& services);
+void QkRegisterShellServices(const QuelmShellServices& services);
+void QkRegisterPictureServices(const QuelmPictureServices& services);
+
+const QuelmWorldServices& QkWorldServices();
+const QuelmShellServices& QkShellServices();
+const QuelmPictureServices& QkPictureServices();
+
+// The calls the kit makes through them. Each does nothing and answers 0 for a null
+// object or a service not registered.
+void QkSetDefaultSounds(QuelmMultiMediaMgr* multimedia);
+int QkPlaySoundFile(QuelmMultiMediaMgr* multimedia, int number, unsigned int flags);
+int QkPlaySoundFile(QuelmMultiMediaMgr* multimedia, char* file, unsigned int flags);
+void QkDeleteFind(QuelmFind* find);
+HBITMAP QkLoadDesktopBitmap(char* name, int* width, int* height, QuelmSessionMgr* manager);
+BOOL QkDestroyDesktopBitmap(HBITMAP bitmap);

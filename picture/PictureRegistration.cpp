@@ -1,0 +1,12 @@
+#include "picture/PictureRegistration.h"
+
+#include "kit/QuelmServices.h"
+#include "picture/QuelmPicture.h"
+
+void QkRegisterPicture()
+{
+    QuelmPictureServices services;
+    services.loadBitmap = &bLoadBitmap;
+    services.destroyBitmap = &DestroyBitmap;
+    QkRegisterPictureServices(services);
+}
