@@ -7,18 +7,11 @@
 #include <algorithm>
 #include <cstring>
 
-#pragma weak BeginPaint
-#pragma weak EndPaint
-#pragma weak LoadCursorA
-#pragma weak SetTextColor
-#pragma weak SetBkColor
-
 using namespace win32;
 
 static void SetArrowCursor()
 {
-    if (&LoadCursorA)
-        SetCursor(LoadCursorA(nullptr, IDC_ARROW));
+    SetCursor(LoadCursorA(nullptr, IDC_ARROW));
 }
 
 LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
@@ -73,7 +66,7 @@ LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_PAINT: {
         // As Win32 does: a paint that erases (WM_ERASEBKGND, the class brush) and validates.
         PAINTSTRUCT ps;
-        if (&BeginPaint && &EndPaint && BeginPaint(hwnd, &ps))
+        if (BeginPaint(hwnd, &ps))
             EndPaint(hwnd, &ps);
         else
             ValidateWhole(hwnd);
@@ -190,7 +183,7 @@ LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_CTLCOLORSTATIC: {
         HDC dc = reinterpret_cast<HDC>(wParam);
         bool window = msg == WM_CTLCOLOREDIT || msg == WM_CTLCOLORLISTBOX;
-        if (dc && &SetTextColor && &SetBkColor) {
+        if (dc) {
             SetTextColor(dc, GetSysColor(window ? COLOR_WINDOWTEXT : COLOR_BTNTEXT));
             SetBkColor(dc, GetSysColor(window ? COLOR_WINDOW : COLOR_BTNFACE));
         }

@@ -552,9 +552,6 @@ BOOL ValidateRect(HWND hwnd, const RECT* rect)
     return TRUE;
 }
 
-#pragma weak GetDC
-#pragma weak ReleaseDC
-
 BOOL GetUpdateRect(HWND hwnd, LPRECT rect, BOOL erase)
 {
     WindowRecord* w = Live(hwnd);
@@ -565,7 +562,7 @@ BOOL GetUpdateRect(HWND hwnd, LPRECT rect, BOOL erase)
         *rect = b;
     if (w->update.empty())
         return FALSE;
-    if (erase && w->erase && &GetDC && &ReleaseDC) {
+    if (erase && w->erase) {
         w->erase = false;
         HDC dc = GetDC(hwnd);
         if (dc) {

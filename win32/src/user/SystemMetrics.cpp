@@ -6,8 +6,6 @@
 
 #include <algorithm>
 
-#pragma weak CreateSolidBrush
-
 using namespace win32;
 
 int GetSystemMetrics(int index)
@@ -122,7 +120,7 @@ static HBRUSH s_sysBrushes[kSysColorCount];
 
 HBRUSH GetSysColorBrush(int index)
 {
-    if (index < 0 || index >= kSysColorCount || !&CreateSolidBrush)
+    if (index < 0 || index >= kSysColorCount)
         return nullptr;
     if (!s_sysBrushes[index]) {
         s_sysBrushes[index] = CreateSolidBrush(kSysColors[index]);

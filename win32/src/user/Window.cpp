@@ -10,8 +10,6 @@
 #include <cstring>
 #include <strings.h>
 
-#pragma weak SetLastError
-
 namespace win32 {
 
 static const DWORD kThisProcess = 1;
@@ -41,8 +39,7 @@ UserState& State()
 
 void SetError(DWORD code)
 {
-    if (&SetLastError)
-        SetLastError(code);
+    SetLastError(code);
 }
 
 WindowRecord* FindWindowRecord(HWND hwnd)
