@@ -1,13 +1,19 @@
 #include "Font.h"
 
+#include "common/Reset.h"
+#include "win32/testing_gdi.h"
+
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <set>
 #include <strings.h>
+#include <sys/stat.h>
 
 namespace win32 {
 
@@ -39,6 +45,55 @@ LONG Round(double v)
     return LONG(std::lround(v));
 }
 
+std::string& FontFolder()
+{
+    static std::string folder = VOK_FONT_DIR;
+    return folder;
+}
+
+void ResetFontFolder()
+{
+    FontFolder() = VOK_FONT_DIR;
+}
+
+ResetHook g_reset(&ResetFontFolder);
+
+const char* const kFamilies[] = {"Sans", "Serif", "Mono"};
+const char* const kStyles[] = {"Regular", "Bold", "Italic", "BoldItalic"};
+
+// What is wrong with a font file FreeType could not open, naming the file and its package.
+std::string FontFileProblem(const std::string& file, FT_Error error)
+{
+    struct stat st {};
+    if (stat(file.c_str(), &st) != 0)
+        return "win32: the font file " + file +
+               " is missing: install the Debian package fonts-liberation (without it every text measures 0 wide)";
+    return "win32: the font file " + file + " cannot be read as a font (FreeType error " + std::to_string(error) +
+           "): reinstall the Debian package fonts-liberation";
+}
+
+// Each file's problem goes to stderr once in the process, however often text asks for it.
+void ReportFontProblem(const std::string& file, const std::string& message)
+{
+    static std::set<std::string> reported;
+    if (reported.insert(file).second)
+        std::fprintf(stderr, "%s\n", message.c_str());
+}
+
+// Opens a face of the Liberation folder; a failure is reported and answers nullptr.
+FT_Face OpenFace(FT_Library lib, const std::string& file, std::string* problem = nullptr)
+{
+    FT_Face ft = nullptr;
+    FT_Error error = FT_New_Face(lib, file.c_str(), 0, &ft);
+    if (error == 0)
+        return ft;
+    std::string message = FontFileProblem(file, error);
+    ReportFontProblem(file, message);
+    if (problem)
+        *problem = message;
+    return nullptr;
+}
+
 } // namespace
 
 std::string FontFileFor(const char* face, bool bold, bool italic, BYTE pitchAndFamily)
@@ -57,7 +112,7 @@ std::string FontFileFor(const char* face, bool bold, bool italic, BYTE pitchAndF
             family = "Serif";
     }
     const char* style = bold && italic ? "BoldItalic" : bold ? "Bold" : italic ? "Italic" : "Regular";
-    return std::string(VOK_FONT_DIR) + "/Liberation" + family + "-" + style + ".ttf";
+    return FontFolder() + "/Liberation" + family + "-" + style + ".ttf";
 }
 
 SizedFont::SizedFont(const LOGFONTA& log, int deviceHeight, int deviceWidth)
@@ -70,8 +125,8 @@ SizedFont::SizedFont(const LOGFONTA& log, int deviceHeight, int deviceWidth)
     bool bold = log.lfWeight >= 600;
     bool italic = log.lfItalic != 0;
     std::string file = FontFileFor(face, bold, italic, log.lfPitchAndFamily);
-    FT_Face ft = nullptr;
-    if (FT_New_Face(lib, file.c_str(), 0, &ft) != 0)
+    FT_Face ft = OpenFace(lib, file);
+    if (!ft)
         return;
     m_face = ft;
     m_faceName = face[0] ? face : "Arial";
@@ -198,3 +253,28 @@ SizedFont& RealizedFont(DcRecord& dc)
 }
 
 } // namespace win32
+
+void Win32TestSetFontFolder(const char* folder)
+{
+    win32::FontFolder() = folder ? folder : VOK_FONT_DIR;
+}
+
+const char* Win32TestFontProblem()
+{
+    static std::string problem;
+    problem.clear();
+    FT_Library lib = win32::Library();
+    if (!lib) {
+        problem = "win32: FreeType could not be initialised";
+        return problem.c_str();
+    }
+    for (const char* family : win32::kFamilies)
+        for (const char* style : win32::kStyles) {
+            std::string file = win32::FontFolder() + "/Liberation" + family + "-" + style + ".ttf";
+            if (FT_Face ft = win32::OpenFace(lib, file, &problem))
+                FT_Done_Face(ft);
+            else
+                return problem.c_str();
+        }
+    return nullptr;
+}
