@@ -42,7 +42,7 @@
 //
 // The output holds the script and the files' bytes in one table that registers itself, from a
 // static initialiser, for the module (program or shared library) it is linked into.
-#include "ResourceScript.h"
+#include "user/ResourceScript.h"
 
 #include <cstdio>
 #include <fstream>

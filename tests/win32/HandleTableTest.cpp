@@ -1,4 +1,4 @@
-#include "../../win32/src/HandleTable.h"
+#include "../../win32/src/common/HandleTable.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,10 @@
 #include "gdi_fixture.h"
 
 #include <climits>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -66,6 +69,9 @@ protected:
     void SetUp() override
     {
         GdiTest::SetUp();
+        // Every text test needs the fonts; without them this says which file and package.
+        if (const char* problem = Win32TestFontProblem())
+            FAIL() << problem;
         font = CreateFontA(-13, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0x22, "Arial");
     }
     void TearDown() override { DeleteObject(font); }
@@ -473,4 +479,70 @@ TEST_F(TextTest, ExtTextOutAdvancesAreLogicalUnits)
     SelectObject(plain.dc, GetStockObject(SYSTEM_FONT));
     SelectObject(mapped.dc, GetStockObject(SYSTEM_FONT));
     DeleteObject(units);
+}
+
+TEST(Fonts, EveryLiberationFaceOpens)
+{
+    Win32TestReset();
+    const char* problem = Win32TestFontProblem();
+    EXPECT_EQ(problem, nullptr) << problem;
+}
+
+// A folder without the fonts, or with a file that is not a font: text measures nothing, and
+// stderr names the file and the package once, however many texts ask.
+TEST(Fonts, AFontFileThatCannotBeOpenedIsReportedOnceWithItsPackage)
+{
+    struct Case {
+        const char* name;
+        const char* contents; // nullptr: no file at all
+        const char* says;
+    };
+    const Case cases[] = {
+        {"missing", nullptr, "LiberationSans-Regular.ttf is missing: install the Debian package fonts-liberation"},
+        {"not-a-font", "not a TrueType file",
+         "LiberationSans-Regular.ttf cannot be read as a font (FreeType error"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Win32TestReset();
+        char pattern[] = "/tmp/vok-fonts-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        const std::filesystem::path folder = pattern;
+        if (c.contents)
+            std::ofstream(folder / "LiberationSans-Regular.ttf") << c.contents;
+        Win32TestSetFontFolder(folder.c_str());
+
+        testing::internal::CaptureStderr();
+        HFONT font = CreateFontA(-13, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0x22, "Arial");
+        MemoryDc m(40, 20);
+        HGDIOBJ old = SelectObject(m.dc, font);
+        const int first = Width(m.dc, "Text");
+        DeleteObject(SelectObject(m.dc, CreateFontA(-20, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0x22,
+                                                    "Arial")));
+        const int second = Width(m.dc, "More text");
+        const std::string problem = Win32TestFontProblem() ? Win32TestFontProblem() : "";
+        const std::string err = testing::internal::GetCapturedStderr();
+        DeleteObject(SelectObject(m.dc, old));
+
+        EXPECT_EQ(first, 0);
+        EXPECT_EQ(second, 0);
+        const std::string file = (folder / "LiberationSans-Regular.ttf").string();
+        EXPECT_NE(problem.find(file), std::string::npos) << problem;
+        EXPECT_NE(problem.find(c.says), std::string::npos) << problem;
+        size_t reports = 0;
+        for (size_t at = err.find(file); at != std::string::npos; at = err.find(file, at + 1))
+            ++reports;
+        EXPECT_EQ(reports, 1u) << err;
+        EXPECT_NE(err.find(c.says), std::string::npos) << err;
+
+        std::filesystem::remove_all(folder);
+    }
+    // The installed folder is back after a reset, and text measures again.
+    Win32TestReset();
+    HFONT font = CreateFontA(-13, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0x22, "Arial");
+    MemoryDc m(40, 20);
+    HGDIOBJ old = SelectObject(m.dc, font);
+    EXPECT_GT(Width(m.dc, "Text"), 0);
+    SelectObject(m.dc, old);
+    DeleteObject(font);
 }

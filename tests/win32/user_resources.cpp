@@ -7,7 +7,7 @@
 #include <unistd.h>
 
 // The lookups other areas of the layer use are internal to it; the parser is compiled in here.
-#include "win32/src/ResourceScript.cpp"
+#include "win32/src/user/ResourceScript.cpp"
 
 namespace {
 

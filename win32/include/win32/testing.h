@@ -8,18 +8,8 @@
 // of any area, logs emptied, the real clock, default settings.
 WINAPI_DECL void Win32TestReset();
 
-#if __has_include("win32/testing_user.h")
-#    include "win32/testing_user.h"
-#endif
-#if __has_include("win32/testing_kernel.h")
-#    include "win32/testing_kernel.h"
-#endif
-#if __has_include("win32/testing_gdi.h")
-#    include "win32/testing_gdi.h"
-#endif
-#if __has_include("win32/testing_ui.h")
-#    include "win32/testing_ui.h"
-#endif
-#if __has_include("win32/testing_services.h")
-#    include "win32/testing_services.h"
-#endif
+#include "win32/testing_user.h"
+#include "win32/testing_kernel.h"
+#include "win32/testing_gdi.h"
+#include "win32/testing_ui.h"
+#include "win32/testing_services.h"

@@ -28,3 +28,11 @@ WINAPI_DECL HICON Win32TestCreateIconFromIco(const void* bytes, size_t size);
 // objects excluded: for tests that look for leaks.
 WINAPI_DECL int Win32TestGdiObjectCount();
 WINAPI_DECL int Win32TestDcCount();
+
+// Fonts come from the Liberation folder (fonts-liberation). A face that cannot be opened is
+// reported on stderr once per file, naming the file and the package. Win32TestFontProblem opens
+// every face the layer maps names to and answers the report for the first that fails, or NULL.
+// Win32TestSetFontFolder points the layer at another folder (NULL: the installed one) for fonts
+// realised from then on; Win32TestReset returns to the installed one.
+WINAPI_DECL const char* Win32TestFontProblem();
+WINAPI_DECL void Win32TestSetFontFolder(const char* folder);

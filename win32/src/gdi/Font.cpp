@@ -1,0 +1,280 @@
+#include "Font.h"
+
+#include "common/Reset.h"
+#include "win32/testing_gdi.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_TRUETYPE_TABLES_H
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <set>
+#include <strings.h>
+#include <sys/stat.h>
+
+namespace win32 {
+
+namespace {
+
+FT_Library Library()
+{
+    static FT_Library library = [] {
+        FT_Library l = nullptr;
+        if (FT_Init_FreeType(&l) != 0)
+            l = nullptr;
+        return l;
+    }();
+    return library;
+}
+
+// Windows-1252's 0x80..0x9F; the rest of the code page is Latin-1.
+unsigned UnicodeOf(unsigned char c)
+{
+    static const uint16_t high[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                      0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+    return c >= 0x80 && c < 0xA0 ? high[c - 0x80] : c;
+}
+
+LONG Round(double v)
+{
+    return LONG(std::lround(v));
+}
+
+std::string& FontFolder()
+{
+    static std::string folder = VOK_FONT_DIR;
+    return folder;
+}
+
+void ResetFontFolder()
+{
+    FontFolder() = VOK_FONT_DIR;
+}
+
+ResetHook g_reset(&ResetFontFolder);
+
+const char* const kFamilies[] = {"Sans", "Serif", "Mono"};
+const char* const kStyles[] = {"Regular", "Bold", "Italic", "BoldItalic"};
+
+// What is wrong with a font file FreeType could not open, naming the file and its package.
+std::string FontFileProblem(const std::string& file, FT_Error error)
+{
+    struct stat st {};
+    if (stat(file.c_str(), &st) != 0)
+        return "win32: the font file " + file +
+               " is missing: install the Debian package fonts-liberation (without it every text measures 0 wide)";
+    return "win32: the font file " + file + " cannot be read as a font (FreeType error " + std::to_string(error) +
+           "): reinstall the Debian package fonts-liberation";
+}
+
+// Each file's problem goes to stderr once in the process, however often text asks for it.
+void ReportFontProblem(const std::string& file, const std::string& message)
+{
+    static std::set<std::string> reported;
+    if (reported.insert(file).second)
+        std::fprintf(stderr, "%s\n", message.c_str());
+}
+
+// Opens a face of the Liberation folder; a failure is reported and answers nullptr.
+FT_Face OpenFace(FT_Library lib, const std::string& file, std::string* problem = nullptr)
+{
+    FT_Face ft = nullptr;
+    FT_Error error = FT_New_Face(lib, file.c_str(), 0, &ft);
+    if (error == 0)
+        return ft;
+    std::string message = FontFileProblem(file, error);
+    ReportFontProblem(file, message);
+    if (problem)
+        *problem = message;
+    return nullptr;
+}
+
+} // namespace
+
+std::string FontFileFor(const char* face, bool bold, bool italic, BYTE pitchAndFamily)
+{
+    std::string family = "Sans";
+    auto is = [face](const char* name) { return face && strcasecmp(face, name) == 0; };
+    if (is("Times New Roman") || is("Times") || is("Tms Rmn") || is("MS Serif"))
+        family = "Serif";
+    else if (is("Courier New") || is("Courier") || is("Fixedsys") || is("Terminal") || is("Lucida Console"))
+        family = "Mono";
+    else if (!face || !*face) {
+        // No face: the pitch and family decide.
+        if ((pitchAndFamily & 3) == FIXED_PITCH || (pitchAndFamily & 0xF0) == FF_MODERN)
+            family = "Mono";
+        else if ((pitchAndFamily & 0xF0) == FF_ROMAN)
+            family = "Serif";
+    }
+    const char* style = bold && italic ? "BoldItalic" : bold ? "Bold" : italic ? "Italic" : "Regular";
+    return FontFolder() + "/Liberation" + family + "-" + style + ".ttf";
+}
+
+SizedFont::SizedFont(const LOGFONTA& log, int deviceHeight, int deviceWidth)
+{
+    FT_Library lib = Library();
+    if (!lib)
+        return;
+    char face[LF_FACESIZE + 1] = {};
+    std::memcpy(face, log.lfFaceName, LF_FACESIZE);
+    bool bold = log.lfWeight >= 600;
+    bool italic = log.lfItalic != 0;
+    std::string file = FontFileFor(face, bold, italic, log.lfPitchAndFamily);
+    FT_Face ft = OpenFace(lib, file);
+    if (!ft)
+        return;
+    m_face = ft;
+    m_faceName = face[0] ? face : "Arial";
+
+    TT_OS2* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(ft, FT_SFNT_OS2));
+    TT_HoriHeader* hhea = static_cast<TT_HoriHeader*>(FT_Get_Sfnt_Table(ft, FT_SFNT_HHEA));
+    double upem = ft->units_per_EM ? ft->units_per_EM : 2048;
+    double winAscent = os2 ? os2->usWinAscent : ft->ascender;
+    double winDescent = os2 ? os2->usWinDescent : -ft->descender;
+    double avgWidth = os2 && os2->xAvgCharWidth ? os2->xAvgCharWidth : upem / 2;
+
+    // A positive height is the cell (ascent + descent), a negative one the character (em) height.
+    int h = deviceHeight == 0 ? 16 : deviceHeight;
+    h = std::clamp(h, -2048, 2048);
+    double scale = h > 0 ? double(h) / (winAscent + winDescent) : double(-h) / upem;
+    double scaleX = scale;
+    if (deviceWidth > 0)
+        scaleX = std::min(double(std::min(deviceWidth, 2048)) / avgWidth, scale * 16);
+    FT_F26Dot6 ppemY = std::max<FT_F26Dot6>(64, FT_F26Dot6(std::lround(upem * scale * 64)));
+    FT_F26Dot6 ppemX = std::max<FT_F26Dot6>(64, FT_F26Dot6(std::lround(upem * scaleX * 64)));
+    FT_Set_Char_Size(ft, ppemX, ppemY, 72, 72);
+
+    TEXTMETRICA& tm = m_metrics;
+    tm.tmAscent = Round(winAscent * scale);
+    tm.tmDescent = Round(winDescent * scale);
+    tm.tmHeight = tm.tmAscent + tm.tmDescent;
+    tm.tmInternalLeading = std::max<LONG>(0, tm.tmHeight - Round(upem * scale));
+    if (hhea) {
+        double gap = hhea->Line_Gap - ((winAscent + winDescent) - (hhea->Ascender - hhea->Descender));
+        tm.tmExternalLeading = std::max<LONG>(0, Round(gap * scale));
+    }
+    tm.tmAveCharWidth = std::max<LONG>(1, Round(avgWidth * scaleX));
+    tm.tmMaxCharWidth = std::max<LONG>(1, Round((hhea ? hhea->advance_Width_Max : upem) * scaleX));
+    tm.tmWeight = log.lfWeight ? log.lfWeight : FW_NORMAL;
+    tm.tmOverhang = 0;
+    tm.tmDigitizedAspectX = 96;
+    tm.tmDigitizedAspectY = 96;
+    tm.tmFirstChar = 0x20;
+    tm.tmLastChar = 0xFF;
+    tm.tmDefaultChar = 0x1F;
+    tm.tmBreakChar = 0x20;
+    tm.tmItalic = italic ? 1 : 0;
+    tm.tmUnderlined = log.lfUnderline ? 1 : 0;
+    tm.tmStruckOut = log.lfStrikeOut ? 1 : 0;
+    bool mono = FT_IS_FIXED_WIDTH(ft);
+    // TMPF_FIXED_PITCH set means variable pitch, as in Win32.
+    tm.tmPitchAndFamily = BYTE((mono ? 0 : TMPF_FIXED_PITCH) | TMPF_VECTOR | TMPF_TRUETYPE |
+                               (log.lfPitchAndFamily & 0xF0 ? log.lfPitchAndFamily & 0xF0
+                                                            : mono ? FF_MODERN : FF_SWISS));
+    tm.tmCharSet = log.lfCharSet;
+    m_underlinePosition = std::max(1, int(Round(-ft->underline_position * scale)));
+    m_underlineThickness = std::max(1, int(Round(ft->underline_thickness * scale)));
+    m_strikeoutPosition = std::max(1, int(Round((os2 ? os2->yStrikeoutPosition : upem / 4) * scale)));
+    m_strikeoutThickness = std::max(1, int(Round((os2 ? os2->yStrikeoutSize : upem / 20) * scale)));
+}
+
+SizedFont::~SizedFont()
+{
+    if (m_face)
+        FT_Done_Face(static_cast<FT_Face>(m_face));
+}
+
+const Glyph& SizedFont::GlyphOf(unsigned char c)
+{
+    auto it = m_glyphs.find(c);
+    if (it != m_glyphs.end())
+        return it->second;
+    Glyph& g = m_glyphs[c];
+    FT_Face ft = static_cast<FT_Face>(m_face);
+    if (!ft)
+        return g;
+    unsigned code = UnicodeOf(c);
+    FT_UInt index = FT_Get_Char_Index(ft, code);
+    // Control characters have no glyph in GDI's fonts either: they draw nothing and take the default width.
+    if (c < 0x20)
+        index = 0;
+    if (FT_Load_Glyph(ft, index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO) != 0)
+        return g;
+    FT_GlyphSlot slot = ft->glyph;
+    g.advance = int((slot->advance.x + 32) >> 6);
+    if (c < 0x20) {
+        g.advance = 0;
+        return g;
+    }
+    const FT_Bitmap& bm = slot->bitmap;
+    g.width = int(bm.width);
+    g.rows = int(bm.rows);
+    g.left = slot->bitmap_left;
+    g.top = slot->bitmap_top;
+    g.bits.assign(size_t(g.width) * size_t(g.rows), 0);
+    for (int y = 0; y < g.rows; ++y) {
+        const unsigned char* row = bm.buffer + ptrdiff_t(y) * bm.pitch;
+        for (int x = 0; x < g.width; ++x) {
+            bool on = bm.pixel_mode == FT_PIXEL_MODE_MONO ? (row[x >> 3] >> (7 - (x & 7))) & 1 : row[x] >= 128;
+            g.bits[size_t(y) * size_t(g.width) + size_t(x)] = on ? 1 : 0;
+        }
+    }
+    return g;
+}
+
+FontObject::FontObject()
+    : GdiObject(ObjectKind::Font)
+{
+}
+
+FontObject::~FontObject() = default;
+
+SizedFont& RealizedFont(DcRecord& dc)
+{
+    FontObject& font = SelectedFont(dc);
+    int height = font.log.lfHeight, width = font.log.lfWidth;
+    if (!IsIdentityMapping(dc.state)) {
+        int h = LengthToDevice(dc.state, height, true);
+        height = height < 0 ? -h : h;
+        width = LengthToDevice(dc.state, width, false);
+    }
+    if (!font.realization)
+        font.realization = std::make_unique<FontRealization>();
+    auto key = std::make_pair(height, width);
+    auto& slot = font.realization->sizes[key];
+    if (!slot)
+        slot = std::make_unique<SizedFont>(font.log, height, width);
+    return *slot;
+}
+
+} // namespace win32
+
+void Win32TestSetFontFolder(const char* folder)
+{
+    win32::FontFolder() = folder ? folder : VOK_FONT_DIR;
+}
+
+const char* Win32TestFontProblem()
+{
+    static std::string problem;
+    problem.clear();
+    FT_Library lib = win32::Library();
+    if (!lib) {
+        problem = "win32: FreeType could not be initialised";
+        return problem.c_str();
+    }
+    for (const char* family : win32::kFamilies)
+        for (const char* style : win32::kStyles) {
+            std::string file = win32::FontFolder() + "/Liberation" + family + "-" + style + ".ttf";
+            if (FT_Face ft = win32::OpenFace(lib, file, &problem))
+                FT_Done_Face(ft);
+            else
+                return problem.c_str();
+        }
+    return nullptr;
+}

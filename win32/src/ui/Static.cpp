@@ -1,0 +1,258 @@
+// The "STATIC" control: text, icons, bitmaps, rectangles, frames and etched lines.
+#include "ControlPaint.h"
+#include "common/Reset.h"
+#include "user/WindowRecord.h"
+#include "win32/gdi.h"
+#include "win32/ui.h"
+
+#include <unordered_map>
+
+namespace win32 {
+namespace {
+
+struct StaticState {
+    HFONT font = nullptr;
+    HANDLE image = nullptr; // icon (SS_ICON) or bitmap (SS_BITMAP)
+};
+
+std::unordered_map<HWND, StaticState>& Statics()
+{
+    static std::unordered_map<HWND, StaticState> statics;
+    return statics;
+}
+
+void ResetStatics()
+{
+    Statics().clear();
+}
+
+ResetHook g_reset(&ResetStatics);
+
+// Icons and bitmaps of a static control are named by their text: "#123" or a name.
+HANDLE LoadImageOf(const WindowRecord& w, UINT type)
+{
+    if (w.text.empty())
+        return nullptr;
+    LPCSTR name = w.text.c_str();
+    std::string copy = w.text;
+    if (copy[0] == '#') {
+        unsigned long id = std::strtoul(copy.c_str() + 1, nullptr, 10);
+        name = MAKEINTRESOURCEA(id);
+    }
+    if (type == SS_ICON)
+        return LoadIconA(w.instance, name);
+    return LoadBitmapA(w.instance, name);
+}
+
+void Paint(HWND hwnd, HDC dc)
+{
+    WindowRecord* w = FindWindowRecord(hwnd);
+    auto it = Statics().find(hwnd);
+    if (!w || it == Statics().end())
+        return;
+    StaticState st = it->second;
+    RECT r;
+    GetClientRect(hwnd, &r);
+    UINT type = w->style & SS_TYPEMASK;
+    bool enabled = !(w->style & WS_DISABLED);
+    std::string text = w->text;
+    switch (type) {
+    case SS_BLACKRECT:
+        FillRect(dc, &r, GetSysColorBrush(COLOR_WINDOWFRAME));
+        return;
+    case SS_GRAYRECT:
+        FillRect(dc, &r, GetSysColorBrush(COLOR_BTNSHADOW));
+        return;
+    case SS_WHITERECT:
+        FillRect(dc, &r, GetSysColorBrush(COLOR_BTNHIGHLIGHT));
+        return;
+    case SS_BLACKFRAME:
+        FrameRect(dc, &r, GetSysColorBrush(COLOR_WINDOWFRAME));
+        return;
+    case SS_GRAYFRAME:
+        FrameRect(dc, &r, GetSysColorBrush(COLOR_BTNSHADOW));
+        return;
+    case SS_WHITEFRAME:
+        FrameRect(dc, &r, GetSysColorBrush(COLOR_BTNHIGHLIGHT));
+        return;
+    case SS_ETCHEDHORZ:
+        DrawLine(dc, r.left, r.top, r.right, r.top, GetSysColor(COLOR_BTNSHADOW));
+        DrawLine(dc, r.left, r.top + 1, r.right, r.top + 1, GetSysColor(COLOR_BTNHIGHLIGHT));
+        return;
+    case SS_ETCHEDVERT:
+        DrawLine(dc, r.left, r.top, r.left, r.bottom, GetSysColor(COLOR_BTNSHADOW));
+        DrawLine(dc, r.left + 1, r.top, r.left + 1, r.bottom, GetSysColor(COLOR_BTNHIGHLIGHT));
+        return;
+    case SS_ETCHEDFRAME: {
+        RECT outer{r.left, r.top, r.right - 1, r.bottom - 1}, inner{r.left + 1, r.top + 1, r.right, r.bottom};
+        FrameRect(dc, &inner, GetSysColorBrush(COLOR_BTNHIGHLIGHT));
+        FrameRect(dc, &outer, GetSysColorBrush(COLOR_BTNSHADOW));
+        return;
+    }
+    case SS_OWNERDRAW: {
+        DRAWITEMSTRUCT dis{};
+        dis.CtlType = ODT_STATIC;
+        dis.CtlID = static_cast<UINT>(w->id);
+        dis.itemAction = ODA_DRAWENTIRE;
+        dis.itemState = enabled ? 0 : ODS_DISABLED;
+        dis.hwndItem = hwnd;
+        dis.hDC = dc;
+        dis.rcItem = r;
+        if (w->parent)
+            SendMessageA(w->parent, WM_DRAWITEM, dis.CtlID, reinterpret_cast<LPARAM>(&dis));
+        return;
+    }
+    default:
+        break;
+    }
+    HBRUSH back = nullptr;
+    if (w->parent)
+        back = reinterpret_cast<HBRUSH>(SendMessageA(w->parent, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
+            reinterpret_cast<LPARAM>(hwnd)));
+    if (!(w = FindWindowRecord(hwnd)))
+        return;
+    if (!back) {
+        back = GetSysColorBrush(COLOR_BTNFACE);
+        SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+    }
+    FillRect(dc, &r, back);
+    if (type == SS_ICON) {
+        if (st.image) {
+            int x = (w->style & SS_CENTERIMAGE) ? (r.right - 32) / 2 : 0;
+            int y = (w->style & SS_CENTERIMAGE) ? (r.bottom - 32) / 2 : 0;
+            DrawIcon(dc, x, y, static_cast<HICON>(st.image));
+        }
+        return;
+    }
+    if (type == SS_BITMAP) {
+        if (st.image) {
+            HDC mem = CreateCompatibleDC(dc);
+            HGDIOBJ old = SelectObject(mem, st.image);
+            BITMAP bm{};
+            GetObjectA(st.image, sizeof(bm), &bm);
+            BitBlt(dc, 0, 0, bm.bmWidth, bm.bmHeight, mem, 0, 0, SRCCOPY);
+            SelectObject(mem, old);
+            DeleteDC(mem);
+        }
+        return;
+    }
+    HGDIOBJ oldFont = st.font ? SelectObject(dc, st.font) : nullptr;
+    UINT format = DT_EXPANDTABS;
+    switch (type) {
+    case SS_CENTER: format |= DT_CENTER | DT_WORDBREAK; break;
+    case SS_RIGHT: format |= DT_RIGHT | DT_WORDBREAK; break;
+    case SS_SIMPLE:
+    case SS_LEFTNOWORDWRAP: format |= DT_LEFT | DT_SINGLELINE; break;
+    default: format |= DT_LEFT | DT_WORDBREAK; break;
+    }
+    if (w->style & SS_NOPREFIX)
+        format |= DT_NOPREFIX;
+    if (w->style & SS_CENTERIMAGE)
+        format = (format & ~DT_WORDBREAK) | DT_SINGLELINE | DT_VCENTER;
+    DrawControlText(dc, text.c_str(), r, format, enabled ? GetTextColor(dc) : GetSysColor(COLOR_GRAYTEXT));
+    if (oldFont)
+        SelectObject(dc, oldFont);
+}
+
+LRESULT CALLBACK StaticProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    switch (msg) {
+    case WM_NCCREATE: {
+        LRESULT r = DefWindowProcA(hwnd, msg, wParam, lParam);
+        Statics()[hwnd] = StaticState{};
+        return r;
+    }
+    case WM_CREATE: {
+        WindowRecord* w = FindWindowRecord(hwnd);
+        UINT type = w ? (w->style & SS_TYPEMASK) : 0;
+        if (w && (type == SS_ICON || type == SS_BITMAP)) {
+            HANDLE image = LoadImageOf(*w, type);
+            Statics()[hwnd].image = image;
+            if (image && type == SS_ICON && !(w->style & SS_CENTERIMAGE))
+                SetWindowPos(hwnd, nullptr, 0, 0, 32, 32, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        }
+        return 0;
+    }
+    case WM_NCDESTROY:
+        Statics().erase(hwnd);
+        return DefWindowProcA(hwnd, msg, wParam, lParam);
+    case WM_NCHITTEST:
+        // Only a static that notifies takes the mouse.
+        if (!(GetWindowLongA(hwnd, GWL_STYLE) & SS_NOTIFY))
+            return HTTRANSPARENT;
+        return DefWindowProcA(hwnd, msg, wParam, lParam);
+    case WM_GETDLGCODE:
+        return DLGC_STATIC;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+        if (GetWindowLongA(hwnd, GWL_STYLE) & SS_NOTIFY) {
+            WindowRecord* w = FindWindowRecord(hwnd);
+            if (w && w->parent)
+                SendMessageA(w->parent, WM_COMMAND,
+                    MAKEWPARAM(static_cast<WORD>(w->id), msg == WM_LBUTTONDOWN ? STN_CLICKED : STN_DBLCLK),
+                    reinterpret_cast<LPARAM>(hwnd));
+        }
+        return 0;
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(hwnd, &ps);
+        Paint(hwnd, dc);
+        EndPaint(hwnd, &ps);
+        return 0;
+    }
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_ENABLE:
+        InvalidateRect(hwnd, nullptr, TRUE);
+        return 0;
+    case WM_SETTEXT: {
+        LRESULT r = DefWindowProcA(hwnd, msg, wParam, lParam);
+        WindowRecord* w = FindWindowRecord(hwnd);
+        UINT type = w ? (w->style & SS_TYPEMASK) : 0;
+        if (w && (type == SS_ICON || type == SS_BITMAP))
+            Statics()[hwnd].image = LoadImageOf(*w, type);
+        InvalidateRect(hwnd, nullptr, TRUE);
+        return r;
+    }
+    case WM_SETFONT:
+        Statics()[hwnd].font = reinterpret_cast<HFONT>(wParam);
+        if (LOWORD(lParam))
+            InvalidateRect(hwnd, nullptr, TRUE);
+        return 0;
+    case WM_GETFONT: {
+        auto it = Statics().find(hwnd);
+        return it != Statics().end() ? reinterpret_cast<LRESULT>(it->second.font) : 0;
+    }
+    case STM_SETICON:
+    case STM_SETIMAGE: {
+        auto it = Statics().find(hwnd);
+        if (it == Statics().end())
+            return 0;
+        HANDLE old = it->second.image;
+        it->second.image = reinterpret_cast<HANDLE>(msg == STM_SETICON ? wParam : static_cast<WPARAM>(lParam));
+        InvalidateRect(hwnd, nullptr, TRUE);
+        return reinterpret_cast<LRESULT>(old);
+    }
+    case STM_GETICON:
+    case STM_GETIMAGE: {
+        auto it = Statics().find(hwnd);
+        return it != Statics().end() ? reinterpret_cast<LRESULT>(it->second.image) : 0;
+    }
+    default:
+        return DefWindowProcA(hwnd, msg, wParam, lParam);
+    }
+}
+
+struct Registration {
+    Registration()
+    {
+        WNDCLASSA wc{};
+        wc.style = CS_DBLCLKS | CS_GLOBALCLASS;
+        wc.lpfnWndProc = &StaticProc;
+        wc.lpszClassName = "STATIC";
+        RegisterSystemClass(wc);
+    }
+} g_registration;
+
+} // namespace
+} // namespace win32
