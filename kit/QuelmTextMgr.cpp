@@ -133,7 +133,8 @@ void QuelmTextMgr::ProtoString(char* text)
     ResetAdvances();
     if (!text)
         return;
-    for (size_t i = 0; i < std::strlen(text); ++i) {
+    const size_t length = std::strlen(text);
+    for (size_t i = 0; i < length; ++i) {
         int code = static_cast<unsigned char>(text[i]) % 128;
         if (code <= 32)
             continue;

@@ -132,6 +132,14 @@ TEST_F(TextMgr, EachCallResetsTheAdvancesAndMakesItsPrototypesAgain)
     ExpectAdvances({{'A', 0.8f}}, "second call");
 }
 
+TEST_F(TextMgr, ALongTextIsWalkedOnce)
+{
+    std::string s(size_t(1) << 22, 'A');
+    s += 'b';
+    Proto(s);
+    ExpectAdvances({{'A', 0.8f}, {'b', 0.55f}}, "4 MiB of A, then b");
+}
+
 TEST_F(TextMgr, WithoutAResourceManagerTheFilesAreLookedForByTheirNamesAlone)
 {
     QuelmSessionMgr bare;
