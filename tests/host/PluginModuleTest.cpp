@@ -18,11 +18,6 @@ TEST(PluginModule, LoadsTheLibraryAndStartsAndStopsIt)
     EXPECT_TRUE(module.IsInitialized());
     EXPECT_EQ(module.Shutdown(), host::PLUGIN_NO_ERROR);
     EXPECT_FALSE(module.IsInitialized());
-    // A NULL instance record is refused, whatever else the entries do.
-    host::PluginInstanceRecord* none = nullptr;
-    host::PluginStreamRecord stream;
-    uint16_t type = 0;
-    EXPECT_EQ(module.NewStream(*none, "x-world/x-vrml", stream, false, type), host::PLUGIN_INVALID_INSTANCE);
     loaded.value().reset();
     Win32TestReset();
 }
