@@ -36,6 +36,8 @@ public:
                           BrowserFunctionTable& functions);
 
     bool IsInitialized() const { return m_initialized; }
+    // The module handle Initialize passes: the library's own.
+    HINSTANCE Module() const { return m_module; }
 
 private:
     PluginModule() = default;

@@ -14,6 +14,8 @@ TEST(PluginModule, LoadsTheLibraryAndStartsAndStopsIt)
     auto loaded = host::PluginModule::Load(VOK_LIBRARY_PATH);
     ASSERT_TRUE(loaded.ok()) << loaded.error();
     host::PluginModule& module = *loaded.value();
+    EXPECT_EQ(module.Module(), GetModuleHandleA("VOK.dll")) << "the library's own module is passed on";
+    EXPECT_NE(module.Module(), nullptr);
     EXPECT_EQ(module.Initialize(), host::PLUGIN_NO_ERROR);
     EXPECT_TRUE(module.IsInitialized());
     EXPECT_EQ(module.Shutdown(), host::PLUGIN_NO_ERROR);
