@@ -32,7 +32,10 @@ PluginModule::PluginModule(const PluginMapEntry* table, HINSTANCE module) : m_mo
 
 Result<std::unique_ptr<PluginModule>> PluginModule::Load(const std::string& path, const std::string& moduleName)
 {
-    void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    // The library stays mapped after dlclose: the window classes, hooks and objects it
+    // leaves with the win32 layer point into it, and what it makes once per process stays
+    // reachable.
+    void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
     if (!library) {
         const char* why = dlerror();
         return Error{"cannot load the plug-in library " + path + ": " + (why ? why : "unknown error")};

@@ -198,6 +198,20 @@ int main(int argc, char** argv)
             roots.fileRoot = absolute.parent_path().string();
     }
 
+    // Whatever the world is, it must be there before the library is loaded for it.
+    if (scheme == "http") {
+        host::Result<std::string> local = host::UrlResolver(roots).LocalFile(url);
+        std::error_code error;
+        if (!local) {
+            std::fprintf(stderr, "vokview: cannot open %s: %s\n", url.c_str(), local.error().c_str());
+            return 1;
+        }
+        if (!fs::is_regular_file(local.value(), error)) {
+            std::fprintf(stderr, "vokview: cannot open %s: no such file %s\n", url.c_str(), local.value().c_str());
+            return 1;
+        }
+    }
+
     // The page must fit on the screen, or the picture would be cut.
     SIZE screen = Win32TestGetScreenSize();
     if ((options.width > screen.cx || options.height > screen.cy) &&
