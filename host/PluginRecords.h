@@ -21,6 +21,9 @@ constexpr int16_t STREAM_USER_BREAK = 2;
 
 // Stream types the plug-in may ask for in NewStream.
 constexpr uint16_t STREAM_TYPE_NORMAL = 1;
+constexpr uint16_t STREAM_TYPE_SEEK = 2;
+constexpr uint16_t STREAM_TYPE_AS_FILE = 3;
+constexpr uint16_t STREAM_TYPE_AS_FILE_ONLY = 4;
 
 // Instance modes passed to New.
 constexpr uint16_t PLUGIN_EMBEDDED = 1;

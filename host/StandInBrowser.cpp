@@ -1,6 +1,7 @@
 #include "host/StandInBrowser.h"
 
 #include "win32/dde.h"
+#include "win32/testing_kernel.h"
 
 #include <algorithm>
 #include <cctype>
@@ -163,10 +164,12 @@ StandInBrowser::StreamReport StandInBrowser::OpenPage(const std::string& url)
     m_pageUrl = absolute;
     if (m_main)
         SetWindowTextA(m_main, (std::string(BROWSER_TITLE_PREFIX) + "[" + absolute + "]").c_str());
-    return Stream(absolute, data.value());
+    Result<std::string> local = m_resolver.LocalFile(absolute);
+    return Stream(absolute, data.value(), local ? local.value() : "");
 }
 
-StandInBrowser::StreamReport StandInBrowser::Stream(const std::string& url, const std::string& data)
+StandInBrowser::StreamReport StandInBrowser::Stream(const std::string& url, const std::string& data,
+                                                    const std::string& localFile)
 {
     StreamReport report;
     report.url = url;
@@ -188,10 +191,12 @@ StandInBrowser::StreamReport StandInBrowser::Stream(const std::string& url, cons
         return report;
     }
     report.opened = true;
+    const bool fileOnly = streamType == STREAM_TYPE_AS_FILE_ONLY;
+    const bool asFile = fileOnly || streamType == STREAM_TYPE_AS_FILE;
 
     std::size_t offset = 0;
     int idle = 0;
-    while (offset < data.size() && m_instanceOpen) {
+    while (!fileOnly && offset < data.size() && m_instanceOpen) {
         const int32_t ready = m_plugin.WriteReady(m_instance, stream);
         std::size_t length = std::min(data.size() - offset, m_settings.blockSize);
         length = std::min<std::size_t>(length, ready > 0 ? static_cast<std::size_t>(ready) : 0);
@@ -226,6 +231,17 @@ StandInBrowser::StreamReport StandInBrowser::Stream(const std::string& url, cons
     if (!m_instanceOpen) {
         report.message = "the plug-in instance went away during the stream";
         return report;
+    }
+    if (asFile && report.reason == STREAM_DONE) {
+        char windowsPath[4096] = {};
+        const UINT length = localFile.empty() ? 0 : Win32WindowsPathOf(localFile.c_str(), windowsPath, sizeof windowsPath);
+        if (length == 0 || length >= sizeof windowsPath) {
+            report.reason = STREAM_NETWORK_ERROR;
+            report.message = "the plug-in asked for the stream as a file, and it has no local file";
+        } else {
+            m_plugin.StreamAsFile(m_instance, stream, windowsPath);
+            report.asFile = true;
+        }
     }
     report.destroyResult = m_plugin.DestroyStream(m_instance, stream, report.reason, m_functions);
     if (report.destroyResult != PLUGIN_NO_ERROR && report.message.empty())
@@ -266,7 +282,8 @@ bool StandInBrowser::ServeOneFetch()
         if (!data) {
             record.message = data.error();
         } else {
-            const StreamReport report = Stream(fetch.url, data.value());
+            Result<std::string> local = m_resolver.LocalFile(fetch.url);
+            const StreamReport report = Stream(fetch.url, data.value(), local ? local.value() : "");
             record.delivered = report.ok();
             record.message = report.message;
         }

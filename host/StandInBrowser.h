@@ -48,6 +48,7 @@ public:
         int blocks = 0;
         int16_t reason = STREAM_DONE; // the reason given to DestroyStream
         int16_t destroyResult = PLUGIN_NO_ERROR;
+        bool asFile = false;          // StreamAsFile was called
         std::string message;          // empty when the whole stream was taken
         bool ok() const { return message.empty(); }
     };
@@ -91,8 +92,10 @@ public:
 
     // Makes `url` (absolute, or relative to the current page) the page and streams its data.
     StreamReport OpenPage(const std::string& url);
-    // Hands `data` to the plug-in as a stream of `url`, in blocks.
-    StreamReport Stream(const std::string& url, const std::string& data);
+    // Hands `data` to the plug-in as a stream of `url`, in blocks. A plug-in that asks for
+    // the stream as a file also gets `localFile` (a POSIX path, given in the Windows form)
+    // through StreamAsFile, and no blocks when it asks for the file only.
+    StreamReport Stream(const std::string& url, const std::string& data, const std::string& localFile = "");
 
     // Serves the message queue and the waiting get-URL requests until both are done or
     // `limit` messages and requests were served; answers how many were.

@@ -40,6 +40,7 @@ struct FakePlugin {
     std::string received;               // everything written, in order
     std::vector<std::string> streams;   // each finished stream's data
     int16_t newStreamAnswer = host::PLUGIN_NO_ERROR;
+    uint16_t streamTypeAnswer = host::STREAM_TYPE_NORMAL;
     int32_t writeReadyAnswer = 0x0FFFFFFF;
     int32_t writeLimit = -1;            // at most this much taken per Write, when not negative
     int32_t failWriteAt = -1;           // Write answers -1 for this call index
@@ -96,11 +97,17 @@ int16_t FakeNewStream(void*, char*, void* stream, int, uint16_t* type)
     if (g_fake->newStreamAnswer != 0)
         return g_fake->newStreamAnswer;
     s->pluginData = &g_streamWord;
-    *type = host::STREAM_TYPE_NORMAL;
+    *type = g_fake->streamTypeAnswer;
     g_fake->current.clear();
     return 0;
 }
-void FakeStreamAsFile(void*, void*, const char*) { g_fake->calls.emplace_back("StreamAsFile"); }
+void FakeStreamAsFile(void*, void* stream, const char* fileName)
+{
+    Call call{"StreamAsFile"};
+    call.url = fileName;
+    call.data = static_cast<PluginStreamRecord*>(stream)->pluginData;
+    g_fake->calls.push_back(call);
+}
 int32_t FakeWriteReady(void*, void*)
 {
     g_fake->calls.emplace_back("WriteReady");
@@ -320,6 +327,42 @@ TEST_F(Browser, EndsAStreamThePluginStopsOrRefuses)
         EXPECT_EQ(report.message, "the plug-in refused the stream (NewStream answered 1)");
         EXPECT_EQ(Entries(), std::vector<std::string>{"NewStream"});
     }
+}
+
+TEST_F(Browser, GivesTheStreamAsAFileWhenThePluginAsks)
+{
+    char windows[4096] = {};
+    ASSERT_GT(Win32WindowsPathOf((fs::canonical(m_top / "files") / "world.wrl").c_str(), windows, sizeof windows), 0u);
+    const struct {
+        uint16_t type;
+        std::vector<std::string> entries;
+    } cases[] = {
+        {host::STREAM_TYPE_AS_FILE, {"NewStream", "WriteReady", "Write", "WriteReady", "Write", "WriteReady", "Write",
+                                     "StreamAsFile", "DestroyStream"}},
+        {host::STREAM_TYPE_AS_FILE_ONLY, {"NewStream", "StreamAsFile", "DestroyStream"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        m_fake = FakePlugin();
+        m_fake.streamTypeAnswer = c.type;
+        StandInBrowser& browser = Open();
+        const StandInBrowser::StreamReport report = browser.OpenPage(WorldUrl());
+        ASSERT_TRUE(report.ok()) << report.message;
+        EXPECT_TRUE(report.asFile);
+        EXPECT_EQ(Entries(), c.entries);
+        const Call& asFile = m_fake.calls[m_fake.calls.size() - 2];
+        EXPECT_EQ(asFile.url, windows);
+        EXPECT_EQ(asFile.data, &g_streamWord);
+        EXPECT_EQ(m_fake.calls.back().reason, host::STREAM_DONE);
+    }
+    // Data with no file behind it cannot be given as one.
+    m_fake = FakePlugin();
+    m_fake.streamTypeAnswer = host::STREAM_TYPE_AS_FILE_ONLY;
+    StandInBrowser& browser = Open();
+    const StandInBrowser::StreamReport report = browser.Stream("http://h/made.wrl", "#VRML V1.0 ascii\n");
+    EXPECT_FALSE(report.ok());
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"NewStream", "DestroyStream"}));
+    EXPECT_EQ(m_fake.calls.back().reason, host::STREAM_NETWORK_ERROR);
 }
 
 TEST_F(Browser, GetUrlWithoutTargetStreamsTheDataBack)
