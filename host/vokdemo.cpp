@@ -1,5 +1,6 @@
 // vokdemo: shows a model in a window through the renderer and writes what the window
 // shows to a PNG file.  Usage: vokdemo OUT.png [MODEL.rwx] [WIDTHxHEIGHT]
+// A window larger than the screen grows the screen to hold it.
 
 #include <windows.h>
 
@@ -7,6 +8,7 @@
 #include "win32/testing.h"
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -44,19 +46,67 @@ std::string WindowsPath(const std::string& posix)
     return path;
 }
 
+constexpr int kLargestSide = 8192;
+
+void PrintUsage(std::FILE* out)
+{
+    std::fprintf(out,
+                 "usage: vokdemo OUT.png [MODEL.rwx] [WIDTHxHEIGHT]\n"
+                 "Shows an RWX model through the renderer in a window of the given size\n"
+                 "(default 640x480, at most %dx%d) and writes the window to OUT.png.\n"
+                 "The screen grows when the window does not fit on it.\n",
+                 kLargestSide, kLargestSide);
+}
+
+// Reads WIDTHxHEIGHT exactly: both sides from 1 to the largest screen side, nothing after.
+bool ParseSize(const char* text, int& width, int& height)
+{
+    int w = 0, h = 0, used = 0;
+    if (std::sscanf(text, "%dx%d%n", &w, &h, &used) != 2 || text[used] != '\0')
+        return false;
+    if (w < 1 || h < 1 || w > kLargestSide || h > kLargestSide)
+        return false;
+    width = w;
+    height = h;
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: vokdemo OUT.png [MODEL.rwx] [WIDTHxHEIGHT]\n");
+    for (int i = 1; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--help") || !std::strcmp(argv[i], "-h")) {
+            PrintUsage(stdout);
+            return 0;
+        }
+        if (argv[i][0] == '-' && argv[i][1] != '\0') {
+            std::fprintf(stderr, "vokdemo: unknown option %s\n", argv[i]);
+            PrintUsage(stderr);
+            return 2;
+        }
+    }
+    if (argc < 2 || argc > 4) {
+        PrintUsage(stderr);
         return 2;
     }
     std::string model = argc > 2 ? argv[2] : VOK_DEMO_MODEL;
     int width = 640, height = 480;
-    if (argc > 3 && std::sscanf(argv[3], "%dx%d", &width, &height) != 2) {
-        std::fprintf(stderr, "vokdemo: size must be WIDTHxHEIGHT\n");
+    if (argc > 3 && !ParseSize(argv[3], width, height)) {
+        std::fprintf(stderr, "vokdemo: size must be WIDTHxHEIGHT, each side from 1 to %d (got %s)\n", kLargestSide,
+                     argv[3]);
         return 2;
+    }
+
+    // The window must fit on the screen, or what it shows would be cut off.
+    SIZE screen = Win32TestGetScreenSize();
+    if (width > screen.cx || height > screen.cy) {
+        const int grownWidth = width > screen.cx ? width : screen.cx;
+        const int grownHeight = height > screen.cy ? height : screen.cy;
+        if (!Win32TestSetScreenSize(grownWidth, grownHeight)) {
+            std::fprintf(stderr, "vokdemo: the screen cannot grow to %dx%d for the window\n", grownWidth, grownHeight);
+            return 1;
+        }
     }
 
     int32_t startWord = 0;

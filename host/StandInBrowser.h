@@ -1,0 +1,148 @@
+// The stand-in browser: the windows the library looks for, one plug-in instance shown full
+// page, streams delivered in blocks, get-URL, the start request and the URL-resolving DDE
+// service.
+#pragma once
+
+#include <windows.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "host/PluginModule.h"
+#include "host/PluginRecords.h"
+#include "host/UrlResolver.h"
+#include "win32/testing_services.h"
+
+namespace host {
+
+// Window classes and the title the library recognises the browser by.
+constexpr const char* BROWSER_MAIN_CLASS = "Afx:b:14ae:6:VOK";
+constexpr const char* BROWSER_FRAME_CLASS = "AfxFrameOrView";
+constexpr const char* BROWSER_PAGE_CLASS = "VokBrowserPage";
+constexpr const char* BROWSER_TITLE_PREFIX = "Netscape - ";
+constexpr const char* BROWSER_DDE_SERVICE = "NETSCAPE";
+constexpr const char* BROWSER_DDE_TOPIC = "WWW_ParseAnchor";
+
+class StandInBrowser {
+public:
+    struct Settings {
+        UrlResolver::Roots roots;
+        int width = 640;                         // the page, where the plug-in draws
+        int height = 480;
+        std::size_t blockSize = 16 * 1024;       // largest block handed to Write
+        std::size_t dataLimit = std::size_t(1) << 30; // largest document served
+        uint16_t mode = PLUGIN_FULL_PAGE;
+    };
+
+    // What became of one stream.
+    struct StreamReport {
+        std::string url;
+        bool opened = false;          // NewStream accepted it
+        int16_t newStreamResult = PLUGIN_NO_ERROR;
+        uint64_t size = 0;
+        uint64_t written = 0;         // bytes the plug-in took
+        int blocks = 0;
+        int16_t reason = STREAM_DONE; // the reason given to DestroyStream
+        int16_t destroyResult = PLUGIN_NO_ERROR;
+        bool asFile = false;          // StreamAsFile was called
+        std::string message;          // empty when the whole stream was taken
+        bool ok() const { return message.empty(); }
+    };
+
+    // A URL the plug-in asked to show in a browser frame.
+    struct ShownPage {
+        std::string url;
+        std::string target;
+    };
+
+    // A URL the plug-in asked for with no target, and what came of it.
+    struct FetchRecord {
+        std::string requested;
+        std::string url;     // the absolute URL, empty when it could not be made
+        bool delivered = false;
+        std::string message; // why not, or what the stream said
+    };
+
+    using ProgressHook = std::function<void(const StreamReport&)>;
+
+    StandInBrowser(PluginModule& plugin, Settings settings);
+    ~StandInBrowser();
+    StandInBrowser(const StandInBrowser&) = delete;
+    StandInBrowser& operator=(const StandInBrowser&) = delete;
+
+    // Opens the main window, its frame and the page; true when they are open.
+    bool OpenWindows();
+    bool WindowsOpen() const;
+    HWND MainWindow() const { return m_main; }
+    HWND FrameWindow() const { return m_frame; }
+    HWND PageWindow() const { return m_page; }
+
+    // The plug-in instance shown in the page: New, then SetWindow with the page.
+    int16_t NewInstance(const char* mimeType);
+    int16_t SetWindow();
+    void DestroyInstance();
+    bool InstanceOpen() const { return m_instanceOpen; }
+    PluginInstanceRecord& Instance() { return m_instance; }
+    const PluginWindowRecord& WindowRecord() const { return m_window; }
+    BrowserFunctionTable& Functions() { return m_functions; }
+
+    // Makes `url` (absolute, or relative to the current page) the page and streams its data.
+    StreamReport OpenPage(const std::string& url);
+    // Hands `data` to the plug-in as a stream of `url`, in blocks. A plug-in that asks for
+    // the stream as a file also gets `localFile` (a POSIX path, given in the Windows form)
+    // through StreamAsFile, and no blocks when it asks for the file only.
+    StreamReport Stream(const std::string& url, const std::string& data, const std::string& localFile = "");
+
+    // Serves the message queue and the waiting get-URL requests until both are done or
+    // `limit` messages and requests were served; answers how many were.
+    int Pump(int limit);
+    bool FetchesWaiting() const { return !m_pending.empty(); }
+
+    const std::string& PageUrl() const { return m_pageUrl; }
+    const std::vector<ShownPage>& ShownPages() const { return m_shown; }
+    const std::vector<FetchRecord>& Fetches() const { return m_fetches; }
+    int StartRequests() const { return m_startRequests; }
+    UrlResolver& Resolver() { return m_resolver; }
+    void SetProgressHook(ProgressHook hook) { m_progress = std::move(hook); }
+
+    // The MIME type the browser gives a URL's data.
+    static const char* MimeTypeOf(const std::string& url);
+
+private:
+    struct PendingFetch {
+        std::string requested;
+        std::string url;
+    };
+
+    static int16_t GetUrlEntry(void* instance, const char* url, const char* target);
+    static UINT ServeDde(const Win32DdeTransaction* transaction, void* context);
+    static DWORD AnswerProcess(const Win32ProcessRequest* request, void* context);
+
+    int16_t GetUrl(const char* url, const char* target);
+    int PumpMessages(int limit);
+    bool ServeOneFetch();
+
+    PluginModule& m_plugin;
+    Settings m_settings;
+    UrlResolver m_resolver;
+    HWND m_main = nullptr;
+    HWND m_frame = nullptr;
+    HWND m_page = nullptr;
+    PluginInstanceRecord m_instance;
+    PluginWindowRecord m_window;
+    BrowserFunctionTable m_functions;
+    bool m_instanceOpen = false;
+    std::string m_pageUrl;
+    std::deque<PendingFetch> m_pending;
+    std::vector<ShownPage> m_shown;
+    std::vector<FetchRecord> m_fetches;
+    int m_startRequests = 0;
+    bool m_quit = false;
+    ProgressHook m_progress;
+};
+
+} // namespace host

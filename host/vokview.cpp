@@ -1,0 +1,306 @@
+// vokview: opens a world file or URL through the plug-in entry table in a stand-in browser
+// window, serves the window's queue until the world is in, runs a number of 40 ms ticks
+// and writes the window as PNG.
+
+#include <windows.h>
+
+#include "host/PluginModule.h"
+#include "host/StandInBrowser.h"
+#include "host/UrlResolver.h"
+#include "render3d/Quelm3DTesting.h"
+#include "win32/testing.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kLargestSide = 8192;
+constexpr int kTickMs = 40;
+constexpr int kPumpLimit = 1000000;
+
+void PrintUsage(std::FILE* out)
+{
+    std::fprintf(out,
+                 "usage: vokview WORLD [-o OUT.png] [--size WIDTHxHEIGHT] [--ticks N]\n"
+                 "Opens WORLD (a file, or a file: or http: URL) in a stand-in browser window through\n"
+                 "the plug-in library, runs N ticks of 40 ms (default 0) and writes the window to\n"
+                 "OUT.png (default vokview.png). The window is 640x480 unless --size says otherwise.\n"
+                 "Settings: VOK_LIBRARY (the plug-in library), VOK_HTTP_ROOT (folder served for\n"
+                 "http: URLs), VOK_FILE_ROOT (folder served for file: URLs, default the world's folder).\n");
+}
+
+struct Options {
+    std::string world;
+    std::string out = "vokview.png";
+    int width = 640;
+    int height = 480;
+    long ticks = 0;
+};
+
+bool ParseSize(const char* text, int& width, int& height)
+{
+    int w = 0, h = 0, used = 0;
+    if (std::sscanf(text, "%dx%d%n", &w, &h, &used) != 2 || text[used] != '\0')
+        return false;
+    if (w < 1 || h < 1 || w > kLargestSide || h > kLargestSide)
+        return false;
+    width = w;
+    height = h;
+    return true;
+}
+
+// 0 to go on, else the exit code.
+int ParseOptions(int argc, char** argv, Options& options)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        auto value = [&](const char* name) -> const char* {
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "vokview: %s needs a value\n", name);
+                return nullptr;
+            }
+            return argv[++i];
+        };
+        if (arg == "--help" || arg == "-h") {
+            PrintUsage(stdout);
+            return -1;
+        } else if (arg == "-o") {
+            const char* v = value("-o");
+            if (!v)
+                return 2;
+            options.out = v;
+        } else if (arg == "--size") {
+            const char* v = value("--size");
+            if (!v)
+                return 2;
+            if (!ParseSize(v, options.width, options.height)) {
+                std::fprintf(stderr, "vokview: size must be WIDTHxHEIGHT, each side from 1 to %d (got %s)\n",
+                             kLargestSide, v);
+                return 2;
+            }
+        } else if (arg == "--ticks") {
+            const char* v = value("--ticks");
+            if (!v)
+                return 2;
+            char* end = nullptr;
+            options.ticks = std::strtol(v, &end, 10);
+            if (!*v || *end || options.ticks < 0 || options.ticks > 1000000) {
+                std::fprintf(stderr, "vokview: ticks must be a number from 0 to 1000000 (got %s)\n", v);
+                return 2;
+            }
+        } else if (arg.size() > 1 && arg[0] == '-') {
+            std::fprintf(stderr, "vokview: unknown option %s\n", arg.c_str());
+            PrintUsage(stderr);
+            return 2;
+        } else if (options.world.empty()) {
+            options.world = arg;
+        } else {
+            std::fprintf(stderr, "vokview: one world at a time (%s and %s)\n", options.world.c_str(), arg.c_str());
+            return 2;
+        }
+    }
+    if (options.world.empty()) {
+        PrintUsage(stderr);
+        return 2;
+    }
+    return 0;
+}
+
+std::string Setting(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+struct RendererCounts {
+    int nodes = 0;
+    long polygons = 0;
+};
+
+RendererCounts CountRendererNodes()
+{
+    RendererCounts counts;
+    const int total = Quelm3DTestListNodes(nullptr, 0);
+    if (total <= 0)
+        return counts;
+    std::vector<Quelm3dHandle> nodes(static_cast<std::size_t>(total));
+    const int listed = Quelm3DTestListNodes(nodes.data(), total);
+    for (int i = 0; i < listed && i < total; ++i) {
+        Quelm3dTestNode node = {};
+        if (Quelm3DTestGetNode(nodes[static_cast<std::size_t>(i)], &node)) {
+            ++counts.nodes;
+            counts.polygons += node.polygonCount;
+        }
+    }
+    return counts;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Options options;
+    if (int code = ParseOptions(argc, argv, options))
+        return code < 0 ? 0 : code;
+    const auto started = std::chrono::steady_clock::now();
+
+    // The world as a URL, and the folders the browser serves.
+    host::UrlResolver::Roots roots;
+    roots.httpRoot = Setting("VOK_HTTP_ROOT");
+    roots.fileRoot = Setting("VOK_FILE_ROOT");
+    std::string url;
+    const std::string scheme = host::SplitUrl(options.world).scheme;
+    if (scheme == "http") {
+        url = options.world;
+    } else {
+        std::string path = options.world;
+        if (scheme == "file") {
+            host::UrlResolver any({"/", ""});
+            host::Result<std::string> local = any.LocalFile(options.world);
+            if (!local) {
+                std::fprintf(stderr, "vokview: cannot open %s: %s\n", options.world.c_str(), local.error().c_str());
+                return 1;
+            }
+            path = local.value();
+        } else if (!scheme.empty()) {
+            std::fprintf(stderr, "vokview: cannot open %s: only files and file: or http: URLs are served\n",
+                         options.world.c_str());
+            return 1;
+        }
+        std::error_code error;
+        const fs::path absolute = fs::weakly_canonical(fs::absolute(path, error), error);
+        if (error || !fs::exists(absolute, error)) {
+            std::fprintf(stderr, "vokview: cannot open %s: no such file\n", options.world.c_str());
+            return 1;
+        }
+        if (!fs::is_regular_file(absolute, error)) {
+            std::fprintf(stderr, "vokview: cannot open %s: not a file\n", options.world.c_str());
+            return 1;
+        }
+        if (std::FILE* probe = std::fopen(absolute.c_str(), "rb")) {
+            std::fclose(probe);
+        } else {
+            std::fprintf(stderr, "vokview: cannot open %s: %s\n", options.world.c_str(), std::strerror(errno));
+            return 1;
+        }
+        url = host::UrlResolver::FileUrlOf(absolute.string());
+        if (roots.fileRoot.empty())
+            roots.fileRoot = absolute.parent_path().string();
+    }
+
+    // Whatever the world is, it must be there before the library is loaded for it.
+    if (scheme == "http") {
+        host::Result<std::string> local = host::UrlResolver(roots).LocalFile(url);
+        std::error_code error;
+        if (!local) {
+            std::fprintf(stderr, "vokview: cannot open %s: %s\n", url.c_str(), local.error().c_str());
+            return 1;
+        }
+        if (!fs::is_regular_file(local.value(), error)) {
+            std::fprintf(stderr, "vokview: cannot open %s: no such file %s\n", url.c_str(), local.value().c_str());
+            return 1;
+        }
+    }
+
+    // The page must fit on the screen, or the picture would be cut.
+    SIZE screen = Win32TestGetScreenSize();
+    if ((options.width > screen.cx || options.height > screen.cy) &&
+        !Win32TestSetScreenSize(std::max<int>(options.width, screen.cx), std::max<int>(options.height, screen.cy))) {
+        std::fprintf(stderr, "vokview: the screen cannot grow to hold a %dx%d window\n", options.width, options.height);
+        return 1;
+    }
+    Win32TestUseManualClock(0);
+
+    std::string libraryPath = Setting("VOK_LIBRARY");
+    if (libraryPath.empty())
+        libraryPath = VOK_LIBRARY_PATH;
+    auto loaded = host::PluginModule::Load(libraryPath);
+    if (!loaded) {
+        std::fprintf(stderr, "vokview: %s\n", loaded.error().c_str());
+        return 1;
+    }
+    host::PluginModule& plugin = *loaded.value();
+    if (int16_t result = plugin.Initialize()) {
+        std::fprintf(stderr, "vokview: the plug-in library did not start (Initialize answered %d)\n", result);
+        return 1;
+    }
+
+    int exitCode = 0;
+    {
+        host::StandInBrowser::Settings settings;
+        settings.roots = roots;
+        settings.width = options.width;
+        settings.height = options.height;
+        host::StandInBrowser browser(plugin, settings);
+        if (!browser.OpenWindows()) {
+            std::fprintf(stderr, "vokview: cannot open the browser's windows\n");
+            return 1;
+        }
+        if (int16_t result = browser.NewInstance("x-world/x-vrml")) {
+            std::fprintf(stderr, "vokview: the library refused the plug-in instance (New answered %d)\n", result);
+            return 1;
+        }
+        if (int16_t result = browser.SetWindow()) {
+            std::fprintf(stderr, "vokview: the library refused the window (SetWindow answered %d)\n", result);
+            return 1;
+        }
+
+        int lastTenth = -1;
+        browser.SetProgressHook([&](const host::StandInBrowser::StreamReport& report) {
+            const int tenth = report.size ? static_cast<int>(report.written * 10 / report.size) : 10;
+            if (tenth == lastTenth)
+                return;
+            lastTenth = tenth;
+            const RendererCounts counts = CountRendererNodes();
+            std::printf("vokview: %s: %llu of %llu bytes, %d renderer nodes\n", report.url.c_str(),
+                        static_cast<unsigned long long>(report.written),
+                        static_cast<unsigned long long>(report.size), counts.nodes);
+            std::fflush(stdout);
+        });
+        std::printf("vokview: opening %s\n", url.c_str());
+        const host::StandInBrowser::StreamReport report = browser.OpenPage(url);
+        if (!report.ok()) {
+            std::fprintf(stderr, "vokview: %s: %s\n", url.c_str(), report.message.c_str());
+            exitCode = 1;
+        } else {
+            browser.SetProgressHook({});
+            browser.Pump(kPumpLimit);
+            for (const auto& fetch : browser.Fetches())
+                std::printf("vokview: asked for %s: %s\n", fetch.url.empty() ? fetch.requested.c_str() : fetch.url.c_str(),
+                            fetch.delivered ? "delivered" : fetch.message.c_str());
+            for (long tick = 0; tick < options.ticks; ++tick) {
+                Win32TestAdvanceClock(kTickMs);
+                browser.Pump(kPumpLimit);
+            }
+            for (const auto& shown : browser.ShownPages())
+                std::printf("vokview: shown %s in %s\n", shown.url.c_str(), shown.target.c_str());
+            UpdateWindow(browser.PageWindow());
+            browser.Pump(kPumpLimit);
+            if (!Win32TestSaveWindowPng(browser.PageWindow(), options.out.c_str())) {
+                std::fprintf(stderr, "vokview: cannot write %s\n", options.out.c_str());
+                exitCode = 1;
+            } else {
+                const RendererCounts counts = CountRendererNodes();
+                const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                    std::chrono::steady_clock::now() - started)
+                                    .count();
+                std::printf("vokview: %s: %llu bytes in %d blocks, %zu URLs fetched, %d renderer nodes, %ld polygons, "
+                            "%ld ticks, %lld ms -> %s\n",
+                            url.c_str(), static_cast<unsigned long long>(report.written), report.blocks,
+                            browser.Fetches().size(), counts.nodes, counts.polygons, options.ticks,
+                            static_cast<long long>(ms), options.out.c_str());
+            }
+        }
+    }
+    return exitCode;
+}
