@@ -83,12 +83,10 @@ int ToPixelsY(int dlu, int base)
     return static_cast<int>((static_cast<long long>(dlu) * base) / 8);
 }
 
-// Children in tab order: the order of creation.
+// Children in tab order: z-order, which is the order of creation.
 std::vector<HWND> Controls(HWND dlg)
 {
-    std::vector<HWND> list = ChildrenTopFirst(dlg);
-    std::reverse(list.begin(), list.end());
-    return list;
+    return ChildrenTopFirst(dlg);
 }
 
 bool Usable(HWND h)

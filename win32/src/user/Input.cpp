@@ -480,6 +480,23 @@ static void Resolve(InputEvent& e)
     }
 }
 
+// A press over a child tells its parent (the button message and the point in the parent's
+// client coordinates), and so on up while each window on the way is a child that does not
+// have WS_EX_NOPARENTNOTIFY.
+static void NotifyParentsOfPress(HWND hwnd, UINT msg, POINT screen)
+{
+    UserState& s = State();
+    for (HWND h = hwnd; h;) {
+        WindowRecord* w = FindWindowRecord(h);
+        if (!w || !(w->style & WS_CHILD) || !w->parent || w->parent == s.desktop || (w->exStyle & WS_EX_NOPARENTNOTIFY))
+            return;
+        HWND parent = w->parent;
+        POINT o = ClientOrigin(parent);
+        SendMessageA(parent, WM_PARENTNOTIFY, MAKEWPARAM(msg, 0), PackPoint(screen.x - o.x, screen.y - o.y));
+        h = parent;
+    }
+}
+
 static void ApplySync(const InputEvent& e)
 {
     UserState& s = State();
@@ -560,6 +577,9 @@ bool NextInputMessage(HWND filter, UINT min, UINT max, bool remove, MSG* out)
                     if (r == MA_ACTIVATEANDEAT || r == MA_NOACTIVATEANDEAT)
                         continue;
                 }
+                if (!FindWindowRecord(ev.hwnd))
+                    continue;
+                NotifyParentsOfPress(ev.hwnd, ev.message, ev.pt);
                 if (!FindWindowRecord(ev.hwnd))
                     continue;
             }

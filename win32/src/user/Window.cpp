@@ -366,15 +366,20 @@ static void ExposeScreenRect(HWND parent, const RECT& screen, HWND except)
     UserState& s = State();
     if (screen.right <= screen.left || screen.bottom <= screen.top)
         return;
+    // The parent and every sibling (with their children) under the rectangle: a parent that
+    // clips its children does not repaint them, so they are invalidated themselves.
     auto expose = [&](HWND h) {
         if (h != except)
-            ExposeWindowAt(h, screen);
+            ExposeTreeAt(h, screen);
     };
     if (!parent || parent == s.desktop) {
         for (HWND h : std::vector<HWND>(s.topLevel))
             expose(h);
     } else {
-        expose(parent);
+        ExposeWindowAt(parent, screen);
+        if (WindowRecord* p = FindWindowRecord(parent))
+            for (HWND h : std::vector<HWND>(p->children))
+                expose(h);
     }
 }
 
@@ -480,8 +485,10 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
     w->handle = hwnd;
     w->rect = RECT{x, y, x + cx, y + cy};
     w->client = RECT{0, 0, cx, cy};
+    // A new child goes under its siblings, so the first created stays on top; a new
+    // top-level window goes on top.
     if (child) {
-        pw->children.insert(pw->children.begin(), hwnd);
+        pw->children.push_back(hwnd);
     } else {
         Place(*w, HWND_TOP);
     }
