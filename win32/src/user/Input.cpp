@@ -124,22 +124,17 @@ int NonClientHitTest(HWND hwnd, POINT pt)
     if ((w->style & WS_CAPTION) == WS_CAPTION) {
         int ch = (w->exStyle & WS_EX_TOOLWINDOW) ? GetSystemMetrics(SM_CYSMCAPTION) : GetSystemMetrics(SM_CYCAPTION);
         if (pt.y < y + ch) {
-            int bw = GetSystemMetrics(SM_CXSIZE);
-            if ((w->style & WS_SYSMENU) && pt.x < inner.left + bw)
+            // The buttons answer where they are painted.
+            FrameLayout f = LayoutFrame(*w);
+            POINT in{pt.x - wr.left, pt.y - wr.top};
+            if ((w->style & WS_SYSMENU) && !IsRectEmpty(&f.icon) && pt.x < inner.left + GetSystemMetrics(SM_CXSIZE))
                 return HTSYSMENU;
-            int x = inner.right;
-            if (w->style & WS_SYSMENU) {
-                if (pt.x >= x - bw)
-                    return HTCLOSE;
-                x -= bw + 2;
-            }
-            if (w->style & (WS_MAXIMIZEBOX | WS_MINIMIZEBOX)) {
-                if (pt.x >= x - bw)
-                    return HTMAXBUTTON;
-                x -= bw;
-                if (pt.x >= x - bw)
-                    return HTMINBUTTON;
-            }
+            if (PtInRect(&f.close, in))
+                return HTCLOSE;
+            if (PtInRect(&f.maximize, in))
+                return HTMAXBUTTON;
+            if (PtInRect(&f.minimize, in))
+                return HTMINBUTTON;
             return HTCAPTION;
         }
         y += ch;

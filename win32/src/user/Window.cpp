@@ -187,6 +187,41 @@ void ComputeNonClientInsets(const WindowRecord& w, RECT* in)
         in->bottom += GetSystemMetrics(SM_CYHSCROLL);
 }
 
+FrameLayout LayoutFrame(const WindowRecord& w)
+{
+    FrameLayout f;
+    const int width = w.rect.right - w.rect.left, height = w.rect.bottom - w.rect.top;
+    const int b = f.border = w.minimized() ? 0 : FrameBorderWidth(w);
+    int y = b;
+    if ((w.style & WS_CAPTION) == WS_CAPTION) {
+        const bool tool = (w.exStyle & WS_EX_TOOLWINDOW) != 0;
+        const int ch = tool ? GetSystemMetrics(SM_CYSMCAPTION) : GetSystemMetrics(SM_CYCAPTION);
+        f.caption = RECT{b, y, width - b, y + ch - 1};
+        if (w.style & WS_SYSMENU) {
+            // Buttons: two pixels inside the bar, a little wider than high; minimize and
+            // maximize side by side, two pixels left of the close button.
+            const int bh = ch - 5, bw = bh + 2, top = f.caption.top + 2;
+            f.close = RECT{f.caption.right - 2 - bw, top, f.caption.right - 2, top + bh};
+            if (!tool && (w.style & (WS_MAXIMIZEBOX | WS_MINIMIZEBOX))) {
+                f.maximize = RECT{f.close.left - 2 - bw, top, f.close.left - 2, top + bh};
+                f.minimize = RECT{f.maximize.left - bw, top, f.maximize.left, top + bh};
+            }
+            if (!tool && !(w.exStyle & WS_EX_DLGMODALFRAME)) {
+                const int is = GetSystemMetrics(SM_CXSMICON);
+                const int iy = f.caption.top + (f.caption.bottom - f.caption.top - is) / 2;
+                f.icon = RECT{f.caption.left + 2, iy, f.caption.left + 2 + is, iy + is};
+            }
+        }
+        y += ch;
+    }
+    if (!(w.style & WS_CHILD) && w.menu) {
+        f.menuBar = RECT{b, y, width - b, y + GetSystemMetrics(SM_CYMENU)};
+        y += GetSystemMetrics(SM_CYMENU);
+    }
+    f.edges = RECT{b, y, std::max(b, width - b), std::max(y, height - b)};
+    return f;
+}
+
 // Asks the window for its client rectangle (WM_NCCALCSIZE) and stores it.
 static void RecalcClient(HWND hwnd, WINDOWPOS* pos)
 {
