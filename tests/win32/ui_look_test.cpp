@@ -137,6 +137,27 @@ TEST_F(Look, ACaptionButtonAnswersTheHitTestWhereItIsPainted)
     EXPECT_EQ(Win32TestGetScreenPixel(right - 18, top + 2), GetSysColor(COLOR_BTNHIGHLIGHT));
 }
 
+TEST_F(Look, CaptionKindsShowTheirButtons)
+{
+    HWND parent = Make("LookFace", "", WS_POPUP | WS_VISIBLE, 0, 0, 0, 440, 150);
+    const DWORD child = WS_CHILD | WS_VISIBLE;
+    // Minimize only: maximize shows disabled. A tool window: small caption, close alone. A
+    // modal frame: no icon.
+    HWND minOnly = Make("LookWindow", "Minimize only", child | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, 0, 8, 8, 200,
+                        60, parent);
+    Make("LookWindow", "Tool", child | WS_CAPTION | WS_SYSMENU, WS_EX_TOOLWINDOW, 220, 8, 100, 60, parent);
+    Make("LookWindow", "Modal", child | WS_CAPTION | WS_SYSMENU, WS_EX_DLGMODALFRAME, 330, 8, 100, 60, parent);
+    // Maximized in a small area: the maximize box shows restore.
+    HWND area = Make("LookFace", "", child | WS_BORDER, 0, 8, 76, 200, 66, parent);
+    HWND maxed = Make("LookWindow", "Maximized", child | WS_OVERLAPPEDWINDOW, 0, 0, 0, 100, 40, area);
+    ShowWindow(maxed, SW_SHOWMAXIMIZED);
+    SendMessageA(minOnly, WM_NCACTIVATE, TRUE, 0);
+    SendMessageA(maxed, WM_NCACTIVATE, TRUE, 0);
+    Drain();
+    EXPECT_TRUE(IsZoomed(maxed));
+    ExpectLooksLike(parent, "win32_caption_kinds");
+}
+
 TEST_F(Look, FramesAndEdgesOfEveryStyle)
 {
     struct Case {

@@ -56,11 +56,15 @@ void PaintBorder(HDC dc, const WindowRecord& w, const RECT& all, int width)
     }
 }
 
-void PaintCaptionButton(HDC dc, const RECT& r, int glyph, bool enabled)
+enum class Glyph { Close, Maximize, Restore, Minimize };
+enum class Enabled { No, Yes };
+
+void PaintCaptionButton(HDC dc, const RECT& r, Glyph glyph, Enabled enabledState)
 {
     if (r.right <= r.left)
         return;
     DrawButtonFace(dc, r, false);
+    const bool enabled = enabledState == Enabled::Yes;
     const COLORREF ink = GetSysColor(enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT);
     const int w = r.right - r.left, h = r.bottom - r.top;
     // Each glyph is drawn twice when disabled: in highlight one pixel down and right, then grey.
@@ -68,7 +72,7 @@ void PaintCaptionButton(HDC dc, const RECT& r, int glyph, bool enabled)
         const COLORREF c = pass == 0 ? GetSysColor(COLOR_BTNHIGHLIGHT) : ink;
         const int ox = r.left + (pass == 0 ? 1 : 0), oy = r.top + (pass == 0 ? 1 : 0);
         switch (glyph) {
-        case HTCLOSE: { // a cross of two-pixel strokes, 8 by 7
+        case Glyph::Close: { // a cross of two-pixel strokes, 8 by 7
             const int x0 = ox + (w - 8) / 2, y0 = oy + (h - 7) / 2;
             for (int i = 0; i < 7; ++i) {
                 Fill(dc, RECT{x0 + i, y0 + i, x0 + i + 2, y0 + i + 1}, c);
@@ -76,14 +80,14 @@ void PaintCaptionButton(HDC dc, const RECT& r, int glyph, bool enabled)
             }
             break;
         }
-        case HTMAXBUTTON: { // a 9 by 9 box with a thick top
+        case Glyph::Maximize: { // a 9 by 9 box with a thick top
             const int x0 = ox + (w - 9) / 2, y0 = oy + (h - 9) / 2;
             RECT box{x0, y0, x0 + 9, y0 + 9};
             FillRing(dc, box, 1, c);
             Fill(dc, RECT{x0, y0 + 1, x0 + 9, y0 + 2}, c);
             break;
         }
-        case HTSIZE: { // restore: two 6 by 6 boxes, the front one lower left
+        case Glyph::Restore: { // two 6 by 6 boxes, the front one lower left
             const int x0 = ox + (w - 9) / 2, y0 = oy + (h - 9) / 2;
             RECT back{x0 + 3, y0, x0 + 9, y0 + 6}, front{x0, y0 + 3, x0 + 6, y0 + 9};
             FillRing(dc, back, 1, c);
@@ -93,7 +97,7 @@ void PaintCaptionButton(HDC dc, const RECT& r, int glyph, bool enabled)
             Fill(dc, RECT{front.left, front.top + 1, front.right, front.top + 2}, c);
             break;
         }
-        default: { // minimize: a 6 by 2 bar near the bottom
+        case Glyph::Minimize: { // a 6 by 2 bar near the bottom
             const int x0 = ox + (w - 6) / 2, y0 = oy + (h - 7) / 2 + 5;
             Fill(dc, RECT{x0, y0, x0 + 6, y0 + 2}, c);
             break;
@@ -102,7 +106,7 @@ void PaintCaptionButton(HDC dc, const RECT& r, int glyph, bool enabled)
     }
 }
 
-void PaintCaption(HWND hwnd, HDC dc, const WindowRecord& w, const FrameLayout& f)
+void PaintCaption(HDC dc, const WindowRecord& w, const FrameLayout& f)
 {
     if (IsRectEmpty(&f.caption))
         return;
@@ -138,12 +142,12 @@ void PaintCaption(HWND hwnd, HDC dc, const WindowRecord& w, const FrameLayout& f
         SelectObject(dc, old);
         DeleteObject(font);
     }
-    PaintCaptionButton(dc, f.close, HTCLOSE, true);
+    PaintCaptionButton(dc, f.close, Glyph::Close, Enabled::Yes);
     if (!IsRectEmpty(&f.maximize)) {
-        PaintCaptionButton(dc, f.maximize, w.maximized() ? HTSIZE : HTMAXBUTTON, (w.style & WS_MAXIMIZEBOX) != 0);
-        PaintCaptionButton(dc, f.minimize, HTMINBUTTON, (w.style & WS_MINIMIZEBOX) != 0);
+        PaintCaptionButton(dc, f.maximize, w.maximized() ? Glyph::Restore : Glyph::Maximize,
+                           w.style & WS_MAXIMIZEBOX ? Enabled::Yes : Enabled::No);
+        PaintCaptionButton(dc, f.minimize, Glyph::Minimize, w.style & WS_MINIMIZEBOX ? Enabled::Yes : Enabled::No);
     }
-    (void)hwnd;
 }
 
 void PaintEdges(HDC dc, const WindowRecord& w, const FrameLayout& f)
@@ -172,7 +176,7 @@ void PaintNonClient(HWND hwnd, Parts parts)
     ExcludeClipRect(dc, client.left, client.top, client.right, client.bottom);
     const FrameLayout f = LayoutFrame(*w);
     PaintBorder(dc, *w, all, f.border);
-    PaintCaption(hwnd, dc, *w, f);
+    PaintCaption(dc, *w, f);
     if (parts == Parts::All) {
         PaintMenuBar(hwnd, dc);
         if ((w = FindWindowRecord(hwnd))) {
