@@ -35,7 +35,8 @@ WINAPI_DECL int Win32TestDcCount();
 
 // Fonts come from the Liberation folder (fonts-liberation). A face that cannot be opened is
 // reported on stderr once per file, naming the file and the package. Win32TestFontProblem opens
-// every face the layer maps names to and answers the report for the first that fails, or NULL.
+// every face the layer maps names to and answers the report for the first that fails (valid
+// until the next call), or NULL.
 // Win32TestSetFontFolder points the layer at another folder (NULL: the installed one) for fonts
 // realised from then on; Win32TestReset returns to the installed one.
 WINAPI_DECL const char* Win32TestFontProblem();
