@@ -146,11 +146,11 @@ TEST_F(WindowDcTest, ClipSiblingsKeepsAChildOffTheSiblingsAboveIt)
 {
     for (bool clip : {true, false}) {
         HWND parent = Popup("GdiPlain", 0, 0, 300, 300);
-        // Children are created on top of each other: the later one lies above.
-        HWND lower = CreateWindowExA(0, "GdiPlain", "", WS_CHILD | WS_VISIBLE | (clip ? WS_CLIPSIBLINGS : 0), 10, 10,
-                                     100, 100, parent, nullptr, nullptr, nullptr);
+        // Children are created under each other: the earlier one lies above.
         HWND upper = CreateWindowExA(0, "GdiPlain", "", WS_CHILD | WS_VISIBLE, 50, 50, 100, 100, parent, nullptr,
                                      nullptr, nullptr);
+        HWND lower = CreateWindowExA(0, "GdiPlain", "", WS_CHILD | WS_VISIBLE | (clip ? WS_CLIPSIBLINGS : 0), 10, 10,
+                                     100, 100, parent, nullptr, nullptr, nullptr);
         ASSERT_TRUE(lower && upper);
         HDC u = GetDC(upper);
         Fill(u, RGB(0, 0, 255));

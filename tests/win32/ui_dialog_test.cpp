@@ -99,6 +99,14 @@ TEST_F(DialogTest, TemplateCreatesTheDialogAndItsControls)
     EXPECT_EQ(GetParent(edit), dlg);
     EXPECT_EQ(GetWindowLongA(ok, GWL_STYLE) & BS_TYPEMASK, BS_DEFPUSHBUTTON);
     EXPECT_NE(GetWindowLongA(edit, GWL_STYLE) & ES_AUTOHSCROLL, 0);
+    // The dialog's three-dimensional look: the edit's thin border became a sunken client edge.
+    EXPECT_EQ(GetWindowLongA(edit, GWL_STYLE) & WS_BORDER, 0);
+    EXPECT_NE(GetWindowLongA(edit, GWL_EXSTYLE) & WS_EX_CLIENTEDGE, 0);
+    RECT editClient;
+    GetClientRect(edit, &editClient);
+    RECT editWindow;
+    GetWindowRect(edit, &editWindow);
+    EXPECT_EQ(editWindow.right - editWindow.left - editClient.right, 2 * GetSystemMetrics(SM_CXEDGE));
     EXPECT_NE(GetWindowLongA(custom, GWL_EXSTYLE) & WS_EX_CLIENTEDGE, 0);
     char text[32];
     GetWindowTextA(label, text, sizeof text);

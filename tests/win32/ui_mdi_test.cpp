@@ -117,10 +117,20 @@ TEST_F(MdiTest, ActivationAndCycling)
     log.clear();
     SendMessageA(client, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(a), 0);
     EXPECT_TRUE(Of(WM_MDIACTIVATE).empty());
+    // Z-order now a, c, b (each activation raised its child). Onward activates the child just
+    // behind the active one and sends the active one to the back; back activates the bottom one.
+    ASSERT_EQ(GetWindow(client, GW_CHILD), a);
+    SendMessageA(client, WM_MDINEXT, 0, 0);
+    EXPECT_EQ(Active(), c);
+    EXPECT_EQ(GetWindow(client, GW_CHILD), c);
+    EXPECT_EQ(GetWindow(c, GW_HWNDNEXT), b);
+    EXPECT_EQ(GetWindow(b, GW_HWNDNEXT), a);
     SendMessageA(client, WM_MDINEXT, 0, 0);
     EXPECT_EQ(Active(), b);
     SendMessageA(client, WM_MDINEXT, 0, 1);
-    EXPECT_EQ(Active(), a);
+    EXPECT_EQ(Active(), c);
+    EXPECT_EQ(GetWindow(client, GW_CHILD), c);
+    SendMessageA(client, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(a), 0);
     // Something that is not a child is refused.
     HWND stranger = Top(0, 0, 10, 10);
     SendMessageA(client, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(stranger), 0);

@@ -52,6 +52,65 @@ TEST_F(Input, MouseGoesToTheWindowUnderThePointInClientCoordinates)
     EXPECT_FALSE(GetKeyState(VK_LBUTTON) & 0x8000);
 }
 
+TEST_F(Input, PressesInAChildAreToldToEachAncestorInItsClientCoordinates)
+{
+    struct Case {
+        const char* name;
+        DWORD childEx, grandEx; // extended styles of the middle window and of the pressed one
+        bool toChild, toTop;
+    };
+    const Case cases[] = {
+        {"both told", 0, 0, true, true},
+        {"pressed window says no", 0, WS_EX_NOPARENTNOTIFY, false, false},
+        {"middle window says no", WS_EX_NOPARENTNOTIFY, 0, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Win32TestReset();
+        SetUp();
+        HWND top = Top(100, 100, 200, 200);
+        HWND child = Child(top, 1, 20, 30, 100, 100);
+        HWND grand = Child(child, 2, 10, 10, 50, 50);
+        SetWindowLongA(child, GWL_EXSTYLE, static_cast<LONG>(c.childEx));
+        SetWindowLongA(grand, GWL_EXSTYLE, static_cast<LONG>(c.grandEx));
+        Drain();
+        for (UINT button : {VK_LBUTTON, VK_RBUTTON, VK_MBUTTON}) {
+            const UINT down = button == VK_LBUTTON ? WM_LBUTTONDOWN : button == VK_RBUTTON ? WM_RBUTTONDOWN : WM_MBUTTONDOWN;
+            log.clear();
+            Win32TestClick(135, 145, static_cast<int>(button));
+            Drain();
+            std::vector<LoggedMessage> told;
+            for (const LoggedMessage& m : log)
+                if (m.msg == WM_PARENTNOTIFY || m.msg == down)
+                    told.push_back(m);
+            std::vector<HWND> order;
+            for (const LoggedMessage& m : told)
+                order.push_back(m.hwnd);
+            std::vector<HWND> expected;
+            if (c.toChild)
+                expected.push_back(child);
+            if (c.toTop)
+                expected.push_back(top);
+            expected.push_back(grand); // the press itself comes last
+            EXPECT_EQ(order, expected) << button;
+            for (const LoggedMessage& m : told) {
+                if (m.msg != WM_PARENTNOTIFY)
+                    continue;
+                EXPECT_EQ(LOWORD(m.wParam), down);
+                POINT p{135, 145};
+                ScreenToClient(m.hwnd, &p);
+                EXPECT_EQ(GET_X_LPARAM(m.lParam), p.x);
+                EXPECT_EQ(GET_Y_LPARAM(m.lParam), p.y);
+            }
+        }
+        // A press on the top-level window itself tells nobody.
+        log.clear();
+        Win32TestClick(290, 290, VK_LBUTTON);
+        Drain();
+        EXPECT_TRUE(Of(WM_PARENTNOTIFY).empty());
+    }
+}
+
 TEST_F(Input, MouseActivateDecidesActivationAndEating)
 {
     HWND a = Top(0, 0, 100, 100);

@@ -70,6 +70,63 @@ TEST_F(Painting, HidingAndMovingExposeWhatWasBelow)
     EXPECT_FALSE(GetUpdateRect(above, &r, FALSE));
 }
 
+// Each window paints its client area in the colour kept in its user data.
+static bool PaintSolid(HWND hwnd, UINT msg, WPARAM, LPARAM, LRESULT* r)
+{
+    if (msg != WM_PAINT)
+        return false;
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(hwnd, &ps);
+    HBRUSH b = CreateSolidBrush(static_cast<COLORREF>(GetWindowLongPtrA(hwnd, GWLP_USERDATA)));
+    RECT all;
+    GetClientRect(hwnd, &all);
+    FillRect(dc, &all, b);
+    DeleteObject(b);
+    EndPaint(hwnd, &ps);
+    *r = 0;
+    return true;
+}
+
+TEST_F(Painting, ChildrenUncoveredInAClipChildrenParentRepaintTheirPart)
+{
+    struct Case {
+        const char* name;
+        std::function<void(HWND)> uncover;
+    };
+    const Case cases[] = {
+        {"hidden", [](HWND h) { ShowWindow(h, SW_HIDE); }},
+        {"moved", [](HWND h) { MoveWindow(h, 150, 150, 60, 60, TRUE); }},
+        {"shrunk", [](HWND h) { MoveWindow(h, 20, 20, 10, 10, TRUE); }},
+        {"destroyed", [](HWND h) { DestroyWindow(h); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Win32TestReset();
+        SetUp();
+        handler = PaintSolid;
+        HWND parent = Top(0, 0, 300, 300, WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN);
+        const DWORD sibling = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS;
+        HWND over = Child(parent, 1, 20, 20, 60, 60, sibling); // first created: on top
+        HWND under = Child(parent, 2, 40, 40, 100, 100, sibling | WS_CLIPCHILDREN);
+        HWND grand = Child(under, 3, 0, 0, 30, 30);    // under's child, also below `over`
+        SetWindowLongPtrA(parent, GWLP_USERDATA, RGB(128, 128, 128));
+        SetWindowLongPtrA(over, GWLP_USERDATA, RGB(255, 0, 0));
+        SetWindowLongPtrA(under, GWLP_USERDATA, RGB(0, 0, 255));
+        SetWindowLongPtrA(grand, GWLP_USERDATA, RGB(0, 255, 0));
+        Drain();
+        ASSERT_EQ(Win32TestGetScreenPixel(60, 60), RGB(255, 0, 0));
+        ASSERT_EQ(Win32TestGetScreenPixel(75, 75), RGB(255, 0, 0));
+        c.uncover(over);
+        RECT r;
+        EXPECT_TRUE(GetUpdateRect(under, &r, FALSE));
+        EXPECT_TRUE(GetUpdateRect(grand, &r, FALSE));
+        Drain();
+        EXPECT_EQ(Win32TestGetScreenPixel(60, 60), RGB(0, 255, 0));
+        EXPECT_EQ(Win32TestGetScreenPixel(75, 75), RGB(0, 0, 255));
+        EXPECT_EQ(Win32TestGetScreenPixel(35, 35), RGB(128, 128, 128));
+    }
+}
+
 TEST_F(Painting, GrowingInvalidatesTheNewPartsUnlessTheClassRedrawsAll)
 {
     WNDCLASSA wc{};

@@ -265,35 +265,69 @@ TEST_F(Windows, ZOrderDecidesWindowFromPoint)
     EXPECT_EQ(WindowFromPoint(POINT{500, 500}), GetDesktopWindow());
 }
 
+TEST_F(Windows, NewChildrenGoUnderTheirSiblingsAndNewTopLevelWindowsOnTop)
+{
+    HWND p = Top(0, 0, 200, 200);
+    std::vector<HWND> made;
+    for (int i = 0; i < 4; ++i)
+        made.push_back(Child(p, i + 1, 10 * i, 10 * i, 50, 50));
+    std::vector<HWND> walk;
+    for (HWND h = GetWindow(p, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT))
+        walk.push_back(h);
+    EXPECT_EQ(walk, made); // top first: the order of creation
+    EXPECT_EQ(GetTopWindow(p), made[0]);
+    EXPECT_EQ(GetWindow(made[0], GW_HWNDLAST), made[3]);
+    // Top-level windows: the newest is on top.
+    HWND q = Top(0, 0, 10, 10);
+    EXPECT_EQ(GetTopWindow(nullptr), q);
+    EXPECT_EQ(GetWindow(q, GW_HWNDNEXT), p);
+    // A window given a new parent goes on top of its new siblings.
+    HWND r = Child(q, 9, 0, 0, 5, 5);
+    SetParent(r, p);
+    EXPECT_EQ(GetWindow(p, GW_CHILD), r);
+    EXPECT_EQ(GetWindow(r, GW_HWNDNEXT), made[0]);
+}
+
 TEST_F(Windows, WindowFromPointAndChildWindowFromPointFollowWin32Rules)
 {
     HWND p = Top(100, 100, 200, 200, WS_POPUP | WS_VISIBLE | WS_BORDER);
     HWND c1 = Child(p, 1, 10, 10, 50, 50);
-    HWND c2 = Child(p, 2, 30, 30, 50, 50); // above c1 where they overlap
+    HWND c2 = Child(p, 2, 30, 30, 50, 50); // under c1 where they overlap: the first created is on top
     HWND hidden = Child(p, 3, 100, 100, 50, 50, WS_CHILD);
     HWND disabled = Child(p, 4, 100, 10, 50, 50, WS_CHILD | WS_VISIBLE | WS_DISABLED);
-    HWND grand = Child(c2, 5, 5, 5, 10, 10);
+    HWND grand = Child(c2, 5, 35, 35, 10, 10);
+    EXPECT_EQ(GetWindow(p, GW_CHILD), c1);
+    EXPECT_EQ(GetWindow(c1, GW_HWNDNEXT), c2);
+    EXPECT_EQ(GetWindow(p, GW_CHILD) ? GetWindow(c1, GW_HWNDLAST) : nullptr, disabled);
     POINT o{0, 0};
     ClientToScreen(p, &o);
     auto at = [&](int x, int y) { return WindowFromPoint(POINT{o.x + x, o.y + y}); };
     EXPECT_EQ(at(15, 15), c1);
-    EXPECT_EQ(at(40, 40), grand); // deepest, through c2
-    EXPECT_EQ(at(55, 55), c2);
+    EXPECT_EQ(at(40, 40), c1);    // the overlap belongs to the oldest
+    EXPECT_EQ(at(70, 70), grand); // deepest, through c2
+    EXPECT_EQ(at(62, 40), c2);
     EXPECT_EQ(at(120, 120), p);   // hidden child skipped
     EXPECT_EQ(at(120, 20), p);    // disabled child gives the parent
     EXPECT_EQ(at(190, 190), p);
     // ChildWindowFromPoint: immediate children only, hidden and disabled included.
-    EXPECT_EQ(ChildWindowFromPoint(p, POINT{40, 40}), c2);
+    EXPECT_EQ(ChildWindowFromPoint(p, POINT{40, 40}), c1);
+    EXPECT_EQ(ChildWindowFromPoint(p, POINT{70, 70}), c2);
     EXPECT_EQ(ChildWindowFromPoint(p, POINT{120, 120}), hidden);
     EXPECT_EQ(ChildWindowFromPoint(p, POINT{120, 20}), disabled);
     EXPECT_EQ(ChildWindowFromPointEx(p, POINT{120, 120}, CWP_SKIPINVISIBLE), p);
     EXPECT_EQ(ChildWindowFromPoint(p, POINT{190, 190}), p);
     EXPECT_EQ(ChildWindowFromPoint(p, POINT{-5, 10}), nullptr);
     EXPECT_EQ(ChildWindowFromPoint(p, POINT{500, 10}), nullptr);
-    // Raising c1 changes both.
-    SetWindowPos(c1, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    // Raising c2 changes both; BringWindowToTop and HWND_BOTTOM move it as asked.
+    SetWindowPos(c2, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    EXPECT_EQ(at(40, 40), c2);
+    EXPECT_EQ(ChildWindowFromPoint(p, POINT{40, 40}), c2);
+    EXPECT_EQ(GetWindow(p, GW_CHILD), c2);
+    SetWindowPos(c2, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     EXPECT_EQ(at(40, 40), c1);
-    EXPECT_EQ(ChildWindowFromPoint(p, POINT{40, 40}), c1);
+    EXPECT_EQ(GetWindow(c1, GW_HWNDLAST), c2);
+    BringWindowToTop(c2);
+    EXPECT_EQ(GetWindow(p, GW_CHILD), c2);
 }
 
 TEST_F(Windows, TreeParentsOwnersAndFinding)
@@ -329,7 +363,7 @@ TEST_F(Windows, TreeParentsOwnersAndFinding)
     std::vector<HWND> kids;
     EnumChildWindows(owner, [](HWND h, LPARAM lp) { reinterpret_cast<std::vector<HWND>*>(lp)->push_back(h); return TRUE; },
         reinterpret_cast<LPARAM>(&kids));
-    EXPECT_EQ(kids, (std::vector<HWND>{second, child, grand}));
+    EXPECT_EQ(kids, (std::vector<HWND>{child, grand, second})); // first created, first in z-order
     // Owned windows stay above their owner, in their order.
     HWND other = CreateWindowExA(0, "LogWindow", "other", WS_POPUP | WS_VISIBLE, 0, 0, 10, 10, nullptr, nullptr,
         nullptr, nullptr);

@@ -19,6 +19,10 @@ WINAPI_DECL COLORREF Win32TestGetBitmapPixel(HBITMAP bitmap, int x, int y);
 // Writes the screen, or a window's whole area as it shows on the screen, as an RGB PNG file.
 WINAPI_DECL BOOL Win32TestSaveScreenPng(const char* path);
 WINAPI_DECL BOOL Win32TestSaveWindowPng(HWND hwnd, const char* path);
+// Compares a window's whole area on the screen with an RGB PNG, pixel for pixel: answers the
+// number of pixels that differ, or -1 when the file is missing, unreadable or of another size.
+// Unless the answer is 0, the window as it shows is written to actualPath (when given).
+WINAPI_DECL int Win32TestCompareWindowPng(HWND hwnd, const char* expectedPath, const char* actualPath);
 
 // An icon or cursor from the bytes of an .ico or .cur file, as LoadIconA makes one from a module's
 // resources; NULL for malformed bytes. The caller destroys it.
@@ -31,7 +35,8 @@ WINAPI_DECL int Win32TestDcCount();
 
 // Fonts come from the Liberation folder (fonts-liberation). A face that cannot be opened is
 // reported on stderr once per file, naming the file and the package. Win32TestFontProblem opens
-// every face the layer maps names to and answers the report for the first that fails, or NULL.
+// every face the layer maps names to and answers the report for the first that fails (valid
+// until the next call), or NULL.
 // Win32TestSetFontFolder points the layer at another folder (NULL: the installed one) for fonts
 // realised from then on; Win32TestReset returns to the installed one.
 WINAPI_DECL const char* Win32TestFontProblem();

@@ -68,7 +68,55 @@ bool WritePng(const char* path, const Surface& s, RECT r)
     return std::fclose(f) == 0;
 }
 
+// Reads an 8-bit RGB picture; false for a missing or unreadable file or one past the limit.
+bool ReadPngRgb(const char* path, int* width, int* height, std::vector<png_byte>* rgb)
+{
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!path || !png_image_begin_read_from_file(&image, path))
+        return false;
+    image.format = PNG_FORMAT_RGB;
+    if (image.width == 0 || image.height == 0 || int64_t(image.width) * image.height > kMaxBitmapPixels) {
+        png_image_free(&image);
+        return false;
+    }
+    rgb->assign(PNG_IMAGE_SIZE(image), 0);
+    if (!png_image_finish_read(&image, nullptr, rgb->data(), 0, nullptr)) {
+        png_image_free(&image);
+        return false;
+    }
+    *width = int(image.width);
+    *height = int(image.height);
+    return true;
+}
+
 } // namespace
+
+WINAPI_DECL int Win32TestCompareWindowPng(HWND hwnd, const char* expectedPath, const char* actualPath)
+{
+    if (!FindWindowRecord(hwnd))
+        return -1;
+    const Surface& s = Screen();
+    RECT r = IntersectRects(WindowScreenRect(hwnd), RECT{0, 0, s.Width(), s.Height()});
+    int w = 0, h = 0;
+    std::vector<png_byte> rgb;
+    int differing = -1;
+    if (!IsRectEmptyNormal(r) && ReadPngRgb(expectedPath, &w, &h, &rgb) && w == r.right - r.left &&
+        h == r.bottom - r.top) {
+        differing = 0;
+        for (int y = 0; y < h; ++y) {
+            const uint32_t* row = s.Row(r.top + y) + r.left;
+            for (int x = 0; x < w; ++x) {
+                const png_byte* p = &rgb[(size_t(y) * size_t(w) + size_t(x)) * 3];
+                if (ColorFromPixel(row[x]) != RGB(p[0], p[1], p[2]))
+                    ++differing;
+            }
+        }
+    }
+    if (differing != 0 && actualPath)
+        WritePng(actualPath, s, r);
+    return differing;
+}
 
 WINAPI_DECL BOOL Win32TestSetScreenSize(int width, int height)
 {

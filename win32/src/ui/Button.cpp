@@ -117,39 +117,52 @@ void SetPushed(HWND hwnd, bool pushed)
         Notify(hwnd, pushed ? BN_HILITE : BN_UNHILITE);
 }
 
+// The 12 by 12 radio button: a two-ring sunken circle. 'o' is the outer ring, 'i' the inner
+// ring, 'w' the well; the upper-left half of each ring is in shadow, the lower-right lit.
+const char* const kRadio[12] = {
+    "....oooo....", "..ooiiiioo..", ".oiiwwwwiio.", ".oiwwwwwwio.", "oiwwwwwwwwio", "oiwwwwwwwwio",
+    "oiwwwwwwwwio", "oiwwwwwwwwio", ".oiwwwwwwio.", ".oiiwwwwiio.", "..ooiiiioo..", "....oooo....",
+};
+// The dot of a checked radio button and the classic 7 by 7 check mark.
+const char* const kRadioDot[4] = {".xx.", "xxxx", "xxxx", ".xx."};
+const char* const kCheck[7] = {"......x", ".....xx", "x...xxx", "xx.xxx.", "xxxxx..", ".xxx...", "..x...."};
+
 void PaintCheckMark(HDC dc, const RECT& box, UINT check, bool radio, bool enabled)
 {
-    COLORREF ink = GetSysColor(enabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT);
+    const COLORREF ink = GetSysColor(enabled && check != BST_INDETERMINATE ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT);
+    const COLORREF well = GetSysColor(enabled && check != BST_INDETERMINATE ? COLOR_WINDOW : COLOR_BTNFACE);
     if (radio) {
-        HBRUSH face = GetSysColorBrush(COLOR_WINDOW);
-        HPEN pen = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNSHADOW));
-        HGDIOBJ ob = SelectObject(dc, face), op = SelectObject(dc, pen);
-        Ellipse(dc, box.left, box.top, box.right, box.bottom);
-        SelectObject(dc, ob);
-        SelectObject(dc, op);
-        DeleteObject(pen);
-        if (check == BST_CHECKED) {
-            HBRUSH dot = CreateSolidBrush(ink);
-            HPEN dotPen = CreatePen(PS_SOLID, 1, ink);
-            ob = SelectObject(dc, dot);
-            op = SelectObject(dc, dotPen);
-            Ellipse(dc, box.left + 4, box.top + 4, box.right - 4, box.bottom - 4);
-            SelectObject(dc, ob);
-            SelectObject(dc, op);
-            DeleteObject(dot);
-            DeleteObject(dotPen);
-        }
+        for (int y = 0; y < 12; ++y)
+            for (int x = 0; x < 12; ++x) {
+                const char k = kRadio[y][x];
+                if (k == '.')
+                    continue;
+                const bool upperLeft = x + y < 11 || (x + y == 11 && y < 6);
+                int color = COLOR_WINDOW;
+                if (k == 'o')
+                    color = upperLeft ? COLOR_BTNSHADOW : COLOR_BTNHIGHLIGHT;
+                else if (k == 'i')
+                    color = upperLeft ? COLOR_3DDKSHADOW : COLOR_3DLIGHT;
+                SetPixel(dc, box.left + x, box.top + y, k == 'w' ? well : GetSysColor(color));
+            }
+        if (check == BST_CHECKED)
+            for (int y = 0; y < 4; ++y)
+                for (int x = 0; x < 4; ++x)
+                    if (kRadioDot[y][x] == 'x')
+                        SetPixel(dc, box.left + 4 + x, box.top + 4 + y, ink);
         return;
     }
-    FillRect(dc, &box, GetSysColorBrush(check == BST_INDETERMINATE ? COLOR_BTNFACE : COLOR_WINDOW));
+    FillRect(dc, &box, GetSysColorBrush(COLOR_WINDOW));
+    RECT inner{box.left + 2, box.top + 2, box.right - 2, box.bottom - 2};
+    HBRUSH wellBrush = CreateSolidBrush(well);
+    FillRect(dc, &inner, wellBrush);
+    DeleteObject(wellBrush);
     DrawSunkenEdge(dc, box);
-    if (check != BST_UNCHECKED) {
-        int x = box.left + 3, y = box.top + (box.bottom - box.top) / 2;
-        for (int i = 0; i < 2; ++i) {
-            DrawLine(dc, x, y + i, x + 2, y + 2 + i, ink);
-            DrawLine(dc, x + 2, y + 2 + i, x + 7, y - 3 + i, ink);
-        }
-    }
+    if (check != BST_UNCHECKED)
+        for (int y = 0; y < 7; ++y)
+            for (int x = 0; x < 7; ++x)
+                if (kCheck[y][x] == 'x')
+                    SetPixel(dc, box.left + 3 + x, box.top + 3 + y, ink);
 }
 
 void Paint(HWND hwnd, HDC dc)

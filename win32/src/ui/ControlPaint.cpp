@@ -17,12 +17,24 @@ void DrawLine(HDC dc, int x0, int y0, int x1, int y1, COLORREF color)
     DeleteObject(pen);
 }
 
+void DrawFrame(HDC dc, const RECT& r, COLORREF topLeft, COLORREF bottomRight)
+{
+    if (r.right - r.left < 1 || r.bottom - r.top < 1)
+        return;
+    HBRUSH tl = CreateSolidBrush(topLeft), br = CreateSolidBrush(bottomRight);
+    RECT top{r.left, r.top, r.right - 1, r.top + 1}, left{r.left, r.top, r.left + 1, r.bottom - 1};
+    RECT right{r.right - 1, r.top, r.right, r.bottom}, bottom{r.left, r.bottom - 1, r.right, r.bottom};
+    FillRect(dc, &top, tl);
+    FillRect(dc, &left, tl);
+    FillRect(dc, &right, br);
+    FillRect(dc, &bottom, br);
+    DeleteObject(tl);
+    DeleteObject(br);
+}
+
 static void Frame(HDC dc, const RECT& r, COLORREF topLeft, COLORREF bottomRight)
 {
-    DrawLine(dc, r.left, r.bottom - 1, r.left, r.top, topLeft);
-    DrawLine(dc, r.left, r.top, r.right - 1, r.top, topLeft);
-    DrawLine(dc, r.right - 1, r.top, r.right - 1, r.bottom - 1, bottomRight);
-    DrawLine(dc, r.right - 1, r.bottom - 1, r.left - 1, r.bottom - 1, bottomRight);
+    DrawFrame(dc, r, topLeft, bottomRight);
 }
 
 void DrawButtonFace(HDC dc, const RECT& r, bool pressed)
@@ -35,9 +47,18 @@ void DrawButtonFace(HDC dc, const RECT& r, bool pressed)
         Frame(dc, r, GetSysColor(COLOR_3DDKSHADOW), GetSysColor(COLOR_BTNHIGHLIGHT));
         Frame(dc, inner, GetSysColor(COLOR_BTNSHADOW), GetSysColor(COLOR_3DLIGHT));
     } else {
-        Frame(dc, r, GetSysColor(COLOR_3DLIGHT), GetSysColor(COLOR_3DDKSHADOW));
-        Frame(dc, inner, GetSysColor(COLOR_BTNHIGHLIGHT), GetSysColor(COLOR_BTNSHADOW));
+        Frame(dc, r, GetSysColor(COLOR_BTNHIGHLIGHT), GetSysColor(COLOR_3DDKSHADOW));
+        Frame(dc, inner, GetSysColor(COLOR_3DLIGHT), GetSysColor(COLOR_BTNSHADOW));
     }
+}
+
+void DrawWindowEdge(HDC dc, const RECT& r)
+{
+    if (r.right - r.left < 2 || r.bottom - r.top < 2)
+        return;
+    Frame(dc, r, GetSysColor(COLOR_3DLIGHT), GetSysColor(COLOR_3DDKSHADOW));
+    RECT inner{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1};
+    Frame(dc, inner, GetSysColor(COLOR_BTNHIGHLIGHT), GetSysColor(COLOR_BTNSHADOW));
 }
 
 void DrawSunkenEdge(HDC dc, const RECT& r)

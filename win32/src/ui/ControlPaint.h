@@ -6,9 +6,16 @@
 namespace win32 {
 
 // A button face: filled with the face colour, framed raised (or sunken when pressed).
+// Raised, the outer edge is highlight over dark shadow and the inner one light over shadow.
 void DrawButtonFace(HDC dc, const RECT& r, bool pressed);
-// A sunken well (edit fields, check boxes): dark outer edge, lighter inner edge.
+// A sunken well (edit fields, check boxes, the client edge): shadow over highlight outside,
+// dark shadow over light inside.
 void DrawSunkenEdge(HDC dc, const RECT& r);
+// The raised window edge of dialog and sizing frames: light over dark shadow outside,
+// highlight over shadow inside.
+void DrawWindowEdge(HDC dc, const RECT& r);
+// One-pixel frame: topLeft on the top and left sides, bottomRight on the others.
+void DrawFrame(HDC dc, const RECT& r, COLORREF topLeft, COLORREF bottomRight);
 // A filled triangle pointing up (0), down (1), left (2) or right (3), centred in r.
 void DrawArrow(HDC dc, const RECT& r, int direction, COLORREF color);
 // A one-pixel line in a system colour.

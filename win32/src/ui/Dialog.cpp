@@ -83,12 +83,10 @@ int ToPixelsY(int dlu, int base)
     return static_cast<int>((static_cast<long long>(dlu) * base) / 8);
 }
 
-// Children in tab order: the order of creation.
+// Children in tab order: z-order, which is the order of creation.
 std::vector<HWND> Controls(HWND dlg)
 {
-    std::vector<HWND> list = ChildrenTopFirst(dlg);
-    std::reverse(list.begin(), list.end());
-    return list;
+    return ChildrenTopFirst(dlg);
 }
 
 bool Usable(HWND h)
@@ -373,7 +371,14 @@ HWND CreateDialogParamA(HINSTANCE instance, LPCSTR name, HWND parent, DLGPROC pr
         int cx = ToPixelsX(c.x, state.baseX), cy = ToPixelsY(c.y, state.baseY);
         int cw = ToPixelsX(c.cx, state.baseX), ch = ToPixelsY(c.cy, state.baseY);
         DWORD cstyle = (c.style | WS_CHILD) & ~WS_POPUP;
-        HWND ctl = CreateWindowExA(c.exStyle | WS_EX_NOPARENTNOTIFY, c.className.c_str(), c.text.c_str(), cstyle, cx,
+        DWORD cexStyle = c.exStyle | WS_EX_NOPARENTNOTIFY;
+        // The three-dimensional look of dialogs: a bordered control gets a sunken client edge
+        // in place of its thin border.
+        if (cstyle & WS_BORDER) {
+            cstyle &= ~WS_BORDER;
+            cexStyle |= WS_EX_CLIENTEDGE;
+        }
+        HWND ctl = CreateWindowExA(cexStyle, c.className.c_str(), c.text.c_str(), cstyle, cx,
             cy, cw, ch, dlg, reinterpret_cast<HMENU>(static_cast<INT_PTR>(c.id)), instance, nullptr);
         if (!ctl) {
             if (tmpl.style & DS_NOFAILCREATE)

@@ -282,20 +282,23 @@ HWND CreateChild(HWND client, const MDICREATESTRUCTA* cs)
     return FindWindowRecord(child) ? child : nullptr;
 }
 
-HWND NextOf(MdiState& s, HWND from, bool previous)
+// The child to cycle to from `from`, in z-order: the next one just behind it (after the bottom,
+// the top one again), or the previous one, which is the bottom one.
+HWND NextOf(HWND client, MdiState& s, HWND from, bool previous)
 {
     std::vector<HWND> list;
-    for (HWND h : s.children)
-        if (IsWindowVisible(h) && IsWindowEnabled(h))
+    for (HWND h : ChildrenTopFirst(client))
+        if (std::find(s.children.begin(), s.children.end(), h) != s.children.end() && IsWindowVisible(h) &&
+            IsWindowEnabled(h))
             list.push_back(h);
     if (list.empty())
         return nullptr;
     auto it = std::find(list.begin(), list.end(), from);
     if (it == list.end())
         return list.front();
-    size_t i = static_cast<size_t>(it - list.begin());
-    size_t n = list.size();
-    return list[previous ? (i + n - 1) % n : (i + 1) % n];
+    if (previous)
+        return list.back() == from ? list[list.size() >= 2 ? list.size() - 2 : 0] : list.back();
+    return ++it == list.end() ? list.front() : *it;
 }
 
 void DestroyChild(HWND client, HWND child)
@@ -304,7 +307,7 @@ void DestroyChild(HWND client, HWND child)
     if (!s || std::find(s->children.begin(), s->children.end(), child) == s->children.end())
         return;
     if (s->active == child) {
-        HWND next = NextOf(*s, child, false);
+        HWND next = NextOf(client, *s, child, false);
         if (next == child)
             next = nullptr;
         if (next) {
@@ -375,9 +378,16 @@ LRESULT CALLBACK MdiClientProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
         MdiState* s = StateOf(hwnd);
         if (!s)
             return 0;
+        // Onward: the child behind activates and `from` goes to the back. Back: the bottom
+        // child activates, which brings it in front of `from`.
         HWND from = wParam ? reinterpret_cast<HWND>(wParam) : s->active;
-        if (HWND next = NextOf(*s, from, lParam != 0); next && next != s->active)
+        HWND next = NextOf(hwnd, *s, from, lParam != 0);
+        if (!next || next == from)
+            return 0;
+        if (next != s->active)
             Activate(hwnd, next);
+        if (!lParam && FindWindowRecord(from) && StateOf(hwnd))
+            SetWindowPos(from, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         return 0;
     }
     case WM_MDITILE:
@@ -411,7 +421,7 @@ LRESULT CALLBACK MdiClientProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
             auto it = Clients().find(hwnd);
             if (it != Clients().end() && it->second.active == child) {
                 MdiState& s = it->second;
-                HWND next = NextOf(s, child, false);
+                HWND next = NextOf(hwnd, s, child, false);
                 if (next && next != child)
                     Activate(hwnd, next);
                 else

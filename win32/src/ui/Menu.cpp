@@ -657,10 +657,11 @@ static std::vector<RECT> BarLayout(HWND hwnd, HDC dc)
     MenuRecord* m = w ? FindMenu(w->menu) : nullptr;
     if (!m)
         return rects;
-    int height = GetSystemMetrics(SM_CYMENU);
-    int top = w->client.top - height;
-    int left = w->client.left;
-    int right = (w->rect.right - w->rect.left) - w->client.left;
+    const RECT barRect = LayoutFrame(*w).menuBar;
+    int height = barRect.bottom - barRect.top;
+    int top = barRect.top;
+    int left = barRect.left;
+    int right = barRect.right;
     HDC use = dc ? dc : GetWindowDC(hwnd);
     HGDIOBJ oldFont = SelectObject(use, GetStockObject(SYSTEM_FONT));
     std::vector<int> widths;
@@ -708,8 +709,7 @@ void PaintMenuBar(HWND hwnd, HDC dc)
     if (!w || (w->style & WS_CHILD) || !w->menu)
         return;
     MenuRecord* m = FindMenu(w->menu);
-    int height = GetSystemMetrics(SM_CYMENU);
-    RECT bar{w->client.left, w->client.top - height, (w->rect.right - w->rect.left) - w->client.left, w->client.top};
+    RECT bar = LayoutFrame(*w).menuBar;
     FillRect(dc, &bar, GetSysColorBrush(COLOR_MENU));
     if (!m)
         return;

@@ -316,19 +316,6 @@ void Track(HWND hwnd, int which, RECT barRect, POINT start, HWND target, HWND co
 bool NonClientHook(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result)
 {
     switch (msg) {
-    case WM_NCPAINT: {
-        WindowRecord* w = FindWindowRecord(hwnd);
-        if (!w || w->process != 0 || (!w->hScrollShown && !w->vScrollShown && !(w->menu && !(w->style & WS_CHILD))) ||
-            !IsShownOnScreen(hwnd))
-            return false;
-        HDC dc = GetWindowDC(hwnd);
-        if (!dc)
-            return false;
-        PaintMenuBar(hwnd, dc);
-        PaintWindowScrollBars(hwnd, dc);
-        ReleaseDC(hwnd, dc);
-        return false; // the frame itself is painted by whoever else paints it
-    }
     case WM_NCLBUTTONDOWN:
     case WM_NCLBUTTONDBLCLK: // a quick second press on a bar is a press like any other
         if (wParam == HTVSCROLL || wParam == HTHSCROLL) {

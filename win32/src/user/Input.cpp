@@ -124,22 +124,17 @@ int NonClientHitTest(HWND hwnd, POINT pt)
     if ((w->style & WS_CAPTION) == WS_CAPTION) {
         int ch = (w->exStyle & WS_EX_TOOLWINDOW) ? GetSystemMetrics(SM_CYSMCAPTION) : GetSystemMetrics(SM_CYCAPTION);
         if (pt.y < y + ch) {
-            int bw = GetSystemMetrics(SM_CXSIZE);
-            if ((w->style & WS_SYSMENU) && pt.x < inner.left + bw)
+            // The buttons answer where they are painted.
+            FrameLayout f = LayoutFrame(*w);
+            POINT in{pt.x - wr.left, pt.y - wr.top};
+            if ((w->style & WS_SYSMENU) && !IsRectEmpty(&f.icon) && pt.x < inner.left + GetSystemMetrics(SM_CXSIZE))
                 return HTSYSMENU;
-            int x = inner.right;
-            if (w->style & WS_SYSMENU) {
-                if (pt.x >= x - bw)
-                    return HTCLOSE;
-                x -= bw + 2;
-            }
-            if (w->style & (WS_MAXIMIZEBOX | WS_MINIMIZEBOX)) {
-                if (pt.x >= x - bw)
-                    return HTMAXBUTTON;
-                x -= bw;
-                if (pt.x >= x - bw)
-                    return HTMINBUTTON;
-            }
+            if (PtInRect(&f.close, in))
+                return HTCLOSE;
+            if (PtInRect(&f.maximize, in))
+                return HTMAXBUTTON;
+            if (PtInRect(&f.minimize, in))
+                return HTMINBUTTON;
             return HTCAPTION;
         }
         y += ch;
@@ -480,6 +475,23 @@ static void Resolve(InputEvent& e)
     }
 }
 
+// A press over a child tells its parent (the button message and the point in the parent's
+// client coordinates), and so on up while each window on the way is a child that does not
+// have WS_EX_NOPARENTNOTIFY.
+static void NotifyParentsOfPress(HWND hwnd, UINT msg, POINT screen)
+{
+    UserState& s = State();
+    for (HWND h = hwnd; h;) {
+        WindowRecord* w = FindWindowRecord(h);
+        if (!w || !(w->style & WS_CHILD) || !w->parent || w->parent == s.desktop || (w->exStyle & WS_EX_NOPARENTNOTIFY))
+            return;
+        HWND parent = w->parent;
+        POINT o = ClientOrigin(parent);
+        SendMessageA(parent, WM_PARENTNOTIFY, MAKEWPARAM(msg, 0), PackPoint(screen.x - o.x, screen.y - o.y));
+        h = parent;
+    }
+}
+
 static void ApplySync(const InputEvent& e)
 {
     UserState& s = State();
@@ -560,6 +572,9 @@ bool NextInputMessage(HWND filter, UINT min, UINT max, bool remove, MSG* out)
                     if (r == MA_ACTIVATEANDEAT || r == MA_NOACTIVATEANDEAT)
                         continue;
                 }
+                if (!FindWindowRecord(ev.hwnd))
+                    continue;
+                NotifyParentsOfPress(ev.hwnd, ev.message, ev.pt);
                 if (!FindWindowRecord(ev.hwnd))
                     continue;
             }

@@ -187,6 +187,41 @@ void ComputeNonClientInsets(const WindowRecord& w, RECT* in)
         in->bottom += GetSystemMetrics(SM_CYHSCROLL);
 }
 
+FrameLayout LayoutFrame(const WindowRecord& w)
+{
+    FrameLayout f;
+    const int width = w.rect.right - w.rect.left, height = w.rect.bottom - w.rect.top;
+    const int b = f.border = w.minimized() ? 0 : FrameBorderWidth(w);
+    int y = b;
+    if ((w.style & WS_CAPTION) == WS_CAPTION) {
+        const bool tool = (w.exStyle & WS_EX_TOOLWINDOW) != 0;
+        const int ch = tool ? GetSystemMetrics(SM_CYSMCAPTION) : GetSystemMetrics(SM_CYCAPTION);
+        f.caption = RECT{b, y, width - b, y + ch - 1};
+        if (w.style & WS_SYSMENU) {
+            // Buttons: two pixels inside the bar, a little wider than high; minimize and
+            // maximize side by side, two pixels left of the close button.
+            const int bh = ch - 5, bw = bh + 2, top = f.caption.top + 2;
+            f.close = RECT{f.caption.right - 2 - bw, top, f.caption.right - 2, top + bh};
+            if (!tool && (w.style & (WS_MAXIMIZEBOX | WS_MINIMIZEBOX))) {
+                f.maximize = RECT{f.close.left - 2 - bw, top, f.close.left - 2, top + bh};
+                f.minimize = RECT{f.maximize.left - bw, top, f.maximize.left, top + bh};
+            }
+            if (!tool && !(w.exStyle & WS_EX_DLGMODALFRAME)) {
+                const int is = GetSystemMetrics(SM_CXSMICON);
+                const int iy = f.caption.top + (f.caption.bottom - f.caption.top - is) / 2;
+                f.icon = RECT{f.caption.left + 2, iy, f.caption.left + 2 + is, iy + is};
+            }
+        }
+        y += ch;
+    }
+    if (!(w.style & WS_CHILD) && w.menu) {
+        f.menuBar = RECT{b, y, width - b, y + GetSystemMetrics(SM_CYMENU)};
+        y += GetSystemMetrics(SM_CYMENU);
+    }
+    f.edges = RECT{b, y, std::max(b, width - b), std::max(y, height - b)};
+    return f;
+}
+
 // Asks the window for its client rectangle (WM_NCCALCSIZE) and stores it.
 static void RecalcClient(HWND hwnd, WINDOWPOS* pos)
 {
@@ -366,15 +401,20 @@ static void ExposeScreenRect(HWND parent, const RECT& screen, HWND except)
     UserState& s = State();
     if (screen.right <= screen.left || screen.bottom <= screen.top)
         return;
+    // The parent and every sibling (with their children) under the rectangle: a parent that
+    // clips its children does not repaint them, so they are invalidated themselves.
     auto expose = [&](HWND h) {
         if (h != except)
-            ExposeWindowAt(h, screen);
+            ExposeTreeAt(h, screen);
     };
     if (!parent || parent == s.desktop) {
         for (HWND h : std::vector<HWND>(s.topLevel))
             expose(h);
     } else {
-        expose(parent);
+        ExposeWindowAt(parent, screen);
+        if (WindowRecord* p = FindWindowRecord(parent))
+            for (HWND h : std::vector<HWND>(p->children))
+                expose(h);
     }
 }
 
@@ -480,8 +520,10 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
     w->handle = hwnd;
     w->rect = RECT{x, y, x + cx, y + cy};
     w->client = RECT{0, 0, cx, cy};
+    // A new child goes under its siblings, so the first created stays on top; a new
+    // top-level window goes on top.
     if (child) {
-        pw->children.insert(pw->children.begin(), hwnd);
+        pw->children.push_back(hwnd);
     } else {
         Place(*w, HWND_TOP);
     }

@@ -54,6 +54,7 @@ struct WindowRecord {
     std::vector<RECT> update; // invalid part of the client area, disjoint, client coordinates
     bool erase = false;       // the next BeginPaint sends WM_ERASEBKGND
     bool frameDirty = false;  // WM_NCPAINT is due before the next WM_PAINT
+    bool activeFrame = false; // the caption shows active (WM_NCACTIVATE through DefWindowProcA)
 
     bool destroying = false;
     bool destroyed = false;
@@ -87,6 +88,20 @@ int ScreenHeight();
 void SetScrollBarShown(HWND hwnd, int bar, bool shown);
 // Top-level menu bar: takes SM_CYMENU from the client area.
 void SetWindowMenu(HWND hwnd, HMENU menu);
+
+// The non-client parts in window coordinates (origin: the window's top-left corner), for
+// hit testing and painting alike. Rectangles of parts the styles do not give are empty.
+struct FrameLayout {
+    int border = 0;  // width of the sizing, dialog or thin frame
+    RECT caption{};  // the caption bar, without the line under it
+    RECT icon{};     // the system menu icon
+    RECT close{};    // caption buttons
+    RECT maximize{};
+    RECT minimize{};
+    RECT menuBar{};
+    RECT edges{};    // what the client or static edge goes around (scroll bars and client area)
+};
+FrameLayout LayoutFrame(const WindowRecord& w);
 
 // Update region. GDI's BeginPaint takes the rectangles and the erase flag, clears the erase
 // flag once WM_ERASEBKGND is sent, and validates the whole client area.
