@@ -2,6 +2,7 @@
 // kit session.
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "container_session.h"
 #include "kit/QuelmRecords.h"
@@ -31,6 +32,20 @@ private:
 
 class LayoutPersist : public KitSessionTest {
 protected:
+    void TearDown() override
+    {
+        for (QuelmContainer* c : m_tops)
+            delete c;
+        KitSessionTest::TearDown();
+    }
+
+    // A container without a parent, deleted with the test.
+    QuelmContainer* Top()
+    {
+        m_tops.push_back(NewContainer());
+        return m_tops.back();
+    }
+
     // The object's record writer, also for a container, whose own StreamOut writes nothing.
     std::string Written(QuelmObject* object)
     {
@@ -47,11 +62,13 @@ protected:
         EXPECT_EQ(stream.Tell(), static_cast<LONG>(bytes.size()));
         return child;
     }
+
+    std::vector<QuelmContainer*> m_tops;
 };
 
 TEST_F(LayoutPersist, WritesAnObjectAsAVersion6ChildRecord)
 {
-    QuelmContainer* parent = NewContainer();
+    QuelmContainer* parent = Top();
     QuelmObject* child = NewChild(parent, "Notes");
     child->nSetControlID(0x12345);  // low 16 bits stored
     child->nSetGroupID(-2);
@@ -116,7 +133,7 @@ TEST_F(LayoutPersist, WritesAnObjectAsAVersion6ChildRecord)
 
 TEST_F(LayoutPersist, CutsLongTextsAtTheirFieldsAndWritesLongParams)
 {
-    QuelmObject* child = NewChild(NewContainer(), std::string(300, 't').c_str());
+    QuelmObject* child = NewChild(Top(), std::string(300, 't').c_str());
     child->SetParams(const_cast<char*>(std::string(1500, 'p').c_str()));
     child->SetSoundFile(const_cast<char*>(std::string(400, 's').c_str()));
     const QkChildRecord back = ReadBack(Written(child));
@@ -127,7 +144,7 @@ TEST_F(LayoutPersist, CutsLongTextsAtTheirFieldsAndWritesLongParams)
 
 TEST_F(LayoutPersist, StoresChildContainersInTheirParentsUnscrolledCoordinates)
 {
-    QuelmContainer* parent = NewContainer();
+    QuelmContainer* parent = Top();
     QuelmContainer* child = NewContainer(parent);
     RECT area = {10, 20, 110, 220};
     child->rcSetImageArea(&area);
@@ -172,7 +189,7 @@ TEST_F(LayoutPersist, ReducesPathsStoredRelativeToTheKitPaths)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.file) + " " + c.image + " " + std::to_string(c.flags));
-        QuelmObject* child = NewChild(NewContainer(), "x");
+        QuelmObject* child = NewChild(Top(), "x");
         child->SetFile(const_cast<char*>(c.file));
         child->SetImageFile(const_cast<char*>(c.image));
         child->nSetUseDefaultPaths(c.flags);
@@ -184,7 +201,7 @@ TEST_F(LayoutPersist, ReducesPathsStoredRelativeToTheKitPaths)
 
 TEST_F(LayoutPersist, ChoosesTheObjectsStreamThenItsParents)
 {
-    QuelmContainer* parent = NewContainer();
+    QuelmContainer* parent = Top();
     QuelmObject* child = NewChild(parent, "x");
     EXPECT_EQ(child->StreamOut(nullptr), 0);  // no stream anywhere: nothing to do
 
@@ -203,7 +220,7 @@ TEST_F(LayoutPersist, ChoosesTheObjectsStreamThenItsParents)
 
 TEST_F(LayoutPersist, ReportsShortWritesAndDropsTheStreamItClosed)
 {
-    QuelmContainer* parent = NewContainer();
+    QuelmContainer* parent = Top();
     QuelmObject* child = NewChild(parent, "Title");
     const size_t whole = Written(child).size();
     // The fixed part written short: a caller's stream stays the caller's.
@@ -233,7 +250,7 @@ TEST_F(LayoutPersist, ReportsShortWritesAndDropsTheStreamItClosed)
 
 TEST_F(LayoutPersist, ContainersWriteNoRecordOfTheirOwn)
 {
-    QuelmContainer* container = NewContainer(NewContainer());
+    QuelmContainer* container = NewContainer(Top());
     QuelmStreamHugeMemory stream(QUELM_STREAM_HUGEMEMORY, 64);
     EXPECT_EQ(container->StreamOut(&stream), 0);
     EXPECT_EQ(stream.lGetStreamSize(), 0);
@@ -244,7 +261,7 @@ TEST_F(LayoutPersist, ContainerReadsAVersion6Header)
 {
     const std::string bytes = layoutbytes::HandWrittenV6();
     QuelmStreamMemory stream(bytes.data(), static_cast<UINT>(bytes.size()));
-    QuelmContainer* c = NewContainer();
+    QuelmContainer* c = Top();
     c->SetFile(const_cast<char*>("C:\\LAYOUTS\\HAND.FLR"));
     EXPECT_EQ(c->StreamIn(&stream), 0);
     char text[1024];
@@ -298,7 +315,7 @@ TEST_F(LayoutPersist, ContainerReadsAVersion2Header)
 {
     const std::string bytes = layoutbytes::HandWrittenV2();
     QuelmStreamMemory stream(bytes.data(), static_cast<UINT>(bytes.size()));
-    QuelmContainer* c = NewContainer();
+    QuelmContainer* c = Top();
     c->nSetControlID(44);
     EXPECT_EQ(c->StreamInFile(0, &stream), 0);
     EXPECT_EQ(stream.Tell(), 1391);
@@ -323,14 +340,14 @@ TEST_F(LayoutPersist, ContainerRefusesShortHeaders)
                                      std::string()}) {
         SCOPED_TRACE(bytes.size());
         QuelmStreamMemory stream(bytes.data(), static_cast<UINT>(bytes.size()));
-        QuelmContainer* c = NewContainer();
+        QuelmContainer* c = Top();
         EXPECT_EQ(c->StreamInFile(0, &stream), -1);
         EXPECT_EQ(c->nGetTotalPersistantObjects(), 0);  // nothing applied
         EXPECT_EQ(c->StreamIn(&stream), 0);  // which StreamIn does not report
     }
     // A huge-memory stream answers -1 at its end.
     QuelmStreamHugeMemory empty(QUELM_STREAM_HUGEMEMORY, 64);
-    QuelmContainer* c = NewContainer();
+    QuelmContainer* c = Top();
     OBJECTCTR_fstrUCT record;
     EXPECT_EQ(c->StreamInObjectCtrlStruct(&empty, &record), 0);
     CONTAINERCTR_fstrUCT header;
@@ -341,7 +358,7 @@ TEST_F(LayoutPersist, ContainerRefusesShortHeaders)
 
 TEST_F(LayoutPersist, ContainerStreamInOpensItsOwnFile)
 {
-    QuelmContainer* c = NewContainer();
+    QuelmContainer* c = Top();
     EXPECT_EQ(c->StreamIn(nullptr), -1);  // no stream and no file
     c->SetFile(const_cast<char*>(WindowsPath("MISSING.FLR").c_str()));
     EXPECT_EQ(c->StreamIn(nullptr), -1);
