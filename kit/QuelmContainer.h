@@ -40,6 +40,11 @@ public:
     char* szGetGroupPropertyName(unsigned int group, char* name) override;
     int nEnumerateNextItemProperty(unsigned int group, unsigned int& item, char* name) override;
     char* szGetItemPropertyName(unsigned int item, char* name) override;
+    // Layout records: a container reads its header, writes no record of its own.
+    int StreamIn(QuelmStream* stream) override;
+    int StreamInline(QuelmStream* stream, char* url, char* p3) override;
+    int StreamOut(QuelmStream* stream) override;
+    int StreamInFile(ULONG fileType, QuelmStream* stream) override;
 
     // Operations added by containers, in slot order.
     virtual void PrepForControlPointDrag(QuelmObject* point);
@@ -153,6 +158,26 @@ public:
     virtual void SetSearchSpec(int slot, const char* spec);
     virtual RECT* rcGetRelativeRect(const RECT* rectangle);
     virtual POINT* ptGetRelativePoint(const POINT* point);
+
+    // Layout records. The string and conversion operations overload the object's; the
+    // object's string reader stays callable on a container for its child records.
+    using QuelmObject::ConvertContainerContro_fstruct;
+    using QuelmObject::ConvertObjectContro_fstruct;
+    using QuelmObject::StreamInVariableStrings;
+    using QuelmObject::StreamOutVariableStrings;
+    // The ten header strings through the given stream or the container's: 0 (also
+    // without a stream), -1 when the data or the stream falls short.
+    virtual int StreamInVariableStrings(QuelmStream* stream, VARIABLESTRINGSCONTAINERCTR_fstrUCT* strings);
+    virtual int StreamOutVariableStrings(QuelmStream* stream, VARIABLESTRINGSCONTAINERCTR_fstrUCT* strings);
+    virtual int ConvertObjectContro_fstruct(OBJECTCTR_fstrUCT* record, VARIABLEOBJECTCTR_fstrUCT16* variable,
+                                            VARIABLESTRINGSOBJECTCTR_fstrUCT* strings);
+    virtual int ConvertContainerContro_fstruct(CONTAINERCTR_fstrUCT* record, VARIABLECONTAINERCTR_fstrUCT16* variable,
+                                               VARIABLESTRINGSCONTAINERCTR_fstrUCT* strings);
+    // Fixed records of versions 1 and 2: the bytes read; only the full size is a record.
+    virtual int StreamInContainerCtrlStruct(QuelmStream* stream, CONTAINERCTR_fstrUCT* record);
+    virtual void ConvertContainerCtrlStruct16To32(CONTAINERCTR_fstrUCT16* from, CONTAINERCTR_fstrUCT* to);
+    virtual int StreamInObjectCtrlStruct(QuelmStream* stream, OBJECTCTR_fstrUCT* record);
+    virtual void ConvertObjectCtrlStruct16To32(OBJECTCTR_fstrUCT16* from, OBJECTCTR_fstrUCT* to);
     virtual int BroadcastToChildren(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     virtual int DefChildMessageHandlersProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) { return 1; }
     virtual void InitializeContainer();

@@ -544,11 +544,11 @@ int QuelmObject::ChangeFile(char*) { return 0; }
 int QuelmObject::IsExpandable() { return 0; }
 void QuelmObject::ExpandCollapse(int) {}
 int QuelmObject::StreamInline(QuelmStream*, char*, char*) { return 0; }
-int QuelmObject::ConvertObjectContro_fstruct(OBJECTCTR_fstrUCT*, VARIABLEOBJECTCTR_fstrUCT16*, VARIABLESTRINGSOBJECTCTR_fstrUCT*)
+int QuelmObject::ConvertObjectContro_fstruct(OBJECTCTR_fstrUCT*, VARIABLEOBJECTCTR_fstrUCT*, VARIABLESTRINGSOBJECTCTR_fstrUCT*)
 {
     return 0;
 }
-int QuelmObject::ConvertContainerContro_fstruct(CONTAINERCTR_fstrUCT*, VARIABLECONTAINERCTR_fstrUCT16*,
+int QuelmObject::ConvertContainerContro_fstruct(CONTAINERCTR_fstrUCT*, VARIABLECONTAINERCTR_fstrUCT*,
                                                 VARIABLESTRINGSCONTAINERCTR_fstrUCT*)
 {
     return 0;

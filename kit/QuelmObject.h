@@ -231,12 +231,17 @@ public:
     // Persistence.
     virtual int StreamIn(QuelmStream* stream);
     virtual int StreamInline(QuelmStream* stream, char* url, char* p3);
+    // The seven object strings through the given stream, else the object's, else its
+    // parent's: 0 (also without any stream), -1 when the data or the stream falls short.
     virtual int StreamInVariableStrings(QuelmStream* stream, VARIABLESTRINGSOBJECTCTR_fstrUCT* strings);
     virtual int StreamOutVariableStrings(QuelmStream* stream, VARIABLESTRINGSOBJECTCTR_fstrUCT* strings);
-    virtual int ConvertObjectContro_fstruct(OBJECTCTR_fstrUCT* record, VARIABLEOBJECTCTR_fstrUCT16* variable,
+    // The object's conversions do nothing; containers convert the file's 16-bit forms.
+    virtual int ConvertObjectContro_fstruct(OBJECTCTR_fstrUCT* record, VARIABLEOBJECTCTR_fstrUCT* variable,
                                             VARIABLESTRINGSOBJECTCTR_fstrUCT* strings);
-    virtual int ConvertContainerContro_fstruct(CONTAINERCTR_fstrUCT* record, VARIABLECONTAINERCTR_fstrUCT16* variable,
+    virtual int ConvertContainerContro_fstruct(CONTAINERCTR_fstrUCT* record, VARIABLECONTAINERCTR_fstrUCT* variable,
                                                VARIABLESTRINGSCONTAINERCTR_fstrUCT* strings);
+    // Writes one child record in the version 6 form: 0 on success or without a stream,
+    // -1 when a write falls short.
     virtual int StreamOut(QuelmStream* stream);
     virtual int StreamInFile(ULONG fileType, QuelmStream* stream);
     virtual void GetPersistantData();

@@ -23,6 +23,9 @@ public:
     LONG Copy(QuelmStream* destination) override;
     LONG lGetStreamSize() override;
 
+    // True while a file is open behind the stream.
+    bool bIsOpen() const { return m_pFile != nullptr; }
+
     // The buffered-file mode Open chooses for the flags.
     static const char* ModeForFlags(UINT flags);
 
