@@ -9,6 +9,9 @@
 constexpr int QUELM3D_PROJECTION_ORTHOGRAPHIC = 1;
 constexpr int QUELM3D_PROJECTION_PERSPECTIVE = 2;
 
+// The factor that turns the radians of a world file into the renderer's degrees.
+constexpr float QUELM3D_DEGREES_PER_RADIAN = 57.29578f;
+
 // The extended class ID of a viewpoint.
 constexpr unsigned long QUELM3D_VIEWPOINT_CLASSEX = 16;
 

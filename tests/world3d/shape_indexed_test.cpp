@@ -282,6 +282,26 @@ TEST_F(IndexedSets, PerCornerTextureIndicesAreCheckedAgainstTheirList)
     EXPECT_EQ(indices, (std::vector<int32_t>{0, 1, 2, -1, 0, 2, 3, -1}));
 }
 
+TEST_F(IndexedSets, StripsWithPerCornerTextureIndicesStandOnRealVertices)
+{
+    std::vector<float> points = SixPoints();
+    std::vector<int32_t> indices = {0, 1, 2, 3};
+    std::vector<int32_t> textureIndices = {0, 1, 2, 0};
+    std::vector<float> uv = {0, 0, 1, 0, 1, 1};
+    _Quelm3dShapeIndexedPrimitive record = Record(points, indices, QUELM3D_INDEXED_STRIPS);
+    record.textureCoordinates = uv.data();
+    record.textureCoordinateCount = 3;
+    record.textureCoordinateIndices = textureIndices.data();
+    record.textureCoordinateIndexCount = 4;
+    record.textureCoordinateIndexMode = QUELM3D_TEXCOORD_INDEX_PER_CORNER;
+    _Quelm3dState state = State();
+    state.flags = QUELM3D_STATE_TEXTURECOORDINATES;
+    auto shape = Shape(1);
+    Quelm3dHandle built = shape->SetShapeIndexedPrimitive2(&record, &state);
+    EXPECT_EQ(Vertices(built).size(), 6u);
+    EXPECT_EQ(Polygons(built), (Corners{{1, 2, 3}, {4, 3, 2}}));
+}
+
 TEST_F(IndexedSets, PointSetsDrawTwoSidedSquares)
 {
     struct Case {

@@ -241,6 +241,20 @@ TEST_F(ViewSetUp, ATimerNumberedZeroIsATimerAndAnEarlyShowTicksEveryTwentyMillis
     EXPECT_EQ(resources->nGetObjectTimerUseCount(tick), 0);
 }
 
+TEST_F(ViewSetUp, OutsideTheBrowserTheParentShowsNoPathTree)
+{
+    QuelmContainer* parent = QkAsContainer(factory->NewObject(32, "", nullptr, nullptr));
+    std::unique_ptr<QuelmContainer> owner(parent);
+    for (int browser : {1, 2}) {
+        extension->nSetBrowserType(browser);
+        parent->bSetShowPathTree(0);
+        auto* view = dynamic_cast<Quelm3DContainer*>(factory->NewObject(37, "", parent, nullptr));
+        view->LightsCamerasAction();
+        EXPECT_EQ(parent->bGetShowPathTree(), browser == 2 ? 99 : 0) << browser;
+        delete view;
+    }
+}
+
 TEST_F(ViewSetUp, NestedViewsUseTheTopViewsCameraAndPlainParentsGiveNone)
 {
     Quelm3DContainer* top = SetUpView();
