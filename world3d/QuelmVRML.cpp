@@ -21,7 +21,17 @@ int InitVRML(const char* dataDirectory)
 
 int UnInitVRML()
 {
-    delete QkGetRootLoadContext();
+    QuelmLoadContext* root = QkGetRootLoadContext();
+    if (!root)
+        return 1;
+    // The queued requests go with the root, deepest first, so that no link is left
+    // pointing at an owner that is gone.
+    while (QuelmLoadLink* link = root->GetFirstChild()) {
+        while (link->GetFirstChild())
+            link = link->GetFirstChild();
+        delete link;
+    }
+    delete root;
     QkSetRootLoadContext(nullptr);
     return 1;
 }
