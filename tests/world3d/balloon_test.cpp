@@ -1,4 +1,6 @@
 #include <cstring>
+#include <fstream>
+#include <iterator>
 
 #include "kit/QuelmFontMgr.h"
 #include "world3d/Quelm4x4Matrix.h"
@@ -147,6 +149,51 @@ TEST_F(Balloon, APercentTextIsDrawnAloneAndWithoutItsSignFromThenOn)
         EXPECT_EQ(yellow, 0) << draw;
     }
     ReleaseDC(window, dc);
+}
+
+namespace {
+
+std::string ReadBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
+// The balloon as the user sees it, against the expected picture; a mismatch leaves the
+// picture drawn beside the expected one.
+TEST_F(Balloon, PaintsAsExpected)
+{
+    struct Case {
+        const char* name;
+        const char* text;
+        POINT anchor;
+    } cases[] = {
+        {"balloon_box", "A door to the garden", {120, 100}},
+        {"balloon_below", "Top", {60, 20}},
+        {"balloon_textonly", "%Plain text", {20, 60}},
+    };
+    for (const Case& c : cases) {
+        HWND window = Window(240, 120);
+        HDC dc = GetDC(window);
+        RECT all{0, 0, 240, 120};
+        FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        QuelmBalloon balloon(session, window);
+        balloon.SetBalloonText(c.text);
+        balloon.SetAnchor(c.anchor.x, c.anchor.y);
+        balloon.DrawBalloon(dc);
+        ReleaseDC(window, dc);
+        const std::string expected = std::string(VOK_TEST_DATA) + "/expected/world3d/" + c.name + ".png";
+        const std::string actual = std::string(VOK_TEST_DATA) + "/expected/world3d/" + c.name + ".actual.png";
+        const std::string drawn = (m_folder / "drawn.png").string();
+        ASSERT_TRUE(Win32TestSaveWindowPng(window, drawn.c_str()));
+        if (ReadBytes(drawn) != ReadBytes(expected)) {
+            std::filesystem::copy_file(drawn, actual, std::filesystem::copy_options::overwrite_existing);
+            ADD_FAILURE() << c.name << " differs from " << expected << "; drawn: " << actual;
+        }
+        DestroyWindow(window);
+    }
 }
 
 TEST(Matrices, NewMatricesAreTheIdentityAndSetIdentityRestoresIt)
