@@ -238,12 +238,12 @@ void Quelm3DCamera::UpdateListener()
     if (!m_pListener) {
         auto* extension = pGetSessionMgr() ? dynamic_cast<Quelm3DExtensionMgr*>(pGetQuelmExtensionMgr()) : nullptr;
         Quelm3DSoundMgr* sounds = extension ? extension->pGetQuelm3DSoundMgr() : nullptr;
-        IQuelmSoundServer* server = sounds ? sounds->pGetServer() : nullptr;
+        IUnknown* server = sounds ? sounds->pGetServer() : nullptr;
         if (!server)
             return;
         const QuelmSoundParams description = {{1, 0, 50}};
-        IQuelmSoundListener* listener = nullptr;
-        if (FAILED(server->CreateListener(&description, &listener, nullptr)) || !listener)
+        IUnknown* listener = nullptr;
+        if (FAILED(QuelmSoundServerCreateListener(server, &description, &listener)) || !listener)
             return;
         m_pListener = listener;
     }
@@ -251,6 +251,6 @@ void Quelm3DCamera::UpdateListener()
     GetPosition(&position[0], &position[1], &position[2]);
     GetLookAt(&lookAt[0], &lookAt[1], &lookAt[2]);
     GetLookUp(&up[0], &up[1], &up[2]);
-    m_pListener->SetPosition(position);
-    m_pListener->SetOrientation(lookAt, up);
+    QuelmSoundListenerSetPosition(m_pListener, position);
+    QuelmSoundListenerSetOrientation(m_pListener, lookAt, up);
 }

@@ -6,7 +6,7 @@
 #include "kit/QkExport.h"
 #include "world3d/Quelm3DObject.h"
 
-struct IQuelmSoundListener;
+struct IUnknown;
 
 // What moves the camera a little on every tick; the accumulated angles outlive a reset.
 struct Quelm3DMotionRecord {
@@ -84,7 +84,7 @@ public:
     float fSetDistanceAhead(float distance) { return m_fDistanceAhead = distance; }
     float fGetViewAngle() const { return m_fViewAngle; }
     Quelm3DMotionRecord& Motion() { return m_motion; }
-    IQuelmSoundListener* pGetListener() const { return m_pListener; }
+    IUnknown* pGetListener() const { return m_pListener; }
 
 private:
     Quelm3dHandle m_hCamera = 0;
@@ -93,5 +93,5 @@ private:
     float m_fDistanceAhead = 0;
     float m_fViewAngle = 0.785f;
     Quelm3DMotionRecord m_motion;
-    IQuelmSoundListener* m_pListener = nullptr;
+    IUnknown* m_pListener = nullptr;
 };

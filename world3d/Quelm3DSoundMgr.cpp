@@ -27,9 +27,9 @@ Quelm3DSoundMgr::Quelm3DSoundMgr(QuelmSessionMgr* manager)
     if (SUCCEEDED(CoCreateInstance(kQuelmSoundServerClass, nullptr, CLSCTX_INPROC_SERVER, kQuelmSoundServerInterface,
                                    &server)) &&
         server) {
-        m_pServer = static_cast<IQuelmSoundServer*>(server);
+        m_pServer = static_cast<IUnknown*>(server);
         const QuelmSoundParams start = {{0, 0, 1}};
-        m_pServer->Initialize(&start);
+        QuelmSoundServerStart(m_pServer, &start);
         LockServer(TRUE);
         m_nLocked = 1;
     }

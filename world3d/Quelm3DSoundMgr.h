@@ -7,7 +7,7 @@
 #include "kit/QkExport.h"
 #include "kit/QuelmSession.h"
 
-struct IQuelmSoundServer;
+struct IUnknown;
 
 class QK_EXPORT Quelm3DSoundMgr : public QuelmSession {
 public:
@@ -15,10 +15,10 @@ public:
     ~Quelm3DSoundMgr() override;
 
     // The server, or null when COM or the server could not be started.
-    IQuelmSoundServer* pGetServer() const { return m_pServer; }
+    IUnknown* pGetServer() const { return m_pServer; }
 
 private:
-    IQuelmSoundServer* m_pServer = nullptr;
+    IUnknown* m_pServer = nullptr;
     int32_t m_nComStarted = 0;
     int32_t m_nLocked = 0;
 };

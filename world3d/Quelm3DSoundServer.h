@@ -1,6 +1,6 @@
-// The interfaces of the in-process COM 3D sound server, as the 3D world calls them. The
-// server lives outside the library; only the operations used here are declared, in
-// their places after the three operations every COM interface begins with.
+// The in-process COM 3D sound server, as the 3D world calls it. The server lives outside
+// the library: its objects are reached as a C caller reaches COM objects, through their
+// table of operations, whose first three are those of IUnknown.
 #pragma once
 
 #include <windows.h>
@@ -21,31 +21,37 @@ struct QuelmSoundDesc {
     int32_t level;
 };
 
-struct IQuelmSound : IUnknown {
-    STDMETHOD(Play)(int32_t mode) PURE;
-    STDMETHOD(Stop)() PURE;
-    STDMETHOD(SetPosition)(const float* position) PURE;
-    STDMETHOD(SetDirection)(const float* direction) PURE;
-    STDMETHOD(GetPosition)(float* position) PURE;
-    STDMETHOD(SetModel)(const float* model) PURE;
+namespace quelm_sound {
 
-protected:
-    ~IQuelmSound() = default;
-};
+// Operation n of an object's table, counted after the three of IUnknown from 1.
+template <typename... Args>
+HRESULT Call(IUnknown* object, int n, Args... args)
+{
+    using Operation = HRESULT(STDMETHODCALLTYPE*)(IUnknown*, Args...);
+    void** table = *reinterpret_cast<void***>(object);
+    return reinterpret_cast<Operation>(table[2 + n])(object, args...);
+}
 
-struct IQuelmSoundListener : IUnknown {
-    STDMETHOD(SetPosition)(const float* position) PURE;
-    STDMETHOD(SetOrientation)(const float* lookAt, const float* up) PURE;
+}  // namespace quelm_sound
 
-protected:
-    ~IQuelmSoundListener() = default;
-};
+// The server: 1st starts it, 2nd makes a sound, 3rd makes the listener.
+inline HRESULT QuelmSoundServerStart(IUnknown* server, const QuelmSoundParams* params)
+{
+    return quelm_sound::Call(server, 1, params);
+}
 
-struct IQuelmSoundServer : IUnknown {
-    STDMETHOD(Initialize)(const QuelmSoundParams* params) PURE;
-    STDMETHOD(CreateSound)(const QuelmSoundDesc* desc, IQuelmSound** sound, IUnknown* outer) PURE;
-    STDMETHOD(CreateListener)(const QuelmSoundParams* params, IQuelmSoundListener** listener, IUnknown* outer) PURE;
+inline HRESULT QuelmSoundServerCreateListener(IUnknown* server, const QuelmSoundParams* params, IUnknown** listener)
+{
+    return quelm_sound::Call(server, 3, params, listener, static_cast<IUnknown*>(nullptr));
+}
 
-protected:
-    ~IQuelmSoundServer() = default;
-};
+// The listener: 1st its position, 2nd its look-at and up.
+inline HRESULT QuelmSoundListenerSetPosition(IUnknown* listener, const float* position)
+{
+    return quelm_sound::Call(listener, 1, position);
+}
+
+inline HRESULT QuelmSoundListenerSetOrientation(IUnknown* listener, const float* lookAt, const float* up)
+{
+    return quelm_sound::Call(listener, 2, lookAt, up);
+}
