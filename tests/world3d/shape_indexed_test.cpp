@@ -282,6 +282,31 @@ TEST_F(IndexedSets, PerCornerTextureIndicesAreCheckedAgainstTheirList)
     EXPECT_EQ(indices, (std::vector<int32_t>{0, 1, 2, -1, 0, 2, 3, -1}));
 }
 
+TEST_F(IndexedSets, PerCornerBackFacesPairEachCornerWithItsTwin)
+{
+    std::vector<float> points = SixPoints();
+    std::vector<int32_t> indices = {0, 1, 2, -1};
+    std::vector<int32_t> textureIndices = {0, 1, 2, -1};
+    std::vector<float> uv = {0, 0, 1, 0, 1, 1};
+    _Quelm3dShapeIndexedPrimitive record = Record(points, indices);
+    record.textureCoordinates = uv.data();
+    record.textureCoordinateCount = 3;
+    record.textureCoordinateIndices = textureIndices.data();
+    record.textureCoordinateIndexCount = 4;
+    record.textureCoordinateIndexMode = QUELM3D_TEXCOORD_INDEX_PER_CORNER;
+    _Quelm3dState state = State();
+    state.flags = QUELM3D_STATE_TEXTURECOORDINATES;
+    auto shape = Shape(0);
+    Quelm3dHandle built = shape->SetShapeIndexedPrimitive2(&record, &state);
+    std::vector<Vertex3D> v = Vertices(built);
+    ASSERT_EQ(v.size(), 6u);
+    EXPECT_EQ(Polygons(built), (Corners{{1, 3, 5}, {6, 4, 2}}));
+    for (int i = 0; i < 6; i += 2) {
+        EXPECT_EQ(v[i].x, v[i + 1].x);
+        EXPECT_EQ(v[i].u, v[i + 1].u);
+    }
+}
+
 TEST_F(IndexedSets, StripsWithPerCornerTextureIndicesStandOnRealVertices)
 {
     std::vector<float> points = SixPoints();
