@@ -1,15 +1,784 @@
 #include "world3d/Quelm3DContainer.h"
 
-#include "kit/QuelmContainerMgr.h"
+#include <new>
 
-Quelm3DContainer::Quelm3DContainer(unsigned int classID, QuelmContainer* parent, QuelmObject* after, QuelmSessionMgr* manager)
+#include "kit/QuelmContainerMgr.h"
+#include "kit/QuelmFontMgr.h"
+#include "kit/QuelmInstantiationMgr.h"
+#include "kit/QuelmResourceMgr.h"
+#include "kit/QuelmStringCache.h"
+#include "world3d/Quelm3DCamera.h"
+#include "world3d/Quelm3DExtensionMgr.h"
+#include "world3d/Quelm3DLight.h"
+#include "world3d/Quelm3DObject.h"
+#include "world3d/Quelm3DScene.h"
+#include "world3d/Quelm3DShape.h"
+#include "world3d/Quelm3DSound.h"
+#include "world3d/Quelm3DViewPoint.h"
+#include "world3d/QuelmBalloon.h"
+
+namespace {
+
+constexpr int kSceneKind = 2;
+constexpr uint32_t kCameraSubtype = 1;
+constexpr uint32_t kLightSubtype = 2;
+constexpr uint32_t kSceneSubtype = 4;
+constexpr uint32_t kViewPointSubtype = 16;
+constexpr UINT kRadioButtonClass = 8209;
+constexpr int kHudFont = 4;
+constexpr int kPathTreeOfA3DView = 99;
+
+void DeleteList(QuelmContainer*& list)
+{
+    delete list;
+    list = nullptr;
+}
+
+void DeleteMembers(QuelmContainer* list)
+{
+    while (QuelmObject* member = list->pGetFirstChild())
+        delete member;
+}
+
+}  // namespace
+
+Quelm3DContainer::Quelm3DContainer(unsigned int classID, QuelmContainer* parent, QuelmObject* after,
+                                   QuelmSessionMgr* manager)
     : QuelmContainer(classID, parent, after, manager)
 {
+    InitFields();
 }
 
-// A 3D view leaves the proximity cache with its last use.
+Quelm3DContainer::Quelm3DContainer(QuelmObject* source, QuelmContainer* parent, QuelmObject* after,
+                                   QuelmSessionMgr* manager)
+    : QuelmContainer(source, parent, after, manager)
+{
+    InitFields();
+}
+
+void Quelm3DContainer::InitFields()
+{
+    m_nGaugeWidth = 8;
+    m_fNavigationSpeed = 1.0f;
+    m_nTimer = QUELM3D_NO_TIMER;
+    auto* extension = pGetSessionMgr() ? dynamic_cast<Quelm3DExtensionMgr*>(pGetQuelmExtensionMgr()) : nullptr;
+    if (extension) {
+        m_lClassFlags = static_cast<int32_t>(extension->lGetClassFlags());
+        m_lOptions = static_cast<int32_t>(extension->lGetOptions());
+        m_nNavigationMode = extension->nGetNavigationMode();
+        m_nHUDMode = extension->nGetHUDMode();
+    }
+}
+
 Quelm3DContainer::~Quelm3DContainer()
 {
+    DestroyTimers();
+
+    // The own 3D object may be a child (a model read from a file): it goes once, here.
+    while (QuelmObject* child = pGetFirstChild()) {
+        if (child == m_pOwn3DObject)
+            m_pOwn3DObject = nullptr;
+        delete child;
+    }
+
+    delete m_pOwn3DObject;
+    m_pOwn3DObject = nullptr;
+    DeleteList(m_pLights);
+    DeleteList(m_pSpare);
+    delete m_pHeadLight;
+    m_pHeadLight = nullptr;
+    DeleteList(m_pScenes);
+    DeleteList(m_pCameras);
+    m_pCurrentScene = nullptr;
+    m_pCurrentCamera = nullptr;
+
+    if (m_pViewPoints) {
+        DeleteMembers(m_pViewPoints);
+        DeleteList(m_pViewPoints);
+    }
+    if (m_pAnnotations) {
+        // The members' renderer shapes belong to the scene; only the objects go.
+        for (QuelmObject* member = m_pAnnotations->pGetFirstChild(); member; member = member->pGetNextSibling()) {
+            if (auto* object = dynamic_cast<Quelm3DObject*>(member); object && object->pGetShape())
+                object->pGetShape()->pSetShape(0);
+        }
+        DeleteMembers(m_pAnnotations);
+        DeleteList(m_pAnnotations);
+    }
+    if (m_hViewPointMenu)
+        DestroyMenu(m_hViewPointMenu);
+    m_hViewPointMenu = nullptr;
+    delete m_pBalloon;
+    m_pBalloon = nullptr;
+
+    QuelmResourceMgr* resources = pGetSessionMgr() ? pGetQuelmResourceMgr() : nullptr;
+    if (m_nStatusInfo > 0 && resources)
+        resources->pGetStringCache()->RemoveStringFromCache(m_nStatusInfo);
+    m_nStatusInfo = 0;
+
+    // The view leaves the proximity cache by its entry; the view itself is being deleted.
+    Quelm3DLeaveObjectCaches(this);
     if (QuelmContainerMgr* containers = pGetSessionMgr() ? pGetQuelmContainerMgr() : nullptr)
-        containers->RemoveObjectFromCache(this, QUELM_CACHE_PROXIMITY);
+        containers->SetFocusedObject(nullptr, 0);
 }
+
+QuelmObject* Quelm3DContainer::Clone(QuelmContainer* parent, QuelmObject* after)
+{
+    return new (std::nothrow) Quelm3DContainer(this, parent, after, pGetSessionMgr());
+}
+
+void Quelm3DContainer::AbsorbAttributes(QuelmObject* source, int)
+{
+    auto* view = dynamic_cast<Quelm3DContainer*>(source);
+    if (!view || view == this || source->nGetClassID() != 37)
+        return;
+    m_nHUDMode = view->m_nHUDMode;
+    m_fProximityRange = view->m_fProximityRange;
+    for (int i = 0; i < 3; ++i)
+        m_fProximityPoint[i] = view->m_fProximityPoint[i];
+    m_nProximityType = view->m_nProximityType;
+}
+
+Quelm3DContainer* Quelm3DContainer::ParentView()
+{
+    QuelmContainer* parent = QkAsContainer(pGetParentContainer());
+    return parent && parent->nGetClassID() == 37 ? dynamic_cast<Quelm3DContainer*>(parent) : nullptr;
+}
+
+// Gauges.
+
+LONG Quelm3DContainer::lSetStatusMax(LONG value, int index) { return ValidGauge(index) ? m_lGaugeMax[index] = value : 0; }
+LONG Quelm3DContainer::lGetStatusMax(int index) { return ValidGauge(index) ? m_lGaugeMax[index] : 0; }
+
+LONG Quelm3DContainer::lSetStatusCurrent(LONG value, int index)
+{
+    return ValidGauge(index) ? m_lGaugeValue[index] = value : 0;
+}
+
+LONG Quelm3DContainer::lGetStatusCurrent(int index) { return ValidGauge(index) ? m_lGaugeValue[index] : 0; }
+int Quelm3DContainer::bSetDisplayStatusOn(int index) { return ValidGauge(index) ? m_bGaugeShown[index] = 1 : 0; }
+int Quelm3DContainer::bSetDisplayStatusOff(int index) { return ValidGauge(index) ? m_bGaugeShown[index] = 0 : 0; }
+int Quelm3DContainer::bGetDisplayStatus(int index) { return ValidGauge(index) ? m_bGaugeShown[index] : 0; }
+void Quelm3DContainer::InitializeStatus() {}
+
+// Windows and timers.
+
+void Quelm3DContainer::CreateObjectWindow(HWND parent, DWORD style, void* createParam)
+{
+    QuelmContainer::CreateObjectWindow(parent, style, createParam);
+}
+
+void Quelm3DContainer::Show(int showCommand, int force)
+{
+    // A view shown before its set-up ticks every 20 ms.
+    if (showCommand != SW_HIDE && hwndGetObject() && m_nTimer == QUELM3D_NO_TIMER) {
+        if (QuelmResourceMgr* resources = pGetSessionMgr() ? pGetQuelmResourceMgr() : nullptr)
+            m_nTimer = resources->CreateObjectTimer(hwndGetObject(), 20);
+    }
+    QuelmContainer::Show(showCommand, force);
+}
+
+void Quelm3DContainer::CreateTimers()
+{
+    if (m_nTimer != QUELM3D_NO_TIMER)
+        return;
+    if (QuelmResourceMgr* resources = pGetSessionMgr() ? pGetQuelmResourceMgr() : nullptr)
+        m_nTimer = resources->CreateObjectTimer(hwndGetPaintWindow(), 40);
+}
+
+void Quelm3DContainer::DestroyTimers()
+{
+    if (m_nTimer == QUELM3D_NO_TIMER)
+        return;
+    if (QuelmResourceMgr* resources = pGetSessionMgr() ? pGetQuelmResourceMgr() : nullptr)
+        resources->KillObjectTimer(m_nTimer);
+    m_nTimer = QUELM3D_NO_TIMER;
+}
+
+// Set-up.
+
+QuelmContainer* Quelm3DContainer::NewList()
+{
+    QuelmInstantiationMgr* factory = pGetSessionMgr() ? pGetQuelmInstantiationMgr() : nullptr;
+    if (!factory)
+        return nullptr;
+    QuelmContainer* list = QkAsContainer(factory->NewObject(32, "", pGetSessionContainer(), nullptr));
+    if (list) {
+        list->nSetWindowType(0);
+        list->bSetNeverWriteToDisk(1);
+    }
+    return list;
+}
+
+void Quelm3DContainer::LightsCamerasAction()
+{
+    for (QuelmContainer** list : {&m_pLights, &m_pCameras, &m_pSpare, &m_pViewPoints, &m_pScenes}) {
+        DeleteList(*list);
+        *list = NewList();
+    }
+    // The old lists took the old scene and camera with them.
+    m_pCurrentScene = nullptr;
+    m_pCurrentCamera = nullptr;
+
+    pSetCurrentScene(CreateScene());
+    pSetCurrentCamera(CreateCamera(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), nullptr));
+
+    if (Quelm3DCamera* camera = pGetCurrentCamera()) {
+        camera->SetRenderContainer(this);
+        char image[1024] = {};
+        GetImageFile(image);
+        if (image[0]) {
+            camera->SetBackdrop(image, 0, 0, 0);
+            camera->SetBackdropOffset(0, 0);
+        }
+        camera->SetBackColor(0.2f, 0.2f, 0.2f);
+        camera->SetPosition(0, 0, 2.0f);
+        camera->SetLookAt(0, 0, -40.0f);
+        camera->SetLookUp(0, 1.0f, 0);
+        camera->SetProjection(2, 0.785f);
+        camera->SetViewWindow(0.785f, 0.785f);
+    }
+
+    if (m_lOptions & QUELM3D_OPTION_HEADLIGHT)
+        CreateHeadLight();
+    else
+        CreateDefaultLights();
+
+    CreateTimers();
+
+    if ((m_lOptions & QUELM3D_OPTION_NAVBAR) && !(nGetContainerClassFlags() & 0x8)) {
+        if (QuelmContainer* frame = pGetFrameContainer()) {
+            if (QuelmObject* bar = frame->ChildObjectFromControlID(QUELM3D_NAVIGATION_BAR)) {
+                bar->nSetPositionMethod(11);
+                // FIXME: the bar's parent lays its children out again once ArrangeChildren exists.
+            }
+        }
+        MessageProc(hwndGetObject(), WM_COMMAND, QUELM3D_CMD_NAVIGATION_BAR, 0);
+    }
+
+    InitToolbar();
+
+    if (QuelmFontMgr* fonts = pGetSessionMgr() ? pGetQuelmFontMgr() : nullptr)
+        fonts->MakeQuelmFont(nullptr, kHudFont, 0, 0, 0, 0, 0);
+
+    m_bReadyToRender = 1;
+
+    auto* extension = pGetSessionMgr() ? dynamic_cast<Quelm3DExtensionMgr*>(pGetQuelmExtensionMgr()) : nullptr;
+    if (extension && extension->nGetBrowserType() == 2) {
+        if (QuelmContainer* parent = QkAsContainer(pGetParentContainer()))
+            parent->bSetShowPathTree(static_cast<char>(kPathTreeOfA3DView));
+    }
+
+    SizeViewport();
+}
+
+QuelmContainer* Quelm3DContainer::pGetFrameContainer()
+{
+    for (QuelmContainer* c = QkAsContainer(pGetParentContainer()); c; c = QkAsContainer(c->pGetParentContainer())) {
+        if (c->nGetContainerClassFlags() & QK_CONTAINER_FRAME)
+            return c;
+    }
+    return nullptr;
+}
+
+void Quelm3DContainer::SizeViewport()
+{
+    const int w = nGetClientWidth();
+    const int h = nGetClientHeight();
+    int left = 0, top = 0;
+    if (m_lOptions & QUELM3D_OPTION_FIXEDVIEWPORT) {
+        left = w > 800 ? (w - 800) / 2 : 0;
+        top = h > 400 ? (h - 400) / 2 : 0;
+    }
+    const int right = left, bottom = top;
+    nSetLeftMargin(left);
+    nSetTopMargin(top);
+    nSetRightMargin(static_cast<signed char>(right));
+    nSetBottomMargin(static_cast<signed char>(bottom));
+    m_lViewportWidth = w - left - right;
+    m_lViewportHeight = h - top - bottom;
+
+    Quelm3DCamera* camera = pGetCurrentCamera();
+    if (!camera)
+        return;
+    const int vw = static_cast<int>(m_lViewportWidth);
+    const int vh = static_cast<int>(m_lViewportHeight);
+    camera->SetViewport(left, top, vw, vh);
+    char image[1024] = {};
+    GetImageFile(image);
+    if (image[0])
+        camera->SetBackdropViewportRect(left, top, vw, vh);
+
+    const float a = camera->fGetViewAngle();
+    if (m_lClassFlags & QUELM3D_CLASS_ASPECT) {
+        if (vw != 0 && vh != 0) {
+            if (vw >= vh)
+                camera->SetViewWindow(a, a * static_cast<float>(vh) / static_cast<float>(vw));
+            else
+                camera->SetViewWindow(a * static_cast<float>(vw) / static_cast<float>(vh), a);
+        }
+    } else {
+        camera->SetViewWindow(a, a);
+    }
+}
+
+void Quelm3DContainer::InitToolbar()
+{
+    QuelmContainer* frame = pGetFrameContainer();
+    if (!frame)
+        return;
+    QuelmObject* navigation = frame->ChildObjectFromControlID(QUELM3D_NAVIGATION_BAR);
+    QuelmObject* chat = frame->ChildObjectFromControlID(QUELM3D_CHAT_BAR);
+    auto* bar = QkAsContainer(navigation);
+    if (navigation) {
+        if (navigation->nGetState() & QUELM_STATE_WINDOWHIDDEN)
+            m_lOptions &= ~QUELM3D_OPTION_NAVBAR;
+        else
+            m_lOptions |= QUELM3D_OPTION_NAVBAR;
+        navigation->pSetResponderObject(this);
+        if (bar)
+            bar->bSetNeverWriteToDisk(1);
+        navigation->nSetPositionMethod(11);
+    }
+    if (!bar)
+        return;
+    // FIXME: the radio buttons select themselves once the shell's buttons can be reached
+    // from here; until then the chosen mode's button is checked and its group unchecked.
+    const UINT chosen = QUELM3D_NAVIGATION_BUTTON_FIRST + static_cast<UINT>(m_nNavigationMode);
+    if (QuelmObject* button = bar->ChildObjectFromControlID(chosen)) {
+        for (QuelmObject* other = bar->pGetFirstChild(); other; other = other->pGetNextSibling()) {
+            if (other != button && other->nGetClassID() == kRadioButtonClass &&
+                other->nGetGroupID() == button->nGetGroupID())
+                other->SetStateFlagOff(QUELM_STATE_CHECKED);
+        }
+        button->SetStateFlagOn(QUELM_STATE_CHECKED);
+        if (m_bReadyToRender)
+            button->Render(8, nullptr, nullptr);
+    }
+    if (QuelmObject* chatButton = bar->ChildObjectFromControlID(QUELM3D_CHAT_BAR); chatButton && chat) {
+        if (chat->nGetState() & QUELM_STATE_WINDOWHIDDEN)
+            chatButton->SetStateFlagOff(QUELM_STATE_CHECKED);
+        else
+            chatButton->SetStateFlagOn(QUELM_STATE_CHECKED);
+    }
+}
+
+void Quelm3DContainer::InitChatbar() {}
+
+LRESULT Quelm3DContainer::MessageProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    // FIXME: the viewer's own commands come with its message handling; until then the
+    // navigation bar command shows a hidden bar and hides a shown one.
+    if ((message == WM_COMMAND || message == QUELM3D_MSG_COMMAND) && LOWORD(wParam) == QUELM3D_CMD_NAVIGATION_BAR) {
+        if (QuelmContainer* frame = pGetFrameContainer()) {
+            if (QuelmObject* bar = frame->ChildObjectFromControlID(QUELM3D_NAVIGATION_BAR)) {
+                const bool hidden = bar->nGetState() & QUELM_STATE_WINDOWHIDDEN;
+                bar->Show(hidden ? SW_SHOW : SW_HIDE, 1);
+                if (hidden)
+                    m_lOptions |= QUELM3D_OPTION_NAVBAR;
+                else
+                    m_lOptions &= ~QUELM3D_OPTION_NAVBAR;
+            }
+        }
+        return 0;
+    }
+    return QuelmContainer::MessageProc(window, message, wParam, lParam);
+}
+
+// Cameras and scenes.
+
+Quelm3DCamera* Quelm3DContainer::CreateCamera(LONG width, LONG height, void* reserved)
+{
+    QuelmInstantiationMgr* factory = pGetSessionMgr() ? pGetQuelmInstantiationMgr() : nullptr;
+    auto* camera = factory ? dynamic_cast<Quelm3DCamera*>(factory->NewObjectEx(kSceneKind, "", m_pCameras, nullptr,
+                                                                              kCameraSubtype))
+                           : nullptr;
+    if (!camera)
+        return nullptr;
+    camera->SetCameraHandle(_Quelm3DCreateCamera(static_cast<int>(width), static_cast<int>(height), reserved));
+    return camera;
+}
+
+Quelm3DCamera* Quelm3DContainer::CreateStereoCamera(LONG width, LONG height, void* reserved)
+{
+    QuelmInstantiationMgr* factory = pGetSessionMgr() ? pGetQuelmInstantiationMgr() : nullptr;
+    auto* camera = factory ? dynamic_cast<Quelm3DCamera*>(factory->NewObjectEx(kSceneKind, "", m_pCameras, nullptr,
+                                                                              kCameraSubtype))
+                           : nullptr;
+    if (!camera)
+        return nullptr;
+    camera->SetCameraHandle(_Quelm3DCreateStereoCamera(static_cast<int>(width), static_cast<int>(height), reserved));
+    camera->SetStereo(1);
+    return camera;
+}
+
+Quelm3DCamera* Quelm3DContainer::pGetCurrentCamera()
+{
+    if (m_pCurrentCamera)
+        return m_pCurrentCamera;
+    Quelm3DContainer* parent = ParentView();
+    return parent ? parent->pGetCurrentCamera() : nullptr;
+}
+
+Quelm3DCamera* Quelm3DContainer::pSetCurrentCamera(Quelm3DCamera* camera) { return m_pCurrentCamera = camera; }
+
+Quelm3DScene* Quelm3DContainer::CreateScene()
+{
+    QuelmInstantiationMgr* factory = pGetSessionMgr() ? pGetQuelmInstantiationMgr() : nullptr;
+    auto* scene = factory ? dynamic_cast<Quelm3DScene*>(factory->NewObjectEx(kSceneKind, "", m_pScenes, nullptr,
+                                                                            kSceneSubtype))
+                          : nullptr;
+    if (!scene)
+        return nullptr;
+    scene->SetSceneHandle(_Quelm3DCreateScene(hwndGetPaintWindow()));
+    scene->InitializeContainer();
+    return scene;
+}
+
+Quelm3dHandle Quelm3DContainer::pGetCurrentScene()
+{
+    if (m_pCurrentScene)
+        return m_pCurrentScene->GetSceneHandle();
+    Quelm3DContainer* parent = ParentView();
+    return parent ? parent->pGetCurrentScene() : 0;
+}
+
+Quelm3DScene* Quelm3DContainer::pSetCurrentScene(Quelm3DScene* scene) { return m_pCurrentScene = scene; }
+
+Quelm3DScene* Quelm3DContainer::pGetCurrentSceneObject()
+{
+    if (m_pCurrentScene)
+        return m_pCurrentScene;
+    Quelm3DContainer* parent = ParentView();
+    return parent ? parent->pGetCurrentSceneObject() : nullptr;
+}
+
+// Lights and sound.
+
+Quelm3DLight* Quelm3DContainer::CreateLight(unsigned long kind, float a, float b, float c, float intensity)
+{
+    QuelmInstantiationMgr* factory = pGetSessionMgr() ? pGetQuelmInstantiationMgr() : nullptr;
+    auto* light = factory ? dynamic_cast<Quelm3DLight*>(factory->NewObjectEx(kSceneKind, "", m_pLights, nullptr,
+                                                                            kLightSubtype))
+                          : nullptr;
+    if (!light)
+        return nullptr;
+    light->SetLightHandle(_Quelm3DCreateLight(nullptr, static_cast<int>(kind), a, b, c, a, b, c, 1.0f, 1.0f, 1.0f, 0,
+                                              3.14159f, intensity));
+    return light;
+}
+
+void Quelm3DContainer::CreateHeadLight()
+{
+    QuelmInstantiationMgr* factory = pGetSessionMgr() ? pGetQuelmInstantiationMgr() : nullptr;
+    auto* light = factory ? dynamic_cast<Quelm3DLight*>(factory->NewObjectEx(kSceneKind, "", nullptr, nullptr,
+                                                                            kLightSubtype))
+                          : nullptr;
+    if (!light)
+        return;
+    // A second headlight replaces the first.
+    if (m_pHeadLight) {
+        _Quelm3DRemoveLightFromScene(pGetCurrentScene(), m_pHeadLight->GetLightHandle());
+        delete m_pHeadLight;
+    }
+    m_pHeadLight = light;
+    float v[3] = {0, 0, -1};
+    if (Quelm3DCamera* camera = pGetCurrentCamera())
+        camera->GetLookAt(&v[0], &v[1], &v[2]);
+    const Quelm3dHandle handle =
+        _Quelm3DCreateLight(nullptr, 1, 0, 0, 0, v[0], v[1], v[2], 1.0f, 1.0f, 1.0f, 0, 3.14159f, 0.7f);
+    light->SetLightHandle(handle);
+    _Quelm3DSetLightDirection(handle, v[0], v[1], v[2]);
+    _Quelm3DAddLightToScene(pGetCurrentScene(), handle);
+}
+
+void Quelm3DContainer::DeleteHeadLight()
+{
+    if (m_pHeadLight) {
+        _Quelm3DRemoveLightFromScene(pGetCurrentScene(), m_pHeadLight->GetLightHandle());
+        delete m_pHeadLight;
+        m_pHeadLight = nullptr;
+    }
+    m_lOptions &= ~QUELM3D_OPTION_HEADLIGHT;
+}
+
+void Quelm3DContainer::CreateDefaultLights()
+{
+    if (!m_pLights || m_pLights->pGetFirstChild())
+        return;
+    Quelm3DLight* light = CreateLight(1, -0.1f, -1.0f, -0.5f, 1.0f);
+    if (!light)
+        return;
+    light->nSetDefaultLight(1);
+    _Quelm3DAddLightToScene(pGetCurrentScene(), light->GetLightHandle());
+}
+
+void Quelm3DContainer::DeleteDefaultLights()
+{
+    if (!m_pLights)
+        return;
+    QuelmObject* member = m_pLights->pGetFirstChild();
+    while (member) {
+        QuelmObject* next = member->pGetNextSibling();
+        if (auto* light = dynamic_cast<Quelm3DLight*>(member); light && light->nGetDefaultLight() == 1) {
+            _Quelm3DRemoveLightFromScene(pGetCurrentScene(), light->GetLightHandle());
+            delete light;
+        }
+        member = next;
+    }
+}
+
+Quelm3DSound* Quelm3DContainer::CreateSound() { return nullptr; }
+
+// The container's own 3D object.
+
+Quelm3DShape* Quelm3DContainer::InitShape(unsigned int code)
+{
+    delete m_pOwn3DObject;
+    m_pOwn3DObject = nullptr;
+    QuelmInstantiationMgr* factory = pGetSessionMgr() ? pGetQuelmInstantiationMgr() : nullptr;
+    m_pOwn3DObject = factory ? dynamic_cast<Quelm3DObject*>(factory->NewObjectEx(1, "", nullptr, nullptr, 0)) : nullptr;
+    if (!m_pOwn3DObject)
+        return nullptr;
+    m_pOwn3DObject->SetStyleFlagOn(QUELM_STYLE_PLACED);
+    m_pOwn3DObject->InitShape(code);
+    Quelm3DShape* shape = m_pOwn3DObject->pGetShape();
+    if (!shape)
+        return nullptr;
+    const Quelm3dHandle node = shape->CreateNode();
+    Quelm3DContainer* parent = ParentView();
+    Quelm3DObject* parentObject = parent ? parent->pGetOwn3DObject() : nullptr;
+    if (parentObject && parentObject->pGetShape())
+        _Quelm3DShapeAddChild(parentObject->pGetShape()->pGetNode(), node);
+    else
+        _Quelm3DAddShapeToScene(pGetCurrentScene(), node);
+    return shape;
+}
+
+void Quelm3DContainer::CreateShapeFromFile(char* file)
+{
+    // An own object made by InitShape is in no child list: it would be lost here.
+    if (m_pOwn3DObject && m_pOwn3DObject->pGetParentContainer() != this) {
+        delete m_pOwn3DObject;
+        m_pOwn3DObject = nullptr;
+    }
+    char empty[] = "";
+    m_pOwn3DObject = dynamic_cast<Quelm3DObject*>(InstantiateObjectEx(1, nullptr, empty, file, 1));
+}
+
+QuelmObject* Quelm3DContainer::InstantiateObjectEx(int kind, QuelmObject* after, char* title, char* file,
+                                                   unsigned long flags)
+{
+    // FIXME: the whole object interface of the view comes later; this is what a model
+    // read from a file needs: a child made by the factory, titled, with its file and shape.
+    QuelmInstantiationMgr* factory = pGetSessionMgr() ? pGetQuelmInstantiationMgr() : nullptr;
+    QuelmObject* object = factory ? factory->NewObject(kind, "", this, after) : nullptr;
+    if (!object)
+        return nullptr;
+    if (title && title[0])
+        object->SetTitle(title);
+    if (file && file[0])
+        object->SetFile(file);
+    object->SetStyleFlagOn(QUELM_STYLE_PLACED);
+    if (auto* world = dynamic_cast<Quelm3DObject*>(object))
+        world->InitShape(static_cast<unsigned int>(flags));
+    return object;
+}
+
+// FIXME: input, rendering, collision, proximity, viewpoints, inlines and VUE files come
+// with the other parts of the viewer; until then each answers with the least it needs:
+// input is passed on, nothing collides and nothing is queued.
+
+int Quelm3DContainer::HandleTimer(HWND, USHORT, TIMERPROC) { return 1; }
+int Quelm3DContainer::HandleLButtonDown(HWND, LONG, LONG, USHORT) { return 1; }
+int Quelm3DContainer::HandleRButtonDown(HWND, LONG, LONG, USHORT) { return 1; }
+int Quelm3DContainer::HandleLButtonUp(HWND, LONG, LONG, USHORT) { return 1; }
+int Quelm3DContainer::HandleRButtonUp(HWND, LONG, LONG, USHORT) { return 1; }
+int Quelm3DContainer::HandleMouseMove(HWND, LONG, LONG, USHORT) { return 1; }
+int Quelm3DContainer::HandleKeyDown(HWND, USHORT, LONG) { return 1; }
+int Quelm3DContainer::HandleKeyUp(HWND, USHORT, LONG) { return 1; }
+int Quelm3DContainer::HandleChar(HWND, USHORT, LONG) { return 1; }
+
+int Quelm3DContainer::RenderScene(Quelm3DScene* scene)
+{
+    Quelm3DCamera* camera = pGetCurrentCamera();
+    if (!scene || !camera || !m_bReadyToRender)
+        return 0;
+    camera->BeginUpdate(hwndGetPaintWindow());
+    camera->ClearViewport();
+    scene->RenderSceneHandle(camera->GetStereo());
+    camera->EndUpdate();
+    return 1;
+}
+
+void Quelm3DContainer::RenderChildren(unsigned int, HDC, RECT*) {}
+void Quelm3DContainer::AddToRenderList(QuelmObject*) {}
+void Quelm3DContainer::RemoveFromRenderList(QuelmObject*) {}
+Quelm3DContainer* Quelm3DContainer::pGetRenderContainer() { return this; }
+
+void Quelm3DContainer::LogonToServer() {}
+Quelm3DObject* Quelm3DContainer::CheckCollision(_Quelm3dPoint*, int) { return nullptr; }
+
+int Quelm3DContainer::Position3D(float x, float y, float z)
+{
+    return m_pOwn3DObject ? m_pOwn3DObject->Position3D(x, y, z) : 0;
+}
+
+int Quelm3DContainer::PositionAndShrinkWrap(float x, float y, float z, float sx, float sy, float sz)
+{
+    return m_pOwn3DObject ? m_pOwn3DObject->PositionAndShrinkWrap(x, y, z, sx, sy, sz) : 0;
+}
+
+int Quelm3DContainer::Translate(_Quelm3dTranslation* t, unsigned long combine, int local)
+{
+    return m_pOwn3DObject ? m_pOwn3DObject->Translate(t, combine, local) : 0;
+}
+
+int Quelm3DContainer::Scale(_Quelm3dScale* s, unsigned long combine, int local)
+{
+    return m_pOwn3DObject ? m_pOwn3DObject->Scale(s, combine, local) : 0;
+}
+
+int Quelm3DContainer::Rotate(_Quelm3dRotation* r, unsigned long combine, int local)
+{
+    return m_pOwn3DObject ? m_pOwn3DObject->Rotate(r, combine, local) : 0;
+}
+
+int Quelm3DContainer::RotateRPY(float a, float b, float c, unsigned long combine, int local)
+{
+    return m_pOwn3DObject ? m_pOwn3DObject->RotateRPY(a, b, c, combine, local) : 0;
+}
+
+int Quelm3DContainer::TransformByMatrix(_Quelm3dMatrix* m, unsigned long combine)
+{
+    return m_pOwn3DObject ? m_pOwn3DObject->TransformByMatrix(m, combine) : 0;
+}
+
+int Quelm3DContainer::TransformByIdentity() { return m_pOwn3DObject ? m_pOwn3DObject->TransformByIdentity() : 0; }
+
+int Quelm3DContainer::SetVertices(unsigned long count, float* v)
+{
+    return m_pOwn3DObject ? m_pOwn3DObject->SetVertices(count, v) : 0;
+}
+
+int Quelm3DContainer::GetVertices(unsigned long count, float* v)
+{
+    return m_pOwn3DObject ? m_pOwn3DObject->GetVertices(count, v) : 0;
+}
+
+unsigned long Quelm3DContainer::GetNumVertices() { return m_pOwn3DObject ? m_pOwn3DObject->GetNumVertices() : 0; }
+
+int Quelm3DContainer::Spin(float x, float y, float z, unsigned long d, int mode)
+{
+    return m_pOwn3DObject ? m_pOwn3DObject->Spin(x, y, z, d, mode) : 0;
+}
+
+int Quelm3DContainer::Animate(char* text) { return m_pOwn3DObject ? m_pOwn3DObject->Animate(text) : 0; }
+
+void Quelm3DContainer::ResetUVMatrix()
+{
+    if (m_pOwn3DObject)
+        m_pOwn3DObject->ResetUVMatrix();
+}
+
+int Quelm3DContainer::UVScale(float su, float sv, float cu, float cv, unsigned long combine)
+{
+    return m_pOwn3DObject ? m_pOwn3DObject->UVScale(su, sv, cu, cv, combine) : 0;
+}
+
+int Quelm3DContainer::UVRotate(float angle, float cu, float cv, unsigned long combine)
+{
+    return m_pOwn3DObject ? m_pOwn3DObject->UVRotate(angle, cu, cv, combine) : 0;
+}
+
+int Quelm3DContainer::UVTranslate(float tu, float tv, unsigned long combine)
+{
+    return m_pOwn3DObject ? m_pOwn3DObject->UVTranslate(tu, tv, combine) : 0;
+}
+
+Quelm3DViewPoint* Quelm3DContainer::CreateViewPoint()
+{
+    QuelmInstantiationMgr* factory = pGetSessionMgr() ? pGetQuelmInstantiationMgr() : nullptr;
+    return factory ? dynamic_cast<Quelm3DViewPoint*>(
+                         factory->NewObjectEx(kSceneKind, "", m_pViewPoints, nullptr, kViewPointSubtype))
+                   : nullptr;
+}
+
+int Quelm3DContainer::GoToViewPoint(Quelm3DViewPoint*, int) { return 0; }
+int Quelm3DContainer::ComputeDefaultViewPoint(Quelm3DViewPoint*) { return 0; }
+HMENU Quelm3DContainer::CreateViewPointMenu(HMENU menu) { return menu; }
+void Quelm3DContainer::HandleInitMenu(HMENU) {}
+
+Quelm3dHandle Quelm3DContainer::TextureMe(const char* file, const char* key, void* a, void* b)
+{
+    return m_pOwn3DObject ? m_pOwn3DObject->TextureMe(file, key, a, b) : 0;
+}
+
+int Quelm3DContainer::Texturize(const char* file, const char* name)
+{
+    return m_pOwn3DObject ? m_pOwn3DObject->Texturize(file, name) : 0;
+}
+
+void* Quelm3DContainer::CreateSprite(const char* file, const char* key, void* a, void* b)
+{
+    return m_pOwn3DObject ? m_pOwn3DObject->CreateSprite(file, key, a, b) : nullptr;
+}
+
+int Quelm3DContainer::ChangeDrawMode(Quelm3dDrawMode mode)
+{
+    return m_pOwn3DObject ? m_pOwn3DObject->ChangeDrawMode(mode) : 1;
+}
+
+int Quelm3DContainer::ChangeShadingMode(Quelm3dLightSampling mode)
+{
+    return m_pOwn3DObject ? m_pOwn3DObject->ChangeShadingMode(mode) : 1;
+}
+
+int Quelm3DContainer::ChangeTransparency(float transparency)
+{
+    return m_pOwn3DObject ? m_pOwn3DObject->ChangeTransparency(transparency) : 1;
+}
+
+int Quelm3DContainer::ChangeAxisAlignment(Quelm3dAxisAlignment alignment)
+{
+    return m_pOwn3DObject ? m_pOwn3DObject->ChangeAxisAlignment(alignment) : 1;
+}
+
+int Quelm3DContainer::GetBBox(float* minX, float* minY, float* minZ, float* maxX, float* maxY, float* maxZ,
+                              int shapeOnly)
+{
+    return m_pOwn3DObject ? m_pOwn3DObject->GetBBox(minX, minY, minZ, maxX, maxY, maxZ, shapeOnly) : 0;
+}
+
+int Quelm3DContainer::GetBBoxSize(float* x, float* y, float* z, int shapeOnly)
+{
+    return m_pOwn3DObject ? m_pOwn3DObject->GetBBoxSize(x, y, z, shapeOnly) : 0;
+}
+
+int Quelm3DContainer::GetBBoxCenter(float* x, float* y, float* z, int shapeOnly)
+{
+    return m_pOwn3DObject ? m_pOwn3DObject->GetBBoxCenter(x, y, z, shapeOnly) : 0;
+}
+
+int Quelm3DContainer::HideObject() { return m_pOwn3DObject ? m_pOwn3DObject->HideObject() : 0; }
+int Quelm3DContainer::ShowObject() { return m_pOwn3DObject ? m_pOwn3DObject->ShowObject() : 0; }
+
+int Quelm3DContainer::AddToProximity(int, float, float, float) { return 0; }
+int Quelm3DContainer::AddToProximityLOD(float, float, float) { return 0; }
+int Quelm3DContainer::AddToCache(int, int) { return 0; }
+
+Quelm3DContainer* Quelm3DContainer::AddInlineObject(char*, char*, Quelm3DContainer*, float, float, float, float, float,
+                                                    float, float, float, float, int)
+{
+    return nullptr;
+}
+
+QuelmObject* Quelm3DContainer::pGetObjectToReport()
+{
+    if (nGetTitleStrIndex() != 0)
+        return this;
+    Quelm3DContainer* parent = ParentView();
+    return parent ? parent->pGetObjectToReport() : nullptr;
+}
+
+void Quelm3DContainer::ApplyVUE(QuelmStream*, LONG, LONG, int, int) {}

@@ -2,10 +2,15 @@
 
 #include <cstring>
 #include <initializer_list>
+#include <new>
 
 #include "kit/QuelmLibrary.h"
 #include "kit/QuelmResourceMgr.h"
+#include "kit/QuelmTextMgr.h"
 #include "render3d/Quelm3DAPI.h"
+#include "world3d/Quelm3DSoundMgr.h"
+#include "world3d/QuelmTextureMgr.h"
+#include "world3d/QuelmVRML.h"
 
 Quelm3DExtensionMgr::Quelm3DExtensionMgr(QuelmSessionMgr* manager)
     : QuelmExtensionMgr(manager)
@@ -22,14 +27,24 @@ Quelm3DExtensionMgr::Quelm3DExtensionMgr(QuelmSessionMgr* manager)
     GetPrivateProfileStringA("MultiUser", "Avatar", "feathers.gz", m_szAvatar, 1024, ini);
     m_szAvatar[1023] = '\0';
 
+    m_nHudMode = QUELM3D_DEFAULT_HUDMODE;
+    m_nNavigationMode = QUELM3D_DEFAULT_NAVIGATIONMODE;
+    m_nClassFlags = QUELM3D_DEFAULT_CLASSFLAGS;
+    m_nOptions = QUELM3D_DEFAULT_OPTIONS;
+
     m_hRendererContext = _Quelm3DInit(m_nEmbedded, 0, &m_nRendererStart);
 }
 
 Quelm3DExtensionMgr::~Quelm3DExtensionMgr()
 {
-    // FIXME: the texture, 3D-text and 3D-sound managers are created and deleted here
-    // once they exist.
+    delete m_pTextureMgr;
+    m_pTextureMgr = nullptr;
+    delete m_pTextMgr;
+    m_pTextMgr = nullptr;
+    delete m_p3DSoundMgr;
+    m_p3DSoundMgr = nullptr;
     _Quelm3DUninit(m_hRendererContext);
+    UnInitVRML();
     for (HBITMAP* bitmap : {&m_hParseOn, &m_hParseOff, &m_hRenderOn, &m_hRenderOff}) {
         if (*bitmap)
             DeleteObject(*bitmap);
@@ -39,6 +54,14 @@ Quelm3DExtensionMgr::~Quelm3DExtensionMgr()
 
 void Quelm3DExtensionMgr::LoadResources()
 {
+    QuelmSessionMgr* manager = pGetSessionMgr();
+    if (!m_pTextureMgr)
+        m_pTextureMgr = new (std::nothrow) QuelmTextureMgr(manager);
+    if (!m_pTextMgr)
+        m_pTextMgr = new (std::nothrow) QuelmTextMgr(manager);
+    if (!m_p3DSoundMgr)
+        m_p3DSoundMgr = new (std::nothrow) Quelm3DSoundMgr(manager);
+
     // The bitmaps are loaded again on every call; the earlier ones are released.
     HINSTANCE module = QkGetKitModule();
     struct {
@@ -51,6 +74,8 @@ void Quelm3DExtensionMgr::LoadResources()
             DeleteObject(entry.bitmap);
         entry.bitmap = LoadBitmapA(module, entry.name);
     }
+    if (m_pTextMgr)
+        m_pTextMgr->LoadFonts();
     QuelmExtensionMgr::LoadResources();
 }
 
