@@ -176,6 +176,9 @@ public:
     virtual char bGetDisplayStatus() { return 0; }
     virtual QuelmObject* AddHandler(const char* title);
 
+    // Selection: the object alone selected and focused; with act, opened as a click opens.
+    virtual void SelectSingleObject(QuelmObject* object, int act, int scroll);
+
     // Selection, focus and viewport bookkeeping.
     QuelmObject* pSetCurrentObject(QuelmObject* o) { return m_currentObject = o; }
     QuelmObject* pGetCurrentObject() const { return m_currentObject; }

@@ -16,7 +16,20 @@ public:
     QuelmObject* pSetDraggedObject(QuelmObject* object) { return m_pDraggedObject = object; }
     QuelmObject* pGetDraggedObject() const { return m_pDraggedObject; }
 
+    // The drag under way: 0 idle, 1 dragging.
+    int nSetDragState(int state) { return m_nDragState = state; }
+    int nGetDragState() const { return m_nDragState; }
+    // The object pressed before a drag starts.
+    QuelmObject* pSetDragCandidate(QuelmObject* object) { return m_pDragCandidate = object; }
+    QuelmObject* pGetDragCandidate() const { return m_pDragCandidate; }
+
+    // The messages of a kit window while a drag is under way, and the file-drag
+    // messages while none is; the base answers 0 to all of them.
+    virtual LRESULT MessageProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
 private:
     QuelmContainer* m_pClipboardContainer = nullptr;
     QuelmObject* m_pDraggedObject = nullptr;
+    QuelmObject* m_pDragCandidate = nullptr;
+    int m_nDragState = 0;
 };

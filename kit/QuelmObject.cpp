@@ -8,10 +8,12 @@
 #include "kit/DynArray.h"
 #include "kit/QuelmContainer.h"
 #include "kit/QuelmContainerMgr.h"
+#include "kit/QuelmDragDropMgr.h"
 #include "kit/QuelmResourceMgr.h"
 #include "kit/QuelmSessionMgr.h"
 #include "kit/QuelmStream.h"
 #include "kit/QuelmStringCache.h"
+#include "kit/QuelmWindowProc.h"
 #include "kit/QuelmXImageCache.h"
 #include "world3d/QuelmMultiMediaMgr.h"
 
@@ -112,6 +114,11 @@ QuelmObject::~QuelmObject()
         if (containers->GetCapture() == this)
             containers->ReleaseCapture();
     }
+    if (QuelmDragDropMgr* drags = pGetSessionMgr() ? pGetQuelmDragDropMgr() : nullptr) {
+        if (drags->pGetDragCandidate() == this)
+            drags->pSetDragCandidate(nullptr);
+    }
+    QkForgetObjectWindows(this);
 
     if (parent) {
         if (parent->pGetFirstObjectSelected() == this)
@@ -241,12 +248,6 @@ void QuelmObject::AbsorbAttributes(QuelmObject* source, int flag)
 QuelmObject* QuelmObject::Clone(QuelmContainer* parent, QuelmObject* after)
 {
     return new (std::nothrow) QuelmObject(this, parent, after, pGetSessionMgr());
-}
-
-LRESULT QuelmObject::MessageProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    // FIXME: the object's own message handling is not built yet.
-    return DefWindowProcA(window, message, wParam, lParam);
 }
 
 // Strings.
@@ -528,11 +529,9 @@ void QuelmObject::GetObjectMenuFile(char* buffer)
 int QuelmObject::nGetObjectMenuID() { return 107; }
 
 // Operations that a plain object does not carry out.
-void QuelmObject::Open(int, int, int, int, RECT*) {}
 QuelmContainer* QuelmObject::OpenInContainer(int, int, int, int, RECT*, QuelmContainer*) { return nullptr; }
 void QuelmObject::Close() {}
 QuelmObject* QuelmObject::Manipulate() { return nullptr; }
-QuelmObject* QuelmObject::OpenObjectMenu(char*, int, int, int) { return nullptr; }
 QuelmObject* QuelmObject::OpenObjectNotebook(char*, QuelmContainer*, RECT*) { return nullptr; }
 void QuelmObject::EditTitle() {}
 void QuelmObject::EditProperties() {}

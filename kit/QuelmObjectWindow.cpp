@@ -87,8 +87,6 @@ void QuelmObject::Paint(int, HDC, RECT*)
     // FIXME: drawing a plain object into its container comes with object painting.
 }
 
-void QuelmObject::Print() {}
-
 void QuelmObject::AssignImage()
 {
     // FIXME: icons and thumbnails are not yet taken from the image cache.
