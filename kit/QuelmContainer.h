@@ -18,6 +18,12 @@ constexpr ULONG QK_CONTAINER_FRAME = 0x4;
 
 class QuelmContainer;
 
+// Compare function of Qsort: non-zero when a must come before b; a strict order.
+typedef int (*QuelmSortCompare)(void* a, void* b);
+
+// Sorts the sibling list from first to its last sibling by relinking the objects.
+QK_EXPORT void Qsort(QuelmObject* first, QuelmSortCompare compare);
+
 // The object as a container, or null: decided by the class it was made as, never by
 // the container bit of a class ID that a file or a caller may have set.
 QK_EXPORT QuelmContainer* QkAsContainer(QuelmObject* object);
@@ -175,6 +181,9 @@ public:
     virtual void bSetDisplayStatusOff() {}
     virtual char bGetDisplayStatus() { return 0; }
     virtual QuelmObject* AddHandler(const char* title);
+
+    // Sorts the children by the sort type; the argument has no effect.
+    virtual void SortChildren(int unused);
 
     // Selection: the object alone selected and focused; with act, opened as a click opens.
     virtual void SelectSingleObject(QuelmObject* object, int act, int scroll);
