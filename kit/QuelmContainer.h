@@ -182,6 +182,14 @@ public:
     virtual char bGetDisplayStatus() { return 0; }
     virtual QuelmObject* AddHandler(const char* title);
 
+    // Greys (gray non-zero) or ungreys the object with the control ID and repaints it;
+    // 0 when no object has it.
+    virtual int GrayChildState(unsigned int controlID, int gray);
+    // The font number the container should use, made in the font manager; the font
+    // field is not changed.
+    virtual int GetRecommendedFontForContainer();
+    virtual HBRUSH GetRecommendedBackgroundBrushForContainer();
+
     // Sorts the children by the sort type; the argument has no effect.
     virtual void SortChildren(int unused);
 
