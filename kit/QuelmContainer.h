@@ -182,6 +182,26 @@ public:
     virtual char bGetDisplayStatus() { return 0; }
     virtual QuelmObject* AddHandler(const char* title);
 
+    // The container window's message procedure.
+    LRESULT MessageProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
+
+    // Windows. The container's own window by its window type (not for style bit 0x100),
+    // the windows of its descendants, and a new window elsewhere for a floated container.
+    void CreateObjectWindow(HWND parent, DWORD style, void* createParam) override;
+    virtual void CreateChildObjectWindows(HWND parent, DWORD style, void* createParam);
+    virtual void FloatObjectWindow(int positionMethod, RECT* area, HWND parentWindow, DWORD style);
+    virtual void SetObjectWindowText(char* text);
+    // Cell size and column and row counts for a view type and a position method.
+    virtual void GetRecommendedCellArea(RECT* cell, int& columns, int& rows, int positionMethod, int viewType,
+                                        int showIcons, int showText);
+    virtual void GetRecommendedMargins(int& left, int& top, int& right, int& bottom, int viewType);
+    // One rectangle shared by all containers, overwritten by the next call; -1 arguments
+    // take the container's own values.
+    virtual RECT* rcGetRecommendedImageArea(int positionMethod, RECT* base, int viewType, int showIcons, int showText);
+    // Lays the children out for the view type and sets the scroll ranges.
+    virtual void ArrangeChildren(int force, int columns, int cellWidth, int cellHeight);
+    virtual void SetObjectWindowScrollBars();
+
     // Greys (gray non-zero) or ungreys the object with the control ID and repaints it;
     // 0 when no object has it.
     virtual int GrayChildState(unsigned int controlID, int gray);

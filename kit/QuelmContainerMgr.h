@@ -32,6 +32,10 @@ public:
     void SetOnLeftButtonDownObject(QuelmObject* object) { m_pLeftButtonDownObject = object; }
     QuelmObject* GetOnLeftButtonDownObject() const { return m_pLeftButtonDownObject; }
 
+    // The container of a kit window (window word 0 of the kit's classes); null for any
+    // other window, and for a kit window whose object is not a container.
+    QuelmContainer* ContainerFromWindow(HWND window);
+
     int nSetMaxCachedContainers(int count) { return m_nMaxCachedContainers = count; }
     int nGetMaxCachedContainers() const { return m_nMaxCachedContainers; }
     int nIncrementContainerCount() { return ++m_nContainerCount; }
