@@ -32,3 +32,12 @@ void QuelmContainer::SelectSingleObject(QuelmObject* object, int, int)
         object->SetRequestFlagOn(0x40);
     }
 }
+
+QuelmObject* QuelmContainer::GetSelection()
+{
+    for (QuelmObject* child = pGetFirstChild(); child; child = child->pGetNextSibling()) {
+        if (child->nGetState() & QUELM_STATE_SELECTED)
+            return child;
+    }
+    return nullptr;
+}

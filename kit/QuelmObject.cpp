@@ -502,13 +502,6 @@ int QuelmObject::AmIOperable(int operations)
     return static_cast<int>(static_cast<UINT>(operations) & m_uRestrictedOp & QUELM_RESTRICT_KNOWNMASK);
 }
 
-void QuelmObject::TerminatePaintRequest() { m_uRequest &= ~QUELM_REQUEST_PAINTMASK; }
-
-void QuelmObject::RequestPaint(UINT request, int, HDC, RECT*)
-{
-    // FIXME: painting the request comes with object painting; the bits are recorded.
-    m_uRequest |= request;
-}
 
 // Placeholders: the plain object has no drive, field or container of its own.
 int QuelmObject::nSetDriveNumber(int) { return 0; }
@@ -558,7 +551,11 @@ void QuelmObject::MouseLeave(HWND, LONG, LONG, USHORT) {}
 void QuelmObject::SetDataObject(QuelmObject*) {}
 void QuelmObject::CheckProximity() {}
 void QuelmObject::CheckAnimator() {}
-int QuelmObject::RenderCFText(HGLOBAL&) { return 0; }
+int QuelmObject::RenderCFText(HGLOBAL& handle)
+{
+    handle = nullptr;
+    return 0;
+}
 void QuelmObject::RenderTip(char*, int) {}
 int QuelmObject::CreateTargetFileFromSource(char*, QuelmContainer*) { return 0; }
 int QuelmObject::HandleTitleClash(QuelmContainer*, char*, int) { return 0; }
