@@ -85,7 +85,10 @@ void QuelmObject::Position(int x, int y)
             title.top = ih > 20 ? y + ih / 2 - lineHeight / 2 : y;
             title.bottom = ih > 20 && view != 4 ? title.top + lineHeight : title.top + cellHeight;
             title.left = view == 9 ? x : image.right + 3;
-            title.right = (view == 4 || view == 16) ? image.left + iconCell - 5 : clientWidth - parent->nGetRightMargin();
+            if (view == 4 || view == 16)
+                title.right = image.left + iconCell - 5;
+            else if (view != 14 && view != 23)
+                title.right = clientWidth - parent->nGetRightMargin();
         }
     }
 
@@ -95,6 +98,11 @@ void QuelmObject::Position(int x, int y)
     HDC dc = GetDC(nullptr);
     if (dc) {
         HGDIOBJ previous = SelectObject(dc, fonts ? fonts->hGetFont(font) : nullptr);
+        if (view == 14 || view == 23) {
+            SIZE size{};
+            GetTextExtentPoint32A(dc, buffer, static_cast<int>(std::strlen(buffer)), &size);
+            title.right = title.left + static_cast<WORD>(size.cx) + 2;
+        }
         if ((view == 3 || view == 22) && text != 2) {
             SIZE size{};
             GetTextExtentPoint32A(dc, buffer, static_cast<int>(std::strlen(buffer)), &size);
