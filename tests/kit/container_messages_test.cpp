@@ -1,3 +1,4 @@
+#include <win32/testing_gdi.h>
 #include <win32/testing_ui.h>
 
 #include <string>
@@ -136,6 +137,20 @@ TEST_F(ContainerMessages, PaintingDirectAndDoubleBuffered)
     InvalidateRect(window, nullptr, FALSE);
     UpdateWindow(window);
     EXPECT_TRUE(container->modes.empty());
+}
+
+TEST_F(ContainerMessages, BackgroundsThatFillNothingLeaveNoStalePixels)
+{
+    for (int type : {13, 14, 17}) {
+        container->nSetBackgroundType(type);
+        container->nSetBackgroundColor(type == 14 ? 4 : 2);
+        container->Paint(9, nullptr, nullptr);
+        UpdateWindow(window);
+        POINT at{20, 20};
+        ClientToScreen(window, &at);
+        EXPECT_EQ(Win32TestGetScreenPixel(at.x, at.y), resources->GetBrushColor(container->nGetBackgroundColor()))
+            << "background type " << type;
+    }
 }
 
 TEST_F(ContainerMessages, HorizontalScrollSteps)

@@ -440,3 +440,85 @@ TEST_F(Background, ShowKeepsChildrenHiddenOnTheirOwn)
 }
 
 }  // namespace
+
+namespace {
+
+class Counting : public QuelmObject {
+public:
+    using QuelmObject::QuelmObject;
+    void Render(int mode, HDC dc, RECT* rect) override
+    {
+        modes.push_back(mode);
+        QuelmObject::Render(mode, dc, rect);
+    }
+    std::vector<int> modes;
+};
+
+TEST_F(Background, ListViewsPaintOnlyTheRowsInTheRectangle)
+{
+    container->nSetViewType(3);
+    std::vector<Counting*> rows;
+    for (int i = 0; i < 6; ++i) {
+        auto* row = new Counting(267, container, nullptr, manager);
+        RECT image{5, i * 20, 25, i * 20 + 20};
+        RECT title{28, i * 20, 200, i * 20 + 20};
+        row->rcSetImageArea(&image);
+        row->rcSetTitleArea(&title);
+        rows.push_back(row);
+    }
+    RECT paint{0, 25, 300, 45};
+    container->pSetFirstObjectInViewPort(nullptr);
+    container->nSetVscrollPos(1);  // keeps the viewport list as set
+    container->nSetVscrollPos(0);
+    container->pSetFirstObjectInViewPort(rows[1]);
+    container->RenderChildren(0, memory, &paint, 0);
+    // Rows 1 and 2 meet the rectangle; row 3 is examined and ends the walk.
+    EXPECT_TRUE(rows[0]->modes.empty());
+    EXPECT_EQ(rows[1]->modes, (std::vector<int>{0}));
+    EXPECT_EQ(rows[2]->modes, (std::vector<int>{0}));
+    EXPECT_TRUE(rows[3]->modes.empty());
+    EXPECT_TRUE(rows[4]->modes.empty());
+
+    // Without a rectangle the scrolled client rectangle of the paint window is used.
+    HWND window = NewWindow();
+    container->hwndSetObject(window);
+    for (Counting* row : rows)
+        row->modes.clear();
+    container->nSetVscrollPos(60);
+    container->pSetFirstObjectInViewPort(rows[3]);
+    container->RenderChildren(0, memory, nullptr, 0);
+    EXPECT_TRUE(rows[2]->modes.empty());
+    EXPECT_FALSE(rows[3]->modes.empty());
+    EXPECT_FALSE(rows[5]->modes.empty());
+
+    // A child with a window of its own, or hidden, is never drawn by the container.
+    for (Counting* row : rows)
+        row->modes.clear();
+    container->nSetViewType(2);
+    container->nSetVscrollPos(0);
+    rows[0]->SetStateFlagOn(QUELM_STATE_NOTSHOWN);
+    container->RenderChildren(0, memory, nullptr, 0);
+    EXPECT_TRUE(rows[0]->modes.empty());
+    EXPECT_EQ(rows[1]->modes, (std::vector<int>{0}));
+    container->hwndSetObject(nullptr);
+    DestroyWindow(window);
+}
+
+TEST_F(Background, ImageOrTitleAloneAsTheRectangleMeetsThem)
+{
+    container->nSetViewType(2);
+    auto* child = new Counting(267, container, nullptr, manager);
+    RECT image{10, 10, 50, 50};
+    RECT title{0, 53, 60, 70};
+    child->rcSetImageArea(&image);
+    child->rcSetTitleArea(&title);
+    RECT top{0, 0, 100, 30};
+    RECT bottom{0, 60, 100, 80};
+    RECT both{0, 0, 100, 100};
+    container->RenderChildren(1, memory, &top, 0);
+    container->RenderChildren(1, memory, &bottom, 0);
+    container->RenderChildren(1, memory, &both, 0);
+    EXPECT_EQ(child->modes, (std::vector<int>{1 | 0x2, 1 | 0x4, 1}));
+}
+
+}  // namespace
