@@ -594,7 +594,12 @@ int QuelmContainer::RenderDefaultChildTitle(QuelmObject* child, int, HDC dc, REC
             const bool left = method == 4 || method == 8;
             selectFont(left ? (selected ? 22 : 20) : (selected ? 23 : 21));
             r.bottom += 3;
-            DrawTextA(dc, text.c_str(), -1, &r, DT_SINGLELINE | DT_BOTTOM);
+            // Turned text is laid out along its own baseline: up the strip from the
+            // bottom for the left edge, down from the top for the right edge.
+            if (left)
+                TextOutA(dc, r.left + 2, r.bottom - 13, text.c_str(), static_cast<int>(text.size()));
+            else
+                TextOutA(dc, r.right - 2, r.top + 10, text.c_str(), static_cast<int>(text.size()));
         } else if (view == 16) {
             selectFont(static_cast<signed char>(nGetFont()));
             r.right -= 2;

@@ -16,9 +16,9 @@ void QuelmObject::GetStartingPosition(POINT* point)
     point->y = m_rcImageArea.top;
 }
 
-// FIXME: the free-cell search of new objects, the details columns and the vertical
-// palette labels come with the positioning rules; this places images and titles for
-// the icon, list, tree, tab and text views.
+// FIXME: the free-cell search of new objects and the details columns come with the
+// positioning rules; this places images and titles for the icon, list, tree, tab,
+// palette and text views.
 void QuelmObject::Position(int x, int y)
 {
     QuelmContainer* parent = pGetParentContainer();
@@ -62,7 +62,26 @@ void QuelmObject::Position(int x, int y)
         if (view == 14)
             image.bottom = image.top + cellHeight;
     } else if (icons == 0 && (view == 11 || view == 16)) {
-        image = RECT{x, y, x + 95, y + lineHeight + 10};
+        const int method = parent->nGetPositionMethod();
+        if (method == 4 || method == 8 || method == 5 || method == 9) {
+            // Vertical labels: as high as the title is wide in the rotated bold font.
+            char label[1024];
+            GetTitle(label);
+            int labelWidth = 0;
+            if (fonts)
+                fonts->MakeQuelmFont(nullptr, 22, 0, 0, 0, 0, 0);
+            if (HDC dc = GetDC(nullptr)) {
+                HGDIOBJ previous = SelectObject(dc, fonts ? fonts->hGetFont(22) : nullptr);
+                SIZE size{};
+                GetTextExtentPoint32A(dc, label, static_cast<int>(std::strlen(label)), &size);
+                labelWidth = static_cast<WORD>(size.cx);
+                SelectObject(dc, previous);
+                ReleaseDC(nullptr, dc);
+            }
+            image = RECT{x, y, x + lineHeight + 10, y + labelWidth + 20};
+        } else {
+            image = RECT{x, y, x + 95, y + lineHeight + 10};
+        }
     } else if (icons == 0) {
         image = RECT{x, y, -1, -1};
     }

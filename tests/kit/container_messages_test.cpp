@@ -153,6 +153,80 @@ TEST_F(ContainerMessages, BackgroundsThatFillNothingLeaveNoStalePixels)
     }
 }
 
+TEST_F(ContainerMessages, AnErasingInvalidationIsPaintedBeforeANonErasingOne)
+{
+    QuelmObject* child = NewChild(container, "child");
+    RECT first{0, 0, 40, 40};
+    RECT second{50, 50, 90, 90};
+    container->modes.clear();
+    child->InvalidateObjectWindow(&first, 1);
+    EXPECT_TRUE(container->modes.empty());
+    child->InvalidateObjectWindow(&second, 0);
+    EXPECT_EQ(container->modes.size(), 1u);
+    child->InvalidateObjectWindow(&first, 0);
+    EXPECT_EQ(container->modes.size(), 1u);
+    // Deferred painting holds the update back.
+    child->InvalidateObjectWindow(&first, 1);
+    container->DeferPaint();
+    child->InvalidateObjectWindow(&second, 0);
+    EXPECT_EQ(container->modes.size(), 1u);
+}
+
+TEST_F(ContainerMessages, DetailFieldsFollowTheHeaderColumns)
+{
+    struct Fields : QuelmObject {
+        using QuelmObject::QuelmObject;
+        void RenderField(char specifier, RECT field, int, HDC, RECT*) override
+        {
+            seen.push_back({specifier, field});
+        }
+        std::vector<std::pair<char, RECT>> seen;
+    };
+    struct Column : QuelmObject {
+        using QuelmObject::QuelmObject;
+        char cGetFieldSpecifier() override { return m_specifier; }
+        char cSetFieldSpecifier(char specifier) override { return m_specifier = specifier; }
+        char m_specifier = 0;
+    };
+    QuelmContainer* header = NewContainer();
+    header->nSetViewType(19);
+    auto column = [&](char specifier, int left, int right, bool shown) {
+        QuelmObject* c = new Column(267, header, nullptr, manager);
+        c->cSetFieldSpecifier(specifier);
+        RECT area{left, 0, right, 20};
+        c->rcSetImageArea(&area);
+        if (!shown)
+            c->SetStateFlagOn(QUELM_STATE_NOTSHOWN);
+    };
+    column(1, 0, 100, true);
+    column(3, 100, 160, true);
+    column(0, 160, 200, true);
+    column(4, 200, 260, false);
+    column(5, 260, 320, true);
+    container->pSetConnectedContainer(header);
+    container->nSetShowText(2);
+    auto* row = new Fields(267, container, nullptr, manager);
+    RECT title{24, 30, 300, 48};
+    row->rcSetTitleArea(&title);
+    row->nSetRequest(0x4);
+    HDC dc = GetDC(window);
+    row->RenderTitle(0, dc, nullptr);
+    ReleaseDC(window, dc);
+    // Only the header's window converts points; a header without one keeps them.
+    ASSERT_EQ(row->seen.size(), 3u);
+    EXPECT_EQ(row->seen[0].first, 1);
+    EXPECT_EQ(row->seen[0].second.left, 24 + 1);
+    EXPECT_EQ(row->seen[0].second.right, 100 - 10);
+    EXPECT_EQ(row->seen[0].second.top, 30);
+    EXPECT_EQ(row->seen[0].second.bottom, 48);
+    EXPECT_EQ(row->seen[1].first, 3);
+    EXPECT_EQ(row->seen[1].second.left, 101);
+    EXPECT_EQ(row->seen[1].second.right, 150);
+    EXPECT_EQ(row->seen[2].first, 5);
+    container->pSetConnectedContainer(nullptr);
+    delete header;
+}
+
 TEST_F(ContainerMessages, HorizontalScrollSteps)
 {
     struct Case {

@@ -144,6 +144,7 @@ TEST_F(ContainerPaint, EachViewTypeAsAPicture)
         {"large_icons", 2, 2, 1, 2}, {"small_icons", 2, 1, 1, 2}, {"list", 3, 1, 1, 2},
         {"tree", 14, 1, 1, 2},       {"tabs", 11, 0, 1, 2},       {"palette", 16, 0, 1, 2},
         {"text", 9, 0, 1, 2},        {"auto_arrange", 5, 2, 1, 2}, {"notebook", 4, 2, 1, 2},
+        {"tabs_docked_left", 11, 0, 1, 4}, {"tabs_docked_right", 11, 0, 1, 5},
     };
     QuelmObject* folder = Child("Folder", "QUELMFOLDER");
     QuelmObject* report = Child("Report.txt", "QUELMDATA", 1);
