@@ -1,5 +1,6 @@
 #include <win32/testing_gdi.h>
 #include <win32/testing_ui.h>
+#include <win32/testing_user.h>
 
 #include <string>
 #include <vector>
@@ -225,6 +226,27 @@ TEST_F(ContainerMessages, DetailFieldsFollowTheHeaderColumns)
     EXPECT_EQ(row->seen[2].first, 5);
     container->pSetConnectedContainer(nullptr);
     delete header;
+}
+
+TEST_F(ContainerMessages, CursorOfTheObjectUnderThePointer)
+{
+    struct Pointing : QuelmObject {
+        using QuelmObject::QuelmObject;
+        HCURSOR hGetObjectCursor() override { return LoadCursorA(nullptr, IDC_HAND); }
+    };
+    auto* child = new Pointing(267, container, nullptr, manager);
+    RECT image{10, 10, 50, 50};
+    child->rcSetImageArea(&image);
+    POINT over{20, 20};
+    ClientToScreen(window, &over);
+    SetCursorPos(over.x, over.y);
+    SetCursor(LoadCursorA(nullptr, IDC_ARROW));
+    ASSERT_EQ(Send(WM_NCHITTEST, 0, MAKELPARAM(over.x, over.y)), HTCLIENT);
+    // A window handle with bit 0 set answers at once.
+    EXPECT_EQ(Send(WM_SETCURSOR, 0x5, MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)), 0);
+    EXPECT_EQ(GetCursor(), LoadCursorA(nullptr, IDC_ARROW));
+    EXPECT_EQ(Send(WM_SETCURSOR, reinterpret_cast<WPARAM>(window), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)), 0);
+    EXPECT_EQ(GetCursor(), LoadCursorA(nullptr, IDC_HAND));
 }
 
 TEST_F(ContainerMessages, HorizontalScrollSteps)

@@ -162,6 +162,32 @@ TEST_F(ContainerWindows, OwnWindowBitAndAttachingAStoredWindow)
     EXPECT_EQ(dialog->hwndGetObject(), nullptr);
 }
 
+class DialogWindows : public ContainerWindows {
+protected:
+    HINSTANCE Instance() override { return GetModuleHandleA(nullptr); }
+};
+
+TEST_F(DialogWindows, ADialogPageBecomesAPlainChildWindow)
+{
+    QuelmContainer* parent = Make(3);
+    parent->hwndSetObject(host);
+    QuelmContainer* page = Make(7, parent);
+    page->SetParams(const_cast<char*>("ContainerPage"));
+    page->CreateObjectWindow(nullptr, 0, nullptr);
+    HWND dialog = page->hwndGetObject();
+    ASSERT_TRUE(IsWindow(dialog));
+    EXPECT_EQ(static_cast<DWORD>(GetWindowLongA(dialog, GWL_STYLE)), static_cast<DWORD>(WS_CHILD | WS_VISIBLE));
+    EXPECT_FALSE(GetWindowLongA(dialog, GWL_EXSTYLE) & WS_EX_ACCEPTFILES);
+    RECT r{};
+    GetWindowRect(dialog, &r);
+    EXPECT_EQ(r.right - r.left, 100);
+    EXPECT_EQ(r.bottom - r.top, 70);
+    EXPECT_NE(GetDlgItem(dialog, 102), nullptr);
+    page->RemoveFromLinkedList();
+    made.push_back(page);
+    parent->hwndSetObject(nullptr);
+}
+
 TEST_F(ContainerWindows, NoTitlebarForTheApplicationContainer)
 {
     preferences->SetNoTitlebar(1);
