@@ -18,6 +18,24 @@ constexpr ULONG QK_CONTAINER_FRAME = 0x4;
 
 class QuelmContainer;
 
+// The timer of a file search that fills a container in slices; registered by the layer
+// that makes the searches.
+typedef int (*QuelmFindTimerReader)(QuelmFind* find);
+QK_EXPORT void QkRegisterFindTimerReader(QuelmFindTimerReader reader);
+
+// The object under a point of a container, and whether the point is on its image or title.
+struct OBJECTFROMPOINTSTRUCT {
+    QuelmObject* object;
+    int32_t onImage;
+    int32_t onTitle;
+};
+
+// Compare function of Qsort: non-zero when a must come before b; a strict order.
+typedef int (*QuelmSortCompare)(void* a, void* b);
+
+// Sorts the sibling list from first to its last sibling by relinking the objects.
+QK_EXPORT void Qsort(QuelmObject* first, QuelmSortCompare compare);
+
 // The object as a container, or null: decided by the class it was made as, never by
 // the container bit of a class ID that a file or a caller may have set.
 QK_EXPORT QuelmContainer* QkAsContainer(QuelmObject* object);
@@ -201,6 +219,73 @@ public:
     virtual char bGetDisplayStatus() { return 0; }
     virtual QuelmObject* AddHandler(const char* title);
 
+    // The container window's message procedure.
+    LRESULT MessageProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
+    // Offers the message to every message handler below; 0 when one consumed it.
+    virtual int BroadcastToChildMessageHandlers(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    // The object under a point of the container's window; the container itself when no child is hit.
+    virtual void ChildObjectFromPoint(POINT* point, OBJECTFROMPOINTSTRUCT* result, unsigned char unused,
+                                      unsigned int flags);
+
+    // Windows. The container's own window by its window type (not for style bit 0x100),
+    // the windows of its descendants, and a new window elsewhere for a floated container.
+    void CreateObjectWindow(HWND parent, DWORD style, void* createParam) override;
+    virtual void CreateChildObjectWindows(HWND parent, DWORD style, void* createParam);
+    virtual void FloatObjectWindow(int positionMethod, RECT* area, HWND parentWindow, DWORD style);
+    virtual void SetObjectWindowText(char* text);
+    // Cell size and column and row counts for a view type and a position method.
+    virtual void GetRecommendedCellArea(RECT* cell, int& columns, int& rows, int positionMethod, int viewType,
+                                        int showIcons, int showText);
+    virtual void GetRecommendedMargins(int& left, int& top, int& right, int& bottom, int viewType);
+    // One rectangle shared by all containers, overwritten by the next call; -1 arguments
+    // take the container's own values.
+    virtual RECT* rcGetRecommendedImageArea(int positionMethod, RECT* base, int viewType, int showIcons, int showText);
+    // Lays the children out for the view type and sets the scroll ranges.
+    virtual void ArrangeChildren(int force, int columns, int cellWidth, int cellHeight);
+    virtual void SetObjectWindowScrollBars();
+
+    // Painting: the background and the windowless children.
+    void Paint(int mode, HDC dc, RECT* rect) override;
+    void Render(int mode, HDC dc, RECT* rect) override;
+    void RenderImageBackground(int mode, HDC dc, RECT* rect) override;
+    void RenderImage(int mode, HDC dc, RECT* rect) override;
+    void Show(int showCommand, int force) override;
+    void AssignImage() override;
+    HBITMAP CreateThumbnail(int width, int height) override;
+    virtual void PaintRequestedChildren(int mode, HDC dc, RECT* rect);
+    // Non-zero when the container drew (or suppressed) that part of the child.
+    virtual int RenderDefaultChildImageBackground(QuelmObject* child, int mode, HDC dc, RECT* rect);
+    virtual int RenderDefaultChildImage(QuelmObject* child, int mode, HDC dc, RECT* rect);
+    virtual int RenderDefaultChildTitleBackground(QuelmObject* child, int mode, HDC dc, RECT* rect);
+    virtual int RenderDefaultChildTitle(QuelmObject* child, int mode, HDC dc, RECT* rect);
+    virtual void RenderReverse(int mode, HDC dc, RECT* rect);
+    // rect null: the paint window's client rectangle.
+    virtual void RenderChildren(int mode, HDC dc, RECT* rect, int reverse);
+    virtual void RenderImageBackgroundBitmap(HBITMAP bitmap, HDC dc, POINT* point);
+    // Deferred painting: nests up to 255 deep; the end of the last one arranges and repaints.
+    virtual void DeferPaint();
+    virtual int EndDeferPaint(int force);
+    virtual int IsInDeferPaint();
+
+    // Greys (gray non-zero) or ungreys the object with the control ID and repaints it;
+    // 0 when no object has it.
+    virtual int GrayChildState(unsigned int controlID, int gray);
+    // The font number the container should use, made in the font manager; the font
+    // field is not changed.
+    virtual int GetRecommendedFontForContainer();
+    virtual HBRUSH GetRecommendedBackgroundBrushForContainer();
+
+    // Sorts the children by the sort type; the argument has no effect.
+    virtual void SortChildren(int unused);
+
+    // Loads the next slice of a container filled from a file search.
+    virtual int FillIncrementally(int kind);
+    // The selected child, or null.
+    virtual QuelmObject* GetSelection();
+
+    // Selection: the object alone selected and focused; with act, opened as a click opens.
+    virtual void SelectSingleObject(QuelmObject* object, int act, int scroll);
+
     // Selection, focus and viewport bookkeeping.
     QuelmObject* pSetCurrentObject(QuelmObject* o) { return m_currentObject = o; }
     QuelmObject* pGetCurrentObject() const { return m_currentObject; }
@@ -235,6 +320,16 @@ public:
     QuelmObject* ChildObjectFromControlID(UINT controlID);
 
 private:
+    // Parts of the message procedure.
+    void PaintWindow(HWND window);
+    void TimerProc(HWND window, WPARAM wParam, LPARAM lParam);
+    void CheckViewMenu(HMENU menu);
+    void HorizontalScroll(WPARAM wParam);
+    void VerticalScroll(WPARAM wParam);
+    LRESULT KeyboardProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT MouseProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT CommandProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
     void ReleaseSearchSpecs();
     // Deletes the history container, the finder and the handler container it owns.
     void DeleteOwned();

@@ -2,6 +2,7 @@
 
 #include "kit/QuelmContainer.h"
 #include "kit/QuelmInstantiationMgr.h"
+#include "kit/QuelmWindowProc.h"
 
 #include <initializer_list>
 
@@ -176,4 +177,11 @@ int QuelmContainerMgr::DeleteObjectFromCache(QuelmObject* object)
         }
     }
     return 0;
+}
+
+QuelmContainer* QuelmContainerMgr::ContainerFromWindow(HWND window)
+{
+    if (!window || !QkIsKitWindowClass(window))
+        return nullptr;
+    return QkAsContainer(reinterpret_cast<QuelmObject*>(GetWindowLongPtrA(window, 0)));
 }

@@ -32,6 +32,18 @@ public:
     void SetOnLeftButtonDownObject(QuelmObject* object) { m_pLeftButtonDownObject = object; }
     QuelmObject* GetOnLeftButtonDownObject() const { return m_pLeftButtonDownObject; }
 
+    // Keyboard extended selection and the blinking of the focus mark.
+    // FIXME: the 500 ms blink timer starts with keyboard extended selection.
+    int nSetKeyboardExtendedSelectionMode(int mode) { return m_nKeyboardExtendedSelectionMode = mode; }
+    int nGetKeyboardExtendedSelectionMode() const { return m_nKeyboardExtendedSelectionMode; }
+    UINT uGetExtendedSelectionTimer() const { return m_uExtendedSelectionTimer; }
+    void ToggleRenderFocusMode() { m_nRenderFocusMode = m_nRenderFocusMode ? 0 : 1; }
+    int bGetRenderFocusMode() const { return m_nRenderFocusMode; }
+
+    // The container of a kit window (window word 0 of the kit's classes); null for any
+    // other window, and for a kit window whose object is not a container.
+    QuelmContainer* ContainerFromWindow(HWND window);
+
     int nSetMaxCachedContainers(int count) { return m_nMaxCachedContainers = count; }
     int nGetMaxCachedContainers() const { return m_nMaxCachedContainers; }
     int nIncrementContainerCount() { return ++m_nContainerCount; }

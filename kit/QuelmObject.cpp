@@ -8,11 +8,13 @@
 #include "kit/DynArray.h"
 #include "kit/QuelmContainer.h"
 #include "kit/QuelmContainerMgr.h"
+#include "kit/QuelmDragDropMgr.h"
 #include "kit/QuelmResourceMgr.h"
 #include "kit/QuelmSessionMgr.h"
 #include "kit/QuelmServices.h"
 #include "kit/QuelmStream.h"
 #include "kit/QuelmStringCache.h"
+#include "kit/QuelmWindowProc.h"
 #include "kit/QuelmXImageCache.h"
 
 namespace {
@@ -112,6 +114,11 @@ QuelmObject::~QuelmObject()
         if (containers->GetCapture() == this)
             containers->ReleaseCapture();
     }
+    if (QuelmDragDropMgr* drags = pGetSessionMgr() ? pGetQuelmDragDropMgr() : nullptr) {
+        if (drags->pGetDragCandidate() == this)
+            drags->pSetDragCandidate(nullptr);
+    }
+    QkForgetObjectWindows(this);
 
     if (parent) {
         if (parent->pGetFirstObjectSelected() == this)
@@ -241,12 +248,6 @@ void QuelmObject::AbsorbAttributes(QuelmObject* source, int flag)
 QuelmObject* QuelmObject::Clone(QuelmContainer* parent, QuelmObject* after)
 {
     return new (std::nothrow) QuelmObject(this, parent, after, pGetSessionMgr());
-}
-
-LRESULT QuelmObject::MessageProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    // FIXME: the object's own message handling is not built yet.
-    return DefWindowProcA(window, message, wParam, lParam);
 }
 
 // Strings.
@@ -501,13 +502,6 @@ int QuelmObject::AmIOperable(int operations)
     return static_cast<int>(static_cast<UINT>(operations) & m_uRestrictedOp & QUELM_RESTRICT_KNOWNMASK);
 }
 
-void QuelmObject::TerminatePaintRequest() { m_uRequest &= ~QUELM_REQUEST_PAINTMASK; }
-
-void QuelmObject::RequestPaint(UINT request, int, HDC, RECT*)
-{
-    // FIXME: painting the request comes with object painting; the bits are recorded.
-    m_uRequest |= request;
-}
 
 // Placeholders: the plain object has no drive, field or container of its own.
 int QuelmObject::nSetDriveNumber(int) { return 0; }
@@ -528,11 +522,9 @@ void QuelmObject::GetObjectMenuFile(char* buffer)
 int QuelmObject::nGetObjectMenuID() { return 107; }
 
 // Operations that a plain object does not carry out.
-void QuelmObject::Open(int, int, int, int, RECT*) {}
 QuelmContainer* QuelmObject::OpenInContainer(int, int, int, int, RECT*, QuelmContainer*) { return nullptr; }
 void QuelmObject::Close() {}
 QuelmObject* QuelmObject::Manipulate() { return nullptr; }
-QuelmObject* QuelmObject::OpenObjectMenu(char*, int, int, int) { return nullptr; }
 QuelmObject* QuelmObject::OpenObjectNotebook(char*, QuelmContainer*, RECT*) { return nullptr; }
 void QuelmObject::EditTitle() {}
 void QuelmObject::EditProperties() {}
@@ -559,7 +551,11 @@ void QuelmObject::MouseLeave(HWND, LONG, LONG, USHORT) {}
 void QuelmObject::SetDataObject(QuelmObject*) {}
 void QuelmObject::CheckProximity() {}
 void QuelmObject::CheckAnimator() {}
-int QuelmObject::RenderCFText(HGLOBAL&) { return 0; }
+int QuelmObject::RenderCFText(HGLOBAL& handle)
+{
+    handle = nullptr;
+    return 0;
+}
 void QuelmObject::RenderTip(char*, int) {}
 int QuelmObject::CreateTargetFileFromSource(char*, QuelmContainer*) { return 0; }
 int QuelmObject::HandleTitleClash(QuelmContainer*, char*, int) { return 0; }

@@ -411,6 +411,8 @@ protected:
     RECT m_rcSavedNormalArea{};
 
 private:
+    // Opens as a click asks: inside the application container of window type 9, else plainly.
+    void OpenAsClicked();
     // The parent's working directory as a folder ending in a backslash; empty without one.
     std::string ParentWorkingFolder();
     // Releases a string handle in the session's string cache.

@@ -34,6 +34,7 @@ public:
 
     // Hosts may change a preference for the session; nothing is written back.
     int SetUseSounds(int value) { return m_cUseSounds = static_cast<BYTE>(value); }
+    int SetNoTitlebar(int value) { return m_cNoTitlebar = static_cast<BYTE>(value); }
 
 private:
     char m_szDefaultPrinter[QUELM_PRINTER_SIZE] = {};

@@ -9,7 +9,24 @@
 // Window extra bytes of the kit's classes; the object pointer is at offset 0.
 constexpr int QUELM_WINDOW_EXTRA = 12;
 
+// The command-carrier message: a command ID in wParam, an object or text in lParam.
+constexpr UINT QUELM_WM_COMMAND_CARRIER = WM_USER + 202;
+
 QK_EXPORT_C LRESULT CALLBACK ObjectWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
-// The object behind a window: its window words, else the library's window-object pairs.
+// The object behind a window: window word 0 of the kit's own classes, else the
+// library's window-object pairs, else the registry of object windows below.
 QK_EXPORT QuelmObject* QkObjectFromWindow(HWND window);
+
+// Windows of other classes that belong to an object (a control window of an object,
+// a host's window): the registry the window procedure reads after the kit classes.
+QK_EXPORT void QkRegisterObjectWindow(HWND window, QuelmObject* object);
+QK_EXPORT void QkUnregisterObjectWindow(HWND window);
+// Drops every window of the object (called when the object dies).
+QK_EXPORT void QkForgetObjectWindows(QuelmObject* object);
+// The registered object of the window, or null.
+QK_EXPORT QuelmObject* QkRegisteredObject(HWND window);
+
+// 1 when the window's class is one of the kit's: its name, upper-cased, contains
+// "QUELMCONTAINER", "QUELMOBJECT" or "QUELMTOOLBAR".
+QK_EXPORT int QkIsKitWindowClass(HWND window);

@@ -1,0 +1,176 @@
+// The plain object's own message handling, its menu, its opening as a command and
+// its printing.
+#include "kit/QuelmObject.h"
+
+#include "kit/QuelmContainer.h"
+#include "kit/QuelmContainerMgr.h"
+#include "kit/QuelmDragDropMgr.h"
+#include "kit/QuelmLibrary.h"
+#include "kit/QuelmResourceMgr.h"
+#include "kit/QuelmWindowProc.h"
+
+namespace {
+
+constexpr int kHitExpander = 0x1;
+constexpr int kHitTitle = 0x4;
+constexpr UINT kClassPushButton = 8211;
+constexpr UINT kRestrictMenu = 0x80;
+constexpr UINT kRestrictOpen = 0x100;
+
+POINT PointOf(LPARAM lParam)
+{
+    return POINT{static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam))};
+}
+
+}  // namespace
+
+LRESULT QuelmObject::MessageProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    QuelmContainer* parent = pGetParentContainer();
+    QuelmContainerMgr* containers = pGetSessionMgr() ? pGetQuelmContainerMgr() : nullptr;
+    switch (message) {
+    case WM_SETFOCUS:
+        SetStateFlagOn(QUELM_STATE_FOCUS);
+        RequestPaint(0x20, 0, nullptr, nullptr);
+        break;
+    case WM_KILLFOCUS:
+        SetStateFlagOff(QUELM_STATE_FOCUS);
+        RequestPaint(0x10, 0, nullptr, nullptr);
+        break;
+    case WM_KEYDOWN:
+        if (wParam == VK_RETURN && parent) {
+            switch (parent->nGetViewType()) {
+            case 9:
+            case 18:
+                Open(13, 9, 0, 0, nullptr);
+                break;
+            case 14:
+            case 23:
+                ExpandCollapse(0);
+                break;
+            case 11:
+                break;
+            default:
+                Open(1, 0, 0, 0, nullptr);
+                break;
+            }
+        }
+        break;
+    case WM_COMMAND:
+    case QUELM_WM_COMMAND_CARRIER:
+        if (parent)
+            parent->MessageProc(window, message, wParam, lParam);
+        break;
+    case WM_LBUTTONDOWN: {
+        if (!(m_uState & QUELM_STATE_GRAYED) && containers)
+            containers->SetFocusedObject(this, 1);
+        const int hit = HitTest(PointOf(lParam));
+        if (hit & kHitExpander) {
+            ExpandCollapse(0);
+            if (QuelmDragDropMgr* drags = pGetSessionMgr() ? pGetQuelmDragDropMgr() : nullptr)
+                drags->pSetDragCandidate(nullptr);
+        } else if ((hit & kHitTitle) && parent && parent->nGetViewType() != 11 && nGetClassID() != kClassPushButton &&
+                   GetKeyState(VK_MENU) <= -127) {
+            EditTitle();
+        }
+        break;
+    }
+    case WM_LBUTTONUP:
+        SetStateFlagOff(QUELM_STATE_PRESSED);
+        if ((HitTest(PointOf(lParam)) & kHitExpander) || (m_uState & QUELM_STATE_OPEN))
+            break;
+        if (parent && (parent->nGetContainerClassFlags() & QK_CONTAINER_SINGLE_CLICK))
+            OpenAsClicked();
+        break;
+    case WM_LBUTTONDBLCLK:
+        if (parent && (parent->nGetContainerClassFlags() & QK_CONTAINER_SINGLE_CLICK) &&
+            (m_uState & QUELM_STATE_OPEN))
+            break;
+        OpenAsClicked();
+        break;
+    case WM_RBUTTONDOWN:
+        if (!(m_uState & QUELM_STATE_GRAYED) && containers)
+            containers->SetFocusedObject(this, 1);
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
+void QuelmObject::OpenAsClicked()
+{
+    QuelmContainer* application = pGetSessionMgr() ? pGetAppContainer() : nullptr;
+    if (application && application->nGetWindowType() == 9)
+        Open(11, 0, 0, 0, nullptr);
+    else
+        Open(1, 0, 0, 0, nullptr);
+}
+
+QuelmObject* QuelmObject::OpenObjectMenu(char*, int x, int y, int)
+{
+    QuelmContainer* parent = pGetParentContainer();
+    if (parent && (parent->nGetViewType() == 9 || parent->nGetViewType() == 18))
+        return nullptr;
+    if (AmIOperable(kRestrictMenu) == static_cast<int>(kRestrictMenu))
+        return nullptr;
+    if (parent && !(m_uState & QUELM_STATE_SELECTED))
+        parent->SelectSingleObject(this, 0, 0);
+    if (QuelmContainerMgr* containers = pGetSessionMgr() ? pGetQuelmContainerMgr() : nullptr)
+        containers->SetChosenObject(this);
+
+    const int menuID = nGetObjectMenuID();
+    if (menuID == 0)
+        return nullptr;
+    QuelmResourceMgr* resources = pGetSessionMgr() ? pGetQuelmResourceMgr() : nullptr;
+    const bool own = menuID == 107 || menuID == 108 || menuID == 109;
+    HINSTANCE module = own ? QkGetKitModule() : (resources ? resources->hGetInstance() : nullptr);
+    HMENU menu = LoadMenuA(module, MAKEINTRESOURCEA(menuID));
+    if (!menu)
+        return nullptr;
+    HMENU popup = GetSubMenu(menu, 0);
+    if (popup) {
+        HWND owner = nullptr;
+        if (!own && resources)
+            owner = resources->hwndGetAppWindow();
+        if (!owner)
+            owner = hwndGetPaintWindow();
+        SetCursor(LoadCursorA(nullptr, IDC_ARROW));
+        TrackPopupMenu(popup, TPM_RIGHTBUTTON, x, y, 0, owner, nullptr);
+    }
+    DestroyMenu(menu);
+    return nullptr;
+}
+
+void QuelmObject::Open(int, int, int, int, RECT*)
+{
+    if (AmIOperable(kRestrictOpen) == static_cast<int>(kRestrictOpen))
+        return;
+    QuelmContainer* parent = pGetParentContainer();
+    QuelmObject* parentResponder = parent ? parent->pGetResponderObject() : nullptr;
+    UINT message = QUELM_WM_COMMAND_CARRIER;
+    WPARAM first = LOWORD(m_uControlID);
+    LPARAM second = reinterpret_cast<LPARAM>(parentResponder);
+    if (m_uResponderMessage) {
+        message = m_uResponderMessage;
+        first = static_cast<WPARAM>(m_lResponderParam1);
+        second = m_lResponderParam2;
+    }
+    if (m_pResponderObject) {
+        m_pResponderObject->MessageProc(m_pResponderObject->hwndGetObject(), message, first, second);
+    } else if (parentResponder) {
+        parentResponder->MessageProc(parentResponder->hwndGetObject(), message, first, second);
+    } else if (QuelmResourceMgr* resources = pGetSessionMgr() ? pGetQuelmResourceMgr() : nullptr) {
+        if (HWND application = resources->hwndGetAppWindow())
+            PostMessageA(application, message, m_uControlID, second);
+    }
+}
+
+void QuelmObject::Print()
+{
+    char file[1024];
+    char directory[1024];
+    GetFile(file);
+    GetWorkingDirectory(directory);
+    ShellExecuteA(nullptr, "PRINT", file, "", directory, SW_SHOW);
+}

@@ -1,0 +1,525 @@
+#include <win32/testing_gdi.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "container_session.h"
+#include "kit/QuelmDragDropMgr.h"
+#include "kit/QuelmLibrary.h"
+#include "kit/QuelmWindowProc.h"
+#include "picture/QuelmPicture.h"
+
+namespace {
+
+// Pixels of a PNG file, top row first, as 0x00BBGGRR; empty when it cannot be read.
+std::vector<COLORREF> ReadPng(const std::string& png, int& width, int& height)
+{
+    const std::string bmp = png + ".read.bmp";
+    std::vector<COLORREF> pixels;
+    width = height = 0;
+    if (ConvertPngToBmp(png.c_str(), bmp.c_str()) != 0)
+        return pixels;
+    std::ifstream in(bmp, std::ios::binary);
+    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::filesystem::remove(bmp);
+    auto u32 = [&](size_t at) {
+        return at + 4 <= bytes.size() ? static_cast<uint32_t>(bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 |
+                                                               bytes[at + 3] << 24)
+                                      : 0u;
+    };
+    if (bytes.size() < 54)
+        return pixels;
+    const uint32_t offset = u32(10);
+    width = static_cast<int32_t>(u32(18));
+    height = static_cast<int32_t>(u32(22));
+    const size_t stride = (static_cast<size_t>(width) * 3 + 3) / 4 * 4;
+    if (width <= 0 || height <= 0 || offset + stride * height > bytes.size()) {
+        width = height = 0;
+        return pixels;
+    }
+    for (int y = 0; y < height; ++y) {
+        const unsigned char* row = &bytes[offset + stride * (height - 1 - y)];
+        for (int x = 0; x < width; ++x)
+            pixels.push_back(RGB(row[3 * x + 2], row[3 * x + 1], row[3 * x]));
+    }
+    return pixels;
+}
+
+class ContainerPaint : public KitSessionTest {
+protected:
+    void SetUp() override
+    {
+        KitSessionTest::SetUp();
+        resources->LoadResources();
+        drags = new QuelmDragDropMgr(manager);
+        manager->pSetQuelmDragDropMgr(drags);
+        WNDCLASSA wc{};
+        wc.lpfnWndProc = ObjectWindowProc;
+        wc.cbWndExtra = QUELM_WINDOW_EXTRA;
+        wc.lpszClassName = "QuelmContainer";
+        RegisterClassA(&wc);
+        top = CreateWindowExA(0, "KitContTestWindow", "Paint", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 440, 300,
+                              nullptr, nullptr, nullptr, nullptr);
+        host = NewContainer();
+        host->hwndSetObject(top);
+        container = NewContainer(host);
+        container->nSetWindowType(2);
+        RECT area{4, 4, 404, 224};
+        container->rcSetImageArea(&area);
+        container->CreateObjectWindow(nullptr, WS_VISIBLE, nullptr);
+        window = container->hwndGetObject();
+    }
+    void TearDown() override
+    {
+        host->hwndSetObject(nullptr);
+        delete host;
+        DestroyWindow(top);
+        manager->pSetQuelmDragDropMgr(nullptr);
+        delete drags;
+        KitSessionTest::TearDown();
+    }
+    QuelmObject* Child(const char* title, const char* icon, int level = 0)
+    {
+        QuelmObject* child = NewChild(container, title);
+        child->hSetImage(LoadIconA(QkGetKitModule(), icon));
+        child->nSetTreeLevel(level);
+        return child;
+    }
+    void Repaint()
+    {
+        container->Paint(9, nullptr, nullptr);
+        UpdateWindow(window);
+    }
+    // The window's pixels against tests/data/expected/<name>.png; the actual picture is
+    // written beside it on a mismatch, and over it with VOK_UPDATE_EXPECTED=1.
+    void ExpectPicture(const std::string& name)
+    {
+        const std::string expected = std::string(VOK_TEST_DATA) + "/expected/" + name + ".png";
+        const std::string actual = std::string(VOK_TEST_DATA) + "/expected/" + name + ".actual.png";
+        if (const char* update = std::getenv("VOK_UPDATE_EXPECTED"); update && std::string(update) == "1") {
+            ASSERT_TRUE(Win32TestSaveWindowPng(window, expected.c_str()));
+            return;
+        }
+        RECT r{};
+        GetWindowRect(window, &r);
+        int width = 0;
+        int height = 0;
+        std::vector<COLORREF> pixels = ReadPng(expected, width, height);
+        bool same = width == r.right - r.left && height == r.bottom - r.top;
+        int differing = 0;
+        for (int y = 0; same && y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                if (Win32TestGetScreenPixel(r.left + x, r.top + y) != pixels[static_cast<size_t>(y) * width + x])
+                    ++differing;
+            }
+        }
+        same = same && differing == 0;
+        if (!same)
+            Win32TestSaveWindowPng(window, actual.c_str());
+        else
+            std::filesystem::remove(actual);
+        EXPECT_TRUE(same) << name << ": " << differing << " pixels differ (size " << width << "x" << height
+                          << "); the actual picture is " << actual;
+    }
+    QuelmDragDropMgr* drags = nullptr;
+    HWND top = nullptr;
+    HWND window = nullptr;
+    QuelmContainer* host = nullptr;
+    QuelmContainer* container = nullptr;
+};
+
+TEST_F(ContainerPaint, EachViewTypeAsAPicture)
+{
+    struct View {
+        const char* name;
+        int view;
+        int icons;
+        int text;
+        int method;
+    } views[] = {
+        {"large_icons", 2, 2, 1, 2}, {"small_icons", 2, 1, 1, 2}, {"list", 3, 1, 1, 2},
+        {"tree", 14, 1, 1, 2},       {"tabs", 11, 0, 1, 2},       {"palette", 16, 0, 1, 2},
+        {"text", 9, 0, 1, 2},        {"auto_arrange", 5, 2, 1, 2}, {"notebook", 4, 2, 1, 2},
+        {"tabs_docked_left", 11, 0, 1, 4}, {"tabs_docked_right", 11, 0, 1, 5},
+    };
+    QuelmObject* folder = Child("Folder", "QUELMFOLDER");
+    QuelmObject* report = Child("Report.txt", "QUELMDATA", 1);
+    QuelmObject* world = Child("A world of its own", "QUELMWORLD", 1);
+    QuelmObject* last = Child("Notes", "QUELMDOCUMENT");
+    folder->SetStyleFlagOn(QUELM_STYLE_EXPANDABLE);
+    folder->SetStateFlagOn(QUELM_STATE_EXPANDED);
+    last->SetStyleFlagOn(QUELM_STYLE_EXPANDABLE);
+    report->SetStateFlagOn(QUELM_STATE_SELECTED);
+    world->SetStateFlagOn(QUELM_STATE_FOCUS);
+    // Selections show as they do in the window with the keyboard focus.
+    SetFocus(window);
+    for (const View& v : views) {
+        container->nSetViewType(v.view);
+        container->nSetShowIcons(v.icons);
+        container->nSetShowText(v.text);
+        container->nSetPositionMethod(v.method);
+        container->nSetFont(container->GetRecommendedFontForContainer());
+        container->nSetLeftMargin(0);
+        container->nSetTopMargin(0);
+        const bool small = v.icons == 1;
+        folder->hSetImage(LoadIconA(QkGetKitModule(), small ? "QUELMMFOLDER" : "QUELMFOLDER"));
+        report->hSetImage(LoadIconA(QkGetKitModule(), small ? "QUELMMDATA" : "QUELMDATA"));
+        world->hSetImage(LoadIconA(QkGetKitModule(), small ? "QUELMMWORLD" : "QUELMWORLD"));
+        last->hSetImage(LoadIconA(QkGetKitModule(), small ? "QUELMMDOC" : "QUELMDOCUMENT"));
+        container->ArrangeChildren(1, 0, 0, 0);
+        Repaint();
+        ExpectPicture(std::string("kit_view_") + v.name);
+    }
+    for (QuelmObject* o : {folder, report, world, last})
+        o->hSetImage(nullptr);
+}
+
+// Background drawing into a memory bitmap of the container's client size.
+class Background : public KitSessionTest {
+protected:
+    void SetUp() override
+    {
+        KitSessionTest::SetUp();
+        resources->LoadResources();
+        container = NewContainer();
+        Resize(300, 200);
+    }
+    void TearDown() override
+    {
+        container->hSetImage(nullptr);
+        Release();
+        delete container;
+        for (HBITMAP b : bitmaps)
+            DeleteObject(b);
+        KitSessionTest::TearDown();
+    }
+    void Resize(int width, int height)
+    {
+        Release();
+        RECT area{0, 0, width, height};
+        container->rcSetImageArea(&area);
+        memory = CreateCompatibleDC(nullptr);
+        HDC screen = GetDC(nullptr);
+        canvas = CreateCompatibleBitmap(screen, width, height);
+        ReleaseDC(nullptr, screen);
+        previous = SelectObject(memory, canvas);
+        RECT all{0, 0, width, height};
+        FillRect(memory, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    }
+    void Release()
+    {
+        if (!memory)
+            return;
+        SelectObject(memory, previous);
+        DeleteObject(canvas);
+        DeleteDC(memory);
+        memory = nullptr;
+    }
+    // A bitmap of one colour with a marker pixel at its top-left corner.
+    HBITMAP Picture(int width, int height, COLORREF colour, COLORREF marker)
+    {
+        HDC screen = GetDC(nullptr);
+        HBITMAP b = CreateCompatibleBitmap(screen, width, height);
+        HDC dc = CreateCompatibleDC(screen);
+        HGDIOBJ old = SelectObject(dc, b);
+        RECT all{0, 0, width, height};
+        HBRUSH brush = CreateSolidBrush(colour);
+        FillRect(dc, &all, brush);
+        DeleteObject(brush);
+        SetPixel(dc, 0, 0, marker);
+        SelectObject(dc, old);
+        DeleteDC(dc);
+        ReleaseDC(nullptr, screen);
+        bitmaps.push_back(b);
+        return b;
+    }
+    COLORREF At(int x, int y) { return Win32TestGetBitmapPixel(canvas, x, y); }
+    void Draw() { container->RenderImageBackground(1, memory, nullptr); }
+    QuelmContainer* container = nullptr;
+    HDC memory = nullptr;
+    HBITMAP canvas = nullptr;
+    HGDIOBJ previous = nullptr;
+    std::vector<HBITMAP> bitmaps;
+};
+
+constexpr COLORREF kRed = RGB(255, 0, 0);
+constexpr COLORREF kGreen = RGB(0, 255, 0);
+
+TEST_F(Background, PlacedBitmapsAndTheFillAroundThem)
+{
+    container->hSetImage(Picture(100, 50, kRed, kRed));
+    const COLORREF fill = resources->GetBrushColor(container->nGetBackgroundColor());
+    struct Case {
+        int type;
+        int hpos, vpos;
+        POINT inside;
+        POINT outside;
+    } cases[] = {
+        {12, 0, 0, {100, 75}, {99, 75}},  {12, 0, 0, {199, 124}, {200, 124}},
+        {18, 0, 0, {0, 0}, {100, 0}},     {19, 0, 0, {200, 0}, {199, 0}},
+        {20, 0, 0, {0, 150}, {0, 149}},   {21, 0, 0, {299, 199}, {199, 199}},
+        {18, 30, 20, {69, 29}, {70, 29}}, {12, 10, 0, {90, 75}, {190, 75}},
+    };
+    for (const Case& c : cases) {
+        Resize(300, 200);
+        container->nSetBackgroundType(c.type);
+        container->nSetHscrollPos(c.hpos);
+        container->nSetVscrollPos(c.vpos);
+        Draw();
+        EXPECT_EQ(At(c.inside.x, c.inside.y), kRed) << "type " << c.type;
+        EXPECT_EQ(At(c.outside.x, c.outside.y), fill) << "type " << c.type;
+    }
+    // Without mode bit 0x1 nothing is drawn.
+    Resize(300, 200);
+    container->RenderImageBackground(0, memory, nullptr);
+    EXPECT_EQ(At(150, 100), RGB(0, 0, 0));
+}
+
+TEST_F(Background, TilesCoverTheWholeClientAreaWhereverItIsScrolled)
+{
+    container->nSetBackgroundType(14);
+    container->hSetImage(Picture(64, 64, kRed, kGreen));
+    Resize(200, 100);
+    Draw();
+    for (int x : {0, 64, 128, 192}) {
+        for (int y : {0, 64})
+            EXPECT_EQ(At(x, y), kGreen) << x << "," << y;
+    }
+    EXPECT_EQ(At(1, 1), kRed);
+    EXPECT_EQ(At(199, 99), kRed);
+
+    // Scrolled far beyond one tile: still covered to the right and bottom edges, and the
+    // tile grid follows the scroll positions.
+    container->nSetHscrollPos(1000);
+    container->nSetVscrollPos(700);
+    Resize(200, 100);
+    Draw();
+    for (int y = 0; y < 100; y += 7) {
+        for (int x = 0; x < 200; x += 7)
+            ASSERT_NE(At(x, y), RGB(0, 0, 0)) << x << "," << y;
+    }
+    // 1000 = 15 * 64 + 40, 700 = 10 * 64 + 60.
+    EXPECT_EQ(At(24, 4), kGreen);
+    EXPECT_EQ(At(23, 4), kRed);
+
+    // A one-pixel bitmap over a large window covers every pixel.
+    container->nSetHscrollPos(0);
+    container->nSetVscrollPos(0);
+    container->hSetImage(Picture(1, 1, kGreen, kGreen));
+    Resize(1200, 900);
+    Draw();
+    for (int y = 0; y < 900; y += 37) {
+        for (int x = 0; x < 1200; x += 41)
+            ASSERT_EQ(At(x, y), kGreen) << x << "," << y;
+    }
+    EXPECT_EQ(At(1199, 899), kGreen);
+}
+
+TEST_F(Background, StretchedAndRuledBackgrounds)
+{
+    container->nSetBackgroundType(13);
+    container->hSetImage(Picture(10, 10, kRed, kRed));
+    Draw();
+    EXPECT_EQ(At(0, 0), kRed);
+    EXPECT_EQ(At(299, 199), kRed);
+
+    container->hSetImage(nullptr);
+    container->nSetBackgroundType(10);
+    Resize(400, 500);
+    Draw();
+    const COLORREF blue = RGB(0, 0, 192);
+    const COLORREF red = RGB(192, 0, 0);
+    for (int i = 0; i < 34; ++i)
+        EXPECT_EQ(At(200, 56 + 11 * i), blue) << i;
+    EXPECT_NE(At(200, 57), blue);
+    EXPECT_NE(At(200, 56 + 11 * 34), blue);
+    EXPECT_EQ(At(62, 10), red);
+    EXPECT_NE(At(61, 10), red);
+}
+
+TEST_F(Background, TornLeftEdgeRepeatsEverySixtyRows)
+{
+    container->nSetBorderStyle(8);
+    Resize(100, 100);
+    Draw();
+    HBITMAP rip = resources->hGetRipBitmap();
+    ASSERT_NE(rip, nullptr);
+    for (int y = 0; y < 40; ++y) {
+        for (int x = 0; x < 10; ++x) {
+            const COLORREF colour = Win32TestGetBitmapPixel(rip, x, y);
+            EXPECT_EQ(At(x, y), colour) << x << "," << y;
+            EXPECT_EQ(At(x, y + 60), colour) << x << "," << y + 60;
+        }
+    }
+}
+
+TEST_F(Background, TreeLinesSkipHiddenChildren)
+{
+    container->nSetViewType(14);
+    container->nSetShowIcons(1);
+    container->nSetCellHeight(20);
+    auto place = [&](QuelmObject* o, int level, int row) {
+        o->nSetTreeLevel(level);
+        RECT image{30 + level * 15, row * 20, 50 + level * 15, row * 20 + 20};
+        o->rcSetImageArea(&image);
+    };
+    QuelmObject* node = NewChild(container, "node");
+    QuelmObject* first = NewChild(container, "first");
+    QuelmObject* second = NewChild(container, "second");
+    QuelmObject* hidden = NewChild(container, "hidden");
+    QuelmObject* next = NewChild(container, "next");
+    place(node, 0, 0);
+    place(first, 1, 1);
+    place(second, 1, 2);
+    place(hidden, 1, 3);
+    place(next, 0, 4);
+    node->SetStateFlagOn(QUELM_STATE_EXPANDED);
+    hidden->SetStateFlagOn(QUELM_STATE_NOTSHOWN);
+    container->nSetBackgroundColor(0);
+    const COLORREF fill = resources->GetBrushColor(0);
+    Draw();
+    // a = 8, g = 7: the vertical line at x = 23 from y = 9 to the last shown child, y = 49.
+    auto dotted = [&](int x, int y0, int y1) {
+        int marks = 0;
+        for (int y = y0; y < y1; ++y)
+            marks += At(x, y) == RGB(128, 128, 128) ? 1 : 0;
+        return marks;
+    };
+    EXPECT_GT(dotted(23, 10, 48), 10);
+    EXPECT_EQ(dotted(23, 52, 100), 0);
+    // The hidden child gets no connector.
+    int marks = 0;
+    for (int x = 0; x < 40; ++x)
+        marks += At(x, 68) == RGB(128, 128, 128) ? 1 : 0;
+    EXPECT_EQ(marks, 0);
+    EXPECT_EQ(At(0, 68), fill);
+}
+
+TEST_F(Background, DeferredPaintingNestsAndSaturates)
+{
+    container->DeferPaint();
+    container->DeferPaint();
+    EXPECT_EQ(container->EndDeferPaint(0), 0);
+    EXPECT_NE(container->IsInDeferPaint(), 0);
+    EXPECT_EQ(container->EndDeferPaint(0), 1);
+    EXPECT_EQ(container->IsInDeferPaint(), 0);
+    EXPECT_EQ(container->uGetContainerPaintMode(), 9u);
+    EXPECT_EQ(container->EndDeferPaint(0), 1);
+    for (int i = 0; i < 300; ++i)
+        container->DeferPaint();
+    EXPECT_EQ(container->IsInDeferPaint(), 255);
+    for (int i = 0; i < 254; ++i)
+        EXPECT_EQ(container->EndDeferPaint(0), 0);
+    EXPECT_EQ(container->EndDeferPaint(0), 1);
+}
+
+TEST_F(Background, PaintWithOnlyTitleWorkStoresTheMode)
+{
+    container->nSetRequest(0x4);
+    container->Paint(1, nullptr, nullptr);
+    EXPECT_EQ(container->uGetContainerPaintMode(), 1u);
+}
+
+TEST_F(Background, ShowKeepsChildrenHiddenOnTheirOwn)
+{
+    QuelmObject* child = NewChild(container, "child");
+    QuelmContainer* windowless = NewContainer(container);
+    child->Show(SW_HIDE, 0);
+    windowless->SetStateFlagOn(QUELM_STATE_WINDOWHIDDEN);
+    container->Show(SW_SHOW, 0);
+    EXPECT_TRUE(child->nGetState() & QUELM_STATE_WINDOWHIDDEN);
+    container->Show(SW_SHOW, 1);
+    EXPECT_FALSE(child->nGetState() & QUELM_STATE_WINDOWHIDDEN);
+    // A child container without a window is never visited.
+    EXPECT_TRUE(windowless->nGetState() & QUELM_STATE_WINDOWHIDDEN);
+    container->Show(SW_HIDE, 0);
+    EXPECT_TRUE(container->nGetState() & QUELM_STATE_WINDOWHIDDEN);
+}
+
+}  // namespace
+
+namespace {
+
+class Counting : public QuelmObject {
+public:
+    using QuelmObject::QuelmObject;
+    void Render(int mode, HDC dc, RECT* rect) override
+    {
+        modes.push_back(mode);
+        QuelmObject::Render(mode, dc, rect);
+    }
+    std::vector<int> modes;
+};
+
+TEST_F(Background, ListViewsPaintOnlyTheRowsInTheRectangle)
+{
+    container->nSetViewType(3);
+    std::vector<Counting*> rows;
+    for (int i = 0; i < 6; ++i) {
+        auto* row = new Counting(267, container, nullptr, manager);
+        RECT image{5, i * 20, 25, i * 20 + 20};
+        RECT title{28, i * 20, 200, i * 20 + 20};
+        row->rcSetImageArea(&image);
+        row->rcSetTitleArea(&title);
+        rows.push_back(row);
+    }
+    RECT paint{0, 25, 300, 45};
+    container->pSetFirstObjectInViewPort(nullptr);
+    container->nSetVscrollPos(1);  // keeps the viewport list as set
+    container->nSetVscrollPos(0);
+    container->pSetFirstObjectInViewPort(rows[1]);
+    container->RenderChildren(0, memory, &paint, 0);
+    // Rows 1 and 2 meet the rectangle; row 3 is examined and ends the walk.
+    EXPECT_TRUE(rows[0]->modes.empty());
+    EXPECT_EQ(rows[1]->modes, (std::vector<int>{0}));
+    EXPECT_EQ(rows[2]->modes, (std::vector<int>{0}));
+    EXPECT_TRUE(rows[3]->modes.empty());
+    EXPECT_TRUE(rows[4]->modes.empty());
+
+    // Without a rectangle the scrolled client rectangle of the paint window is used.
+    HWND window = NewWindow();
+    container->hwndSetObject(window);
+    for (Counting* row : rows)
+        row->modes.clear();
+    container->nSetVscrollPos(60);
+    container->pSetFirstObjectInViewPort(rows[3]);
+    container->RenderChildren(0, memory, nullptr, 0);
+    EXPECT_TRUE(rows[2]->modes.empty());
+    EXPECT_FALSE(rows[3]->modes.empty());
+    EXPECT_FALSE(rows[5]->modes.empty());
+
+    // A child with a window of its own, or hidden, is never drawn by the container.
+    for (Counting* row : rows)
+        row->modes.clear();
+    container->nSetViewType(2);
+    container->nSetVscrollPos(0);
+    rows[0]->SetStateFlagOn(QUELM_STATE_NOTSHOWN);
+    container->RenderChildren(0, memory, nullptr, 0);
+    EXPECT_TRUE(rows[0]->modes.empty());
+    EXPECT_EQ(rows[1]->modes, (std::vector<int>{0}));
+    container->hwndSetObject(nullptr);
+    DestroyWindow(window);
+}
+
+TEST_F(Background, ImageOrTitleAloneAsTheRectangleMeetsThem)
+{
+    container->nSetViewType(2);
+    auto* child = new Counting(267, container, nullptr, manager);
+    RECT image{10, 10, 50, 50};
+    RECT title{0, 53, 60, 70};
+    child->rcSetImageArea(&image);
+    child->rcSetTitleArea(&title);
+    RECT top{0, 0, 100, 30};
+    RECT bottom{0, 60, 100, 80};
+    RECT both{0, 0, 100, 100};
+    container->RenderChildren(1, memory, &top, 0);
+    container->RenderChildren(1, memory, &bottom, 0);
+    container->RenderChildren(1, memory, &both, 0);
+    EXPECT_EQ(child->modes, (std::vector<int>{1 | 0x2, 1 | 0x4, 1}));
+}
+
+}  // namespace
