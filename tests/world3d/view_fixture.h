@@ -2,6 +2,7 @@
 #pragma once
 
 #include "kit/QuelmContainerMgr.h"
+#include "kit/QuelmWindowProc.h"
 #include "world3d/Quelm3DCamera.h"
 #include "world3d/Quelm3DContainer.h"
 #include "world3d/Quelm3DLight.h"
@@ -47,8 +48,11 @@ protected:
         if (!parent)
             m_views.push_back(view);
         if (width > 0) {
-            view->hwndSetObject(ViewWindow(width, height));
+            HWND window = ViewWindow(width, height);
+            view->hwndSetObject(window);
             view->AttachObjectToWindow(0);
+            // Not a window of the kit's classes: the kit finds its view through the registry.
+            QkRegisterObjectWindow(window, view);
         }
         return view;
     }
