@@ -38,4 +38,6 @@ void ConverterSettings::SetGzipOutputLimit(uint64_t bytes) { Current().gzipLimit
 
 uint64_t ConverterSettings::GzipOutputLimit() { return Current().gzipLimit; }
 
+uint64_t ConverterSettings::PictureLimit() { return Current().gzipLimit; }
+
 } // namespace picture
