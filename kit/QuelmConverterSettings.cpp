@@ -36,3 +36,5 @@ void QuelmConverterSettings::SetGzipOutputLimit(uint64_t bytes)
 }
 
 uint64_t QuelmConverterSettings::GzipOutputLimit() { return Current().gzipLimit; }
+
+uint64_t QuelmConverterSettings::PictureLimit() { return Current().gzipLimit; }

@@ -22,4 +22,7 @@ public:
     // 0 restores the default.
     static void SetGzipOutputLimit(uint64_t bytes);
     static uint64_t GzipOutputLimit();
+    // The most bytes of pixels a decoded or converted picture may take: the same setting
+    // as the gzip output limit, so one number bounds what a small file can make.
+    static uint64_t PictureLimit();
 };

@@ -11,7 +11,7 @@ QuelmStreamHugeMemory::QuelmStreamHugeMemory(UINT streamType, DWORD initialSize)
     m_hMemory = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, initialSize);
     if (m_hMemory) {
         m_pData = static_cast<char*>(GlobalLock(m_hMemory));
-        m_dwCapacity = initialSize;
+        m_dwCapacity = m_dwAllocated = initialSize;
     }
 }
 
@@ -62,16 +62,37 @@ int QuelmStreamHugeMemory::ExtendBuffer(DWORD count)
     uint64_t wanted = static_cast<uint64_t>(m_dwCapacity) + count;
     if (wanted > 0x7FFFFFFFu)
         return 0;
+    if (m_pData && wanted <= m_dwAllocated) {
+        // The block already holds it: only the capacity grows.
+        std::memset(m_pData + m_dwCapacity, 0, count);
+        m_dwCapacity = static_cast<DWORD>(wanted);
+        return 1;
+    }
+    // The block grows at least by half of itself, so appending costs a copy now and then,
+    // not one per write.
+    uint64_t block = static_cast<uint64_t>(m_dwAllocated) + m_dwAllocated / 2;
+    if (block > 0x7FFFFFFFu)
+        block = 0x7FFFFFFFu;
+    if (block < wanted)
+        block = wanted;
     HGLOBAL grown;
     if (m_hMemory) {
         GlobalUnlock(m_hMemory);
-        grown = GlobalReAlloc(m_hMemory, static_cast<SIZE_T>(wanted), GMEM_MOVEABLE | GMEM_ZEROINIT);
+        grown = GlobalReAlloc(m_hMemory, static_cast<SIZE_T>(block), GMEM_MOVEABLE | GMEM_ZEROINIT);
+        if (!grown && block > wanted) {
+            block = wanted;
+            grown = GlobalReAlloc(m_hMemory, static_cast<SIZE_T>(block), GMEM_MOVEABLE | GMEM_ZEROINIT);
+        }
         if (!grown) {
             m_pData = static_cast<char*>(GlobalLock(m_hMemory));
             return 0;
         }
     } else {
-        grown = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, static_cast<SIZE_T>(wanted));
+        grown = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, static_cast<SIZE_T>(block));
+        if (!grown && block > wanted) {
+            block = wanted;
+            grown = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, static_cast<SIZE_T>(block));
+        }
         if (!grown)
             return 0;
     }
@@ -79,15 +100,17 @@ int QuelmStreamHugeMemory::ExtendBuffer(DWORD count)
     if (!data) {
         m_hMemory = grown;
         m_pData = nullptr;
-        m_dwCapacity = 0;
+        m_dwCapacity = m_dwAllocated = 0;
         m_dwDataSize = m_dwPosition = 0;
         return 0;
     }
     // The spare bytes behind the data must read as zero.
-    std::memset(data + m_dwCapacity, 0, count);
+    std::memset(data + m_dwCapacity, 0, static_cast<size_t>(block - m_dwCapacity));
     m_hMemory = grown;
     m_pData = data;
     m_dwCapacity = static_cast<DWORD>(wanted);
+    m_dwAllocated = static_cast<DWORD>(block);
+    ++m_uBlockGrowths;
     return 1;
 }
 

@@ -20,7 +20,8 @@ public:
     int Feof() override;
     LONG Copy(QuelmStream* destination) override;
     LONG lGetStreamSize() override;
-    // Grows the block by `count` bytes; 0 when it cannot (the block then stays as it was).
+    // Grows the capacity by `count` bytes; 0 when it cannot (the block then stays as it was).
+    // The block underneath grows geometrically, so most growths move nothing.
     virtual int ExtendBuffer(DWORD count);
     // Appends at the position, growing the block to what is needed plus one zero byte.
     // Returns the count, or 0 when the block could not hold it.
@@ -30,6 +31,8 @@ public:
     const char* pGetData() const { return m_pData; }
     DWORD dwGetCapacity() const { return m_dwCapacity; }
     DWORD dwGetInitialSize() const { return m_dwInitialSize; }
+    // How often the memory block itself was allocated anew to grow.
+    UINT uGetBlockGrowths() const { return m_uBlockGrowths; }
 
 protected:
     bool NextByte(unsigned char& byte) override;
@@ -42,5 +45,7 @@ private:
     DWORD m_dwInitialSize = 0;
     DWORD m_dwPosition = 0;
     DWORD m_dwCapacity = 0;
+    DWORD m_dwAllocated = 0;
+    UINT m_uBlockGrowths = 0;
     DWORD m_dwDataSize = 0;
 };

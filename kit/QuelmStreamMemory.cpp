@@ -1,5 +1,6 @@
 #include "kit/QuelmStreamMemory.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -55,7 +56,11 @@ int QuelmStreamMemory::ExtendBuffer(UINT count)
     if (static_cast<uint64_t>(m_data.size()) + count > 0xFFFFFFFFu)
         return 0;
     try {
-        m_data.resize(m_data.size() + count);
+        // The block grows at least by half of itself; the capacity reported stays exact.
+        size_t wanted = m_data.size() + count;
+        if (wanted > m_data.capacity())
+            m_data.reserve(std::max(wanted, m_data.capacity() + m_data.capacity() / 2));
+        m_data.resize(wanted);
     } catch (const std::bad_alloc&) {
         return 0;
     }

@@ -128,8 +128,13 @@ QuelmStream* nGzipUncompressFromMemory(QuelmStream* stream)
         StreamSource source(*stream);
         StreamSink sink(*output);
         GzipInflater inflater(QuelmConverterSettings::GzipOutputLimit());
-        // What was unpacked before a failure stays: a damaged tail still gives the world's start.
+        // What was unpacked before damaged data stays: a damaged tail still gives the world's
+        // start. Output cut off by the limit or by want of memory is a failure: no stream.
         (void)inflater.Inflate(source, sink);
+        if (inflater.OutputLost()) {
+            delete output;
+            return nullptr;
+        }
     }
     output->Seek(0, QUELM_SEEK_SET);
     return output;

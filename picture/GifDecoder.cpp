@@ -1,7 +1,9 @@
 #include "picture/GifDecoder.h"
 
 #include <cstring>
+#include <new>
 
+#include "kit/QuelmConverterSettings.h"
 #include "picture/Endian.h"
 #include "picture/PictureLimits.h"
 
@@ -27,6 +29,7 @@ void GifDecoder::Reset()
     m_pass = 1;
     m_column = 0;
     m_row = 0;
+    m_lastRowReached = false;
     m_transparentIndex = 0;
     m_transparentColor = 0;
     m_hasTransparency = 0;
@@ -150,7 +153,10 @@ Result<PackedDib> GifDecoder::Decode(ByteSource& source)
                 return Error("GIF: image without pixels");
             if (width > kMaxPictureSide || height > kMaxPictureSide)
                 return Error("GIF: image larger than the decoder accepts");
-            m_pixels.assign(size_t(width) * height, 0);
+            if (DibStride(8, width) * height > QuelmConverterSettings::PictureLimit())
+                return Error("GIF: image larger than the picture limit");
+            // The pixel buffer grows as rows arrive: a header alone costs nothing.
+            m_pixels.clear();
             if (flags & 0x80) {
                 Status table = ReadColorTable(in, flags);
                 if (!table)
@@ -169,9 +175,17 @@ Result<PackedDib> GifDecoder::Decode(ByteSource& source)
             m_clearCode = uint16_t(1u << m_minCodeSize);
             m_endCode = uint16_t(m_clearCode + 1);
             ClearTable();
-            Status lzw = DecodeLZW(in);
+            Status lzw = Success();
+            try {
+                lzw = DecodeLZW(in);
+            } catch (const std::bad_alloc&) {
+                return Error("GIF: no memory for the pixels");
+            }
             if (!lzw)
                 return Error(lzw.error());
+            // Data that stops before the image's last row gives no picture.
+            if (!m_lastRowReached)
+                return Error("GIF: image data ends before its last row");
             haveImage = true;
             done = true;
             break;
@@ -183,8 +197,13 @@ Result<PackedDib> GifDecoder::Decode(ByteSource& source)
     if (!haveImage)
         return Error("GIF: no image");
 
-    PackedDib dib = BuildDib();
-    return dib;
+    try {
+        m_pixels.resize(size_t(ImageWidth()) * ImageHeight(), 0);
+        PackedDib dib = BuildDib();
+        return dib;
+    } catch (const std::bad_alloc&) {
+        return Error("GIF: no memory for the picture");
+    }
 }
 
 void GifDecoder::ClearTable()
@@ -276,7 +295,12 @@ void GifDecoder::PutPixel(uint8_t value)
     uint16_t height = ImageHeight();
     if (m_row >= height)
         return;
-    m_pixels[size_t(m_row) * width + m_column] = value;
+    size_t at = size_t(m_row) * width + m_column;
+    if (at >= m_pixels.size())
+        m_pixels.resize(at - m_column + width, 0);
+    m_pixels[at] = value;
+    if (m_row + 1u == height)
+        m_lastRowReached = true;
     if (++m_column < width)
         return;
     m_column = 0;

@@ -70,6 +70,7 @@ private:
     uint16_t m_pass = 1;
     uint16_t m_column = 0;
     uint16_t m_row = 0;
+    bool m_lastRowReached = false;
 
     uint32_t m_transparentIndex = 0;
     uint32_t m_transparentColor = 0;

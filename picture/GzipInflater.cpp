@@ -103,10 +103,14 @@ Status GzipInflater::Inflate(ByteSource& source, ByteSink& output)
                 if (status == Z_NEED_DICT || status == Z_DATA_ERROR || status == Z_MEM_ERROR || status == Z_STREAM_ERROR)
                     return Error("gzip: corrupt compressed data");
                 size_t produced = kPiece - stream.z.avail_out;
-                if (produced > m_limit - m_written)
+                if (produced > m_limit - m_written) {
+                    m_outputLost = true;
                     return Error("gzip: unpacked data exceeds the output limit");
-                if (produced && !output.Write(out.get(), produced))
+                }
+                if (produced && !output.Write(out.get(), produced)) {
+                    m_outputLost = true;
                     return Error("gzip: output could not be written");
+                }
                 m_written += produced;
             } while (stream.z.avail_out == 0 && status != Z_STREAM_END);
             input->Consumed(offered - stream.z.avail_in);

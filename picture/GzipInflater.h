@@ -29,10 +29,14 @@ public:
     Status Inflate(ByteSource& input, ByteSink& output);
 
     uint64_t BytesWritten() const { return m_written; }
+    // True when unpacked data was cut off by the output limit or refused by the sink: the
+    // output is then short of what the input holds, however whole the input was.
+    bool OutputLost() const { return m_outputLost; }
 
 private:
     uint64_t m_limit;
     uint64_t m_written = 0;
+    bool m_outputLost = false;
 };
 
 } // namespace picture

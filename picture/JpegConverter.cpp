@@ -9,7 +9,9 @@
 #include <jerror.h>
 #include <jpeglib.h>
 
+#include "kit/QuelmConverterSettings.h"
 #include "picture/JpegBmpWriter.h"
+#include "picture/PackedDib.h"
 #include "picture/PictureLimits.h"
 
 namespace picture {
@@ -146,6 +148,10 @@ bool Decode(JpegJob& job, JpegBmpWriter& writer)
     uint32_t height = cinfo->output_height;
     int components = cinfo->output_components;
     size_t rowBytes = size_t(width) * components;
+    if (uint64_t(DibStride(24, width)) * height > QuelmConverterSettings::PictureLimit()) {
+        job.err.failure = "JPEG: picture larger than the picture limit";
+        return false;
+    }
     int batch = cinfo->rec_outbuf_height > 0 ? cinfo->rec_outbuf_height : 1;
     job.scanlines.resize(rowBytes * batch);
     job.bgr.resize(size_t(width) * 3);

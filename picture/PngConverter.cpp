@@ -7,6 +7,7 @@
 #include <png.h>
 #include <vector>
 
+#include "kit/QuelmConverterSettings.h"
 #include "picture/PackedDib.h"
 #include "picture/PictureLimits.h"
 #include "picture/SunRaster.h"
@@ -165,6 +166,11 @@ bool Convert(PngJob& job)
 
     bool bmp = job.target == Target::Bmp;
     size_t stride = bmp ? size_t(DibStride(24, width)) : size_t(SunRasterStride(width));
+    // Rows compress to almost nothing: the converted picture, and an interlaced image held
+    // whole, must stay under the picture limit.
+    uint64_t limit = QuelmConverterSettings::PictureLimit();
+    if (uint64_t(stride) * height > limit || (passes > 1 && uint64_t(rowBytes) * height > limit))
+        Fail(job, "PNG: picture larger than the picture limit");
     job.out.assign(stride, 0);
     if (bmp) {
         if (!Emit(job, Bmp24Headers(width, height).data(), kBmpFileHeaderSize + kBmpInfoHeaderSize))

@@ -63,7 +63,8 @@ QK_EXPORT_C int CopyBitmapFromRGB(void* unused1, void* unused2);
 // Unpacks into "output.wrl" in the kit's data path. 0, or -1 on failure.
 QK_EXPORT_C int nGzipUncompressFromFile(const char* file);
 // A new memory stream at position 0 holding what could be unpacked (nothing for data
-// that is not gzip); the caller deletes it.
+// that is not gzip); the caller deletes it. NULL when the unpacked data would pass the
+// output limit (or memory runs out): a cut-off world is never handed on as whole.
 QK_EXPORT_C QuelmStream* nGzipUncompressFromMemory(QuelmStream* stream);
 
 // Row helpers of the SGI converters: count pixels as the low bytes of blue, green, red.

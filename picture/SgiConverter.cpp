@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "kit/QuelmConverterSettings.h"
 #include "picture/PackedDib.h"
 #include "picture/SunRaster.h"
 
@@ -16,6 +17,8 @@ Status Convert(const SgiImage& image, ByteSink& sink, size_t stride, Order order
     uint32_t width = image.XSize();
     uint32_t height = image.YSize();
     bool grey = image.ZSize() < 3;
+    if (uint64_t(stride) * height > QuelmConverterSettings::PictureLimit())
+        return Error("SGI: picture larger than the picture limit");
     std::vector<uint16_t> red(width), green(width), blue(width);
     std::vector<uint8_t> row(stride, 0);
     for (uint32_t i = 0; i < height; ++i) {

@@ -101,10 +101,37 @@ std::string InShapePath(const World& world, const std::string& name)
     return dir + name;
 }
 
+// Whether a texture or mask name stays inside the folder it is looked for in: no absolute
+// name, no drive letter, no ".." that climbs above that folder.
+bool StaysInside(const std::string& name)
+{
+    if (name.empty() || name[0] == '\\' || name[0] == '/' || name.find(':') != std::string::npos)
+        return false;
+    int depth = 0;
+    for (size_t i = 0; i <= name.size();) {
+        size_t j = name.find_first_of("\\/", i);
+        if (j == std::string::npos)
+            j = name.size();
+        std::string_view part(name.data() + i, j - i);
+        if (part == "..") {
+            if (--depth < 0)
+                return false;
+        } else if (!part.empty() && part != ".") {
+            ++depth;
+        }
+        i = j + 1;
+    }
+    return true;
+}
+
 } // namespace
 
 uint32_t RwxReader::LoadTexture(const std::string& name, const std::string& mask)
 {
+    // Textures come only from the model's folder and the shape path: a model names no
+    // other file the process could reach.
+    if (!StaysInside(name))
+        return 0;
     std::vector<std::string> candidates;
     auto addWithExtensions = [&](const std::string& base) {
         candidates.push_back(base);
@@ -116,14 +143,13 @@ uint32_t RwxReader::LoadTexture(const std::string& name, const std::string& mask
     addWithExtensions(m_directory + name);
     if (!m_world.shapePath.empty())
         addWithExtensions(InShapePath(m_world, name));
-    addWithExtensions(name);
     for (const std::string& path : candidates) {
         if (Texture* t = m_world.FindTextureByName(path))
             return t->handle;
         std::unique_ptr<Texture> t = TextureLoader::Load(path, false);
         if (!t)
             continue;
-        if (!mask.empty()) {
+        if (!mask.empty() && StaysInside(mask)) {
             std::string dir = DirectoryOf(path);
             for (const char* ext : { "", ".bmp", ".ras" })
                 if (auto m = TextureLoader::Load(dir + mask + ext, true)) {

@@ -97,13 +97,20 @@ bool QvMultiField::makeRoom(int count)
 
 bool QvMultiField::readValue(QvReader* reader)
 {
+    // A list that fails holds exactly the values read before the failure: nothing of a
+    // value read in part, nothing left of an earlier list.
+    auto fail = [this](int read) {
+        if (num != read)
+            (void)allocValues(read);
+        return false;
+    };
     char c = 0;
     if (!reader->read(c) || c != '[') {
         // A bare value is a list of one.
         reader->putBack(c);
         if (!makeRoom(1))
             return false;
-        return read1Value(reader, 0);
+        return read1Value(reader, 0) || fail(0);
     }
     int count = 0;
     if (!reader->read(c) || c != ']') {
@@ -113,17 +120,17 @@ bool QvMultiField::readValue(QvReader* reader)
                 // Room is made ahead (doubling); taking the next value costs nothing.
                 if (i < maxNum && m_elementSize)
                     num = i + 1; else if (!makeRoom(i + 1)) {
-                    return false;
+                    return fail(count);
                 }
             }
             if (!read1Value(reader, i)) {
                 postReadError(reader, "Couldn't read value %d of field", i + 1);
-                return false;
+                return fail(count);
             }
             count = i + 1;
             if (!reader->read(c)) {
                 postReadError(reader, "Couldn't read value %d of field", i + 1);
-                return false;
+                return fail(count);
             }
             if (c == ',') {
                 if (reader->peek() == ']') {
@@ -135,7 +142,7 @@ bool QvMultiField::readValue(QvReader* reader)
             if (c == ']')
                 break;
             postReadError(reader, "Expected '%c' or '%c' but got '%c' while reading value %d", ',', ']', c, i + 1);
-            return false;
+            return fail(count);
         }
     }
     if (num > count)

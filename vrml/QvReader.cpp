@@ -125,12 +125,15 @@ bool QvReader::refill()
     }
     if (got <= 0) {
         // A stream that cannot hand out blocks is read byte by byte. Getc answers 0
-        // (and -1 for a file) at the end.
+        // (and -1 for a file) at the end, and 0 for a zero byte, which ends the input
+        // as it does in a block.
         while (got < wanted) {
             LONG before = m_stream->Tell();
             int c = m_stream->Getc();
-            if (c == 0)
+            if (c == 0) {
+                m_inputEnded = true;
                 break;
+            }
             if (c == -1 && (m_stream->Feof() || m_stream->Tell() == before))
                 break;
             target[got++] = static_cast<char>(c);

@@ -134,3 +134,38 @@ TEST_F(StreamHugeMemory, AFailedGrowthIsReportedAndTheDataKept)
     EXPECT_EQ(memory.ExtendBuffer(0xFFFFFFFF), 0);
     EXPECT_EQ(memory.uGetCapacity(), 3u);
 }
+
+TEST_F(StreamHugeMemory, ManySmallAppendsMoveTheBlockOnlyNowAndThen)
+{
+    // 32 MiB in 4 KiB writes: growing by exactly each write would move the block 8,000 times.
+    QuelmStreamHugeMemory stream(4, 32000);
+    std::string piece(4096, '\0');
+    const UINT pieces = 8192;
+    for (UINT i = 0; i < pieces; ++i) {
+        piece[0] = static_cast<char>(i);
+        piece[4095] = static_cast<char>(i >> 8);
+        ASSERT_EQ(stream.StreamOut(piece.data(), 4096), 4096);
+        // What is reported stays as with exact growth: the data and one spare zero byte.
+        if (i == 0 || i == pieces - 1) {
+            EXPECT_EQ(stream.dwGetCapacity(), i == 0 ? 32000u : (i + 1) * 4096u + 1);
+            EXPECT_EQ(stream.lGetStreamSize(), LONG((i + 1) * 4096));
+            EXPECT_EQ(stream.Tell(), LONG((i + 1) * 4096));
+        }
+    }
+    EXPECT_LE(stream.uGetBlockGrowths(), 40u);
+    EXPECT_EQ(stream.pGetData()[pieces * 4096], '\0');
+    for (UINT i = 0; i < pieces; i += 1021) {
+        EXPECT_EQ(stream.pGetData()[i * 4096], static_cast<char>(i));
+        EXPECT_EQ(stream.pGetData()[i * 4096 + 4095], static_cast<char>(i >> 8));
+    }
+    // Capacity grown by hand inside the block reads as zero, as a fresh block would.
+    EXPECT_EQ(stream.ExtendBuffer(100), 1);
+    EXPECT_EQ(stream.dwGetCapacity(), pieces * 4096u + 101);
+    for (UINT i = 0; i < 101; ++i)
+        ASSERT_EQ(stream.pGetData()[pieces * 4096 + i], '\0');
+
+    QuelmStreamMemory memory("abc", 3);
+    for (int i = 0; i < 1000; ++i)
+        ASSERT_EQ(memory.ExtendBuffer(7), 1);
+    EXPECT_EQ(memory.uGetCapacity(), 7003u);
+}

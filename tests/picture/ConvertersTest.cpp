@@ -4,6 +4,7 @@
 #include "kit/QuelmStreamHugeMemory.h"
 #include "kit/QuelmStreamMemory.h"
 #include "kit/QuelmConverterSettings.h"
+#include "picture/GzipInflater.h"
 #include "picture/QuelmPicture.h"
 #include "win32/testing.h"
 #include "PictureFiles.h"
@@ -17,7 +18,11 @@ namespace {
 class Converters : public testing::Test {
 protected:
     void SetUp() override { Win32TestReset(); }
-    void TearDown() override { QuelmConverterSettings::SetWorkPath(""); }
+    void TearDown() override
+    {
+        QuelmConverterSettings::SetWorkPath("");
+        QuelmConverterSettings::SetGzipOutputLimit(picture::kDefaultGzipOutputLimit);
+    }
 
     ScratchDir dir;
 };
@@ -194,4 +199,21 @@ TEST_F(Converters, RowHelpersWriteLowBytesInBlueGreenRedOrder)
     CopyBufferData(copy, out, 6);
     EXPECT_EQ(std::memcmp(out, copy, 6), 0);
     EXPECT_EQ(CopyBitmapFromRGB(nullptr, nullptr), 0);
+}
+
+TEST_F(Converters, GzipMemoryStreamPastTheOutputLimitIsAFailure)
+{
+    std::string text(5000, 'v');
+    std::string gz = testimages::GzipMember(text);
+    QuelmConverterSettings::SetGzipOutputLimit(4096);
+    QuelmStreamMemory capped(gz.data(), UINT(gz.size()));
+    EXPECT_EQ(nGzipUncompressFromMemory(&capped), nullptr);
+
+    // Exactly at the limit is whole, and so is everything below it.
+    QuelmConverterSettings::SetGzipOutputLimit(5000);
+    QuelmStreamMemory fits(gz.data(), UINT(gz.size()));
+    QuelmStream* output = nGzipUncompressFromMemory(&fits);
+    ASSERT_NE(output, nullptr);
+    EXPECT_EQ(output->lGetStreamSize(), 5000);
+    delete output;
 }

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "kit/QuelmConverterSettings.h"
 #include "picture/GifDecoder.h"
+#include "picture/GzipInflater.h"
 #include "TestImages.h"
 
 using namespace picture;
 using testimages::GifSpec;
+using testimages::GifWithoutPixels;
 using testimages::MakeGif;
 
 namespace {
@@ -275,4 +278,57 @@ TEST(GifDecoder, SurvivesCodesBeyondTheTable)
     ASSERT_TRUE(dib.ok()) << dib.error();
     EXPECT_EQ(IndexAt(dib.value(), 0, 0), 1);
     EXPECT_EQ(IndexAt(dib.value(), 1, 0), 0);
+}
+
+
+TEST(GifDecoder, RefusesImagesWhosePixelsDoNotArrive)
+{
+    ASSERT_EQ(GifWithoutPixels(16384, 16384).size(), 798u);
+    GifSpec spec;
+    spec.colorBits = 2;
+    spec.width = 4;
+    spec.height = 6;
+    spec.pixels = Pattern(4, 6, 4, 3);
+    std::string whole = MakeGif(spec);
+    spec.pixels.resize(4 * 5 + 3);
+    std::string shortOfTheLastRow = MakeGif(spec);
+    spec.pixels.resize(4 * 2);
+    std::string twoRowsOfSix = MakeGif(spec);
+    // A GIF maker writes what it is given: the header still says 4 x 6.
+    ASSERT_EQ(twoRowsOfSix[8], 6);
+
+    struct Case {
+        const char* name;
+        std::string gif;
+        bool ok;
+    } cases[] = {
+        {"16384 x 16384 without pixels", GifWithoutPixels(16384, 16384), false},
+        {"interlaced 16384 x 16384 without pixels", GifWithoutPixels(16384, 16384, true), false},
+        {"1 x 1 without pixels", GifWithoutPixels(1, 1), false},
+        {"two rows of six", twoRowsOfSix, false},
+        {"the last row begun", shortOfTheLastRow, true},
+        {"whole", whole, true},
+    };
+    for (const Case& c : cases) {
+        GifDecoder decoder;
+        Result<PackedDib> dib = Decode(c.gif, decoder);
+        EXPECT_EQ(dib.ok(), c.ok) << c.name << ": " << dib.error();
+    }
+}
+
+TEST(GifDecoder, PicturesPastThePictureLimitAreRefused)
+{
+    GifSpec spec;
+    spec.colorBits = 8;
+    spec.width = 64;
+    spec.height = 64;
+    spec.pixels = Pattern(64, 64, 256, 5);
+    std::string gif = MakeGif(spec);
+    QuelmConverterSettings::SetGzipOutputLimit(64 * 64 - 1);
+    GifDecoder refused;
+    EXPECT_FALSE(Decode(gif, refused).ok());
+    QuelmConverterSettings::SetGzipOutputLimit(64 * 64);
+    GifDecoder accepted;
+    EXPECT_TRUE(Decode(gif, accepted).ok());
+    QuelmConverterSettings::SetGzipOutputLimit(picture::kDefaultGzipOutputLimit);
 }

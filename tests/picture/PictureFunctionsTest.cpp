@@ -336,3 +336,15 @@ TEST_F(PictureFunctions, StreamLoadersLeaveTheStreamRightAfterThePicture)
     EXPECT_EQ(stream.Tell(), LONG(gif.size() + bmp.Bytes().size()));
     EXPECT_EQ(bmpPicture.nGetDIBWidth(), 3);
 }
+
+TEST_F(PictureFunctions, AGifWhosePixelsDoNotArriveWritesNoBmp)
+{
+    // 798 bytes declaring 16384 x 16384: once a 268 MB BMP.
+    dir.Write("empty.gif", testimages::GifWithoutPixels(16384, 16384));
+    EXPECT_EQ(CopyGifToDIB(dir.Windows("empty.gif").c_str(), dir.Windows("empty.bmp").c_str()), 1);
+    EXPECT_FALSE(dir.Exists("empty.bmp"));
+    HDC screen = GetDC(nullptr);
+    int w = -1, h = -1;
+    EXPECT_EQ(LoadGif(screen, dir.Windows("empty.gif").c_str(), &w, &h), nullptr);
+    ReleaseDC(nullptr, screen);
+}

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "kit/QuelmConverterSettings.h"
+#include "picture/GzipInflater.h"
 #include "picture/PngConverter.h"
 #include "TestImages.h"
 
@@ -185,4 +187,23 @@ TEST(PngConverter, RefusesTruncatedAndHugeImages)
     EXPECT_FALSE(ToRas(big, out).ok());
     EXPECT_TRUE(out.empty());
     EXPECT_FALSE(ToBmp(big, out).ok());
+}
+
+TEST(PngConverter, PicturesPastThePictureLimitAreRefused)
+{
+    // 40 x 30 RGB: a BMP of 120-byte rows (3,600 bytes of pixels), a raster of 120-byte rows,
+    // an interlaced image held whole at 3,600 bytes.
+    struct Limit {
+        uint64_t bytes;
+        bool ok;
+    } limits[] = {{3599, false}, {3600, true}};
+    for (bool interlaced : {false, true})
+        for (const Limit& limit : limits) {
+            SCOPED_TRACE(testing::Message() << "interlaced " << interlaced << ", limit " << limit.bytes);
+            QuelmConverterSettings::SetGzipOutputLimit(limit.bytes);
+            std::string png = MakePng(Rgb(40, 30, interlaced)), out;
+            EXPECT_EQ(ToBmp(png, out).ok(), limit.ok);
+            EXPECT_EQ(ToRas(png, out).ok(), limit.ok);
+        }
+    QuelmConverterSettings::SetGzipOutputLimit(picture::kDefaultGzipOutputLimit);
 }

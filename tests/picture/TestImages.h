@@ -181,6 +181,22 @@ inline std::string MakeGif(const GifSpec& spec)
     return gif;
 }
 
+// A GIF declaring `width` x `height` with a 256-colour table whose data holds only a
+// clear code and the end code: 798 bytes for 16384 x 16384.
+inline std::string GifWithoutPixels(uint16_t width, uint16_t height, bool interlaced = false)
+{
+    std::string gif = "GIF89a";
+    gif += std::string{char(width & 0xFF), char(width >> 8), char(height & 0xFF), char(height >> 8), char(0xF7), 0, 0};
+    for (int i = 0; i < 256; ++i)
+        gif += std::string{char(i), char(i), char(i)};
+    gif += std::string{',', 0, 0, 0, 0, char(width & 0xFF), char(width >> 8), char(height & 0xFF), char(height >> 8),
+                       char(interlaced ? 0x40 : 0)};
+    // Code size 8, 9-bit codes: 256 (clear), 257 (end).
+    uint32_t bits = 256 | 257u << 9;
+    gif += std::string{8, 3, char(bits & 0xFF), char((bits >> 8) & 0xFF), char(bits >> 16), 0, ';'};
+    return gif;
+}
+
 // An SGI image file; samples[channel][y][x], y = 0 the bottom row.
 inline std::string MakeSgi(int x, int y, int z, int bpc, bool rle,
     const std::vector<std::vector<std::vector<uint16_t>>>& samples)

@@ -1,5 +1,10 @@
 #include "render3d/Render3dFixture.h"
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
 using RwxModels = Render3d;
 
 namespace {
@@ -217,4 +222,77 @@ TEST_F(RwxModels, ChangedBytesNeverBreakTheReader)
         ASSERT_EQ(Quelm3DTestBuildDepth(), 0);
     }
     remove(work.c_str());
+}
+
+namespace {
+
+// A folder of its own holding `models/` (the model's folder, with one texture and a
+// subfolder), and one texture beside `models/`, outside it.
+class TextureFolders {
+public:
+    TextureFolders()
+    {
+        m_root = std::filesystem::temp_directory_path() / ("vok_rwx_" + std::to_string(::getpid()));
+        std::filesystem::remove_all(m_root);
+        std::filesystem::create_directories(m_root / "models" / "sub");
+        std::filesystem::create_directories(m_root / "shapes");
+        const std::filesystem::path bmp = std::string(VOK_TEST_DATA) + "/render3d/quad24.bmp";
+        std::filesystem::copy_file(bmp, m_root / "models" / "inside.bmp");
+        std::filesystem::copy_file(bmp, m_root / "models" / "sub" / "deeper.bmp");
+        std::filesystem::copy_file(bmp, m_root / "shapes" / "shaped.bmp");
+        std::filesystem::copy_file(bmp, m_root / "outside.bmp");
+    }
+    ~TextureFolders() { std::filesystem::remove_all(m_root); }
+
+    std::string Path(const std::string& relative) const { return (m_root / relative).string(); }
+
+    // Writes a one-quad model naming the texture and reads it; the texture handle it got.
+    Quelm3dHandle TextureOf(const std::string& texture) const
+    {
+        std::string model = Path("models/model.rwx");
+        std::ofstream(model) << "ModelBegin\nClumpBegin\nTexture " << texture
+                             << "\nVertex 0 0 0 UV 0 0\nVertex 1 0 0 UV 1 0\nVertex 1 1 0 UV 1 1\n"
+                                "Triangle 1 2 3\nClumpEnd\nModelEnd\n";
+        Quelm3dHandle shape = _Quelm3DCreateShapeFromFile(model.c_str());
+        if (!shape)
+            return 0;
+        Quelm3dTestMaterial m;
+        Quelm3DTestGetPolygonMaterial(_Quelm3DGetFirstChildShape(shape), 0, &m);
+        return m.texture;
+    }
+
+private:
+    std::filesystem::path m_root;
+};
+
+} // namespace
+
+TEST_F(RwxModels, TextureNamesResolveOnlyUnderTheModelFolderAndTheShapePath)
+{
+    TextureFolders folders;
+    _Quelm3DSetShapePath(folders.Path("shapes").c_str());
+    struct Case {
+        std::string texture;
+        bool found;
+    } cases[] = {
+        {"inside", true},
+        {"sub\\deeper", true},
+        {"sub/../inside.bmp", true},
+        {"shaped", true},
+        {"..\\outside", false},
+        {"sub\\..\\..\\outside.bmp", false},
+        {"../shapes/shaped", false},
+        {folders.Path("outside.bmp"), false},
+        {"C:" + folders.Path("outside.bmp"), false},
+        {"C:outside.bmp", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(folders.TextureOf(c.texture) != 0, c.found) << c.texture;
+
+    // A bare name is never taken relative to the current directory.
+    std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(folders.Path(""));
+    EXPECT_EQ(folders.TextureOf("outside"), 0u);
+    EXPECT_EQ(folders.TextureOf("outside.bmp"), 0u);
+    std::filesystem::current_path(previous);
 }

@@ -12,6 +12,7 @@
 #include "VrmlTestSupport.h"
 #include "tests/TestCorpus.h"
 #include "kit/QuelmStreamFile.h"
+#include "vrml/QvCube.h"
 
 namespace {
 
@@ -186,4 +187,26 @@ TEST(VrmlCorpus, ReadsAStreamWithoutBlockReads)
     delete root;
     QvAtomEntry::freeAll();
     QvNode::freeNameDictionary();
+}
+
+TEST(VrmlStreams, AZeroByteEndsTheInputWhateverTheStream)
+{
+    std::string text = std::string(kHeader) + "Cube {}";
+    text.push_back('\0');
+    text += " Sphere {}";
+    for (bool byteByByte : {false, true}) {
+        SCOPED_TRACE(byteByByte ? "byte by byte" : "memory stream");
+        ByteStream bytes(text);
+        QuelmStreamMemory memory(text.data(), static_cast<UINT>(text.size()));
+        QvParser::init();
+        QvReader reader;
+        reader.setStream(byteByByte ? static_cast<QuelmStream*>(&bytes) : &memory);
+        QvGroup* root = new QvGroup;
+        EXPECT_TRUE(QvParser::read(&reader, root));
+        ASSERT_EQ(root->getNumChildren(), 1);
+        EXPECT_NE(dynamic_cast<QvCube*>(root->getChild(0)), nullptr);
+        delete root;
+        QvAtomEntry::freeAll();
+        QvNode::freeNameDictionary();
+    }
 }
