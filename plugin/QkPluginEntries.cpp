@@ -189,10 +189,8 @@ int16_t QkPluginInitialize(HINSTANCE module)
 int16_t QkPluginShutdown()
 {
     // Containers of instances still open go before the kit that they belong to.
-    for (auto& [instance, state] : Instances()) {
-        DeleteRoots(state);
-        static_cast<QkPluginInstance*>(const_cast<void*>(instance))->pdata = nullptr;
-    }
+    for (auto& entry : Instances())
+        DeleteRoots(entry.second);
     Instances().clear();
     delete QuelmOmlar::pGetCurrent();
     return QK_PLUGIN_NO_ERROR;

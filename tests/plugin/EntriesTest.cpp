@@ -342,7 +342,6 @@ TEST_F(PluginEntries, ALayoutOpensA2DFrame)
     QkPluginInstance instance{};
     QkPluginWindow window{};
     OpenInstance(instance, window, 1);
-    auto* top = static_cast<QuelmContainer*>(instance.pdata);
     struct Case {
         const char* url;
         bool layout;
@@ -352,7 +351,6 @@ TEST_F(PluginEntries, ALayoutOpensA2DFrame)
         {"file:///C|/pages/HOME.FLR", true},
         {"file:///C|/pages/home.Flr", false},
     };
-    (void)top;
     for (const Case& c : cases) {
         const size_t before = session->calls.size();
         auto* frameBefore = static_cast<QuelmContainer*>(instance.pdata);
@@ -407,6 +405,20 @@ TEST_F(PluginEntries, DestroyDeletesTheInstancesContainers)
     EXPECT_EQ(RecordingContainer::alive, before) << "the top container, its frames and the layout frame";
     QkPluginDestroy(&instance);
     QkPluginDestroy(nullptr);
+}
+
+TEST_F(PluginEntries, ShutdownDeletesTheContainersOfInstancesStillOpen)
+{
+    session->answer = TestSessionMgr::Answer::Containers;
+    const int before = RecordingContainer::alive;
+    QkPluginInstance instance{};
+    QkPluginWindow window{};
+    OpenInstance(instance, window, 2);
+    ASSERT_EQ(Stream(instance, "http://host/a.wrl", "#VRML V1.0 ascii\n"), 0);
+    EXPECT_EQ(QkPluginShutdown(), QK_PLUGIN_NO_ERROR);
+    EXPECT_EQ(RecordingContainer::alive, before);
+    EXPECT_EQ(QuelmOmlar::pGetCurrent(), nullptr);
+    QkPluginDestroy(&instance);  // a late Destroy finds nothing to delete
 }
 
 TEST_F(PluginEntries, StreamAsFileOpensA3DViewInTheFramesView)
