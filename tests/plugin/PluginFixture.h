@@ -124,14 +124,15 @@ public:
         return call.answer;
     }
 
-    // The top container (no frame layout): a window in the parent window and a view
-    // inside. A frame layout: a frame in the view given (or the parent container), a view in
+    // Without a frame layout: a container with a window in the parent window and a view
+    // inside (the top container). A frame layout: a frame in the view given (or the parent container), a view in
     // the frame, and the container asked for inside that view, which keeps the stream lent
     // to it as a viewer does.
     QuelmContainer* Make(const ContainerCall& call)
     {
         if (call.frameLayout.empty()) {
-            auto* top = new RecordingContainer(32, call.parent, this);
+            // A view container given takes the new container in.
+            auto* top = new RecordingContainer(32, call.parent ? call.parent : call.view, this);
             if (call.parentWindow) {
                 HWND window = CreateWindowExA(0, "PluginTestWindow", "top", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10,
                                               call.parentWindow, nullptr, nullptr, nullptr);
