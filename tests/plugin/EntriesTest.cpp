@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "kit/QuelmInstantiationMgr.h"
 #include "kit/QuelmStreamHugeMemory.h"
 #include "plugin/QuelmNetscapeCommunicationsHandler.h"
 #include "PluginFixture.h"
@@ -294,6 +295,22 @@ TEST_F(PluginEntries, AWorldOpensA3DFrameWithItsHandler)
     EXPECT_EQ(handler->pGetPluginInstance(), &instance);
     EXPECT_EQ(handler->pGetHostWindowRecord(), &window);
     EXPECT_EQ(handler->nGetState() & QUELM_STATE_OPEN, 0u) << "the browser handler stays closed";
+    // Closed, it still serves the frame's commands given to it, but an earlier sibling
+    // handler's broadcast passes it by.
+    char inlineURL[] = "in.wrl";
+    for (UINT message : {UINT(WM_COMMAND), UINT(0x4CA)})
+        EXPECT_EQ(handler->MessageProc(nullptr, message, 60061, reinterpret_cast<LPARAM>(inlineURL)), 0);
+    auto* recordingFrame = dynamic_cast<RecordingContainer*>(frame);
+    ASSERT_NE(recordingFrame, nullptr);
+    EXPECT_EQ(recordingFrame->retrieved, (std::vector<std::string>{"in.wrl", "in.wrl"}));
+    auto* sibling = dynamic_cast<QuelmMessageHandler*>(session->pGetQuelmInstantiationMgr()->NewObject(
+        262, const_cast<char*>("PLAIN"), frame, frame->pGetFirstChild()));
+    ASSERT_NE(sibling, nullptr);
+    ASSERT_EQ(sibling->pGetNextSibling(), handler);
+    EXPECT_EQ(sibling->ContinueMessageHandlerBroadCast(nullptr, WM_COMMAND, 60061,
+                                                       reinterpret_cast<LPARAM>(inlineURL)), 1);
+    EXPECT_EQ(recordingFrame->retrieved.size(), 2u);
+    delete sibling;
 
     // A second world in the same frame opens a further frame inside it, with no second handler.
     EXPECT_EQ(Stream(instance, "http://host/two.wrl", world, &functions), QK_PLUGIN_NO_ERROR);
