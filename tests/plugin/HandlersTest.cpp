@@ -120,6 +120,25 @@ TEST_F(Handlers, ABroadcastGoesOnToTheFirstOpenHandler)
     EXPECT_EQ(after->ContinueMessageHandlerBroadCast(nullptr, WM_COMMAND, 1, 0), 1) << "none left: not consumed";
 }
 
+TEST_F(Handlers, AChainOfHandlersIsWalkedToABoundedDepth)
+{
+    // Each open plain handler hands the message to the next from inside its own MessageProc.
+    auto* first = dynamic_cast<QuelmMessageHandler*>(Make("PLAIN"));
+    for (int i = 0; i < 10; ++i)
+        Make("PLAIN")->SetStateFlagOn(QUELM_STATE_OPEN);
+    auto* near = new CountingHandler(container, session, 0);
+    near->SetStateFlagOn(QUELM_STATE_OPEN);
+    EXPECT_EQ(first->MessageProc(nullptr, WM_COMMAND, 1, 0), 0) << "a short chain reaches its end";
+    EXPECT_EQ(near->received, 1);
+    delete near;
+    for (int i = 0; i < 5000; ++i)
+        Make("PLAIN")->SetStateFlagOn(QUELM_STATE_OPEN);
+    auto* far = new CountingHandler(container, session, 0);
+    far->SetStateFlagOn(QUELM_STATE_OPEN);
+    EXPECT_EQ(first->MessageProc(nullptr, WM_COMMAND, 1, 0), 1) << "a layout's endless chain stops unconsumed";
+    EXPECT_EQ(far->received, 0);
+}
+
 TEST_F(Handlers, CommunicationsHandlersHandTheURLCommandsToTheirContainer)
 {
     struct Case {
