@@ -1,19 +1,186 @@
 #include "plugin/QkPluginEntries.h"
 
+#include <algorithm>
+#include <cstring>
 #include <new>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
+#include "kit/QuelmContainer.h"
+#include "kit/QuelmInstantiationMgr.h"
+#include "kit/QuelmResourceMgr.h"
+#include "kit/QuelmSessionMgr.h"
+#include "kit/QuelmStreamHugeMemory.h"
+#include "plugin/QkContainerLookups.h"
+#include "plugin/QkPluginRecords.h"
+#include "plugin/QuelmNetscapeCommunicationsHandler.h"
 #include "plugin/QuelmOmlar.h"
 
-// The kit object is made once and started for the plug-in; without it the later
-// entries find nothing to work with.
+namespace {
+
+constexpr int kKitTextSize = 1024;
+constexpr DWORD kLargestStream = 0x7FFFFFFE;  // what a memory stream can hold, its zero byte behind
+constexpr ULONG kNoResizeFlag = 0x8;
+constexpr LONG kClipStyles = 0x06000000;  // clip children and clip siblings
+
+// A stream's data collected in memory. A block that cannot be held fails the stream, and
+// nothing of a failed stream is handed on.
+class QkPluginMemoryStream : public QuelmStreamHugeMemory {
+public:
+    QkPluginMemoryStream() : QuelmStreamHugeMemory(QUELM_STREAM_HUGEMEMORY, QK_PLUGIN_STREAM_START) {}
+
+    bool Append(const void* data, DWORD count)
+    {
+        if (m_failed)
+            return false;
+        const uint64_t held = static_cast<uint64_t>(lGetStreamSize());
+        const uint64_t needed = held + count + 1;
+        if (needed > kLargestStream + 1ull || !pGetData()) {
+            m_failed = true;
+            return false;
+        }
+        // The buffer doubles, so a stream of many blocks is copied a bounded number of times.
+        if (needed > dwGetCapacity()) {
+            const uint64_t capacity = dwGetCapacity();
+            uint64_t grown = capacity * 2 > needed ? capacity * 2 : needed;
+            if (grown > kLargestStream + 1ull)
+                grown = kLargestStream + 1ull;
+            if (!ExtendBuffer(static_cast<DWORD>(grown - capacity)) &&
+                !ExtendBuffer(static_cast<DWORD>(needed - capacity))) {
+                m_failed = true;
+                return false;
+            }
+        }
+        Seek(0, QUELM_SEEK_END);
+        if (StreamOut(data, count) != static_cast<LONG>(count)) {
+            m_failed = true;
+            return false;
+        }
+        return true;
+    }
+
+    bool Failed() const { return m_failed; }
+    void Fail() { m_failed = true; }
+
+private:
+    bool m_failed = false;
+};
+
+// What the library keeps of each instance from its New to its Destroy: the embedding
+// mode, and the containers it opened that no other container holds (the top container,
+// and each layout frame), which Destroy deletes.
+struct InstanceState {
+    uint16_t mode = 0;
+    std::vector<QuelmContainer*> roots;
+};
+
+std::unordered_map<const void*, InstanceState>& Instances()
+{
+    static std::unordered_map<const void*, InstanceState> instances;
+    return instances;
+}
+
+uint16_t ModeOf(const void* instance)
+{
+    auto found = Instances().find(instance);
+    return found == Instances().end() ? 0 : found->second.mode;
+}
+
+QuelmContainer* OutermostOf(QuelmContainer* container)
+{
+    while (container && container->pGetParentContainer())
+        container = container->pGetParentContainer();
+    return container;
+}
+
+void DeleteRoots(InstanceState& state)
+{
+    for (auto root = state.roots.rbegin(); root != state.roots.rend(); ++root)
+        delete *root;
+    state.roots.clear();
+}
+
+QuelmSessionMgr* Session()
+{
+    QuelmOmlar* omlar = QuelmOmlar::pGetCurrent();
+    return omlar ? omlar->pGetQuelmSessionMgr() : nullptr;
+}
+
+QuelmContainer* FrameOf(QkPluginInstance* instance) { return static_cast<QuelmContainer*>(instance->pdata); }
+
+int ReducedSize(uint32_t size)
+{
+    if (size == 0)
+        return 0;
+    return size > 0x7FFFFFFFu ? 0x7FFFFFFE : static_cast<int>(size) - 1;
+}
+
+void PlaceAtOrigin(HWND window, const QkPluginWindow& record)
+{
+    SetWindowPos(window, nullptr, 0, 0, ReducedSize(record.width), ReducedSize(record.height),
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void AddClipStyles(HWND window)
+{
+    if (window)
+        SetWindowLongA(window, GWL_STYLE, GetWindowLongA(window, GWL_STYLE) | kClipStyles);
+}
+
+bool IsKitContainerWindow(HWND window)
+{
+    char name[40] = {};
+    if (!window || GetClassNameA(window, name, sizeof name) <= 0)
+        return false;
+    std::string upper(name);
+    for (char& c : upper) {
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    }
+    return upper.find("QUELMCONTAINER") != std::string::npos;
+}
+
+// The stream was lent to the containers that read it; none of them keeps it once the
+// entry that made it deletes it.
+void ForgetStream(QuelmContainer* root, QuelmStream* stream)
+{
+    std::vector<QuelmObject*> pending;
+    if (root)
+        pending.push_back(root);
+    while (!pending.empty()) {
+        QuelmObject* object = pending.back();
+        pending.pop_back();
+        if (object->pGetStream() == stream)
+            object->pSetStream(nullptr);
+        if (QuelmContainer* container = QkAsContainer(object)) {
+            for (QuelmObject* child = container->pGetFirstChild(); child; child = child->pGetNextSibling())
+                pending.push_back(child);
+        }
+    }
+}
+
+void DeleteStream(QkPluginStream* record)
+{
+    delete static_cast<QuelmStreamHugeMemory*>(record->pdata);
+    record->pdata = nullptr;
+}
+
+}  // namespace
+
 int16_t QkPluginInitialize(HINSTANCE module)
 {
+    // The browser initialises a plug-in once; a second call keeps the kit object it made.
     if (QuelmOmlar::pGetCurrent())
         return QK_PLUGIN_NO_ERROR;
     QuelmOmlar* omlar = new (std::nothrow) QuelmOmlar();
     if (!omlar)
-        return QK_PLUGIN_NO_ERROR;
-    omlar->Init(module, nullptr, nullptr, nullptr, const_cast<char*>("omlar.ini"), nullptr, 0);
+        return QK_PLUGIN_GENERIC_ERROR;
+    char iniFile[] = "omlar.ini";
+    if (!omlar->Init(module, nullptr, nullptr, nullptr, iniFile, nullptr, 0)) {
+        delete omlar;
+        return QK_PLUGIN_GENERIC_ERROR;
+    }
     omlar->nSetBrowserType(1);
     omlar->nSetCommType(4);
     return QK_PLUGIN_NO_ERROR;
@@ -21,42 +188,224 @@ int16_t QkPluginInitialize(HINSTANCE module)
 
 int16_t QkPluginShutdown()
 {
+    // Containers of instances still open go before the kit that they belong to.
+    for (auto& entry : Instances())
+        DeleteRoots(entry.second);
+    Instances().clear();
     delete QuelmOmlar::pGetCurrent();
     return QK_PLUGIN_NO_ERROR;
 }
 
-// FIXME: windows and streams of the browser are not taken yet. Until they are, these
-// entries refuse their work with the plug-in error codes, so a browser sees a plug-in
-// that cannot show the data rather than one that silently drops it.
-
-int16_t QkPluginNew(char*, void* instance, uint16_t, int16_t, char**, char**, void*)
+int16_t QkPluginNew(char*, void* instance, uint16_t mode, int16_t, char**, char**, void*)
 {
-    return instance ? QK_PLUGIN_GENERIC_ERROR : QK_PLUGIN_INVALID_INSTANCE;
+    auto* record = static_cast<QkPluginInstance*>(instance);
+    if (!record)
+        return QK_PLUGIN_INVALID_INSTANCE;
+    record->pdata = nullptr;
+    InstanceState& state = Instances()[record];
+    DeleteRoots(state);
+    state.mode = mode;
+    return QK_PLUGIN_NO_ERROR;
 }
 
-void QkPluginDestroy(void*) {}
+void QkPluginDestroy(void* instance)
+{
+    auto* record = static_cast<QkPluginInstance*>(instance);
+    if (!record)
+        return;
+    auto found = Instances().find(record);
+    if (found != Instances().end()) {
+        DeleteRoots(found->second);
+        Instances().erase(found);
+    }
+    record->pdata = nullptr;
+}
 
 int16_t QkPluginSetWindow(void* instance, void* window)
 {
-    if (!window)
+    auto* windowRecord = static_cast<QkPluginWindow*>(window);
+    auto* record = static_cast<QkPluginInstance*>(instance);
+    if (!windowRecord)
         return QK_PLUGIN_GENERIC_ERROR;
-    return instance ? QK_PLUGIN_GENERIC_ERROR : QK_PLUGIN_INVALID_INSTANCE;
+    if (!record)
+        return QK_PLUGIN_INVALID_INSTANCE;
+    HWND browserWindow = windowRecord->window;
+    if (!browserWindow)
+        return QK_PLUGIN_NO_ERROR;
+
+    if (!FrameOf(record)) {
+        QuelmSessionMgr* session = Session();
+        if (!session)
+            return QK_PLUGIN_GENERIC_ERROR;
+        AddClipStyles(browserWindow);
+        AddClipStyles(GetParent(browserWindow));
+        const bool embedded = ModeOf(record) == QK_PLUGIN_EMBED;
+        char empty[] = "";
+        std::string layout = embedded ? "embed.flr" : "plugin.flr";
+        QuelmContainer* top = session->CreateContainer(32, empty, nullptr, browserWindow, layout.data(), empty,
+                                                       nullptr, 2, 2, embedded ? 0x18 : 0x10, 5, nullptr, nullptr,
+                                                       5, 1, 0, nullptr);
+        if (!top)
+            return QK_PLUGIN_GENERIC_ERROR;
+        top->bSetNeverWriteToDisk(1);
+        record->pdata = top;
+        Instances()[record].roots.push_back(OutermostOf(top));
+        top->ulSetHostData(reinterpret_cast<ULONG_PTR>(windowRecord));
+    }
+
+    QuelmContainer* frame = FrameOf(record);
+    HWND own = frame->hwndGetObject();
+    if (!own)
+        return QK_PLUGIN_NO_ERROR;
+    HWND parent = GetParent(own);
+    HWND grandparent = parent ? GetParent(parent) : nullptr;
+    if (IsKitContainerWindow(grandparent) && !(frame->nGetContainerClassFlags() & kNoResizeFlag)) {
+        PlaceAtOrigin(grandparent, *windowRecord);
+        PlaceAtOrigin(parent, *windowRecord);
+    }
+    PlaceAtOrigin(own, *windowRecord);
+    return QK_PLUGIN_NO_ERROR;
 }
 
-int16_t QkPluginNewStream(void* instance, char*, void*, int, uint16_t*)
+int16_t QkPluginNewStream(void* instance, char*, void* stream, int, uint16_t* streamType)
 {
-    return instance ? QK_PLUGIN_GENERIC_ERROR : QK_PLUGIN_INVALID_INSTANCE;
+    auto* record = static_cast<QkPluginStream*>(stream);
+    if (!instance)
+        return QK_PLUGIN_INVALID_INSTANCE;
+    if (!record)
+        return QK_PLUGIN_GENERIC_ERROR;
+    auto* memory = new (std::nothrow) QkPluginMemoryStream();
+    if (memory && !memory->pGetData()) {
+        delete memory;
+        memory = nullptr;
+    }
+    record->pdata = static_cast<QuelmStreamHugeMemory*>(memory);
+    // A stream with nowhere to go is refused rather than taken and lost.
+    if (!memory)
+        return QK_PLUGIN_GENERIC_ERROR;
+    if (streamType)
+        *streamType = QK_PLUGIN_NORMAL_STREAM;
+    return QK_PLUGIN_NO_ERROR;
 }
 
-void QkPluginStreamAsFile(void*, void*, const char*) {}
-
-// Not ready: the browser is asked for nothing.
-int32_t QkPluginWriteReady(void*, void*) { return 0; }
-
-// A negative result tells the browser to abort the stream.
-int32_t QkPluginWrite(void*, void*, int32_t, int32_t, void*) { return -1; }
-
-int16_t QkPluginDestroyStream(void* instance, void*, int16_t, void*)
+void QkPluginStreamAsFile(void* instance, void* stream, const char* fileName)
 {
-    return instance ? QK_PLUGIN_GENERIC_ERROR : QK_PLUGIN_INVALID_INSTANCE;
+    auto* record = static_cast<QkPluginInstance*>(instance);
+    auto* streamRecord = static_cast<QkPluginStream*>(stream);
+    QuelmSessionMgr* session = Session();
+    if (!record || !session)
+        return;
+    QuelmContainer* view = QkViewContainerOf(FrameOf(record));
+    if (!view)
+        return;
+    char empty[] = "";
+    std::string file = fileName ? fileName : "";
+    std::string url = streamRecord && streamRecord->url ? streamRecord->url : "";
+    session->CreateContainer(37, empty, nullptr, view->hwndGetParent(), file.data(), url.data(), nullptr,
+                             view->nGetWindowType(), view->nGetPositionMethod(),
+                             static_cast<int>(view->nGetContainerClassFlags()), 5, view, nullptr, 5, 1, 0, nullptr);
+}
+
+int32_t QkPluginWriteReady(void*, void*) { return QK_PLUGIN_WRITE_READY; }
+
+int32_t QkPluginWrite(void*, void* stream, int32_t, int32_t length, void* data)
+{
+    auto* record = static_cast<QkPluginStream*>(stream);
+    auto* memory = record ? static_cast<QkPluginMemoryStream*>(static_cast<QuelmStreamHugeMemory*>(record->pdata))
+                          : nullptr;
+    if (length == 0)
+        return 0;
+    if (!memory)
+        return -1;
+    // A negative answer stops the stream: the block could not be kept, and a stream that
+    // misses one holds no whole document.
+    if (length < 0 || !data) {
+        memory->Fail();
+        return -1;
+    }
+    return memory->Append(data, static_cast<DWORD>(length)) ? length : -1;
+}
+
+int16_t QkPluginDestroyStream(void* instance, void* stream, int16_t reason, void* browserFunctions)
+{
+    auto* record = static_cast<QkPluginInstance*>(instance);
+    auto* streamRecord = static_cast<QkPluginStream*>(stream);
+    if (!streamRecord)
+        return record ? QK_PLUGIN_NO_ERROR : QK_PLUGIN_INVALID_INSTANCE;
+    auto* memory = static_cast<QkPluginMemoryStream*>(static_cast<QuelmStreamHugeMemory*>(streamRecord->pdata));
+    if (!record) {
+        DeleteStream(streamRecord);
+        return QK_PLUGIN_INVALID_INSTANCE;
+    }
+    QuelmContainer* frame = FrameOf(record);
+    QuelmSessionMgr* session = Session();
+    // A stream that ended early or lost a block holds no whole document: it is dropped.
+    if (!frame || !memory || !session || memory->Failed() || reason != 0) {
+        DeleteStream(streamRecord);
+        return QK_PLUGIN_NO_ERROR;
+    }
+
+    auto* handler = dynamic_cast<QuelmNetscapeCommunicationsHandler*>(
+        QkChildObjectFromTitle(frame, "QUELMNETSCAPECOMMUNICATIONS"));
+    const bool inlineRequest = handler && handler->bGetInlineRequest();
+    auto* windowRecord = reinterpret_cast<QkPluginWindow*>(frame->ulGetHostData());
+
+    std::string url = streamRecord->url ? streamRecord->url : "";
+    const bool layout = url.find(".flr") != std::string::npos || url.find(".FLR") != std::string::npos;
+    const int styleFlags = ModeOf(record) == QK_PLUGIN_EMBED ? 0x18 : 0x10;
+    char empty[] = "";
+    QuelmContainer* result = nullptr;
+    QuelmContainer* made = nullptr;  // a container made apart from the instance's frame
+    if (!layout && !inlineRequest) {
+        char frameLayout[] = "3dframe.flr";
+        result = session->CreateContainer(32, empty, frame, nullptr, nullptr, url.data(), memory, 2, 2, styleFlags, 5,
+                                          QkViewContainerOf(frame), frameLayout, 2, 2, 5, empty);
+    } else if (!layout) {
+        memory->Seek(0, QUELM_SEEK_SET);
+        char requested[kKitTextSize] = {};
+        char resolved[kKitTextSize] = {};
+        handler->GetWorkingDirectory(requested);
+        handler->GetURL(resolved);
+        result = QkViewContainerOf(frame);
+        if (result)
+            result->StreamInline(memory, requested, resolved);
+    } else {
+        char local[kKitTextSize] = {};
+        if (QuelmResourceMgr* resources = session->pGetQuelmResourceMgr())
+            resources->ConvertURLtoLocalFile(url.c_str(), local);
+        char frameLayout[] = "2dframe.flr";
+        result = session->CreateContainer(32, empty, nullptr, GetParent(frame->hwndGetObject()), local, url.data(),
+                                          nullptr, 2, 2, styleFlags, 5, frame, frameLayout, 2, 2, 5, empty);
+        made = result;
+    }
+
+    QuelmContainer* newFrame = result ? QkFrameContainerOf(result) : nullptr;
+    if (newFrame)
+        record->pdata = newFrame;
+    if (made) {
+        std::vector<QuelmContainer*>& roots = Instances()[record].roots;
+        QuelmContainer* root = OutermostOf(made);
+        if (std::find(roots.begin(), roots.end(), root) == roots.end())
+            roots.push_back(root);
+    }
+    if (!layout && result && newFrame && !handler) {
+        QuelmInstantiationMgr* factory = session->pGetQuelmInstantiationMgr();
+        auto* made262 = factory ? dynamic_cast<QuelmNetscapeCommunicationsHandler*>(
+                                      factory->NewObject(262, "QUELMNETSCAPECOMMUNICATIONS", newFrame, nullptr))
+                                : nullptr;
+        if (made262) {
+            made262->pSetHostFunctionTable(static_cast<BrowserFunctionTable*>(browserFunctions));
+            char title[] = "QUELMNETSCAPECOMMUNICATIONS";
+            made262->SetTitle(title);
+            made262->pSetPluginInstance(record);
+            made262->pSetHostWindowRecord(windowRecord);
+            QuelmOmlar* omlar = QuelmOmlar::pGetCurrent();
+            made262->hwndSetCallback(omlar ? omlar->hwndGetCallback() : nullptr);
+        }
+    }
+
+    ForgetStream(OutermostOf(frame), memory);
+    ForgetStream(OutermostOf(made), memory);
+    DeleteStream(streamRecord);
+    return QK_PLUGIN_NO_ERROR;
 }

@@ -1,16 +1,45 @@
 #include "plugin/QuelmOmlar.h"
 
+#include <cstring>
+#include <string>
+
+#include "kit/QuelmContainer.h"
+#include "kit/QuelmContainerMgr.h"
 #include "kit/QuelmExtensionMgr.h"
 #include "kit/QuelmKit.h"
 #include "kit/QuelmResourceMgr.h"
 #include "kit/QuelmSessionMgr.h"
+#include "kit/QuelmWindowProc.h"
+#include "plugin/QkContainerLookups.h"
+#include "plugin/QuelmNetscapeCommunicationsHandler.h"
+#include "world3d/Quelm3DContainer.h"
 
 namespace {
 
 QuelmOmlar* g_current = nullptr;
 
+constexpr int kKitTextSize = 1024;
+
 QuelmExtensionMgr* ExtensionOf(QuelmSessionMgr* session) { return session ? session->pGetQuelmExtensionMgr() : nullptr; }
 QuelmResourceMgr* ResourcesOf(QuelmSessionMgr* session) { return session ? session->pGetQuelmResourceMgr() : nullptr; }
+
+bool Contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
+
+bool StartsWithDrive(const char* text)
+{
+    return text && text[0] && text[1] == ':' && text[2] == '\\';
+}
+
+bool NamesWorld(const std::string& url)
+{
+    static const char* const kWorldExtensions[] = {".wrl", ".WRL", ".iv", ".IV", ".cgi", ".CGI",
+                                                   ".rwx", ".RWX", ".WRZ", ".wrz"};
+    for (const char* extension : kWorldExtensions) {
+        if (Contains(url, extension))
+            return true;
+    }
+    return false;
+}
 
 }  // namespace
 
@@ -36,13 +65,24 @@ void QuelmOmlar::Shutdown()
         g_current = nullptr;
 }
 
-// FIXME: opening URLs in frames comes with the browser communication.
+// URLs open in frames through MessageProc and OpenZemQuelmContainer; these two stay empty.
 void QuelmOmlar::OpenURL(char*) {}
 void QuelmOmlar::InsertURL(char*) {}
 
+LRESULT QuelmOmlar::MessageProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_COMMAND && wParam == QK_CMD_OPEN_URL) {
+        char* url = reinterpret_cast<char*>(lParam);
+        if (!url)
+            return 0;
+        return reinterpret_cast<LRESULT>(OpenZemQuelmContainer(url, url, nullptr, 0, nullptr, 1, 1));
+    }
+    return ObjectWindowProc(window, message, wParam, lParam);
+}
+
 int QuelmOmlar::SetIniFile(char* name)
 {
-    QuelmResourceMgr* resources = ResourcesOf(m_pSessionMgr);
+    QuelmResourceMgr* resources = ResourcesOf(pGetQuelmSessionMgr());
     if (!resources || !name)
         return 0;
     resources->szSetIniFile(name);
@@ -51,52 +91,205 @@ int QuelmOmlar::SetIniFile(char* name)
 
 const char* QuelmOmlar::lpszGetIniFile()
 {
-    QuelmResourceMgr* resources = ResourcesOf(m_pSessionMgr);
+    QuelmResourceMgr* resources = ResourcesOf(pGetQuelmSessionMgr());
     return resources ? resources->szGetIniFile() : nullptr;
 }
 
 int QuelmOmlar::nGetBrowserType()
 {
-    QuelmExtensionMgr* extension = ExtensionOf(m_pSessionMgr);
+    QuelmExtensionMgr* extension = ExtensionOf(pGetQuelmSessionMgr());
     return extension ? extension->nGetBrowserType() : 0;
 }
 
 int QuelmOmlar::nSetBrowserType(int type)
 {
-    QuelmExtensionMgr* extension = ExtensionOf(m_pSessionMgr);
+    QuelmExtensionMgr* extension = ExtensionOf(pGetQuelmSessionMgr());
     return extension ? extension->nSetBrowserType(type) : 0;
 }
 
 int QuelmOmlar::nGetCommType()
 {
-    QuelmExtensionMgr* extension = ExtensionOf(m_pSessionMgr);
+    QuelmExtensionMgr* extension = ExtensionOf(pGetQuelmSessionMgr());
     return extension ? extension->nGetCommType() : 0;
 }
 
 int QuelmOmlar::nSetCommType(int type)
 {
-    QuelmExtensionMgr* extension = ExtensionOf(m_pSessionMgr);
+    QuelmExtensionMgr* extension = ExtensionOf(pGetQuelmSessionMgr());
     return extension ? extension->nSetCommType(type) : 0;
 }
 
 HWND QuelmOmlar::hwndGetApplication()
 {
-    QuelmResourceMgr* resources = ResourcesOf(m_pSessionMgr);
+    QuelmResourceMgr* resources = ResourcesOf(pGetQuelmSessionMgr());
     return resources ? resources->hwndGetAppWindow() : nullptr;
 }
 
 HWND QuelmOmlar::hwndGetApplicationClient()
 {
-    QuelmResourceMgr* resources = ResourcesOf(m_pSessionMgr);
+    QuelmResourceMgr* resources = ResourcesOf(pGetQuelmSessionMgr());
     return resources ? resources->hwndGetAppClientWindow() : nullptr;
 }
 
 QuelmSessionMgr* QuelmOmlar::pGetQuelmSessionMgr() { return m_pSessionMgr; }
 
+HWND QuelmOmlar::OpenZemQuelmContainer(char* file, char* url, QuelmStream* stream, int mode, HWND parentWindow,
+                                       int reuseFrame, int)
+{
+    QuelmSessionMgr* session = pGetQuelmSessionMgr();
+    QuelmResourceMgr* resources = ResourcesOf(session);
+    if (!session)
+        return nullptr;
+
+    std::string display;
+    if (file) {
+        display = file;
+        if (Contains(display, "file:") && resources) {
+            // The caller's text becomes the local name; a local name is never longer than
+            // the URL it came from.
+            char local[kKitTextSize] = {};
+            resources->ConvertURLtoLocalFile(file, local);
+            std::string name(local);
+            if (name.size() <= std::strlen(file))
+                std::memcpy(file, name.c_str(), name.size() + 1);
+        }
+    }
+    if (url) {
+        display = url;
+        if (StartsWithDrive(url) && resources) {
+            char converted[kKitTextSize] = {};
+            resources->ConvertLocalFiletoURL(url, converted);
+            display = converted;
+        }
+    }
+
+    QuelmContainer* frame = pGetActiveFrameContainer();
+    if (mode != 2 && (!frame || reuseFrame == 0)) {
+        char empty[] = "";
+        char layout[] = "frame.flr";
+        QuelmContainer* made = session->CreateContainer(32, empty, nullptr, parentWindow, layout, empty, nullptr, 4, 3,
+                                                        0, 5, nullptr, nullptr, 5, 1, 0, nullptr);
+        if (made) {
+            made->bSetNeverWriteToDisk(1);
+            frame = made;
+        } else {
+            frame = nullptr;
+        }
+    }
+    QuelmContainer* view = QkViewContainerOf(frame);
+
+    const std::string urlText = url ? url : "";
+    if (mode != 2) {
+        QuelmContainer* app = session->pGetAppContainer();
+        if (QuelmObject* address = app ? app->ChildObjectFromControlID(65) : nullptr) {
+            if (HWND window = address->hwndGetObject())
+                SetWindowTextA(window, display.c_str());
+        }
+        if (frame && url && !Contains(urlText, ".flr") && !Contains(urlText, ".FLR") && frame->hwndGetObject())
+            SetWindowTextA(frame->hwndGetObject(), display.c_str());
+    }
+
+    std::string shown = display;
+    char empty[] = "";
+    QuelmContainer* made = nullptr;
+    if (NamesWorld(urlText)) {
+        std::string layout = mode == -1 ? "" : "3dframe.flr";
+        made = session->CreateContainer(32, empty, frame, parentWindow, file, shown.data(), stream, 2, 2, 0, 5, view,
+                                        layout.data(), 2, 2, 5, shown.data());
+    } else {
+        std::string layout = "2dframe.flr";
+        int frameWindowType = 2, frameViewType = 2;
+        if (mode == 1 || mode == 2) {
+            layout = "zemquelm.flr";
+            frameWindowType = 9;
+            frameViewType = 1;
+        } else if (mode == 5) {
+            layout = "ocx.flr";
+            frameViewType = 0;
+        } else if (mode == -1) {
+            layout.clear();
+        }
+        made = session->CreateContainer(32, empty, frame, parentWindow, file, shown.data(), nullptr, 2, 2, 0, 5, view,
+                                        layout.data(), frameWindowType, frameViewType, 5, shown.data());
+    }
+    if (made)
+        made->nSetBorderStyle(1);
+    if (mode == 2)
+        return made ? made->hwndGetObject() : nullptr;
+
+    QuelmContainer* active = pGetActiveFrameContainer();
+    char title[kKitTextSize] = {};
+    if (made) {
+        made->GetTitle(title);
+        made->SetURL(display.data());
+    }
+    if (active && made) {
+        active->Show(5, 0);
+        active->SetTitle(title);
+        if (active->hwndGetObject())
+            SetWindowTextA(active->hwndGetObject(), title);
+        // FIXME: the frame's history of visited containers belongs to the kit's URL
+        // operations, which do not keep one yet.
+    }
+    if (!made)
+        return nullptr;
+    made->Show(5, 0);
+    made->SetRestrictedOpFlagOn(0x40);
+    // FIXME: the global history comes with the container manager's history operations.
+    return made->hwndGetObject();
+}
+
+HWND QuelmOmlar::hwndGetActiveFrameWindow()
+{
+    HWND client = hwndGetApplicationClient();
+    if (!client)
+        return nullptr;
+    return reinterpret_cast<HWND>(SendMessageA(client, WM_MDIGETACTIVE, 0, 0));
+}
+
+QuelmContainer* QuelmOmlar::pGetActiveFrameContainer()
+{
+    HWND active = hwndGetActiveFrameWindow();
+    return active && IsWindow(active) ? QkContainerFromWindow(active) : nullptr;
+}
+
+QuelmContainer* QuelmOmlar::pGetFrameContainerFromFrameWindow(HWND window)
+{
+    if (!window)
+        window = hwndGetActiveFrameWindow();
+    return window && IsWindow(window) ? QkContainerFromWindow(window) : nullptr;
+}
+
+QuelmContainer* QuelmOmlar::pGetViewContainerFromFrameWindow(HWND window)
+{
+    QuelmContainer* frame = pGetFrameContainerFromFrameWindow(window);
+    if (!frame)
+        return nullptr;
+    if (QuelmContainer* view = QkViewContainerOf(frame))
+        frame = view;
+    return QkViewContainerOf(frame);
+}
+
+// FIXME: the 3D view's AddInlineObject comes with the inline reader; until then there is
+// nothing to insert into.
+Quelm3DContainer* QuelmOmlar::AddInlineObject(char*, char*, Quelm3DContainer*, float, float, float, float, float,
+                                              float, float, float, float, int)
+{
+    return nullptr;
+}
+
 HWND QuelmOmlar::hwndGetCallback() { return m_hwndCallback; }
 
-// FIXME: the browser communications handler takes the callback window too once it exists.
-HWND QuelmOmlar::hwndSetCallback(HWND window) { return m_hwndCallback = window; }
+HWND QuelmOmlar::hwndSetCallback(HWND window)
+{
+    m_hwndCallback = window;
+    QuelmSessionMgr* session = pGetQuelmSessionMgr();
+    QuelmContainer* sessionContainer = session ? session->pGetSessionContainer() : nullptr;
+    if (auto* handler = dynamic_cast<QuelmNetscapeCommunicationsHandler*>(
+            QkChildObjectFromTitle(sessionContainer, "QUELMNETSCAPECOMMUNICATIONS")))
+        handler->hwndSetCallback(window);
+    return m_hwndCallback;
+}
 
 ULONG_PTR QuelmOmlarGetSession(char*, HWND window)
 {

@@ -1,11 +1,17 @@
-// The one object through which the VRML browser starts and stops the kit and reads
-// its settings.
+// The one object through which the VRML browser starts and stops the kit, reads its
+// settings, finds the frames of an application with several document windows and opens a
+// URL or layout in a frame.
 #pragma once
 
 #include <windows.h>
 
 #include "kit/QkExport.h"
 #include "kit/QuelmForward.h"
+
+class Quelm3DContainer;
+
+// The host application's command that opens a URL in the active frame.
+constexpr UINT QK_CMD_OPEN_URL = 40001;
 
 class QK_EXPORT QuelmOmlar {
 public:
@@ -23,6 +29,9 @@ public:
     virtual void Shutdown();
     virtual void OpenURL(char* url);
     virtual void InsertURL(char* url);
+    // WM_COMMAND 40001 with a URL opens it in the active frame; every other message goes
+    // to the kit's object window procedure.
+    virtual LRESULT MessageProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     virtual int SetIniFile(char* name);
     virtual const char* lpszGetIniFile();
     virtual int nGetBrowserType();
@@ -32,6 +41,17 @@ public:
     virtual HWND hwndGetApplication();
     virtual HWND hwndGetApplicationClient();
     virtual QuelmSessionMgr* pGetQuelmSessionMgr();
+    // Opens `file` (shown as `url`) in a frame; a "file:" URL in `file` is turned into its
+    // local name in place. The new container's window, or null.
+    virtual HWND OpenZemQuelmContainer(char* file, char* url, QuelmStream* stream, int mode, HWND parentWindow,
+                                       int reuseFrame, int unused);
+    virtual HWND hwndGetActiveFrameWindow();
+    virtual QuelmContainer* pGetActiveFrameContainer();
+    virtual QuelmContainer* pGetViewContainerFromFrameWindow(HWND window);
+    virtual QuelmContainer* pGetFrameContainerFromFrameWindow(HWND window);
+    virtual Quelm3DContainer* AddInlineObject(char* url, char* second, Quelm3DContainer* container, float f1,
+                                              float f2, float f3, float f4, float f5, float f6, float f7, float f8,
+                                              float f9, int value);
     virtual HWND hwndGetCallback();
     virtual HWND hwndSetCallback(HWND window);
 

@@ -63,14 +63,14 @@ TEST_F(PluginStart, KitObjectWithoutSessionAnswersNothing)
     EXPECT_EQ(omlar.hwndGetApplicationClient(), nullptr);
 }
 
-TEST_F(PluginStart, EntriesNotYetServedRefuseTheirWork)
+TEST_F(PluginStart, EntriesRefuseMissingRecords)
 {
-    int record = 0;
+    void* record[4] = {};
     EXPECT_EQ(QkPluginNew(nullptr, nullptr, 1, 0, nullptr, nullptr, nullptr), QK_PLUGIN_INVALID_INSTANCE);
-    EXPECT_EQ(QkPluginSetWindow(&record, nullptr), QK_PLUGIN_GENERIC_ERROR);
-    EXPECT_EQ(QkPluginNewStream(nullptr, nullptr, &record, 0, nullptr), QK_PLUGIN_INVALID_INSTANCE);
-    EXPECT_EQ(QkPluginWriteReady(&record, &record), 0);
-    EXPECT_LT(QkPluginWrite(&record, &record, 0, 4, &record), 0);
+    EXPECT_EQ(QkPluginSetWindow(record, nullptr), QK_PLUGIN_GENERIC_ERROR);
+    EXPECT_EQ(QkPluginNewStream(nullptr, nullptr, record, 0, nullptr), QK_PLUGIN_INVALID_INSTANCE);
+    EXPECT_EQ(QkPluginWriteReady(record, record), 0x0FFFFFFF);
+    EXPECT_LT(QkPluginWrite(record, record, 0, 4, record), 0) << "a stream with no memory keeps no block";
 }
 
 TEST(KitVersion, ReadsTheKitModuleFileVersion)
