@@ -3,6 +3,7 @@
 #include <string>
 
 #include "kit/QuelmResourceMgr.h"
+#include "kit/QuelmWindowProc.h"
 #include "PluginFixture.h"
 
 namespace plugintest {
@@ -47,7 +48,8 @@ protected:
         auto* view = new RecordingContainer(32, m_frame, session);
         view->nSetContainerClassFlags(kViewFlag);
         g_activeFrame = MakeWindow("PluginTestFrame", client);
-        SetWindowLongPtrA(g_activeFrame, 0, reinterpret_cast<LONG_PTR>(m_frame));
+        // Not a window of the kit's classes: the kit finds its frame through the registry.
+        QkRegisterObjectWindow(g_activeFrame, m_frame);
         m_frame->hwndSetObject(g_activeFrame);
         return m_frame;
     }
