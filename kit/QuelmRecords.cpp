@@ -8,79 +8,95 @@
 
 namespace {
 
-// Little-endian fields at fixed offsets of a record.
-class RecordBytes {
+// Little-endian fields at fixed offsets of a record. Each record's fields are listed
+// once, as calls io(offset, field), and read or written by one of these two.
+class FieldReader {
 public:
-    explicit RecordBytes(BYTE* bytes) : m_bytes(bytes) {}
+    explicit FieldReader(const BYTE* bytes) : m_bytes(bytes) {}
 
-    void U8(int offset, uint8_t value) { m_bytes[offset] = value; }
-    void S8(int offset, int8_t value) { m_bytes[offset] = static_cast<uint8_t>(value); }
-    void U16(int offset, uint16_t value)
+    void operator()(int offset, uint8_t& value) const { value = m_bytes[offset]; }
+    void operator()(int offset, int8_t& value) const { value = static_cast<int8_t>(m_bytes[offset]); }
+    void operator()(int offset, uint16_t& value) const
     {
-        m_bytes[offset] = static_cast<BYTE>(value & 0xFF);
-        m_bytes[offset + 1] = static_cast<BYTE>(value >> 8);
+        value = static_cast<uint16_t>(m_bytes[offset] | (m_bytes[offset + 1] << 8));
     }
-    void S16(int offset, int16_t value) { U16(offset, static_cast<uint16_t>(value)); }
-    void S32(int offset, int32_t value)
+    void operator()(int offset, int16_t& value) const
     {
-        const auto v = static_cast<uint32_t>(value);
+        uint16_t bits = 0;
+        (*this)(offset, bits);
+        value = static_cast<int16_t>(bits);
+    }
+    void operator()(int offset, int32_t& value) const
+    {
+        uint32_t bits = 0;
         for (int i = 0; i < 4; ++i)
-            m_bytes[offset + i] = static_cast<BYTE>(v >> (8 * i));
+            bits |= static_cast<uint32_t>(m_bytes[offset + i]) << (8 * i);
+        value = static_cast<int32_t>(bits);
     }
-    void Rect(int offset, const RECT16& r)
+    void operator()(int offset, RECT16& r) const
     {
-        S16(offset, r.left);
-        S16(offset + 2, r.top);
-        S16(offset + 4, r.right);
-        S16(offset + 6, r.bottom);
+        (*this)(offset, r.left);
+        (*this)(offset + 2, r.top);
+        (*this)(offset + 4, r.right);
+        (*this)(offset + 6, r.bottom);
     }
-    // A zero-terminated string in a fixed field: at most size - 1 characters, the rest zeros.
-    void Text(int offset, const char* text, int size)
-    {
-        std::memset(m_bytes + offset, 0, size);
-        const size_t length = strnlen(text, size - 1);
-        std::memcpy(m_bytes + offset, text, length);
-    }
-    void Bytes(int offset, const uint8_t* data, int size) { std::memcpy(m_bytes + offset, data, size); }
-
-private:
-    BYTE* m_bytes;
-};
-
-class RecordView {
-public:
-    explicit RecordView(const BYTE* bytes) : m_bytes(bytes) {}
-
-    uint8_t U8(int offset) const { return m_bytes[offset]; }
-    int8_t S8(int offset) const { return static_cast<int8_t>(m_bytes[offset]); }
-    uint16_t U16(int offset) const
-    {
-        return static_cast<uint16_t>(m_bytes[offset] | (m_bytes[offset + 1] << 8));
-    }
-    int16_t S16(int offset) const { return static_cast<int16_t>(U16(offset)); }
-    int32_t S32(int offset) const
-    {
-        uint32_t v = 0;
-        for (int i = 0; i < 4; ++i)
-            v |= static_cast<uint32_t>(m_bytes[offset + i]) << (8 * i);
-        return static_cast<int32_t>(v);
-    }
-    RECT16 Rect(int offset) const { return {S16(offset), S16(offset + 2), S16(offset + 4), S16(offset + 6)}; }
     // A fixed string field; one without a terminator is cut at the field's last byte.
-    void Text(int offset, char* field, int size) const
+    template <size_t N>
+    void operator()(int offset, char (&field)[N]) const
     {
-        const size_t length = strnlen(reinterpret_cast<const char*>(m_bytes + offset), size - 1);
+        const size_t length = strnlen(reinterpret_cast<const char*>(m_bytes + offset), N - 1);
         std::memcpy(field, m_bytes + offset, length);
-        std::memset(field + length, 0, size - length);
+        std::memset(field + length, 0, N - length);
     }
-    void Bytes(int offset, uint8_t* data, int size) const { std::memcpy(data, m_bytes + offset, size); }
+    template <size_t N>
+    void operator()(int offset, uint8_t (&data)[N]) const { std::memcpy(data, m_bytes + offset, N); }
 
 private:
     const BYTE* m_bytes;
 };
 
-RECT Widen(const RECT16& r) { return {r.left, r.top, r.right, r.bottom}; }
-RECT16 Narrow(const RECT& r)
+class FieldWriter {
+public:
+    explicit FieldWriter(BYTE* bytes) : m_bytes(bytes) {}
+
+    void operator()(int offset, const uint8_t& value) const { m_bytes[offset] = value; }
+    void operator()(int offset, const int8_t& value) const { m_bytes[offset] = static_cast<uint8_t>(value); }
+    void operator()(int offset, const uint16_t& value) const
+    {
+        m_bytes[offset] = static_cast<BYTE>(value & 0xFF);
+        m_bytes[offset + 1] = static_cast<BYTE>(value >> 8);
+    }
+    void operator()(int offset, const int16_t& value) const { (*this)(offset, static_cast<uint16_t>(value)); }
+    void operator()(int offset, const int32_t& value) const
+    {
+        const auto bits = static_cast<uint32_t>(value);
+        for (int i = 0; i < 4; ++i)
+            m_bytes[offset + i] = static_cast<BYTE>(bits >> (8 * i));
+    }
+    void operator()(int offset, const RECT16& r) const
+    {
+        (*this)(offset, r.left);
+        (*this)(offset + 2, r.top);
+        (*this)(offset + 4, r.right);
+        (*this)(offset + 6, r.bottom);
+    }
+    // A zero-terminated string in a fixed field: at most N - 1 characters, the rest zeros.
+    template <size_t N>
+    void operator()(int offset, const char (&text)[N]) const
+    {
+        std::memset(m_bytes + offset, 0, N);
+        std::memcpy(m_bytes + offset, text, strnlen(text, N - 1));
+    }
+    template <size_t N>
+    void operator()(int offset, const uint8_t (&data)[N]) const { std::memcpy(m_bytes + offset, data, N); }
+
+private:
+    BYTE* m_bytes;
+};
+
+// Areas between the file's 16-bit form and the in-memory one, in either direction.
+RECT ConvertArea(const RECT16& r) { return {r.left, r.top, r.right, r.bottom}; }
+RECT16 ConvertArea(const RECT& r)
 {
     return {static_cast<int16_t>(r.left), static_cast<int16_t>(r.top), static_cast<int16_t>(r.right),
             static_cast<int16_t>(r.bottom)};
@@ -161,14 +177,14 @@ int ReadInt16(QuelmStream* stream, int16_t* value)
     BYTE bytes[2] = {};
     if (!QkReadExactly(stream, bytes, 2))
         return -1;
-    *value = RecordView(bytes).S16(0);
+    FieldReader{bytes}(0, *value);
     return 0;
 }
 
 int WriteInt16(QuelmStream* stream, int16_t value)
 {
     BYTE bytes[2];
-    RecordBytes(bytes).S16(0, value);
+    FieldWriter{bytes}(0, value);
     return QkWriteExactly(stream, bytes, 2) ? 0 : -1;
 }
 
@@ -188,501 +204,324 @@ bool QkWriteExactly(QuelmStream* stream, const void* data, int count)
     return stream && stream->StreamOut(data, static_cast<UINT>(count)) == count;
 }
 
+namespace {
+
+template <typename Io, typename Record>
+void ContainerRecord16Fields(const Io& io, Record& r)
+{
+    io(0, r.version);
+    io(1, r.title);
+    io(147, r.secondString);
+    io(292, r.thirdString);
+    io(437, r.filter);
+    io(452, r.imageFile);
+    io(597, r.windowType);
+    io(598, r.mappedToDirectory);
+    io(599, r.resourceID);
+    io(600, r.viewType);
+    io(601, r.showIcons);
+    io(602, r.showText);
+    io(603, r.sortType);
+    io(604, r.borderStyle);
+    io(605, r.sortAscending);
+    io(606, r.reserved606);
+    io(607, r.replaceOnOpening);
+    io(608, r.reserved608);
+    io(609, r.reserved609);
+    io(611, r.reserved611);
+    io(613, r.persistentChildCount);
+    io(615, r.searchSpecCount);
+    for (int i = 0; i < QK_HEADER_SEARCH_SPECS; ++i) {
+        io(617 + i * QK_HEADER_STRING_SIZE, r.searchSpecs[i]);
+        io(1342 + i, r.searchSpecKinds[i]);
+    }
+    io(1347, r.imageArea);
+    io(1355, r.reserved1355);
+    io(1361, r.containerClassFlags);
+    io(1363, r.reserved1363);
+    io(1364, r.cellHeight);
+    io(1366, r.cellWidth);
+    for (int i = 0; i < 6; ++i)
+        io(1368 + 2 * i, r.reserved1368[i]);
+    io(1380, r.bottomMargin);
+    io(1381, r.rightMargin);
+    io(1382, r.reserved1382);
+    io(1385, r.backgroundColor);
+    io(1386, r.font);
+    io(1387, r.focusable);
+    io(1388, r.leftMargin);
+    io(1389, r.topMargin);
+    io(1390, r.backgroundType);
+}
+
+template <typename Io, typename Record>
+void ObjectRecord16Fields(const Io& io, Record& r)
+{
+    io(0, r.reserved0);
+    io(2, r.classID);
+    io(4, r.controlID);
+    io(6, r.groupID);
+    io(8, r.responderMessage);
+    io(10, r.responderParam1);
+    io(14, r.responderParam2);
+    io(18, r.desiredImageArea);
+    io(26, r.objectLink);
+    io(155, r.soundFile);
+    io(276, r.desiredTitleArea);
+    io(284, r.reserved284);
+    io(285, r.state);
+    io(287, r.style);
+    io(289, r.responderControlID);
+    io(291, r.reserved291);
+    io(292, r.title);
+    io(437, r.file);
+    io(582, r.params);
+    io(1606, r.workingDirectory);
+    io(1751, r.imageFile);
+    io(1896, r.iconIndex);
+    io(1898, r.imageArea);
+    io(1906, r.titleArea);
+    io(1914, r.reservedRect);
+    io(1922, r.groupOrder);
+    io(1924, r.useDefaultPaths);
+    io(1926, r.resourceID);
+    io(1928, r.titleAlignment);
+    io(1930, r.fieldSpecifier);
+    io(1931, r.geometryHint);
+    io(1932, r.reserved1932);
+    io(1933, r.openMethod);
+    io(1934, r.positionMethod);
+}
+
+template <typename Io, typename Record>
+void VariableContainerRecord16Fields(const Io& io, Record& r)
+{
+    io(0, r.version);
+    io(1, r.windowType);
+    io(2, r.mappedToDirectory);
+    io(3, r.resourceID);
+    io(4, r.viewType);
+    io(5, r.showIcons);
+    io(6, r.showText);
+    io(7, r.sortType);
+    io(8, r.borderStyle);
+    io(9, r.sortAscending);
+    io(10, r.reserved10);
+    io(11, r.replaceOnOpening);
+    io(12, r.reserved12);
+    io(13, r.reserved1363);
+    io(14, r.bottomMargin);
+    io(15, r.rightMargin);
+    io(16, r.reserved1382);
+    io(19, r.backgroundColor);
+    io(20, r.font);
+    io(21, r.focusable);
+    io(22, r.leftMargin);
+    io(23, r.topMargin);
+    io(24, r.backgroundType);
+    for (int i = 0; i < QK_HEADER_SEARCH_SPECS; ++i)
+        io(25 + i, r.searchSpecKinds[i]);
+    io(30, r.reserved609);
+    io(32, r.reserved611);
+    io(34, r.persistentChildCount);
+    io(36, r.searchSpecCount);
+    io(38, r.cellHeight);
+    io(40, r.cellWidth);
+    for (int i = 0; i < 6; ++i)
+        io(42 + 2 * i, r.reserved1368[i]);
+    io(54, r.imageArea);
+    io(62, r.reserved62);
+    io(68, r.containerClassFlags);
+}
+
+template <typename Io, typename Record>
+void VariableObjectRecord16Fields(const Io& io, Record& r)
+{
+    io(0, r.classID);
+    io(2, r.reserved2);
+    io(4, r.controlID);
+    io(6, r.groupID);
+    io(8, r.responderMessage);
+    io(10, r.state);
+    io(12, r.style);
+    io(14, r.responderControlID);
+    io(16, r.iconIndex);
+    io(18, r.groupOrder);
+    io(20, r.useDefaultPaths);
+    io(22, r.resourceID);
+    io(24, r.titleAlignment);
+    io(26, r.fieldSpecifier);
+    io(27, r.geometryHint);
+    io(28, r.responderParam1);
+    io(32, r.responderParam2);
+    io(36, r.desiredImageArea);
+    io(44, r.desiredTitleArea);
+    io(52, r.imageArea);
+    io(60, r.titleArea);
+    io(68, r.reservedRect);
+    io(76, r.reserved284);
+    io(77, r.reserved291);
+    io(78, r.reserved1932);
+    io(79, r.openMethod);
+    io(80, r.positionMethod);
+}
+
+}  // namespace
+
 void QkDecodeContainerRecord16(const BYTE* bytes, CONTAINERCTR_fstrUCT16* r)
 {
-    const RecordView v(bytes);
     *r = {};
-    r->version = v.S8(0);
-    v.Text(1, r->title, sizeof r->title);
-    v.Text(147, r->secondString, sizeof r->secondString);
-    v.Text(292, r->thirdString, sizeof r->thirdString);
-    v.Text(437, r->filter, sizeof r->filter);
-    v.Text(452, r->imageFile, sizeof r->imageFile);
-    r->windowType = v.U8(597);
-    r->mappedToDirectory = v.U8(598);
-    r->resourceID = v.S8(599);
-    r->viewType = v.U8(600);
-    r->showIcons = v.U8(601);
-    r->showText = v.U8(602);
-    r->sortType = v.U8(603);
-    r->borderStyle = v.U8(604);
-    r->sortAscending = v.U8(605);
-    r->reserved606 = v.U8(606);
-    r->replaceOnOpening = v.U8(607);
-    r->reserved608 = v.U8(608);
-    r->reserved609 = v.U16(609);
-    r->reserved611 = v.U16(611);
-    r->persistentChildCount = v.S16(613);
-    r->searchSpecCount = v.S16(615);
-    for (int i = 0; i < QK_HEADER_SEARCH_SPECS; ++i) {
-        v.Text(617 + i * QK_HEADER_STRING_SIZE, r->searchSpecs[i], QK_HEADER_STRING_SIZE);
-        r->searchSpecKinds[i] = v.S8(1342 + i);
-    }
-    r->imageArea = v.Rect(1347);
-    v.Bytes(1355, r->reserved1355, 6);
-    r->containerClassFlags = v.S16(1361);
-    r->reserved1363 = v.U8(1363);
-    r->cellHeight = v.S16(1364);
-    r->cellWidth = v.S16(1366);
-    for (int i = 0; i < 6; ++i)
-        r->reserved1368[i] = v.U16(1368 + 2 * i);
-    r->bottomMargin = v.S8(1380);
-    r->rightMargin = v.S8(1381);
-    v.Bytes(1382, r->reserved1382, 3);
-    r->backgroundColor = v.U8(1385);
-    r->font = v.U8(1386);
-    r->focusable = v.U8(1387);
-    r->leftMargin = v.S8(1388);
-    r->topMargin = v.S8(1389);
-    r->backgroundType = v.U8(1390);
+    ContainerRecord16Fields(FieldReader(bytes), *r);
 }
 
 void QkEncodeContainerRecord16(const CONTAINERCTR_fstrUCT16* r, BYTE* bytes)
 {
     std::memset(bytes, 0, QK_CONTAINER_RECORD16_SIZE);
-    RecordBytes b(bytes);
-    b.S8(0, r->version);
-    b.Text(1, r->title, sizeof r->title);
-    b.Text(147, r->secondString, sizeof r->secondString);
-    b.Text(292, r->thirdString, sizeof r->thirdString);
-    b.Text(437, r->filter, sizeof r->filter);
-    b.Text(452, r->imageFile, sizeof r->imageFile);
-    b.U8(597, r->windowType);
-    b.U8(598, r->mappedToDirectory);
-    b.S8(599, r->resourceID);
-    b.U8(600, r->viewType);
-    b.U8(601, r->showIcons);
-    b.U8(602, r->showText);
-    b.U8(603, r->sortType);
-    b.U8(604, r->borderStyle);
-    b.U8(605, r->sortAscending);
-    b.U8(606, r->reserved606);
-    b.U8(607, r->replaceOnOpening);
-    b.U8(608, r->reserved608);
-    b.U16(609, r->reserved609);
-    b.U16(611, r->reserved611);
-    b.S16(613, r->persistentChildCount);
-    b.S16(615, r->searchSpecCount);
-    for (int i = 0; i < QK_HEADER_SEARCH_SPECS; ++i) {
-        b.Text(617 + i * QK_HEADER_STRING_SIZE, r->searchSpecs[i], QK_HEADER_STRING_SIZE);
-        b.S8(1342 + i, r->searchSpecKinds[i]);
-    }
-    b.Rect(1347, r->imageArea);
-    b.Bytes(1355, r->reserved1355, 6);
-    b.S16(1361, r->containerClassFlags);
-    b.U8(1363, r->reserved1363);
-    b.S16(1364, r->cellHeight);
-    b.S16(1366, r->cellWidth);
-    for (int i = 0; i < 6; ++i)
-        b.U16(1368 + 2 * i, r->reserved1368[i]);
-    b.S8(1380, r->bottomMargin);
-    b.S8(1381, r->rightMargin);
-    b.Bytes(1382, r->reserved1382, 3);
-    b.U8(1385, r->backgroundColor);
-    b.U8(1386, r->font);
-    b.U8(1387, r->focusable);
-    b.S8(1388, r->leftMargin);
-    b.S8(1389, r->topMargin);
-    b.U8(1390, r->backgroundType);
+    ContainerRecord16Fields(FieldWriter(bytes), *r);
 }
 
 void QkDecodeObjectRecord16(const BYTE* bytes, OBJECTCTR_fstrUCT16* r)
 {
-    const RecordView v(bytes);
     *r = {};
-    r->reserved0 = v.U16(0);
-    r->classID = v.S16(2);
-    r->controlID = v.U16(4);
-    r->groupID = v.S16(6);
-    r->responderMessage = v.S16(8);
-    r->responderParam1 = v.S32(10);
-    r->responderParam2 = v.S32(14);
-    r->desiredImageArea = v.Rect(18);
-    v.Text(26, r->objectLink, sizeof r->objectLink);
-    v.Text(155, r->soundFile, sizeof r->soundFile);
-    r->desiredTitleArea = v.Rect(276);
-    r->reserved284 = v.U8(284);
-    r->state = v.S16(285);
-    r->style = v.S16(287);
-    r->responderControlID = v.U16(289);
-    r->reserved291 = v.U8(291);
-    v.Text(292, r->title, sizeof r->title);
-    v.Text(437, r->file, sizeof r->file);
-    v.Text(582, r->params, sizeof r->params);
-    v.Text(1606, r->workingDirectory, sizeof r->workingDirectory);
-    v.Text(1751, r->imageFile, sizeof r->imageFile);
-    r->iconIndex = v.S16(1896);
-    r->imageArea = v.Rect(1898);
-    r->titleArea = v.Rect(1906);
-    r->reservedRect = v.Rect(1914);
-    r->groupOrder = v.S16(1922);
-    r->useDefaultPaths = v.S16(1924);
-    r->resourceID = v.U16(1926);
-    r->titleAlignment = v.U16(1928);
-    r->fieldSpecifier = v.U8(1930);
-    r->geometryHint = v.U8(1931);
-    r->reserved1932 = v.U8(1932);
-    r->openMethod = v.S8(1933);
-    r->positionMethod = v.S8(1934);
+    ObjectRecord16Fields(FieldReader(bytes), *r);
 }
 
 void QkEncodeObjectRecord16(const OBJECTCTR_fstrUCT16* r, BYTE* bytes)
 {
     std::memset(bytes, 0, QK_OBJECT_RECORD16_SIZE);
-    RecordBytes b(bytes);
-    b.U16(0, r->reserved0);
-    b.S16(2, r->classID);
-    b.U16(4, r->controlID);
-    b.S16(6, r->groupID);
-    b.S16(8, r->responderMessage);
-    b.S32(10, r->responderParam1);
-    b.S32(14, r->responderParam2);
-    b.Rect(18, r->desiredImageArea);
-    b.Text(26, r->objectLink, sizeof r->objectLink);
-    b.Text(155, r->soundFile, sizeof r->soundFile);
-    b.Rect(276, r->desiredTitleArea);
-    b.U8(284, r->reserved284);
-    b.S16(285, r->state);
-    b.S16(287, r->style);
-    b.U16(289, r->responderControlID);
-    b.U8(291, r->reserved291);
-    b.Text(292, r->title, sizeof r->title);
-    b.Text(437, r->file, sizeof r->file);
-    b.Text(582, r->params, sizeof r->params);
-    b.Text(1606, r->workingDirectory, sizeof r->workingDirectory);
-    b.Text(1751, r->imageFile, sizeof r->imageFile);
-    b.S16(1896, r->iconIndex);
-    b.Rect(1898, r->imageArea);
-    b.Rect(1906, r->titleArea);
-    b.Rect(1914, r->reservedRect);
-    b.S16(1922, r->groupOrder);
-    b.S16(1924, r->useDefaultPaths);
-    b.U16(1926, r->resourceID);
-    b.U16(1928, r->titleAlignment);
-    b.U8(1930, r->fieldSpecifier);
-    b.U8(1931, r->geometryHint);
-    b.U8(1932, r->reserved1932);
-    b.S8(1933, r->openMethod);
-    b.S8(1934, r->positionMethod);
+    ObjectRecord16Fields(FieldWriter(bytes), *r);
 }
 
 void QkDecodeVariableContainerRecord16(const BYTE* bytes, VARIABLECONTAINERCTR_fstrUCT16* r)
 {
-    const RecordView v(bytes);
     *r = {};
-    r->version = v.S8(0);
-    r->windowType = v.U8(1);
-    r->mappedToDirectory = v.U8(2);
-    r->resourceID = v.S8(3);
-    r->viewType = v.U8(4);
-    r->showIcons = v.U8(5);
-    r->showText = v.U8(6);
-    r->sortType = v.U8(7);
-    r->borderStyle = v.U8(8);
-    r->sortAscending = v.U8(9);
-    r->reserved10 = v.U8(10);
-    r->replaceOnOpening = v.U8(11);
-    r->reserved12 = v.U8(12);
-    r->reserved1363 = v.U8(13);
-    r->bottomMargin = v.S8(14);
-    r->rightMargin = v.S8(15);
-    v.Bytes(16, r->reserved1382, 3);
-    r->backgroundColor = v.U8(19);
-    r->font = v.U8(20);
-    r->focusable = v.U8(21);
-    r->leftMargin = v.S8(22);
-    r->topMargin = v.S8(23);
-    r->backgroundType = v.U8(24);
-    for (int i = 0; i < QK_HEADER_SEARCH_SPECS; ++i)
-        r->searchSpecKinds[i] = v.S8(25 + i);
-    r->reserved609 = v.U16(30);
-    r->reserved611 = v.U16(32);
-    r->persistentChildCount = v.S16(34);
-    r->searchSpecCount = v.S16(36);
-    r->cellHeight = v.S16(38);
-    r->cellWidth = v.S16(40);
-    for (int i = 0; i < 6; ++i)
-        r->reserved1368[i] = v.U16(42 + 2 * i);
-    r->imageArea = v.Rect(54);
-    v.Bytes(62, r->reserved62, 6);
-    r->containerClassFlags = v.S16(68);
+    VariableContainerRecord16Fields(FieldReader(bytes), *r);
 }
 
 void QkEncodeVariableContainerRecord16(const VARIABLECONTAINERCTR_fstrUCT16* r, BYTE* bytes)
 {
     std::memset(bytes, 0, QK_VARIABLE_CONTAINER_RECORD16_SIZE);
-    RecordBytes b(bytes);
-    b.S8(0, r->version);
-    b.U8(1, r->windowType);
-    b.U8(2, r->mappedToDirectory);
-    b.S8(3, r->resourceID);
-    b.U8(4, r->viewType);
-    b.U8(5, r->showIcons);
-    b.U8(6, r->showText);
-    b.U8(7, r->sortType);
-    b.U8(8, r->borderStyle);
-    b.U8(9, r->sortAscending);
-    b.U8(10, r->reserved10);
-    b.U8(11, r->replaceOnOpening);
-    b.U8(12, r->reserved12);
-    b.U8(13, r->reserved1363);
-    b.S8(14, r->bottomMargin);
-    b.S8(15, r->rightMargin);
-    b.Bytes(16, r->reserved1382, 3);
-    b.U8(19, r->backgroundColor);
-    b.U8(20, r->font);
-    b.U8(21, r->focusable);
-    b.S8(22, r->leftMargin);
-    b.S8(23, r->topMargin);
-    b.U8(24, r->backgroundType);
-    for (int i = 0; i < QK_HEADER_SEARCH_SPECS; ++i)
-        b.S8(25 + i, r->searchSpecKinds[i]);
-    b.U16(30, r->reserved609);
-    b.U16(32, r->reserved611);
-    b.S16(34, r->persistentChildCount);
-    b.S16(36, r->searchSpecCount);
-    b.S16(38, r->cellHeight);
-    b.S16(40, r->cellWidth);
-    for (int i = 0; i < 6; ++i)
-        b.U16(42 + 2 * i, r->reserved1368[i]);
-    b.Rect(54, r->imageArea);
-    b.Bytes(62, r->reserved62, 6);
-    b.S16(68, r->containerClassFlags);
+    VariableContainerRecord16Fields(FieldWriter(bytes), *r);
 }
 
 void QkDecodeVariableObjectRecord16(const BYTE* bytes, VARIABLEOBJECTCTR_fstrUCT16* r)
 {
-    const RecordView v(bytes);
     *r = {};
-    r->classID = v.S16(0);
-    r->reserved2 = v.U16(2);
-    r->controlID = v.U16(4);
-    r->groupID = v.S16(6);
-    r->responderMessage = v.S16(8);
-    r->state = v.S16(10);
-    r->style = v.S16(12);
-    r->responderControlID = v.U16(14);
-    r->iconIndex = v.S16(16);
-    r->groupOrder = v.S16(18);
-    r->useDefaultPaths = v.S16(20);
-    r->resourceID = v.U16(22);
-    r->titleAlignment = v.U16(24);
-    r->fieldSpecifier = v.U8(26);
-    r->geometryHint = v.U8(27);
-    r->responderParam1 = v.S32(28);
-    r->responderParam2 = v.S32(32);
-    r->desiredImageArea = v.Rect(36);
-    r->desiredTitleArea = v.Rect(44);
-    r->imageArea = v.Rect(52);
-    r->titleArea = v.Rect(60);
-    r->reservedRect = v.Rect(68);
-    r->reserved284 = v.U8(76);
-    r->reserved291 = v.U8(77);
-    r->reserved1932 = v.U8(78);
-    r->openMethod = v.S8(79);
-    r->positionMethod = v.S8(80);
+    VariableObjectRecord16Fields(FieldReader(bytes), *r);
 }
 
 void QkEncodeVariableObjectRecord16(const VARIABLEOBJECTCTR_fstrUCT16* r, BYTE* bytes)
 {
     std::memset(bytes, 0, QK_VARIABLE_OBJECT_RECORD16_SIZE);
-    RecordBytes b(bytes);
-    b.S16(0, r->classID);
-    b.U16(2, r->reserved2);
-    b.U16(4, r->controlID);
-    b.S16(6, r->groupID);
-    b.S16(8, r->responderMessage);
-    b.S16(10, r->state);
-    b.S16(12, r->style);
-    b.U16(14, r->responderControlID);
-    b.S16(16, r->iconIndex);
-    b.S16(18, r->groupOrder);
-    b.S16(20, r->useDefaultPaths);
-    b.U16(22, r->resourceID);
-    b.U16(24, r->titleAlignment);
-    b.U8(26, r->fieldSpecifier);
-    b.U8(27, r->geometryHint);
-    b.S32(28, r->responderParam1);
-    b.S32(32, r->responderParam2);
-    b.Rect(36, r->desiredImageArea);
-    b.Rect(44, r->desiredTitleArea);
-    b.Rect(52, r->imageArea);
-    b.Rect(60, r->titleArea);
-    b.Rect(68, r->reservedRect);
-    b.U8(76, r->reserved284);
-    b.U8(77, r->reserved291);
-    b.U8(78, r->reserved1932);
-    b.S8(79, r->openMethod);
-    b.S8(80, r->positionMethod);
+    VariableObjectRecord16Fields(FieldWriter(bytes), *r);
 }
+
+namespace {
+
+// The fields container records of both forms share, copied in either direction.
+template <typename From, typename To>
+void CopyContainerRecord(const From& f, To& t)
+{
+    t = {};
+    t.version = f.version;
+    CopyField(t.title, f.title);
+    CopyField(t.secondString, f.secondString);
+    CopyField(t.thirdString, f.thirdString);
+    CopyField(t.filter, f.filter);
+    CopyField(t.imageFile, f.imageFile);
+    t.windowType = f.windowType;
+    t.mappedToDirectory = f.mappedToDirectory;
+    t.resourceID = f.resourceID;
+    t.viewType = f.viewType;
+    t.showIcons = f.showIcons;
+    t.showText = f.showText;
+    t.sortType = f.sortType;
+    t.borderStyle = f.borderStyle;
+    t.sortAscending = f.sortAscending;
+    t.replaceOnOpening = f.replaceOnOpening;
+    t.reserved608 = f.reserved608;
+    t.reserved609 = f.reserved609;
+    t.reserved611 = f.reserved611;
+    t.persistentChildCount = f.persistentChildCount;
+    t.searchSpecCount = f.searchSpecCount;
+    for (int i = 0; i < QK_HEADER_SEARCH_SPECS; ++i) {
+        CopyField(t.searchSpecs[i], f.searchSpecs[i]);
+        t.searchSpecKinds[i] = f.searchSpecKinds[i];
+    }
+    t.imageArea = ConvertArea(f.imageArea);
+    t.containerClassFlags = f.containerClassFlags;
+    t.reserved1363 = f.reserved1363;
+    t.cellHeight = f.cellHeight;
+    t.cellWidth = f.cellWidth;
+    std::memcpy(t.reserved1368, f.reserved1368, sizeof t.reserved1368);
+    t.bottomMargin = f.bottomMargin;
+    t.rightMargin = f.rightMargin;
+    std::memcpy(t.reserved1382, f.reserved1382, sizeof t.reserved1382);
+    t.backgroundColor = f.backgroundColor;
+    t.font = f.font;
+    t.focusable = f.focusable;
+    t.leftMargin = f.leftMargin;
+    t.topMargin = f.topMargin;
+    t.backgroundType = f.backgroundType;
+}
+
+// The fields object records of both forms share, copied in either direction.
+template <typename From, typename To>
+void CopyObjectRecord(const From& f, To& t)
+{
+    t = {};
+    t.classID = f.classID;
+    t.controlID = f.controlID;
+    t.groupID = f.groupID;
+    t.responderMessage = f.responderMessage;
+    t.responderParam1 = f.responderParam1;
+    t.responderParam2 = f.responderParam2;
+    t.desiredImageArea = ConvertArea(f.desiredImageArea);
+    CopyField(t.objectLink, f.objectLink);
+    CopyField(t.soundFile, f.soundFile);
+    t.desiredTitleArea = ConvertArea(f.desiredTitleArea);
+    t.reserved284 = f.reserved284;
+    t.state = f.state;
+    t.style = f.style;
+    t.responderControlID = f.responderControlID;
+    t.reserved291 = f.reserved291;
+    CopyField(t.title, f.title);
+    CopyField(t.file, f.file);
+    CopyField(t.params, f.params);
+    CopyField(t.workingDirectory, f.workingDirectory);
+    CopyField(t.imageFile, f.imageFile);
+    t.iconIndex = f.iconIndex;
+    t.imageArea = ConvertArea(f.imageArea);
+    t.titleArea = ConvertArea(f.titleArea);
+    t.reservedRect = ConvertArea(f.reservedRect);
+    t.groupOrder = f.groupOrder;
+    t.useDefaultPaths = f.useDefaultPaths;
+    t.resourceID = f.resourceID;
+    t.titleAlignment = f.titleAlignment;
+    t.fieldSpecifier = f.fieldSpecifier;
+    t.geometryHint = f.geometryHint;
+    t.reserved1932 = f.reserved1932;
+    t.openMethod = f.openMethod;
+    t.positionMethod = f.positionMethod;
+}
+
+}  // namespace
 
 void QkConvertContainerRecord16To32(const CONTAINERCTR_fstrUCT16* f, CONTAINERCTR_fstrUCT* t)
 {
     // The reserved byte at 606 and the six at 1355 are not taken.
-    *t = {};
-    t->version = f->version;
-    CopyField(t->title, f->title);
-    CopyField(t->secondString, f->secondString);
-    CopyField(t->thirdString, f->thirdString);
-    CopyField(t->filter, f->filter);
-    CopyField(t->imageFile, f->imageFile);
-    t->windowType = f->windowType;
-    t->mappedToDirectory = f->mappedToDirectory;
-    t->resourceID = f->resourceID;
-    t->viewType = f->viewType;
-    t->showIcons = f->showIcons;
-    t->showText = f->showText;
-    t->sortType = f->sortType;
-    t->borderStyle = f->borderStyle;
-    t->sortAscending = f->sortAscending;
-    t->replaceOnOpening = f->replaceOnOpening;
-    t->reserved608 = f->reserved608;
-    t->reserved609 = f->reserved609;
-    t->reserved611 = f->reserved611;
-    t->persistentChildCount = f->persistentChildCount;
-    t->searchSpecCount = f->searchSpecCount;
-    for (int i = 0; i < QK_HEADER_SEARCH_SPECS; ++i) {
-        CopyField(t->searchSpecs[i], f->searchSpecs[i]);
-        t->searchSpecKinds[i] = f->searchSpecKinds[i];
-    }
-    t->imageArea = Widen(f->imageArea);
-    t->containerClassFlags = f->containerClassFlags;
-    t->reserved1363 = f->reserved1363;
-    t->cellHeight = f->cellHeight;
-    t->cellWidth = f->cellWidth;
-    std::memcpy(t->reserved1368, f->reserved1368, sizeof t->reserved1368);
-    t->bottomMargin = f->bottomMargin;
-    t->rightMargin = f->rightMargin;
-    std::memcpy(t->reserved1382, f->reserved1382, sizeof t->reserved1382);
-    t->backgroundColor = f->backgroundColor;
-    t->font = f->font;
-    t->focusable = f->focusable;
-    t->leftMargin = f->leftMargin;
-    t->topMargin = f->topMargin;
-    t->backgroundType = f->backgroundType;
+    CopyContainerRecord(*f, *t);
 }
 
-void QkNarrowContainerRecord(const CONTAINERCTR_fstrUCT* f, CONTAINERCTR_fstrUCT16* t)
-{
-    *t = {};
-    t->version = f->version;
-    CopyField(t->title, f->title);
-    CopyField(t->secondString, f->secondString);
-    CopyField(t->thirdString, f->thirdString);
-    CopyField(t->filter, f->filter);
-    CopyField(t->imageFile, f->imageFile);
-    t->windowType = f->windowType;
-    t->mappedToDirectory = f->mappedToDirectory;
-    t->resourceID = f->resourceID;
-    t->viewType = f->viewType;
-    t->showIcons = f->showIcons;
-    t->showText = f->showText;
-    t->sortType = f->sortType;
-    t->borderStyle = f->borderStyle;
-    t->sortAscending = f->sortAscending;
-    t->replaceOnOpening = f->replaceOnOpening;
-    t->reserved608 = f->reserved608;
-    t->reserved609 = f->reserved609;
-    t->reserved611 = f->reserved611;
-    t->persistentChildCount = f->persistentChildCount;
-    t->searchSpecCount = f->searchSpecCount;
-    for (int i = 0; i < QK_HEADER_SEARCH_SPECS; ++i) {
-        CopyField(t->searchSpecs[i], f->searchSpecs[i]);
-        t->searchSpecKinds[i] = f->searchSpecKinds[i];
-    }
-    t->imageArea = Narrow(f->imageArea);
-    t->containerClassFlags = f->containerClassFlags;
-    t->reserved1363 = f->reserved1363;
-    t->cellHeight = f->cellHeight;
-    t->cellWidth = f->cellWidth;
-    std::memcpy(t->reserved1368, f->reserved1368, sizeof t->reserved1368);
-    t->bottomMargin = f->bottomMargin;
-    t->rightMargin = f->rightMargin;
-    std::memcpy(t->reserved1382, f->reserved1382, sizeof t->reserved1382);
-    t->backgroundColor = f->backgroundColor;
-    t->font = f->font;
-    t->focusable = f->focusable;
-    t->leftMargin = f->leftMargin;
-    t->topMargin = f->topMargin;
-    t->backgroundType = f->backgroundType;
-}
+void QkNarrowContainerRecord(const CONTAINERCTR_fstrUCT* f, CONTAINERCTR_fstrUCT16* t) { CopyContainerRecord(*f, *t); }
 
 void QkConvertObjectRecord16To32(const OBJECTCTR_fstrUCT16* f, OBJECTCTR_fstrUCT* t)
 {
     // The reserved word at offset 0 is not taken.
-    *t = {};
-    t->classID = f->classID;
-    t->controlID = f->controlID;
-    t->groupID = f->groupID;
-    t->responderMessage = f->responderMessage;
-    t->responderParam1 = f->responderParam1;
-    t->responderParam2 = f->responderParam2;
-    t->desiredImageArea = Widen(f->desiredImageArea);
-    CopyField(t->objectLink, f->objectLink);
-    CopyField(t->soundFile, f->soundFile);
-    t->desiredTitleArea = Widen(f->desiredTitleArea);
-    t->reserved284 = f->reserved284;
-    t->state = f->state;
-    t->style = f->style;
-    t->responderControlID = f->responderControlID;
-    t->reserved291 = f->reserved291;
-    CopyField(t->title, f->title);
-    CopyField(t->file, f->file);
-    CopyField(t->params, f->params);
-    CopyField(t->workingDirectory, f->workingDirectory);
-    CopyField(t->imageFile, f->imageFile);
-    t->iconIndex = f->iconIndex;
-    t->imageArea = Widen(f->imageArea);
-    t->titleArea = Widen(f->titleArea);
-    t->reservedRect = Widen(f->reservedRect);
-    t->groupOrder = f->groupOrder;
-    t->useDefaultPaths = f->useDefaultPaths;
-    t->resourceID = f->resourceID;
-    t->titleAlignment = f->titleAlignment;
-    t->fieldSpecifier = f->fieldSpecifier;
-    t->geometryHint = f->geometryHint;
-    t->reserved1932 = f->reserved1932;
-    t->openMethod = f->openMethod;
-    t->positionMethod = f->positionMethod;
+    CopyObjectRecord(*f, *t);
 }
 
-void QkNarrowObjectRecord(const OBJECTCTR_fstrUCT* f, OBJECTCTR_fstrUCT16* t)
-{
-    *t = {};
-    t->classID = f->classID;
-    t->controlID = f->controlID;
-    t->groupID = f->groupID;
-    t->responderMessage = f->responderMessage;
-    t->responderParam1 = f->responderParam1;
-    t->responderParam2 = f->responderParam2;
-    t->desiredImageArea = Narrow(f->desiredImageArea);
-    CopyField(t->objectLink, f->objectLink);
-    CopyField(t->soundFile, f->soundFile);
-    t->desiredTitleArea = Narrow(f->desiredTitleArea);
-    t->reserved284 = f->reserved284;
-    t->state = f->state;
-    t->style = f->style;
-    t->responderControlID = f->responderControlID;
-    t->reserved291 = f->reserved291;
-    CopyField(t->title, f->title);
-    CopyField(t->file, f->file);
-    CopyField(t->params, f->params);
-    CopyField(t->workingDirectory, f->workingDirectory);
-    CopyField(t->imageFile, f->imageFile);
-    t->iconIndex = f->iconIndex;
-    t->imageArea = Narrow(f->imageArea);
-    t->titleArea = Narrow(f->titleArea);
-    t->reservedRect = Narrow(f->reservedRect);
-    t->groupOrder = f->groupOrder;
-    t->useDefaultPaths = f->useDefaultPaths;
-    t->resourceID = f->resourceID;
-    t->titleAlignment = f->titleAlignment;
-    t->fieldSpecifier = f->fieldSpecifier;
-    t->geometryHint = f->geometryHint;
-    t->reserved1932 = f->reserved1932;
-    t->openMethod = f->openMethod;
-    t->positionMethod = f->positionMethod;
-}
+void QkNarrowObjectRecord(const OBJECTCTR_fstrUCT* f, OBJECTCTR_fstrUCT16* t) { CopyObjectRecord(*f, *t); }
 
 void QkConvertVariableContainerRecord(const VARIABLECONTAINERCTR_fstrUCT16* f,
                                       const VARIABLESTRINGSCONTAINERCTR_fstrUCT* s, CONTAINERCTR_fstrUCT* t)
@@ -713,7 +552,7 @@ void QkConvertVariableContainerRecord(const VARIABLECONTAINERCTR_fstrUCT16* f,
         CopyField(t->searchSpecs[i], s->searchSpecs[i]);
         t->searchSpecKinds[i] = f->searchSpecKinds[i];
     }
-    t->imageArea = Widen(f->imageArea);
+    t->imageArea = ConvertArea(f->imageArea);
     t->containerClassFlags = f->containerClassFlags;
     t->reserved1363 = f->reserved1363;
     t->cellHeight = f->cellHeight;
@@ -760,7 +599,7 @@ void QkSplitContainerRecord(const CONTAINERCTR_fstrUCT* f, VARIABLECONTAINERCTR_
         CopyField(s->searchSpecs[i], f->searchSpecs[i]);
         t->searchSpecKinds[i] = f->searchSpecKinds[i];
     }
-    t->imageArea = Narrow(f->imageArea);
+    t->imageArea = ConvertArea(f->imageArea);
     t->containerClassFlags = f->containerClassFlags;
     t->cellHeight = f->cellHeight;
     t->cellWidth = f->cellWidth;
@@ -786,10 +625,10 @@ void QkConvertVariableObjectRecord(const VARIABLEOBJECTCTR_fstrUCT16* f, const V
     t->responderMessage = f->responderMessage;
     t->responderParam1 = f->responderParam1;
     t->responderParam2 = f->responderParam2;
-    t->desiredImageArea = Widen(f->desiredImageArea);
+    t->desiredImageArea = ConvertArea(f->desiredImageArea);
     CopyField(t->objectLink, s->objectLink);
     CopyField(t->soundFile, s->soundFile);
-    t->desiredTitleArea = Widen(f->desiredTitleArea);
+    t->desiredTitleArea = ConvertArea(f->desiredTitleArea);
     t->reserved284 = f->reserved284;
     t->state = f->state;
     t->style = f->style;
@@ -801,9 +640,9 @@ void QkConvertVariableObjectRecord(const VARIABLEOBJECTCTR_fstrUCT16* f, const V
     CopyField(t->workingDirectory, s->workingDirectory);
     CopyField(t->imageFile, s->imageFile);
     t->iconIndex = f->iconIndex;
-    t->imageArea = Widen(f->imageArea);
-    t->titleArea = Widen(f->titleArea);
-    t->reservedRect = Widen(f->reservedRect);
+    t->imageArea = ConvertArea(f->imageArea);
+    t->titleArea = ConvertArea(f->titleArea);
+    t->reservedRect = ConvertArea(f->reservedRect);
     t->groupOrder = f->groupOrder;
     t->useDefaultPaths = f->useDefaultPaths;
     t->resourceID = f->resourceID;
@@ -836,11 +675,11 @@ void QkSplitObjectRecord(const OBJECTCTR_fstrUCT* f, VARIABLEOBJECTCTR_fstrUCT16
     t->geometryHint = f->geometryHint;
     t->responderParam1 = f->responderParam1;
     t->responderParam2 = f->responderParam2;
-    t->desiredImageArea = Narrow(f->desiredImageArea);
-    t->desiredTitleArea = Narrow(f->desiredTitleArea);
-    t->imageArea = Narrow(f->imageArea);
-    t->titleArea = Narrow(f->titleArea);
-    t->reservedRect = Narrow(f->reservedRect);
+    t->desiredImageArea = ConvertArea(f->desiredImageArea);
+    t->desiredTitleArea = ConvertArea(f->desiredTitleArea);
+    t->imageArea = ConvertArea(f->imageArea);
+    t->titleArea = ConvertArea(f->titleArea);
+    t->reservedRect = ConvertArea(f->reservedRect);
     t->reserved284 = f->reserved284;
     t->reserved291 = f->reserved291;
     t->reserved1932 = f->reserved1932;
