@@ -51,6 +51,10 @@ void PrintUsage(std::FILE* out)
                  "  drag BUTTON X1 Y1 X2 Y2 [STEPS]  press, move in STEPS (default 8), release\n"
                  "  tick N                       advance the clock N ticks of 40 ms, serving the queue\n"
                  "  snap NAME.png                write the window to NAME.png beside OUT.png\n"
+                 "Keys: A-Z 0-9 F1-F12 NUMPAD0-NUMPAD9 UP DOWN LEFT RIGHT SHIFT CONTROL (CTRL) ALT (MENU)\n"
+                 "SPACE RETURN (ENTER) ESCAPE (ESC) TAB BACK (BACKSPACE) DELETE INSERT HOME END PRIOR\n"
+                 "(PAGEUP) NEXT (PAGEDOWN) PAUSE CAPITAL ADD SUBTRACT MULTIPLY DIVIDE DECIMAL PLUS MINUS\n"
+                 "COMMA PERIOD, in any case.\n"
                  "Every command is followed by serving the queue; the clock moves only with tick.\n"
                  "A script with a bad line is refused whole (FILE:LINE: reason) before anything runs.\n");
 }
