@@ -260,6 +260,8 @@ Result<InputScript> ParseInputScript(const std::string& text, const std::string&
     if (text.find('\0') != std::string::npos)
         return Error{fileName + ": not a text file"};
 
+    long totalTicks = 0;
+    bool ticksReported = false;
     int lineNumber = 0;
     std::size_t at = 0;
     while (at < text.size()) {
@@ -283,6 +285,14 @@ Result<InputScript> ParseInputScript(const std::string& text, const std::string&
         if (std::string reason = ParseLine(words, command); !reason.empty()) {
             fail(lineNumber, reason);
             continue;
+        }
+        if (command.kind == ScriptCommand::Kind::Tick) {
+            totalTicks += command.ticks;
+            if (totalTicks > SCRIPT_MOST_TICKS && !ticksReported) {
+                ticksReported = true;
+                fail(lineNumber, "the ticks add up to more than " + std::to_string(SCRIPT_MOST_TICKS));
+                continue;
+            }
         }
         if (command.kind == ScriptCommand::Kind::Snap) {
             const auto [taken, fresh] = snaps.emplace(Upper(command.name), lineNumber);

@@ -50,6 +50,7 @@ void PrintUsage(std::FILE* out)
                  "  press BUTTON X Y | release BUTTON X Y | click BUTTON X Y | dblclick BUTTON X Y\n"
                  "  drag BUTTON X1 Y1 X2 Y2 [STEPS]  press, move in STEPS (default 8), release\n"
                  "  tick N                       advance the clock N ticks of 40 ms, serving the queue\n"
+                 "                               (1000000 ticks at most in a script)\n"
                  "  snap NAME.png                write the window to NAME.png beside OUT.png\n"
                  "Keys: A-Z 0-9 F1-F12 NUMPAD0-NUMPAD9 UP DOWN LEFT RIGHT SHIFT CONTROL (CTRL) ALT (MENU)\n"
                  "SPACE RETURN (ENTER) ESCAPE (ESC) TAB BACK (BACKSPACE) DELETE INSERT HOME END PRIOR\n"

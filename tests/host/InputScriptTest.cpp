@@ -158,6 +158,10 @@ TEST(InputScriptFormat, ReportsEveryBadLineAndRefusesTheWholeScript)
                               "s.txt:5: A.png is snapped already on line 4\n"
                               "s.txt:6: move takes a point (move X Y)");
 
+    auto long_ = host::ParseInputScript("tick 600000\ntick 400000\ntick 1\ntick 1\n", "t.txt");
+    ASSERT_FALSE(long_.ok());
+    EXPECT_EQ(long_.error(), "t.txt:3: the ticks add up to more than 1000000");
+
     std::string many;
     for (int i = 0; i < 30; ++i)
         many += "nothing\n";
