@@ -1,9 +1,11 @@
 // vokview: opens a world file or URL through the plug-in entry table in a stand-in browser
 // window, serves the window's queue until the world is in, runs a number of 40 ms ticks
-// and writes the window as PNG.
+// and writes the window as PNG; a script of input may be played between the ticks and the
+// picture.
 
 #include <windows.h>
 
+#include "host/InputScript.h"
 #include "host/PluginModule.h"
 #include "host/StandInBrowser.h"
 #include "host/UrlResolver.h"
@@ -31,12 +33,31 @@ constexpr int kPumpLimit = 1000000;
 void PrintUsage(std::FILE* out)
 {
     std::fprintf(out,
-                 "usage: vokview WORLD [-o OUT.png] [--size WIDTHxHEIGHT] [--ticks N]\n"
+                 "usage: vokview WORLD [-o OUT.png] [--size WIDTHxHEIGHT] [--ticks N] [--script FILE]\n"
                  "Opens WORLD (a file, or a file: or http: URL) in a stand-in browser window through\n"
-                 "the plug-in library, runs N ticks of 40 ms (default 0) and writes the window to\n"
-                 "OUT.png (default vokview.png). The window is 640x480 unless --size says otherwise.\n"
+                 "the plug-in library, runs N ticks of 40 ms (default 0), plays the script of input\n"
+                 "FILE if given, and writes the window to OUT.png (default vokview.png). The window\n"
+                 "is 640x480 unless --size says otherwise.\n"
                  "Settings: VOK_LIBRARY (the plug-in library), VOK_HTTP_ROOT (folder served for\n"
-                 "http: URLs), VOK_FILE_ROOT (folder served for file: URLs, default the world's folder).\n");
+                 "http: URLs), VOK_FILE_ROOT (folder served for file: URLs, default the world's folder).\n"
+                 "\n"
+                 "A script has one command a line; a line starting with # is a comment. Points are\n"
+                 "in the plug-in window's client area; buttons are left, right or middle.\n"
+                 "  key down KEY | key up KEY    hold or let go a key (UP, SHIFT, F5, A, 7, ...)\n"
+                 "  key press KEY[+KEY...]       press and release, the keys before + held (SHIFT+F)\n"
+                 "  char C                       type a character (char a, char SPACE)\n"
+                 "  move X Y                     move the mouse\n"
+                 "  press BUTTON X Y | release BUTTON X Y | click BUTTON X Y | dblclick BUTTON X Y\n"
+                 "  drag BUTTON X1 Y1 X2 Y2 [STEPS]  press, move in STEPS (default 8), release\n"
+                 "  tick N                       advance the clock N ticks of 40 ms, serving the queue\n"
+                 "                               (1000000 ticks at most in a script)\n"
+                 "  snap NAME.png                write the window to NAME.png beside OUT.png\n"
+                 "Keys: A-Z 0-9 F1-F12 NUMPAD0-NUMPAD9 UP DOWN LEFT RIGHT SHIFT CONTROL (CTRL) ALT (MENU)\n"
+                 "SPACE RETURN (ENTER) ESCAPE (ESC) TAB BACK (BACKSPACE) DELETE INSERT HOME END PRIOR\n"
+                 "(PAGEUP) NEXT (PAGEDOWN) PAUSE CAPITAL ADD SUBTRACT MULTIPLY DIVIDE DECIMAL PLUS MINUS\n"
+                 "COMMA PERIOD, in any case.\n"
+                 "Every command is followed by serving the queue; the clock moves only with tick.\n"
+                 "A script with a bad line is refused whole (FILE:LINE: reason) before anything runs.\n");
 }
 
 struct Options {
@@ -45,6 +66,8 @@ struct Options {
     int width = 640;
     int height = 480;
     long ticks = 0;
+    std::string scriptPath;
+    host::InputScript script;
 };
 
 bool ParseSize(const char* text, int& width, int& height)
@@ -98,6 +121,11 @@ int ParseOptions(int argc, char** argv, Options& options)
                 std::fprintf(stderr, "vokview: ticks must be a number from 0 to 1000000 (got %s)\n", v);
                 return 2;
             }
+        } else if (arg == "--script") {
+            const char* v = value("--script");
+            if (!v)
+                return 2;
+            options.scriptPath = v;
         } else if (arg.size() > 1 && arg[0] == '-') {
             std::fprintf(stderr, "vokview: unknown option %s\n", arg.c_str());
             PrintUsage(stderr);
@@ -112,6 +140,28 @@ int ParseOptions(int argc, char** argv, Options& options)
     if (options.world.empty()) {
         PrintUsage(stderr);
         return 2;
+    }
+    if (!options.scriptPath.empty()) {
+        host::Result<host::InputScript> script = host::ReadInputScript(options.scriptPath);
+        if (script) {
+            if (auto inside = host::CheckScriptPoints(script.value(), options.width, options.height); !inside)
+                script = host::Error{inside.error()};
+        }
+        if (script) {
+            const std::string out = fs::path(options.out).filename().string();
+            for (const host::ScriptCommand& command : script.value().commands)
+                if (command.kind == host::ScriptCommand::Kind::Snap && command.name == out) {
+                    script = host::Error{options.scriptPath + ":" + std::to_string(command.line) + ": " + command.name +
+                                         " is the picture vokview writes at the end"};
+                    break;
+                }
+        }
+        if (!script) {
+            std::fprintf(stderr, "%s\nvokview: the script %s was refused; nothing was played\n",
+                         script.error().c_str(), options.scriptPath.c_str());
+            return 2;
+        }
+        options.script = std::move(script.value());
     }
     return 0;
 }
@@ -282,11 +332,26 @@ int main(int argc, char** argv)
                 Win32TestAdvanceClock(kTickMs);
                 browser.Pump(kPumpLimit);
             }
+            if (!options.scriptPath.empty()) {
+                std::printf("vokview: playing %s, %zu commands\n", options.scriptPath.c_str(),
+                            options.script.commands.size());
+                auto played = host::PlayScriptInBrowser(browser, options.script,
+                                                        fs::path(options.out).parent_path().string());
+                if (!played) {
+                    std::fprintf(stderr, "vokview: %s\n", played.error().c_str());
+                    exitCode = 1;
+                } else {
+                    for (const std::string& snap : played.value())
+                        std::printf("vokview: snap -> %s\n", snap.c_str());
+                }
+            }
             for (const auto& shown : browser.ShownPages())
                 std::printf("vokview: shown %s in %s\n", shown.url.c_str(), shown.target.c_str());
             UpdateWindow(browser.PageWindow());
             browser.Pump(kPumpLimit);
-            if (!Win32TestSaveWindowPng(browser.PageWindow(), options.out.c_str())) {
+            if (exitCode) {
+                // The script stopped; the picture would not show what it asked for.
+            } else if (!Win32TestSaveWindowPng(browser.PageWindow(), options.out.c_str())) {
                 std::fprintf(stderr, "vokview: cannot write %s\n", options.out.c_str());
                 exitCode = 1;
             } else {
