@@ -101,12 +101,17 @@ uint32_t* ImagePixels(HDC dc, int* width, int* height, int* pitch)
     return static_cast<uint32_t*>(section.dsBm.bmBits);
 }
 
-// The mean of each channel of a and b, rounded up, so that a colour met by itself stays.
-uint32_t Average(uint32_t a, uint32_t b)
+// Two thirds of the new frame and one third of the kept one, per channel, rounded
+// toward the new frame, so that a still picture stays as it is and a trail fades all
+// the way out.
+uint32_t Blend(uint32_t shown, uint32_t kept)
 {
     uint32_t out = 0;
-    for (int shift = 0; shift < 24; shift += 8)
-        out |= ((((a >> shift) & 0xFFu) + ((b >> shift) & 0xFFu) + 1) >> 1) << shift;
+    for (int shift = 0; shift < 24; shift += 8) {
+        const uint32_t a = (shown >> shift) & 0xFFu;
+        const uint32_t b = (kept >> shift) & 0xFFu;
+        out |= ((2 * a + b + (a > b ? 2u : 0u)) / 3) << shift;
+    }
     return out;
 }
 
@@ -243,8 +248,8 @@ void Quelm3DContainer::PlaceBackdrop(Quelm3DCamera* camera)
 
 void Quelm3DContainer::BlendMotionBlur(Quelm3DCamera* camera)
 {
-    // Each frame shows half of itself and half of what was shown before, so a moving
-    // object leaves a trail that fades, and a still picture stays as it is.
+    // Each frame shows two thirds of itself over what was shown before, so a moving
+    // object leaves a trail that fades.
     HDC image = camera->GetImage();
     int iw = 0, ih = 0, pitch = 0;
     uint32_t* pixels = ImagePixels(image, &iw, &ih, &pitch);
@@ -268,7 +273,7 @@ void Quelm3DContainer::BlendMotionBlur(Quelm3DCamera* camera)
         uint32_t* kept = frames.bits + static_cast<ptrdiff_t>(row) * frames.width;
         for (LONG column = area.left; column < area.right; ++column) {
             if (earlier)
-                shown[column] = Average(shown[column], kept[column]);
+                shown[column] = Blend(shown[column], kept[column]);
             kept[column] = shown[column];
         }
     }
