@@ -371,3 +371,93 @@ TEST_F(ViewRender, ASecondSceneIsDrawnUnlessLeftOut)
     Paint(view);
     EXPECT_EQ(Pixel(view, 80, 60), kBackground);
 }
+
+TEST_F(ViewRender, TheBackdropTurnsWithTheView)
+{
+    Quelm3DContainer* view = ShownView(160, 120);
+    Quelm3DCamera* camera = view->pGetCurrentCamera();
+    // Without a backdrop the offsets are left alone.
+    camera->SetLookAt(1, 0, 0);
+    const Quelm3dTestCamera before = CameraState(camera);
+    Paint(view);
+    EXPECT_EQ(CameraState(camera).backdropOffset[0], 0);
+    EXPECT_EQ(CameraState(camera).backdropRect[2], before.backdropRect[2]);
+
+    WriteBmp("data/sky.bmp");  // 2 x 2
+    const std::string sky = WindowsPath("data/sky.bmp");
+    ASSERT_NE(camera->SetBackdrop(sky.c_str(), 0, 0, 0), 0);
+    struct Case {
+        float lx, ly, lz;
+        int ox, oy;
+    } cases[] = {{1, 0, -1, 0, 0}, {1, 0, 1, 1, 0}, {-1, 0, 1, 2, 0}, {-1, 0, -1, 3, 0}, {1, -3, -1, 0, 3},
+                 {1, 2.5f, -1, 0, -2}};
+    for (const Case& c : cases) {
+        camera->SetLookAt(c.lx, c.ly, c.lz);
+        Paint(view);
+        const Quelm3dTestCamera state = CameraState(camera);
+        EXPECT_EQ(state.backdropOffset[0], c.ox) << c.lx << " " << c.ly << " " << c.lz;
+        EXPECT_EQ(state.backdropOffset[1], c.oy) << c.lx << " " << c.ly << " " << c.lz;
+        EXPECT_EQ(state.backdropRect[0], 0);
+        EXPECT_EQ(state.backdropRect[2], 160);
+        EXPECT_EQ(state.backdropRect[3], 120);
+    }
+}
+
+TEST_F(ViewRender, AStereoCameraShowsTheWorldToo)
+{
+    Quelm3DContainer* view = ShownView(160, 120);
+    Cube(view, 0.9f, 0.9f, 0.1f);
+    Quelm3DCamera* stereo = view->CreateStereoCamera(160, 120, nullptr);
+    ASSERT_NE(stereo, nullptr);
+    stereo->SetBackColor(0, 0, 0.5f);
+    stereo->SetPosition(0, 0, 2);
+    stereo->SetLookAt(0, 0, -1);
+    stereo->SetLookUp(0, 1, 0);
+    stereo->SetProjection(2, 0.785f);
+    stereo->SetViewWindow(0.785f, 0.785f);
+    stereo->SetViewport(0, 0, 160, 120);
+    view->pSetCurrentCamera(stereo);
+    Paint(view);
+    EXPECT_EQ(Pixel(view, 2, 2), RGB(0, 0, 128));
+    const COLORREF centre = Pixel(view, 80, 60);
+    EXPECT_GT(Channel(centre, 0), 60);
+    EXPECT_EQ(CameraState(stereo).updating, 0);
+}
+
+TEST_F(ViewRender, ALabelTakesItsFontHeightFromItsShapeInSteps)
+{
+    struct Case {
+        float size;
+        int height;
+        bool drawn;
+    } cases[] = {{0.2f, 12, true}, {0.1f, 6, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.height);
+        Quelm3DContainer* view = ShownView(160, 120);
+        Quelm3DCamera* camera = view->pGetCurrentCamera();
+        camera->SetProjection(1, 0.785f);
+        camera->SetViewWindow(1, 1);
+        Quelm3DObject* box = NewObject(view, "Box");
+        ASSERT_NE(box->InitShape(0), nullptr);
+        _Quelm3dState state = State();
+        box->SetShapeCube(c.size, c.size, c.size, &state);
+        auto* list = QkAsContainer(factory->NewObject(32, "", session->pGetSessionContainer(), nullptr));
+        view->pSetAnnotationList(list);
+        auto* label = dynamic_cast<Quelm3DObject*>(factory->NewObject(1, "", list, nullptr));
+        ASSERT_NE(label->InitShape(0), nullptr);
+        label->pGetShape()->pSetShape(box->pGetShape()->pGetShape());
+        label->SetObjectLink(const_cast<char*>("W"));
+        int x = 0, y = 0, w = 0, h = 0;
+        _Quelm3DGetShapeViewportRect(box->pGetShape()->pGetShape(), camera->GetCameraHandle(), &x, &y, &w, &h);
+        ASSERT_EQ(h, c.height);
+        Paint(view);
+        int blue = 0;
+        for (int py = 0; py < 120; ++py) {
+            for (int px = 0; px < 160; ++px)
+                blue += Pixel(view, px, py) == RGB(0, 0, 255);
+        }
+        EXPECT_EQ(blue > 0, c.drawn) << blue;
+        delete view;
+        m_views.clear();
+    }
+}
