@@ -5,6 +5,9 @@
 
 #include <windows.h>
 
+#include <cstdint>
+#include <vector>
+
 #include "kit/QkExport.h"
 #include "kit/QuelmContainer.h"
 #include "world3d/Quelm3DTypes.h"
@@ -348,4 +351,7 @@ private:
     float m_fProximityRange = 0;
     float m_fProximityPoint[3] = {};
     float m_fEyeHeight = 0;
+    // The last frame shown, kept for the motion blur, and the area of the image it covers.
+    std::vector<uint32_t> m_blurFrame;
+    RECT m_rcBlur{};
 };

@@ -24,68 +24,6 @@ constexpr int kBlackBrush = 0;
 constexpr int kEnvironmentMap = 5;
 constexpr UINT kEraseRequest = 0x2;
 
-// The frames kept for the motion blur: one buffer for the whole program, a 32-bit DIB
-// section in a memory DC so that frames can be blended pixel by pixel. It grows when a
-// larger view needs it; the camera it last served tells whether it holds a frame of
-// the view being drawn.
-struct BlurFrames {
-    HDC dc = nullptr;
-    HBITMAP bitmap = nullptr;
-    HGDIOBJ previous = nullptr;
-    uint32_t* bits = nullptr;
-    int width = 0;
-    int height = 0;
-    Quelm3dHandle camera = 0;
-    RECT area{};
-};
-
-BlurFrames& Blur()
-{
-    static BlurFrames frames;
-    return frames;
-}
-
-bool MakeBlurFrames(BlurFrames& frames, int width, int height)
-{
-    // The platform may have been started afresh: a stale handle is simply forgotten.
-    const bool live = frames.dc && GetObjectType(frames.dc) == OBJ_MEMDC;
-    if (live && frames.width >= width && frames.height >= height)
-        return true;
-    if (live) {
-        SelectObject(frames.dc, frames.previous);
-        DeleteObject(frames.bitmap);
-        DeleteDC(frames.dc);
-    }
-    frames = BlurFrames{};
-    if (width <= 0 || height <= 0)
-        return false;
-
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HDC dc = bitmap ? CreateCompatibleDC(nullptr) : nullptr;
-    if (!bitmap || !bits || !dc) {
-        if (dc)
-            DeleteDC(dc);
-        if (bitmap)
-            DeleteObject(bitmap);
-        return false;
-    }
-    frames.dc = dc;
-    frames.bitmap = bitmap;
-    frames.previous = SelectObject(dc, bitmap);
-    frames.bits = static_cast<uint32_t*>(bits);
-    frames.width = width;
-    frames.height = height;
-    return true;
-}
-
 // The pixels of a 32-bit top-down DIB section selected into a DC, or null.
 uint32_t* ImagePixels(HDC dc, int* width, int* height, int* pitch)
 {
@@ -249,36 +187,35 @@ void Quelm3DContainer::PlaceBackdrop(Quelm3DCamera* camera)
 void Quelm3DContainer::BlendMotionBlur(Quelm3DCamera* camera)
 {
     // Each frame shows two thirds of itself over what was shown before, so a moving
-    // object leaves a trail that fades.
+    // object leaves a trail that fades. The view keeps its own last frame: a frame of
+    // another view, or of another part of the image, is no earlier frame of this one.
     HDC image = camera->GetImage();
     int iw = 0, ih = 0, pitch = 0;
     uint32_t* pixels = ImagePixels(image, &iw, &ih, &pitch);
     if (!pixels)
         return;
-    BlurFrames& frames = Blur();
-    if (!MakeBlurFrames(frames, std::max(nGetClientWidth(), iw), std::max(nGetClientHeight(), ih)))
-        return;
-
     int x = 0, y = 0, w = 0, h = 0;
     camera->GetViewport(&x, &y, &w, &h);
-    RECT area{std::max(x, 0), std::max(y, 0), std::min(x + w, std::min(iw, frames.width)),
-              std::min(y + h, std::min(ih, frames.height))};
+    RECT area{std::max(x, 0), std::max(y, 0), std::min(x + w, iw), std::min(y + h, ih)};
     if (area.right <= area.left || area.bottom <= area.top)
         return;
-    // A frame of another view, or of another part of the image, is no earlier frame.
-    const bool earlier = frames.camera == camera->GetCameraHandle() && EqualRect(&frames.area, &area);
+    const size_t width = static_cast<size_t>(area.right - area.left);
+    const size_t size = width * static_cast<size_t>(area.bottom - area.top);
+    const bool earlier = m_blurFrame.size() == size && EqualRect(&m_rcBlur, &area);
+    if (!earlier) {
+        m_blurFrame.assign(size, 0);
+        m_rcBlur = area;
+    }
     GdiFlush();
+    uint32_t* kept = m_blurFrame.data();
     for (LONG row = area.top; row < area.bottom; ++row) {
-        uint32_t* shown = pixels + static_cast<ptrdiff_t>(row) * pitch;
-        uint32_t* kept = frames.bits + static_cast<ptrdiff_t>(row) * frames.width;
-        for (LONG column = area.left; column < area.right; ++column) {
+        uint32_t* shown = pixels + static_cast<ptrdiff_t>(row) * pitch + area.left;
+        for (size_t column = 0; column < width; ++column, ++kept) {
             if (earlier)
-                shown[column] = Blend(shown[column], kept[column]);
-            kept[column] = shown[column];
+                shown[column] = Blend(shown[column], *kept);
+            *kept = shown[column];
         }
     }
-    frames.camera = camera->GetCameraHandle();
-    frames.area = area;
 }
 
 void Quelm3DContainer::DrawOverlays(int erase, HDC dc, RECT* rect, bool placeBalloon)
@@ -339,6 +276,8 @@ void Quelm3DContainer::DrawAnnotationLabels(HDC dc, Quelm3DCamera* camera)
 void Quelm3DContainer::RenderChildren(unsigned int erase, HDC dc, RECT* rect)
 {
     // The container's 2D children whose image meets the area drawn.
+    // FIXME: hand this to the container's own child drawing, with 0 as its fourth
+    // argument, once containers draw their children.
     if (!dc)
         return;
     RECT area{};
