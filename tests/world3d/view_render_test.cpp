@@ -461,3 +461,38 @@ TEST_F(ViewRender, ALabelTakesItsFontHeightFromItsShapeInSteps)
         m_views.clear();
     }
 }
+
+// A renderer that asks for the overlays on the window, after the image is shown.
+class ViewRenderOnWindow : public ViewRender {
+protected:
+    void WriteSettings() override { Quelm3DTestSetStartWord(1); }
+};
+
+TEST_F(ViewRenderOnWindow, TheOverlaysLookTheSameDrawnOnTheWindow)
+{
+    ASSERT_EQ(extension->nGetRendererStartWord(), 1);
+    struct Case {
+        const char* name;
+        int hud;
+        std::function<void(Quelm3DContainer*)> prepare;
+    } cases[] = {
+        {"world3d_hud_walk", QUELM3D_HUD_NAVHELP, [](Quelm3DContainer*) {}},
+        {"world3d_hud_download", QUELM3D_HUD_DOWNLOAD,
+         [](Quelm3DContainer* v) { v->SetStatusInfo("Loading world.wrl: 4096 bytes"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Quelm3DContainer* view = ShownView(200, 120, c.hud);
+        c.prepare(view);
+        Paint(view);
+        ExpectPicture(view, c.name);
+        // Nothing of the overlays went into the camera's image.
+        Quelm3DCamera* camera = view->pGetCurrentCamera();
+        for (int y = 0; y < 120; ++y) {
+            for (int x = 0; x < 200; ++x)
+                ASSERT_EQ(Quelm3DTestGetPixel(camera->GetCameraHandle(), x, y, 0), 0x333333u) << x << "," << y;
+        }
+        delete view;
+        m_views.clear();
+    }
+}
