@@ -496,3 +496,19 @@ TEST_F(ViewRenderOnWindow, TheOverlaysLookTheSameDrawnOnTheWindow)
         m_views.clear();
     }
 }
+
+TEST_F(ViewRender, EnvironmentMapsOfTheProximityCacheAreRenewedBeforeTheScene)
+{
+    Quelm3DContainer* view = ShownView(80, 60);
+    Quelm3DObject* mapped = Cube(view, 0.5f, 0.5f, 0.5f);
+    Quelm3DObject* sounding = Cube(view, 0.5f, 0.5f, 0.5f);
+    mapped->AddToProximityEnvMap();
+    sounding->AddToProximitySound();
+    const Quelm3dHandle mappedShape = mapped->pGetShape()->pGetShape();
+    const Quelm3dHandle soundingShape = sounding->pGetShape()->pGetShape();
+    EXPECT_EQ(Node(mappedShape).envMap, 0);
+    Paint(view);
+    EXPECT_NE(Node(mappedShape).envMap, 0);
+    EXPECT_EQ(Node(soundingShape).envMap, 0);
+    EXPECT_EQ(view->RenderScene(nullptr), 0);  // the maps alone, without a scene
+}
