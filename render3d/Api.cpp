@@ -148,9 +148,9 @@ Quelm3dHandle _Quelm3DInit(int embedded, int reserved, int32_t* startWord)
         w.initialized = true;
         w.context = w.NextHandle();
     }
-    // Overlays go into the camera's image, which is then shown.
+    // 0: overlays go into the camera's image, which is then shown.
     if (startWord)
-        *startWord = 0;
+        *startWord = w.startWord;
     return w.context;
 }
 

@@ -7,6 +7,8 @@
 QUELM3D_API void Quelm3DTestReset(void);
 // Makes the next _Quelm3DInit fail.
 QUELM3D_API void Quelm3DTestFailNextInit(void);
+// The start word the next _Quelm3DInit reports (0 until a reset, as the renderer's own).
+QUELM3D_API void Quelm3DTestSetStartWord(int32_t word);
 
 // A pixel of the camera's image as 0x00RRGGBB, or 0xFFFFFFFF outside it or for a bad handle.
 // `eye` 1 reads a stereo camera's right-eye image.

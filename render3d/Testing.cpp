@@ -34,6 +34,11 @@ void Quelm3DTestFailNextInit(void)
     World::Get().failNextInit = true;
 }
 
+void Quelm3DTestSetStartWord(int32_t word)
+{
+    World::Get().startWord = word;
+}
+
 uint32_t Quelm3DTestGetPixel(Quelm3dHandle camera, int x, int y, int eye)
 {
     Camera* c = World::Get().FindCamera(camera);

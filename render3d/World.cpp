@@ -28,6 +28,7 @@ void World::Reset()
     w.shapePath.clear();
     w.initialized = false;
     w.failNextInit = false;
+    w.startWord = 0;
     w.context = 0;
     w.updating = 0;
 }

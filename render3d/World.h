@@ -24,6 +24,7 @@ public:
 
     bool initialized = false;
     bool failNextInit = false;      // test interface: the next _Quelm3DInit fails
+    int32_t startWord = 0;          // test interface: what _Quelm3DInit reports
     uint32_t context = 0;
     uint32_t updating = 0;          // the camera between begin and end of update
     std::string shapePath;

@@ -159,7 +159,6 @@ LONG Quelm3DContainer::lGetStatusCurrent(int index) { return ValidGauge(index) ?
 int Quelm3DContainer::bSetDisplayStatusOn(int index) { return ValidGauge(index) ? m_bGaugeShown[index] = 1 : 0; }
 int Quelm3DContainer::bSetDisplayStatusOff(int index) { return ValidGauge(index) ? m_bGaugeShown[index] = 0 : 0; }
 int Quelm3DContainer::bGetDisplayStatus(int index) { return ValidGauge(index) ? m_bGaugeShown[index] : 0; }
-void Quelm3DContainer::InitializeStatus() {}
 
 // Windows and timers.
 
@@ -382,6 +381,8 @@ LRESULT Quelm3DContainer::MessageProc(HWND window, UINT message, WPARAM wParam, 
         }
         return 0;
     }
+    if (message == WM_PAINT)
+        PaintView(window);
     return QuelmContainer::MessageProc(window, message, wParam, lParam);
 }
 
@@ -585,7 +586,7 @@ QuelmObject* Quelm3DContainer::InstantiateObjectEx(int kind, QuelmObject* after,
     return object;
 }
 
-// FIXME: input, rendering, collision, proximity, viewpoints, inlines and VUE files come
+// FIXME: input, collision, proximity, viewpoints, inlines and VUE files come
 // with the other parts of the viewer; until then each answers with the least it needs:
 // input is passed on, nothing collides and nothing is queued.
 
@@ -599,21 +600,6 @@ int Quelm3DContainer::HandleKeyDown(HWND, USHORT, LONG) { return 1; }
 int Quelm3DContainer::HandleKeyUp(HWND, USHORT, LONG) { return 1; }
 int Quelm3DContainer::HandleChar(HWND, USHORT, LONG) { return 1; }
 
-int Quelm3DContainer::RenderScene(Quelm3DScene* scene)
-{
-    Quelm3DCamera* camera = pGetCurrentCamera();
-    if (!scene || !camera || !m_bReadyToRender)
-        return 0;
-    camera->BeginUpdate(hwndGetPaintWindow());
-    camera->ClearViewport();
-    scene->RenderSceneHandle(camera->GetStereo());
-    camera->EndUpdate();
-    return 1;
-}
-
-void Quelm3DContainer::RenderChildren(unsigned int, HDC, RECT*) {}
-void Quelm3DContainer::AddToRenderList(QuelmObject*) {}
-void Quelm3DContainer::RemoveFromRenderList(QuelmObject*) {}
 Quelm3DContainer* Quelm3DContainer::pGetRenderContainer() { return this; }
 
 void Quelm3DContainer::LogonToServer() {}

@@ -5,6 +5,9 @@
 
 #include <windows.h>
 
+#include <cstdint>
+#include <vector>
+
 #include "kit/QkExport.h"
 #include "kit/QuelmContainer.h"
 #include "world3d/Quelm3DTypes.h"
@@ -63,6 +66,25 @@ public:
     void CreateObjectWindow(HWND parent, DWORD style, void* createParam) override;
     void Show(int showCommand, int force) override;
     LRESULT MessageProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
+
+    // Painting: the world through the current camera, then the overlays.
+    void Render(int erase, HDC dc, RECT* rect) override;
+    // The heads-up display; nothing else is drawn behind the image.
+    void RenderImageBackground(int erase, HDC dc, RECT* rect) override;
+    void RenderImage(int erase, HDC dc, RECT* rect) override;
+    void RenderTip(char* text, int flags) override;
+
+    // The status line and the gauges. The container's own forms take the device context
+    // alone and reach these.
+    void RenderStatus(HDC dc) override { RenderStatus(0, dc, nullptr); }
+    virtual void RenderStatus(unsigned int erase, HDC dc, RECT* rect);
+    void RemoveStatus() override;
+    void RenderStatusGuage(HDC dc) override { RenderStatusGuage(0, dc, nullptr); }
+    virtual void RenderStatusGuage(unsigned int erase, HDC dc, RECT* rect);
+    void InitializeStatusGuage() override;
+    void RemoveStatusGuage() override;
+    void SetStatusInfo(const char* text) override;
+    void GetStatusInfo(char* buffer) override;
     void InitializeStatus() override;
     // The base's gauge calls reach the parse gauge.
     void lSetStatusMax(LONG maximum) override { lSetStatusMax(maximum, QUELM3D_GAUGE_PARSE); }
@@ -268,6 +290,17 @@ public:
 
 private:
     static bool ValidGauge(int index) { return index >= 0 && index < QUELM3D_GAUGE_COUNT; }
+    // WM_PAINT: the black frame around a fixed viewport, then Render.
+    void PaintView(HWND window);
+    // The backdrop turned with the view.
+    void PlaceBackdrop(Quelm3DCamera* camera);
+    // The previous frames blended into the camera's image.
+    void BlendMotionBlur(Quelm3DCamera* camera);
+    // HUD, annotation labels, balloon and, with class flag 0x1, the 2D children.
+    void DrawOverlays(int erase, HDC dc, RECT* rect, bool placeBalloon);
+    void DrawAnnotationLabels(HDC dc, Quelm3DCamera* camera);
+    // The HUD font (font number 4) and its height; null when the session has none.
+    HFONT HudFont(int* height);
     // Every field at its first value, the preference words from the extension manager.
     void InitFields();
     // Makes one of the five list containers: in the session container, never written.
@@ -318,4 +351,7 @@ private:
     float m_fProximityRange = 0;
     float m_fProximityPoint[3] = {};
     float m_fEyeHeight = 0;
+    // The last frame shown, kept for the motion blur, and the area of the image it covers.
+    std::vector<uint32_t> m_blurFrame;
+    RECT m_rcBlur{};
 };
