@@ -53,11 +53,6 @@ uint32_t Blend(uint32_t shown, uint32_t kept)
     return out;
 }
 
-bool Meets(const RECT& a, const RECT& b)
-{
-    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
-}
-
 }  // namespace
 
 void Quelm3DContainer::PaintView(HWND window)
@@ -275,24 +270,8 @@ void Quelm3DContainer::DrawAnnotationLabels(HDC dc, Quelm3DCamera* camera)
 
 void Quelm3DContainer::RenderChildren(unsigned int erase, HDC dc, RECT* rect)
 {
-    // The container's 2D children whose image meets the area drawn.
-    // FIXME: hand this to the container's own child drawing, with 0 as its fourth
-    // argument, once containers draw their children.
-    if (!dc)
-        return;
-    RECT area{};
-    if (rect)
-        area = *rect;
-    else if (HWND window = hwndGetPaintWindow())
-        GetClientRect(window, &area);
-    for (QuelmObject* child = pGetFirstChild(); child; child = child->pGetNextSibling()) {
-        if (child->nGetState() & QUELM_STATE_NOTSHOWN)
-            continue;
-        if (child->hwndGetObject() && IsWindow(child->hwndGetObject()))
-            continue;
-        if (Meets(*child->rcGetImageArea(), area))
-            child->Render(static_cast<int>(erase), dc, rect);
-    }
+    // The container's 2D children, drawn as any container draws them.
+    QuelmContainer::RenderChildren(static_cast<int>(erase), dc, rect, 0);
 }
 
 void Quelm3DContainer::RenderImage(int, HDC, RECT*) {}
