@@ -27,6 +27,8 @@
 namespace {
 
 constexpr unsigned long kPostMultiply = 1;
+// VRML angles are radians; the renderer turns by degrees.
+constexpr float kDegreesPerRadian = 57.29578f;
 
 // The first colour of a list, or null when the list holds none.
 const float* First(const QvMFColor& list) { return list.num > 0 && list.values ? list.values : nullptr; }
@@ -311,7 +313,7 @@ int ApplyTransformElements(QvBuildElement* element, Quelm3DObject* object, _Quel
         case QvElementRotation:
             if (auto* node = dynamic_cast<QvRotation*>(element->data)) {
                 _Quelm3dRotation r{node->rotation.axis[0], node->rotation.axis[1], node->rotation.axis[2],
-                                   node->rotation.angle};
+                                   node->rotation.angle * kDegreesPerRadian};
                 object->Rotate(&r, kPostMultiply, 0);
             }
             break;
@@ -326,12 +328,12 @@ int ApplyTransformElements(QvBuildElement* element, Quelm3DObject* object, _Quel
                 const float* c = node->center.value;
                 const QvSFRotation& so = node->scaleOrientation;
                 _Quelm3dTranslation toCenter{-c[0], -c[1], -c[2]};
-                _Quelm3dRotation unorient{so.axis[0], so.axis[1], so.axis[2], -so.angle};
+                _Quelm3dRotation unorient{so.axis[0], so.axis[1], so.axis[2], -so.angle * kDegreesPerRadian};
                 _Quelm3dScale scale{node->scaleFactor.value[0], node->scaleFactor.value[1],
                                     node->scaleFactor.value[2]};
-                _Quelm3dRotation orient{so.axis[0], so.axis[1], so.axis[2], so.angle};
+                _Quelm3dRotation orient{so.axis[0], so.axis[1], so.axis[2], so.angle * kDegreesPerRadian};
                 _Quelm3dRotation rotation{node->rotation.axis[0], node->rotation.axis[1], node->rotation.axis[2],
-                                          node->rotation.angle};
+                                          node->rotation.angle * kDegreesPerRadian};
                 _Quelm3dTranslation fromCenter{c[0], c[1], c[2]};
                 _Quelm3dTranslation translation{node->translation.value[0], node->translation.value[1],
                                                 node->translation.value[2]};
