@@ -21,6 +21,15 @@ constexpr int kTextSize = 1024;
 // The URL posted for fetching; the receiver reads it when the message arrives.
 char g_urlBuffer[kTextSize] = {};
 
+// A world that could not be read at all (or whose view went away) is a failed fill.
+int FillResult(QuelmReadResult result)
+{
+    return result == QuelmReadResult::CannotOpen || result == QuelmReadResult::ViewerGone ||
+                   result == QuelmReadResult::Busy
+               ? 0
+               : 1;
+}
+
 bool HasWorldSubstring(const char* url)
 {
     for (const char* extension : {".WRL", ".WRZ", ".wrl", ".wrz"}) {
@@ -44,6 +53,8 @@ std::string DriveExtension(const char* file)
 
 }  // namespace
 
+// 1 for a world read (also one cut short by an error or the budget, which shows what
+// was built); 0 when the world could not be read or its view went away.
 int Quelm3DContainer::FillWithPersistantObjects(QuelmStream* stream)
 {
     if (!m_bReadyToRender)
@@ -62,11 +73,11 @@ int Quelm3DContainer::FillWithPersistantObjects(QuelmStream* stream)
             // FIXME: a layout file is the plain container's to read once its fill exists.
             return 0;
         }
-        if (extension == ".RWX")
+        if (extension == ".RWX") {
             CreateShapeFromFile(file);
-        else
-            nReadVrmlFile(this, file);
-        return 1;
+            return 1;
+        }
+        return FillResult(QuelmReadVrmlFile(this, file));
     }
 
     QuelmStream* source = stream ? stream : pGetStream();
@@ -75,8 +86,7 @@ int Quelm3DContainer::FillWithPersistantObjects(QuelmStream* stream)
         if (pGetSessionMgr())
             pGetSessionMgr()->GetDataPath(data);
         InitVRML(data);
-        nReadVrmlFromMemory(this, source);
-        return 1;
+        return FillResult(QuelmReadVrmlFromMemory(this, source));
     }
 
     GetURL(g_urlBuffer);

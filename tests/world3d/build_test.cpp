@@ -214,6 +214,10 @@ TEST_F(Build, AFileThatCannotBeOpenedIsReportedAndStillGetsTheEntryView)
     Quelm3DContainer* view = SetUpView();
     EXPECT_EQ(QuelmReadVrmlFile(view, WindowsPath("missing.wrl").c_str()), QuelmReadResult::CannotOpen);
     EXPECT_EQ(nReadVrmlFile(view, WindowsPath("missing.wrl").c_str()), 0);
+    // The fill tells its caller.
+    std::string file = WindowsPath("missing.wrl");
+    view->SetFile(file.data());
+    EXPECT_EQ(view->FillWithPersistantObjects(nullptr), 0);
     EXPECT_EQ(ViewPoints(view).size(), 1u);
     EXPECT_TRUE(Objects(view).empty());
 }
