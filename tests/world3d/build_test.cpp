@@ -777,3 +777,22 @@ TEST_F(Build, EveryCorpusWorldBuildsWithoutHarm)
     }
     EXPECT_GT(worlds, 0);
 }
+
+TEST_F(Build, ARedCubeShowsInTheMiddleOfTheView)
+{
+    Quelm3DContainer* view = SetUpView(160, 120);
+    Read(view, "Material { diffuseColor 1 0 0 } Cube {}");
+    ASSERT_EQ(view->RenderScene(view->pGetCurrentSceneObject()), 1);
+    Quelm3DCamera* camera = view->pGetCurrentCamera();
+    Quelm3dTestCamera state = CameraState(camera);
+    const int x = state.viewport[0] + state.viewport[2] / 2, y = state.viewport[1] + state.viewport[3] / 2;
+    const uint32_t middle = Quelm3DTestGetPixel(camera->GetCameraHandle(), x, y, 0);
+    const uint32_t corner = Quelm3DTestGetPixel(camera->GetCameraHandle(), state.viewport[0] + 1,
+                                                 state.viewport[1] + 1, 0);
+    const int red = (middle >> 16) & 0xFF, green = (middle >> 8) & 0xFF, blue = middle & 0xFF;
+    EXPECT_GT(red, 100) << std::hex << middle;
+    EXPECT_LT(green, red / 2);
+    EXPECT_LT(blue, red / 2);
+    // The back colour around it.
+    EXPECT_EQ(corner, 0x333333u) << std::hex << corner;
+}
