@@ -796,3 +796,57 @@ TEST_F(Build, ARedCubeShowsInTheMiddleOfTheView)
     // The back colour around it.
     EXPECT_EQ(corner, 0x333333u) << std::hex << corner;
 }
+
+TEST_F(Build, TexturesAreAskedForOncePerShapeAndOnlyForImageFiles)
+{
+    Quelm3DContainer* view = SetUpView();
+    Read(view, "Texture2 { filename \"wall.GIF\" wrapS CLAMP } Cube {} Sphere {}"
+               "Texture2 { } Cone {}"
+               "Separator { Texture2 { filename \"notes.txt\" } Cube {} }");
+    std::vector<QuelmLoadContext*> requests = Requests();
+    // The empty Texture2 left the first one in force; the text file sets none.
+    ASSERT_EQ(requests.size(), 3u);
+    std::vector<QuelmObject*> objects = Objects(view);
+    ASSERT_EQ(objects.size(), 4u);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_STREQ(requests[i]->GetURL(), "wall.GIF");
+        EXPECT_EQ(requests[i]->GetPlaceholder(), objects[i]);
+        EXPECT_EQ(requests[i]->GetTarget(), view);
+    }
+}
+
+TEST_F(Build, CylinderAndConePartsMapToTheRenderersParts)
+{
+    auto polygons = [this](const std::string& body) {
+        Quelm3DContainer* view = SetUpView();
+        Read(view, body);
+        return Objects(view).size() == 1 ? Polygons(Geometry(Objects(view)[0])).size() : 0;
+    };
+    const size_t all = polygons("Cylinder {}");
+    EXPECT_GT(all, 0u);
+    EXPECT_LT(polygons("Cylinder { parts SIDES }"), all);
+    EXPECT_LT(polygons("Cylinder { parts TOP }"), polygons("Cylinder { parts SIDES }"));
+    // A combination of two parts gives every part.
+    EXPECT_EQ(polygons("Cylinder { parts (SIDES | TOP) }"), all);
+    EXPECT_LT(polygons("Cone { parts BOTTOM }"), polygons("Cone {}"));
+}
+
+TEST_F(Build, TheDeepestNestingTheReaderAllowsBuilds)
+{
+    Quelm3DContainer* view = SetUpView();
+    std::string body;
+    for (int i = 0; i < 480; ++i)
+        body += "DEF Level" + std::to_string(i) + " Separator { Translation { translation 0 0.01 0 }\n";
+    body += "Cube {}";
+    body += std::string(480, '}');
+    Read(view, body);
+    Quelm3DContainer* inner = view;
+    int depth = 0;
+    while (!Views(inner).empty()) {
+        inner = Views(inner)[0];
+        ++depth;
+    }
+    EXPECT_EQ(depth, 480);
+    ASSERT_EQ(Objects(inner).size(), 1u);
+    EXPECT_NEAR(Node(NodeOf(Objects(inner)[0])).modeling[13], 4.8f, 1e-3f);
+}
