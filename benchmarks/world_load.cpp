@@ -1,7 +1,7 @@
 // Reading generated worlds into a set-up 3D view through the memory read entry point:
 // parse, build and finish. Each world is `separators` separators, each with a material,
 // a transform and a 20 x 20 grid of points with its 361 quads as one indexed face set,
-// and a cube in every fiftieth. Reported: the time of one load, the text size, the heap
+// and a cube in every fiftieth; and a world whose USEs multiply. Reported: the time of one load, the text size, the heap
 // the built world holds and the peak resident set of the run.
 #include "kit/QuelmInstantiationMgr.h"
 #include "kit/QuelmKit.h"
@@ -57,6 +57,16 @@ std::string World(int separators)
     return text;
 }
 
+// A 7 KB world where each name uses the one before twice: about 2^199 cubes described.
+std::string UseBomb()
+{
+    std::string text = "#VRML V1.0 ascii\nDEF n0 Cube {}\n";
+    for (int i = 1; i < 200; ++i)
+        text += "DEF n" + std::to_string(i) + " Group { USE n" + std::to_string(i - 1) + " USE n" +
+                std::to_string(i - 1) + " }\n";
+    return text;
+}
+
 double HeapBytes()
 {
     const struct mallinfo2 info = mallinfo2();
@@ -75,7 +85,7 @@ LRESULT CALLBACK ViewProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return DefWind
 void LoadWorld(benchmark::State& state)
 {
     const int separators = static_cast<int>(state.range(0));
-    const std::string text = World(separators);
+    const std::string text = separators > 0 ? World(separators) : UseBomb();
     Quelm3DTestReset();
     Win32TestReset();
     const std::filesystem::path folder =
@@ -127,6 +137,7 @@ void LoadWorld(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(LoadWorld)->ArgName("separators")->Arg(400)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(1);
+// Separators 0: the world whose USEs multiply, cut at the build's budget.
+BENCHMARK(LoadWorld)->ArgName("separators")->Arg(400)->Arg(2000)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 BENCHMARK_MAIN();

@@ -108,8 +108,8 @@ public:
     static void setDefaultBudget(int64_t nodes, int64_t shapes);
     static int64_t defaultNodeBudget();
     static int64_t defaultShapeBudget();
-    static constexpr int64_t kNodeBudget = 4000000;
-    static constexpr int64_t kShapeBudget = 250000;
+    static constexpr int64_t kNodeBudget = 2000000;
+    static constexpr int64_t kShapeBudget = 50000;
 
     Quelm3DContainer* container = nullptr;
     unsigned int redrawCounter = 0;
