@@ -547,10 +547,10 @@ TEST_F(Build, TheViewGoneDuringTheBuildStaysGone)
 
 TEST_F(Build, WorldsWhoseUsesMultiplyStopAtTheBudgetAndShowWhatWasBuilt)
 {
-    // Each name uses the one before twice: 2^60 leaves.
+    // Each name uses the one before twice: 2^199 leaves in 7 KB.
     auto bomb = [](const char* leaf) {
         std::string body = std::string("DEF n0 ") + leaf + "\n";
-        for (int i = 1; i <= 60; ++i)
+        for (int i = 1; i < 200; ++i)
             body += "DEF n" + std::to_string(i) + " Group { USE n" + std::to_string(i - 1) + " USE n" +
                     std::to_string(i - 1) + " }\n";
         return body;
