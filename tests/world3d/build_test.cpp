@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "kit/QuelmConverterSettings.h"
 #include "kit/QuelmStreamMemory.h"
 #include "vrml/QvGroup.h"
 #include "vrml/QvMaterial.h"
@@ -849,4 +850,17 @@ TEST_F(Build, TheDeepestNestingTheReaderAllowsBuilds)
     EXPECT_EQ(depth, 480);
     ASSERT_EQ(Objects(inner).size(), 1u);
     EXPECT_NEAR(Node(NodeOf(Objects(inner)[0])).modeling[13], 4.8f, 1e-3f);
+}
+
+TEST_F(Build, AGzipWorldIsUnpackedOnlyUpToTheCap)
+{
+    std::filesystem::copy_file(std::string(VOK_TEST_DATA) + "/world3d/cube.wrz", m_folder / "cube.wrz");
+    Quelm3DContainer* view = SetUpView();
+    // The cap ends the text inside the separator, before the cube.
+    QuelmConverterSettings::SetGzipOutputLimit(60);
+    const QuelmReadResult result = QuelmReadVrmlFile(view, WindowsPath("cube.wrz").c_str());
+    QuelmConverterSettings::SetGzipOutputLimit(QuelmConverterSettings::kDefaultGzipOutputLimit);
+    EXPECT_EQ(result, QuelmReadResult::ParseError);
+    EXPECT_TRUE(Objects(view).empty());
+    EXPECT_LE(QuelmLastReadCounts().bytesRead, 60);
 }
