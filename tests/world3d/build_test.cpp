@@ -864,3 +864,26 @@ TEST_F(Build, AGzipWorldIsUnpackedOnlyUpToTheCap)
     EXPECT_TRUE(Objects(view).empty());
     EXPECT_LE(QuelmLastReadCounts().bytesRead, 60);
 }
+
+TEST_F(Build, ASmallWorldLooksAsExpected)
+{
+    Quelm3DContainer* view = SetUpView(200, 150);
+    ShowWindow(view->hwndGetObject(), SW_SHOWNOACTIVATE);
+    Read(view, "Separator { Translation { translation -2.5 0 0 } Material { diffuseColor 1 0 0 } Cube {} }\n"
+               "Separator { Material { diffuseColor 0 1 0 } Sphere {} }\n"
+               "Separator { Translation { translation 2.5 0 0 } Rotation { rotation 1 0 0 0.5 }"
+               " Material { diffuseColor 0 0 1 } Cone {} }\n");
+    ASSERT_EQ(view->RenderScene(view->pGetCurrentSceneObject()), 1);
+    // The camera's picture shown in the view's window.
+    HDC dc = GetDC(view->hwndGetObject());
+    view->pGetCurrentCamera()->ShowImage(dc);
+    ReleaseDC(view->hwndGetObject(), dc);
+    const std::string base = std::string(VOK_TEST_DATA) + "/expected/world3d/build_small_world";
+    const std::string expected = base + ".png", actual = base + ".actual.png";
+    const int differing = Win32TestCompareWindowPng(view->hwndGetObject(), expected.c_str(), actual.c_str());
+    EXPECT_EQ(differing, 0) << (differing < 0 ? std::string("no expected picture of this size")
+                                              : std::to_string(differing) + " pixels differ")
+                            << "; the window as painted is in " << actual;
+    if (differing == 0)
+        std::remove(actual.c_str());
+}
