@@ -137,8 +137,11 @@ void TraverseProgressStep(QvBuildState* state)
 
 int TraversePumpMessages(QvBuildState* state)
 {
+    // Every waiting message, but never without end: a window that never validates its
+    // paint would otherwise be asked to paint for ever.
+    constexpr int kMostMessages = 100000;
     MSG message;
-    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+    for (int taken = 0; taken < kMostMessages && PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE); ++taken) {
         TranslateMessage(&message);
         DispatchMessageA(&message);
     }
