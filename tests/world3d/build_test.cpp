@@ -887,3 +887,26 @@ TEST_F(Build, ASmallWorldLooksAsExpected)
     if (differing == 0)
         std::remove(actual.c_str());
 }
+
+TEST_F(Build, GridsAndStripsBuildFromTheirRecords)
+{
+    struct Case {
+        const char* body;
+        bool geometry;
+    };
+    const Case cases[] = {
+        {"ElevationGrid { verticesPerRow 3 verticesPerColumn 3 gridStep 1 1 height [0 1 0, 1 2 1, 0 1 0] }", true},
+        // Fewer heights than points: the missing ones are 0, nothing is read past the list.
+        {"ElevationGrid { verticesPerRow 50 verticesPerColumn 50 gridStep 1 1 height [1, 2] }", true},
+        {"Coordinate3 { point [0 0 0, 1 0 0, 0 1 0, 1 1 0] } IndexedTriangleStripSet { coordIndex [0, 1, 2, 3] }",
+         true},
+        {"Coordinate3 { point [0 0 0, 1 0 0] } IndexedLineSet { coordIndex [0, 1, 7, -1] }", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body);
+        Quelm3DContainer* view = SetUpView();
+        Read(view, c.body);
+        ASSERT_EQ(Objects(view).size(), 1u);
+        EXPECT_EQ(!Vertices(Geometry(Objects(view)[0])).empty(), c.geometry);
+    }
+}
