@@ -114,6 +114,24 @@ void RequestNextInline()
     }
 }
 
+void QuelmForgetRequestsFor(QuelmObject* target)
+{
+    QuelmLoadContext* root = QkGetRootLoadContext();
+    if (!root || !target)
+        return;
+    QuelmLoadLink* link = root->GetFirstChild();
+    while (link) {
+        QuelmLoadLink* next = link->GetNext();
+        auto* request = static_cast<QuelmLoadContext*>(link);
+        if (request->GetTarget() == target) {
+            while (QuelmLoadLink* child = request->GetFirstChild())
+                delete child;
+            delete request;
+        }
+        link = next;
+    }
+}
+
 int nRidVRMLInlineNode(const char* url)
 {
     QuelmLoadContext* root = QkGetRootLoadContext();

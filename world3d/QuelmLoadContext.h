@@ -85,5 +85,7 @@ QK_EXPORT void QkSetRootLoadContext(QuelmLoadContext* context);
 // Asks the frame of the first waiting request's target for its URL: world files first,
 // then the rest in queue order. Requests whose target window is gone are given up.
 QK_EXPORT void RequestNextInline();
+// Drops every queued request whose data would go to the target (a view being deleted).
+QK_EXPORT void QuelmForgetRequestsFor(QuelmObject* target);
 // Drops every queued request of the URL (compared without regard to case); returns 0.
 QK_EXPORT_C int nRidVRMLInlineNode(const char* url);

@@ -910,3 +910,16 @@ TEST_F(Build, GridsAndStripsBuildFromTheirRecords)
         EXPECT_EQ(!Vertices(Geometry(Objects(view)[0])).empty(), c.geometry);
     }
 }
+
+TEST_F(Build, AViewDeletedBeforeItsDataCameLeavesNoRequestBehind)
+{
+    Quelm3DContainer* view = NewView(nullptr, 320, 240);
+    view->LightsCamerasAction();
+    Read(view, "WWWInline { name \"a.wrl\" } Texture2 { filename \"b.gif\" } Cube {}");
+    EXPECT_EQ(Requests().size(), 2u);
+    m_views.erase(std::find(m_views.begin(), m_views.end(), view));
+    delete view;
+    EXPECT_TRUE(Requests().empty());
+    // The queue goes on without touching what is gone.
+    RequestNextInline();
+}
