@@ -730,9 +730,15 @@ int Quelm3DContainer::UVTranslate(float tu, float tv, unsigned long combine)
 Quelm3DViewPoint* Quelm3DContainer::CreateViewPoint()
 {
     QuelmInstantiationMgr* factory = pGetSessionMgr() ? pGetQuelmInstantiationMgr() : nullptr;
-    return factory ? dynamic_cast<Quelm3DViewPoint*>(
-                         factory->NewObjectEx(kSceneKind, "", m_pViewPoints, nullptr, kViewPointSubtype))
-                   : nullptr;
+    auto* viewpoint = factory ? dynamic_cast<Quelm3DViewPoint*>(
+                                    factory->NewObjectEx(kSceneKind, "", m_pViewPoints, nullptr, kViewPointSubtype))
+                              : nullptr;
+    if (viewpoint) {
+        viewpoint->SetStyleFlagOn(QUELM_STYLE_PLACED);
+        viewpoint->nSetRestrictedOp(0xEB);
+        viewpoint->AssignImage();
+    }
+    return viewpoint;
 }
 
 int Quelm3DContainer::GoToViewPoint(Quelm3DViewPoint* viewpoint, int steps)

@@ -164,6 +164,7 @@ TEST_F(Build, OneCubeGivesOneObjectAndTheEntryViewPlacedFromItsBounds)
     Quelm3DViewPoint* entry = viewpoints[0];
     EXPECT_EQ(Title(entry), "Entry View");
     EXPECT_EQ(entry->kind, 2);
+    EXPECT_EQ(entry->nGetRestrictedOp(), 0xEBu);
     EXPECT_FLOAT_EQ(entry->position[2], 5.0f);
     EXPECT_FLOAT_EQ(entry->lookAt[2], -41.0f);
     EXPECT_FLOAT_EQ(entry->nearDistance, 1.0f);
