@@ -110,14 +110,14 @@ QuelmReadResult Read(Quelm3DContainer* viewer, QuelmStream* stream, bool opened,
         if (fromMemory && ownsStream)
             viewer->pSetStream(stream);
         viewer->lSetStatusCurrent(size, QUELM3D_GAUGE_PARSE);
-        viewer->RenderStatusGuage(nullptr);
+        static_cast<QuelmContainer*>(viewer)->RenderStatusGuage(nullptr);
 
         state.nodeTotal = reader.getNodeCount();
         state.progress = 0;
         viewer->lSetStatusCurrent(0, QUELM3D_GAUGE_RENDER);
         viewer->lSetStatusMax(state.nodeTotal, QUELM3D_GAUGE_RENDER);
         viewer->bSetDisplayStatusOn(QUELM3D_GAUGE_RENDER);
-        viewer->RenderStatusGuage(nullptr);
+        static_cast<QuelmContainer*>(viewer)->RenderStatusGuage(nullptr);
 
         SetEntryView(&state, 1);
         root->traverse(&state);

@@ -132,7 +132,7 @@ void TraverseProgressStep(QvBuildState* state)
         return;
     ++state->progress;
     state->container->lSetStatusCurrent(state->progress, QUELM3D_GAUGE_RENDER);
-    state->container->RenderStatusGuage(nullptr);
+    static_cast<QuelmContainer*>(state->container)->RenderStatusGuage(nullptr);
 }
 
 int TraversePumpMessages(QvBuildState* state)
