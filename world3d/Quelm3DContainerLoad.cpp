@@ -152,23 +152,3 @@ void Quelm3DContainer::InitializeContainer()
     }
     QuelmContainer::InitializeContainer();
 }
-
-void Quelm3DContainer::SetStatusInfo(const char* text)
-{
-    QuelmResourceMgr* resources = pGetSessionMgr() ? pGetQuelmResourceMgr() : nullptr;
-    if (!resources)
-        return;
-    if (m_nStatusInfo > 0)
-        resources->pGetStringCache()->RemoveStringFromCache(m_nStatusInfo);
-    m_nStatusInfo = resources->pGetStringCache()->AddStringToCache(text);
-}
-
-void Quelm3DContainer::GetStatusInfo(char* buffer)
-{
-    if (!buffer)
-        return;
-    buffer[0] = '\0';
-    QuelmResourceMgr* resources = pGetSessionMgr() ? pGetQuelmResourceMgr() : nullptr;
-    if (resources && m_nStatusInfo > 0)
-        resources->CopyString(buffer, m_nStatusInfo);
-}
