@@ -221,10 +221,9 @@ void Anchor(QvNode* node, QvBuildState* state)
         }
     }
     QvBuildChildren(node, state);
-    if (state->ownContext) {
-        if (QuelmLoadLink* last = state->ownContext->GetLastChild())
-            delete last;
-    }
+    // Only this anchor's own context goes: one that could not be made leaves the outer ones.
+    if (context && state->ownContext && state->ownContext->GetLastChild() == context)
+        delete context;
     state->pop();
 }
 
