@@ -924,3 +924,14 @@ TEST_F(Build, AViewDeletedBeforeItsDataCameLeavesNoRequestBehind)
     // The queue goes on without touching what is gone.
     RequestNextInline();
 }
+
+TEST_F(Build, NestedAnchorsGiveTheInnermostURLAndEndInOrder)
+{
+    Quelm3DContainer* view = SetUpView();
+    Read(view, "WWWAnchor { name \"outer.wrl\" WWWAnchor { name \"inner.wrl\" Cube {} } Sphere {} } Cone {}");
+    std::vector<QuelmObject*> objects = Objects(view);
+    ASSERT_EQ(objects.size(), 3u);
+    EXPECT_EQ(URL(objects[0]), "inner.wrl");
+    EXPECT_EQ(URL(objects[1]), "outer.wrl");
+    EXPECT_EQ(URL(objects[2]), "");
+}
