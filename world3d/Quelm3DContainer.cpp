@@ -1,5 +1,7 @@
 #include "world3d/Quelm3DContainer.h"
 
+#include <algorithm>
+#include <cmath>
 #include <new>
 
 #include "kit/QuelmContainerMgr.h"
@@ -16,6 +18,7 @@
 #include "world3d/Quelm3DSound.h"
 #include "world3d/Quelm3DViewPoint.h"
 #include "world3d/QuelmBalloon.h"
+#include "world3d/QuelmLoadContext.h"
 
 namespace {
 
@@ -73,6 +76,8 @@ void Quelm3DContainer::InitFields()
 Quelm3DContainer::~Quelm3DContainer()
 {
     DestroyTimers();
+    // Data still to come for this view (and the objects in it) has nowhere to go.
+    QuelmForgetRequestsFor(this);
 
     // The own 3D object may be a child (a model read from a file): it goes once, here.
     while (QuelmObject* child = pGetFirstChild()) {
@@ -567,23 +572,49 @@ void Quelm3DContainer::CreateShapeFromFile(char* file)
     m_pOwn3DObject = dynamic_cast<Quelm3DObject*>(InstantiateObjectEx(1, nullptr, empty, file, 1));
 }
 
+QuelmObject* Quelm3DContainer::InstantiateObject(int kind, QuelmObject* after, char* title, char* file)
+{
+    QuelmInstantiationMgr* factory = pGetSessionMgr() ? pGetQuelmInstantiationMgr() : nullptr;
+    if (!factory)
+        return nullptr;
+    const bool worldObject = kind == 1 || (kind >= 3 && kind <= 10);
+    if (!worldObject && kind != 37) {
+        // FIXME: other kinds go to the plain container's creation once it has one.
+        QuelmObject* object = factory->NewObject(kind, "", this, after);
+        if (object && title && title[0])
+            object->SetTitle(title);
+        if (object && file && file[0])
+            object->SetFile(file);
+        return object;
+    }
+    QuelmObject* object = factory->NewObject(kind, "", this, after);
+    if (!object)
+        return nullptr;
+    if (file && file[0])
+        object->SetFile(file);
+    if (kind == 37) {
+        if (title && title[0])
+            object->SetTitle(title);
+        object->SetStyleFlagOn(QUELM_STYLE_PLACED);
+        if (auto* nested = dynamic_cast<Quelm3DContainer*>(object))
+            nested->InitShape(0);
+        return object;
+    }
+    // A 3D object keeps no title of the caller's.
+    object->SetStyleFlagOn(QUELM_STYLE_PLACED);
+    if (auto* world = dynamic_cast<Quelm3DObject*>(object))
+        world->InitShape(0);
+    return object;
+}
+
 QuelmObject* Quelm3DContainer::InstantiateObjectEx(int kind, QuelmObject* after, char* title, char* file,
                                                    unsigned long flags)
 {
-    // FIXME: the whole object interface of the view comes later; this is what a model
-    // read from a file needs: a child made by the factory, titled, with its file and shape.
-    QuelmInstantiationMgr* factory = pGetSessionMgr() ? pGetQuelmInstantiationMgr() : nullptr;
-    QuelmObject* object = factory ? factory->NewObject(kind, "", this, after) : nullptr;
-    if (!object)
-        return nullptr;
-    if (title && title[0])
-        object->SetTitle(title);
-    if (file && file[0])
-        object->SetFile(file);
-    object->SetStyleFlagOn(QUELM_STYLE_PLACED);
-    if (auto* world = dynamic_cast<Quelm3DObject*>(object))
-        world->InitShape(static_cast<unsigned int>(flags));
-    return object;
+    if (kind == kSceneKind) {
+        QuelmInstantiationMgr* factory = pGetSessionMgr() ? pGetQuelmInstantiationMgr() : nullptr;
+        return factory ? factory->NewObjectEx(kSceneKind, "", this, after, static_cast<uint32_t>(flags)) : nullptr;
+    }
+    return InstantiateObject(kind, after, title, file);
 }
 
 // FIXME: input, collision, proximity, viewpoints, inlines and VUE files come
@@ -685,13 +716,117 @@ int Quelm3DContainer::UVTranslate(float tu, float tv, unsigned long combine)
 Quelm3DViewPoint* Quelm3DContainer::CreateViewPoint()
 {
     QuelmInstantiationMgr* factory = pGetSessionMgr() ? pGetQuelmInstantiationMgr() : nullptr;
-    return factory ? dynamic_cast<Quelm3DViewPoint*>(
-                         factory->NewObjectEx(kSceneKind, "", m_pViewPoints, nullptr, kViewPointSubtype))
-                   : nullptr;
+    auto* viewpoint = factory ? dynamic_cast<Quelm3DViewPoint*>(
+                                    factory->NewObjectEx(kSceneKind, "", m_pViewPoints, nullptr, kViewPointSubtype))
+                              : nullptr;
+    if (viewpoint) {
+        viewpoint->SetStyleFlagOn(QUELM_STYLE_PLACED);
+        viewpoint->nSetRestrictedOp(0xEB);
+        viewpoint->AssignImage();
+    }
+    return viewpoint;
 }
 
-int Quelm3DContainer::GoToViewPoint(Quelm3DViewPoint*, int) { return 0; }
-int Quelm3DContainer::ComputeDefaultViewPoint(Quelm3DViewPoint*) { return 0; }
+int Quelm3DContainer::GoToViewPoint(Quelm3DViewPoint* viewpoint, int steps)
+{
+    Quelm3DCamera* camera = pGetCurrentCamera();
+    if (!viewpoint || !camera)
+        return 1;
+    float start[9] = {};
+    if (steps != 0) {
+        camera->GetPosition(&start[0], &start[1], &start[2]);
+        camera->GetLookAt(&start[3], &start[4], &start[5]);
+        camera->GetLookUp(&start[6], &start[7], &start[8]);
+    }
+    camera->SetLookAt(viewpoint->lookAt[0], viewpoint->lookAt[1], viewpoint->lookAt[2]);
+    camera->SetPosition(viewpoint->position[0], viewpoint->position[1], viewpoint->position[2]);
+    camera->SetLookUp(viewpoint->up[0], viewpoint->up[1], viewpoint->up[2]);
+    camera->TransformOrientation(viewpoint->orientation[0], viewpoint->orientation[1], viewpoint->orientation[2],
+                                 viewpoint->orientation[3] * 57.29578f);
+    float destination[9] = {};
+    if (steps != 0) {
+        camera->GetPosition(&destination[0], &destination[1], &destination[2]);
+        camera->GetLookAt(&destination[3], &destination[4], &destination[5]);
+        camera->GetLookUp(&destination[6], &destination[7], &destination[8]);
+        camera->SetLookAt(start[3], start[4], start[5]);
+        camera->SetPosition(start[0], start[1], start[2]);
+        camera->SetLookUp(start[6], start[7], start[8]);
+    }
+
+    float box[6] = {};
+    GetBBox(&box[0], &box[1], &box[2], &box[3], &box[4], &box[5], 0);
+    const float size = std::max({box[3] - box[0], box[4] - box[1], box[5] - box[2]});
+    float near = camera->GetNearClipping();
+    float far = 0;
+    if (viewpoint->farDistance == 10.0f) {
+        float p[3] = {};
+        camera->GetPosition(&p[0], &p[1], &p[2]);
+        const bool inside = p[0] > box[0] && p[0] < box[3] && p[1] > box[1] && p[1] < box[4] && p[2] > box[2] &&
+                            p[2] < box[5];
+        if (size > 0 && viewpoint->nearDistance == 1.0f && inside) {
+            far = 1.5f * size;
+            near = std::max(0.0015f * size, 0.025f);
+        } else if (size > 0) {
+            far = size <= 10.0f ? 25.0f : size < 20000.0f ? std::min(6.0f * size, 20000.0f) : 2.0f * size;
+            if (viewpoint->nearDistance == 1.0f)
+                near = std::max(0.001f * far, 0.025f);
+        } else {
+            far = viewpoint->farDistance;
+            near = viewpoint->nearDistance;
+        }
+    } else {
+        far = viewpoint->farDistance;
+        if (viewpoint->nearDistance != 1.0f && size <= 0)
+            near = viewpoint->nearDistance;
+        else
+            near = size > 25.0f ? 0.001f * size : 0.025f;
+    }
+    camera->SetFarClipping(far);
+    camera->SetNearClipping(near);
+    camera->SetProjection(viewpoint->kind, viewpoint->viewAngle);
+
+    const float angle = camera->fGetViewAngle();
+    if (m_lClassFlags & 0x4) {
+        if (m_lViewportWidth != 0 && m_lViewportHeight != 0) {
+            const float w = static_cast<float>(m_lViewportWidth), h = static_cast<float>(m_lViewportHeight);
+            if (m_lViewportWidth >= m_lViewportHeight)
+                camera->SetViewWindow(angle, angle * h / w);
+            else
+                camera->SetViewWindow(angle * w / h, angle);
+        }
+    } else {
+        camera->SetViewWindow(angle, angle);
+    }
+    Quelm3DMotionRecord& motion = camera->Motion();
+    motion.yaw = motion.pitch = motion.roll = 0;
+    if (steps != 0) {
+        // The camera's motion carries it there over that many ticks.
+        camera->AnimateTo(0x21, destination[0], destination[1], destination[2], destination[3], destination[4],
+                          destination[5], destination[6], destination[7], destination[8], steps);
+    }
+    return 1;
+}
+
+int Quelm3DContainer::ComputeDefaultViewPoint(Quelm3DViewPoint* viewpoint)
+{
+    if (!viewpoint)
+        return 1;
+    float box[6] = {};
+    GetBBox(&box[0], &box[1], &box[2], &box[3], &box[4], &box[5], 0);
+    const float dx = box[3] - box[0], dy = box[4] - box[1];
+    const float cx = box[0] + dx / 2, cy = box[1] + dy / 2;
+    float position[3] = {cx, cy, box[5] + (dx + dy)};
+    float lookAt[3] = {cx, cy, box[2] - 20 * dx};
+    if (std::fabs(cx) + std::fabs(cy) + std::fabs(lookAt[2]) < 0.05f) {
+        position[0] = 0, position[1] = 0, position[2] = 2.0f;
+        lookAt[0] = 0, lookAt[1] = 0, lookAt[2] = -3.0f;
+    }
+    for (int i = 0; i < 3; ++i) {
+        viewpoint->position[i] = position[i];
+        viewpoint->lookAt[i] = lookAt[i];
+    }
+    return 1;
+}
 HMENU Quelm3DContainer::CreateViewPointMenu(HMENU menu) { return menu; }
 void Quelm3DContainer::HandleInitMenu(HMENU) {}
 
@@ -733,24 +868,123 @@ int Quelm3DContainer::ChangeAxisAlignment(Quelm3dAxisAlignment alignment)
 int Quelm3DContainer::GetBBox(float* minX, float* minY, float* minZ, float* maxX, float* maxY, float* maxZ,
                               int shapeOnly)
 {
-    return m_pOwn3DObject ? m_pOwn3DObject->GetBBox(minX, minY, minZ, maxX, maxY, maxZ, shapeOnly) : 0;
+    float* out[6] = {minX, minY, minZ, maxX, maxY, maxZ};
+    for (float* value : out) {
+        if (!value)
+            return 0;
+    }
+    // A child's box: a nested view's whole box, an object's shape box; false for others.
+    auto childBox = [shapeOnly](QuelmObject* child, float* b) {
+        if (child->nGetClassID() == 37) {
+            if (auto* view = dynamic_cast<Quelm3DContainer*>(child))
+                return view->GetBBox(&b[0], &b[1], &b[2], &b[3], &b[4], &b[5], shapeOnly) != 0;
+        } else if (child->nGetClassID() == 1) {
+            if (auto* object = dynamic_cast<Quelm3DObject*>(child))
+                return object->GetShapeBBox(&b[0], &b[1], &b[2], &b[3], &b[4], &b[5], shapeOnly) != 0;
+        }
+        return false;
+    };
+    QuelmObject* child = pGetFirstChild();
+    if (m_pOwn3DObject) {
+        m_pOwn3DObject->GetShapeBBox(minX, minY, minZ, maxX, maxY, maxZ, shapeOnly);
+    } else if (child) {
+        float first[6] = {*minX, *minY, *minZ, *maxX, *maxY, *maxZ};
+        if (childBox(child, first)) {
+            for (int i = 0; i < 6; ++i)
+                *out[i] = first[i];
+            child = child->pGetNextSibling();
+        } else if (child->nGetClassID() == 37 || child->nGetClassID() == 1) {
+            child = child->pGetNextSibling();
+        }
+    }
+    float box[6] = {};
+    for (; child; child = child->pGetNextSibling()) {
+        childBox(child, box);
+        for (int i = 0; i < 3; ++i) {
+            *out[i] = std::min(*out[i], box[i]);
+            *out[i + 3] = std::max(*out[i + 3], box[i + 3]);
+        }
+    }
+    return 1;
 }
 
 int Quelm3DContainer::GetBBoxSize(float* x, float* y, float* z, int shapeOnly)
 {
-    return m_pOwn3DObject ? m_pOwn3DObject->GetBBoxSize(x, y, z, shapeOnly) : 0;
+    float b[6] = {};
+    GetBBox(&b[0], &b[1], &b[2], &b[3], &b[4], &b[5], shapeOnly);
+    if (x)
+        *x = b[3] - b[0];
+    if (y)
+        *y = b[4] - b[1];
+    if (z)
+        *z = b[5] - b[2];
+    return 1;
 }
 
 int Quelm3DContainer::GetBBoxCenter(float* x, float* y, float* z, int shapeOnly)
 {
-    return m_pOwn3DObject ? m_pOwn3DObject->GetBBoxCenter(x, y, z, shapeOnly) : 0;
+    float b[6] = {};
+    GetBBox(&b[0], &b[1], &b[2], &b[3], &b[4], &b[5], shapeOnly);
+    if (x)
+        *x = b[0] + (b[3] - b[0]) * 0.5f;
+    if (y)
+        *y = b[1] + (b[4] - b[1]) * 0.5f;
+    if (z)
+        *z = b[2] + (b[5] - b[2]) * 0.5f;
+    return 1;
 }
 
 int Quelm3DContainer::HideObject() { return m_pOwn3DObject ? m_pOwn3DObject->HideObject() : 0; }
 int Quelm3DContainer::ShowObject() { return m_pOwn3DObject ? m_pOwn3DObject->ShowObject() : 0; }
 
-int Quelm3DContainer::AddToProximity(int, float, float, float) { return 0; }
-int Quelm3DContainer::AddToProximityLOD(float, float, float) { return 0; }
+int Quelm3DContainer::AddToProximity(int kind, float x, float y, float z)
+{
+    return kind == QUELM3D_PROXIMITY_CONTAINER ? AddToProximityLOD(x, y, z) : 0;
+}
+
+int Quelm3DContainer::AddToProximityLOD(float x, float y, float z)
+{
+    m_fProximityPoint[0] = x, m_fProximityPoint[1] = y, m_fProximityPoint[2] = z;
+    m_nProximityType = QUELM3D_PROXIMITY_CONTAINER;
+    if (QuelmContainerMgr* containers = pGetSessionMgr() ? pGetQuelmContainerMgr() : nullptr)
+        containers->AddObjectToCache(this, 7);
+    return 1;
+}
+
+void Quelm3DContainer::CheckProximity()
+{
+    Quelm3DCamera* camera = pGetCurrentCamera();
+    // FIXME: the fading levels of type 3 and the level sounds come with the proximity code.
+    if (!camera || m_nProximityType != QUELM3D_PROXIMITY_CONTAINER)
+        return;
+    float p[3] = {};
+    camera->GetPosition(&p[0], &p[1], &p[2]);
+    const float d = _Quelm3DGetPointDistance(p[0], p[1], p[2], m_fProximityPoint[0], m_fProximityPoint[1],
+                                             m_fProximityPoint[2]);
+    Quelm3DContainer* chosen = nullptr;
+    QuelmObject* child = pGetFirstChild();
+    for (; child; child = child->pGetNextSibling()) {
+        auto* level = dynamic_cast<Quelm3DContainer*>(child);
+        if (!level)
+            continue;
+        if (level->fGetProximityRange() > d) {
+            chosen = level;
+            break;
+        }
+        if (child->pGetNextSibling())
+            level->HideObject();
+    }
+    if (chosen) {
+        chosen->ShowObject();
+        for (QuelmObject* later = chosen->pGetNextSibling(); later; later = later->pGetNextSibling()) {
+            if (auto* level = dynamic_cast<Quelm3DContainer*>(later))
+                level->HideObject();
+        }
+    } else if (QuelmObject* last = pGetLastChild()) {
+        if (auto* level = dynamic_cast<Quelm3DContainer*>(last))
+            level->ShowObject();
+    }
+}
 int Quelm3DContainer::AddToCache(int, int) { return 0; }
 
 Quelm3DContainer* Quelm3DContainer::AddInlineObject(char*, char*, Quelm3DContainer*, float, float, float, float, float,

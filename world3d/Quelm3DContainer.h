@@ -195,7 +195,17 @@ public:
     virtual int GetBBoxSize(float* x, float* y, float* z, int shapeOnly);
     virtual int GetBBoxCenter(float* x, float* y, float* z, int shapeOnly);
 
+    // Loading: the world from the file, the model, the stream or the URL; then the speed,
+    // clipping planes and eye height fitted to what was built.
+    virtual int FillWithPersistantObjects(QuelmStream* stream);
+    void InitializeContainer() override;
+
+    // The status text of the heads-up display (a string-cache handle inside).
+    void SetStatusInfo(const char* text) override;
+    void GetStatusInfo(char* buffer) override;
+
     // Objects.
+    virtual QuelmObject* InstantiateObject(int kind, QuelmObject* after, char* title, char* file);
     virtual QuelmObject* InstantiateObjectEx(int kind, QuelmObject* after, char* title, char* file, unsigned long flags);
     virtual int HideObject();
     virtual int ShowObject();
@@ -203,6 +213,8 @@ public:
     // Proximity and caches.
     virtual int AddToProximity(int kind, float x, float y, float z);
     virtual int AddToProximityLOD(float x, float y, float z);
+    // A level-of-detail group shows the level whose range reaches the camera.
+    void CheckProximity() override;
     virtual int AddToCache(int kind, int animatorType);
 
     virtual Quelm3DContainer* AddInlineObject(char* url, char* text, Quelm3DContainer* target, float px, float py,
@@ -281,6 +293,7 @@ public:
     float fGetEyeHeight() const { return m_fEyeHeight; }
     float fSetEyeHeight(float height) { return m_fEyeHeight = height; }
     float fGetProximityRange() const { return m_fProximityRange; }
+    float fSetProximityRange(float range) { return m_fProximityRange = range; }
     const float* pGetProximityPoint() const { return m_fProximityPoint; }
     int bGetKeyHeld(Quelm3DKey key) const { return key < Quelm3DKeyCount ? m_bKeys[key] : 0; }
     int bSetKeyHeld(Quelm3DKey key, int held) { return key < Quelm3DKeyCount ? m_bKeys[key] = held : 0; }

@@ -63,7 +63,7 @@ Quelm3DShape::Quelm3DShape(QuelmSessionMgr* manager)
 
 Quelm3DShape::~Quelm3DShape()
 {
-    if (m_hShape)
+    if (m_hShape && !m_bBorrowed)
         _Quelm3DDeleteShape(m_hShape);
     if (m_hNode)
         _Quelm3DDeleteShape(m_hNode);

@@ -19,6 +19,8 @@ public:
     Quelm3DShape& operator=(const Quelm3DShape&) = delete;
 
     virtual Quelm3dHandle pSetShape(Quelm3dHandle shape);
+    // A borrowed shape belongs to another object: this one never deletes it.
+    void SetShapeBorrowed(bool borrowed) { m_bBorrowed = borrowed; }
     virtual Quelm3dHandle pGetShape();
     virtual Quelm3dHandle pSetNode(Quelm3dHandle node);
     virtual Quelm3dHandle pGetNode();
@@ -112,6 +114,7 @@ private:
 
     Quelm3dHandle m_hNode = 0;
     Quelm3dHandle m_hShape = 0;
+    bool m_bBorrowed = false;
     int32_t m_nCulling = 1;
     QuelmUVMatrix* m_pUVMatrix = nullptr;
     int m_nTextureName = 0;

@@ -16,18 +16,52 @@ public:
     explicit QuelmLoadContext(QuelmLoadContext* owner);
     ~QuelmLoadContext() override;
 
+    // Texts of 1024 characters or more are not stored: the getter then answers null,
+    // as it does for a text never set.
+    virtual void SetURL(const char* text);
+    virtual void SetText(const char* text);
+    virtual void SetAnchorDescription(const char* text);
+    virtual const char* GetURL() const;
+    virtual const char* GetText() const;
+    virtual const char* GetAnchorDescription() const;
+    virtual void SetPlaceholder(QuelmObject* placeholder);
+    // Keeps the target's paint window with it (none for a null target).
+    virtual void SetTarget(QuelmObject* target);
+    virtual QuelmObject* GetPlaceholder() const { return m_pPlaceholder; }
+    virtual QuelmObject* GetTarget() const { return m_pTarget; }
+    virtual void SetAnchorURL(const char* text);
+    virtual const char* GetAnchorURL() const;
+
     QuelmObject* pGetPlaceholder() const { return m_pPlaceholder; }
     QuelmObject* pGetTarget() const { return m_pTarget; }
     HWND hwndGetTarget() const { return m_hwndTarget; }
     int nGetRequested() const { return m_nRequested; }
+    int nSetRequested(int requested) { return m_nRequested = requested; }
+    void SetPlacementOffset(float x, float y, float z)
+    {
+        m_placementOffset[0] = x, m_placementOffset[1] = y, m_placementOffset[2] = z;
+    }
+    const float* pGetPlacementOffset() const { return m_placementOffset; }
+    int nSetSprite(int sprite) { return m_nSprite = sprite; }
+    int nGetSprite() const { return m_nSprite; }
+
+    // The longest text a context keeps, without the terminator.
+    static constexpr size_t kMaxText = 1023;
 
 private:
+    struct Text {
+        std::string value;
+        bool held = false;
+    };
+    static void Store(Text& field, const char* text);
+    static const char* Read(const Text& field) { return field.held ? field.value.c_str() : nullptr; }
+
     QuelmObject* m_pPlaceholder = nullptr;
     QuelmObject* m_pTarget = nullptr;
-    std::string m_url;
-    std::string m_text;
-    std::string m_anchorURL;
-    std::string m_anchorDescription;
+    Text m_url;
+    Text m_text;
+    Text m_anchorURL;
+    Text m_anchorDescription;
     HWND m_hwndTarget = nullptr;
     float m_placementOffset[3] = {};
     int m_nRequested = 0;
@@ -47,3 +81,11 @@ private:
 // process ends; null when it could not be made.
 QK_EXPORT QuelmLoadContext* QkGetRootLoadContext();
 QK_EXPORT void QkSetRootLoadContext(QuelmLoadContext* context);
+
+// Asks the frame of the first waiting request's target for its URL: world files first,
+// then the rest in queue order. Requests whose target window is gone are given up.
+QK_EXPORT void RequestNextInline();
+// Drops every queued request whose data would go to the target (a view being deleted).
+QK_EXPORT void QuelmForgetRequestsFor(QuelmObject* target);
+// Drops every queued request of the URL (compared without regard to case); returns 0.
+QK_EXPORT_C int nRidVRMLInlineNode(const char* url);

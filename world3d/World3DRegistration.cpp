@@ -13,6 +13,7 @@
 #include "world3d/Quelm3DSound.h"
 #include "world3d/Quelm3DViewPoint.h"
 #include "world3d/QuelmMultiMediaMgr.h"
+#include "world3d/QvBuildState.h"
 
 namespace {
 
@@ -72,4 +73,5 @@ void QkRegisterWorld3D()
     services.playSoundNumber = &PlaySoundNumber;
     services.playSoundFile = &PlaySoundFile;
     QkRegisterWorldServices(services);
+    QvRegisterBuildHandlers();
 }

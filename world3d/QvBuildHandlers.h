@@ -1,0 +1,15 @@
+// The build's traverse routines by family, registered for the parser's node kinds.
+#pragma once
+
+class QvBuildState;
+class QvNode;
+
+void QvRegisterPropertyHandlers();
+void QvRegisterGroupHandlers();
+void QvRegisterShapeHandlers();
+
+// Counts one node against the build's budget: false when the build has stopped.
+bool QvBuildVisit(QvBuildState* state);
+// Traverses the node's children in order, reading the count again after each child,
+// until the build stops.
+void QvBuildChildren(QvNode* node, QvBuildState* state);
