@@ -200,10 +200,6 @@ public:
     virtual int FillWithPersistantObjects(QuelmStream* stream);
     void InitializeContainer() override;
 
-    // The status text of the heads-up display (a string-cache handle inside).
-    void SetStatusInfo(const char* text) override;
-    void GetStatusInfo(char* buffer) override;
-
     // Objects.
     virtual QuelmObject* InstantiateObject(int kind, QuelmObject* after, char* title, char* file);
     virtual QuelmObject* InstantiateObjectEx(int kind, QuelmObject* after, char* title, char* file, unsigned long flags);

@@ -75,10 +75,13 @@ QuelmReadResult Read(Quelm3DContainer* viewer, QuelmStream* stream, bool opened,
     if (fromMemory && IsWindow(state.window))
         SetFocus(state.window);
 
+    // A compressed world that cannot be unpacked whole (damaged at its start, or past the
+    // output cap) is not read: its packed bytes are no world.
     QuelmStream* unpacked = nullptr;
-    if (stream && stream->uGetFileType() == kGzipFileType)
+    const bool packed = stream && stream->uGetFileType() == kGzipFileType;
+    if (packed)
         unpacked = nGzipUncompressFromMemory(stream);
-    QuelmStream* input = unpacked ? unpacked : stream;
+    QuelmStream* input = packed ? unpacked : stream;
 
     reader.setStream(input);
     reader.setContainer(viewer);
@@ -90,7 +93,7 @@ QuelmReadResult Read(Quelm3DContainer* viewer, QuelmStream* stream, bool opened,
     viewer->lSetStatusCurrent(input ? input->Tell() : 0, QUELM3D_GAUGE_PARSE);
     viewer->lSetStatusMax(size, QUELM3D_GAUGE_PARSE);
 
-    const bool parsed = QvParser::read(&reader, root);
+    const bool parsed = input && QvParser::read(&reader, root);
     g_lastCounts = QuelmReadCounts{};
     g_lastCounts.nodesParsed = reader.getNodeCount();
     g_lastCounts.bytesRead = size;

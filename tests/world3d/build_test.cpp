@@ -784,7 +784,7 @@ TEST_F(Build, ARedCubeShowsInTheMiddleOfTheView)
 {
     Quelm3DContainer* view = SetUpView(160, 120);
     Read(view, "Material { diffuseColor 1 0 0 } Cube {}");
-    ASSERT_EQ(view->RenderScene(view->pGetCurrentSceneObject()), 1);
+    view->Render(0, nullptr, nullptr);
     Quelm3DCamera* camera = view->pGetCurrentCamera();
     Quelm3dTestCamera state = CameraState(camera);
     const int x = state.viewport[0] + state.viewport[2] / 2, y = state.viewport[1] + state.viewport[3] / 2;
@@ -857,7 +857,7 @@ TEST_F(Build, AGzipWorldIsUnpackedOnlyUpToTheCap)
 {
     std::filesystem::copy_file(std::string(VOK_TEST_DATA) + "/world3d/cube.wrz", m_folder / "cube.wrz");
     Quelm3DContainer* view = SetUpView();
-    // The cap ends the text inside the separator, before the cube.
+    // Unpacking past the cap fails, and nothing of the world is read.
     QuelmConverterSettings::SetGzipOutputLimit(60);
     const QuelmReadResult result = QuelmReadVrmlFile(view, WindowsPath("cube.wrz").c_str());
     QuelmConverterSettings::SetGzipOutputLimit(QuelmConverterSettings::kDefaultGzipOutputLimit);
@@ -874,11 +874,8 @@ TEST_F(Build, ASmallWorldLooksAsExpected)
                "Separator { Material { diffuseColor 0 1 0 } Sphere {} }\n"
                "Separator { Translation { translation 2.5 0 0 } Rotation { rotation 1 0 0 0.5 }"
                " Material { diffuseColor 0 0 1 } Cone {} }\n");
-    ASSERT_EQ(view->RenderScene(view->pGetCurrentSceneObject()), 1);
-    // The camera's picture shown in the view's window.
-    HDC dc = GetDC(view->hwndGetObject());
-    view->pGetCurrentCamera()->ShowImage(dc);
-    ReleaseDC(view->hwndGetObject(), dc);
+    // The whole paint: the scene through the camera, shown in the view's window.
+    view->Render(0, nullptr, nullptr);
     const std::string base = std::string(VOK_TEST_DATA) + "/expected/world3d/build_small_world";
     const std::string expected = base + ".png", actual = base + ".actual.png";
     const int differing = Win32TestCompareWindowPng(view->hwndGetObject(), expected.c_str(), actual.c_str());
