@@ -145,7 +145,9 @@ HWND QuelmContainer::hwndFromControlID(UINT controlID)
 
 QuelmObject* QuelmContainer::ChildObjectFromTitle(char* title)
 {
-    const std::string_view key = QuelmTextUtil::View(title);
+    if (!title)
+        return nullptr;
+    const std::string_view key(title);
     if (EqualsIgnoreCase(Text(this, &QuelmObject::GetTitle), key))
         return this;
     for (QuelmObject* child = pGetFirstChild(); child; child = child->pGetNextSibling()) {

@@ -124,6 +124,7 @@ TEST_F(ContainerLookup, TitlesFoldCaseAndTheContainerComesFirst)
     EXPECT_EQ(root->ChildObjectFromTitle(const_cast<char*>("rePORT")), deep);
     EXPECT_EQ(root->ChildObjectFromTitle(const_cast<char*>("folder")), folder);
     EXPECT_EQ(root->ChildObjectFromTitle(const_cast<char*>("nothing")), nullptr);
+    EXPECT_EQ(root->ChildObjectFromTitle(nullptr), nullptr);
     delete root;
 }
 
@@ -337,6 +338,7 @@ protected:
     {
         std::map<std::string, QuelmObject*> made;
         auto* find = new QuelmFind(nullptr, 0, 500, 300, manager);
+        delete container->pGetFind();
         container->pSetFind(find);
         std::string pattern = WindowsPath("list\\*.*");
         std::string directory = WindowsPath("list\\");
