@@ -17,6 +17,12 @@ public:
     }
     void RequestPaint(UINT request, int, HDC, RECT*) override { requests.push_back(request); }
     void Open(int method, int p2, int, int, RECT*) override { opens.push_back({method, p2}); }
+    QuelmContainer* OpenInContainer(int method, int, int, int, RECT*, QuelmContainer*) override
+    {
+        opens.push_back({method, 0});
+        return openedTo;
+    }
+    QuelmContainer* openedTo = nullptr;
     std::vector<UINT> requests;
     std::vector<std::pair<int, int>> opens;
 };
@@ -185,6 +191,44 @@ TEST_F(ContainerSelect, ActingOpensAFolderUnlessItWasSelected)
     EXPECT_EQ(folders[0]->opens.size(), 1u);
     container->SelectSingleObject(folders[1], 0, 0);
     EXPECT_TRUE(folders[1]->opens.empty());
+}
+
+TEST_F(ContainerSelect, ActingInATreeOpensIntoTheConnectedViewWithItsScrollBars)
+{
+    container->nSetViewType(14);
+    QuelmContainer* view = NewContainer();
+    view->nSetViewType(2);
+    HWND viewWindow = CreateWindowExA(0, "KitContTestWindow", "", WS_OVERLAPPEDWINDOW | WS_VSCROLL | WS_HSCROLL, 0,
+                                      0, 200, 200, nullptr, nullptr, nullptr, nullptr);
+    view->hwndSetObject(viewWindow);
+    view->nSetVscrollMax(300);
+    view->nSetVscrollPos(40);
+    view->nSetHscrollMax(120);
+    view->nSetHscrollPos(12);
+    container->pSetConnectedContainer(view);
+    auto kids = Children(2);
+    kids[1]->openedTo = view;
+    SetCapture(window);
+
+    container->SelectSingleObject(kids[1], 1, 0);
+    EXPECT_EQ(kids[1]->opens, (std::vector<std::pair<int, int>>{{7, 0}}));
+    EXPECT_EQ(GetCapture(), nullptr);
+    int low = -1, high = -1;
+    GetScrollRange(viewWindow, SB_VERT, &low, &high);
+    EXPECT_EQ(high, 300);
+    EXPECT_EQ(GetScrollPos(viewWindow, SB_VERT), 40);
+    GetScrollRange(viewWindow, SB_HORZ, &low, &high);
+    EXPECT_EQ(high, 120);
+    EXPECT_EQ(GetScrollPos(viewWindow, SB_HORZ), 12);
+
+    // A header bar is no view to open into.
+    view->nSetViewType(19);
+    container->SelectSingleObject(kids[0], 1, 0);
+    EXPECT_TRUE(kids[0]->opens.empty());
+    container->pSetConnectedContainer(nullptr);
+    view->hwndSetObject(nullptr);
+    DestroyWindow(viewWindow);
+    delete view;
 }
 
 TEST_F(ContainerSelect, SelectingInAFolderListNeverDeletesTheSelectedContainer)
