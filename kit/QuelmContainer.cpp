@@ -408,30 +408,6 @@ void QuelmContainer::ControlPointHasDropped(QuelmObject*) {}
 // ---------------------------------------------------------------------------------
 // Children
 
-int QuelmContainer::BroadcastToChildren(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    for (QuelmObject* child = pGetFirstChild(); child; child = child->pGetNextSibling()) {
-        if (QuelmContainer* container = QkAsContainer(child))
-            container->BroadcastToChildren(window, message, wParam, lParam);
-        else
-            child->MessageProc(window, message, wParam, lParam);
-    }
-    return 1;
-}
-
-QuelmObject* QuelmContainer::ChildObjectFromControlID(UINT controlID)
-{
-    for (QuelmObject* child = pGetFirstChild(); child; child = child->pGetNextSibling()) {
-        if (QuelmContainer* container = QkAsContainer(child)) {
-            if (QuelmObject* found = container->ChildObjectFromControlID(controlID))
-                return found;
-        }
-        if (child->nGetControlID() == controlID)
-            return child;
-    }
-    return nullptr;
-}
-
 void QuelmContainer::OpenAutoOpenChildren()
 {
     for (QuelmObject* child = pGetFirstChild(); child; child = child->pGetNextSibling()) {

@@ -278,17 +278,65 @@ public:
     // Sorts the children by the sort type; the argument has no effect.
     virtual void SortChildren(int unused);
 
+    // Loading a layout file's header and filling the container.
+    // 0 once the file was opened, -1 when it cannot be.
+    virtual int LoadHeader(char* name);
+    virtual int ReLoadHeader(char* name);
+    virtual int Fill(QuelmStream* stream);
     // Loads the next slice of a container filled from a file search.
     virtual int FillIncrementally(int kind);
-    // The selected child, or null.
-    virtual QuelmObject* GetSelection();
+    // Clones into this container, at the tail, the children of `source` whose title
+    // (field 22) or file (23) holds the pattern; field 24 matches only the empty pattern.
+    virtual void FillIntelligently(int field, char* pattern, QuelmContainer* source);
 
-    // Selection: the object alone selected and focused; with act, opened as a click opens.
+    // Lookups over the tree of children. Object first: the container, then each child
+    // before the objects inside it. Inside first: the objects inside a child container
+    // before the child; the container itself is never tested.
+    virtual QuelmContainer* pGetViewContainer();
+    virtual QuelmContainer* pGetFrameContainer();
+    // Criteria: 1 the object itself, 2 its responder, 3 title, 4 file, 5 URL (without
+    // regard to case), 6 class ID. Object first; null for any other criterion.
+    QuelmObject* ChildObjectFromSearchCriteria(int criterion, void* key);
+    QuelmObject* ChildObjectFromHwnd(HWND window);
+    QuelmObject* ChildObjectFromMRIIndex(int index);
+    // The child with the control ID anywhere under this container, inside first, or null.
+    QuelmObject* ChildObjectFromControlID(UINT controlID);
+    HWND hwndFromControlID(UINT controlID);
+    QuelmObject* ChildObjectFromTitle(char* title);
+    // Sets (on 1) or clears (on 0) state bits of the direct children.
+    void SetStateForAllChildren(int on, int bits);
+    HCURSOR hGetObjectCursor() override;
+    void GetRecommendedImageFile(char* buffer) override;
+    // The current entry of the container's file search as a new child at the tail.
+    QuelmObject* AddSearchSpecObject(char* directory, int checkDuplicates);
+    // A new child by class ID after `after` (null: at the tail), titled and placed.
+    virtual QuelmObject* InstantiateObject(int classID, QuelmObject* after, char* title, char* file);
+
+    // Selection and focus.
+    int GetTotalChildrenInState(int bits);
+    virtual void FocusFirstChild();
+    void SelectAnObject(QuelmObject* object);
+    // The object alone selected and focused; with scroll, scrolled into view; with act,
+    // opened as a click opens.
     virtual void SelectSingleObject(QuelmObject* object, int act, int scroll);
+    void ExtendSelection(QuelmObject* anchor, QuelmObject* target, int unselectOthers);
+    // The child that stands for the selection, or null.
+    virtual QuelmObject* GetSelection();
+    QuelmObject* ObjectFromContainer(QuelmContainer* opened);
+    QuelmContainer* ContainerFromOpenedObject(QuelmObject* object);
+    QuelmContainer* ContainerFromOpenedFile(char* file);
+    QuelmContainer* VisibleContainerFromOpenedFile(char* file);
+    int IsObjectAlreadyOpenOnTheScreen(QuelmObject* object, int value, int bringToFront);
+    virtual void BringWindowToFront();
+    // Clicks the child whose mnemonic (the character after its first "&") is the key.
+    int CheckForAccelerators(char key, POINT* clickPoint);
+    QuelmObject* AnnotateContainer(POINT* point, char* text);
 
-    // Selection, focus and viewport bookkeeping.
-    QuelmObject* pSetCurrentObject(QuelmObject* o) { return m_currentObject = o; }
-    QuelmObject* pGetCurrentObject() const { return m_currentObject; }
+    // Selection, focus and viewport bookkeeping. With null the current object is
+    // cleared, or, when there is none, the first child becomes current.
+    QuelmObject* pSetCurrentObject(QuelmObject* o);
+    // A current object that was unlinked gives way to the first child.
+    QuelmObject* pGetCurrentObject();
     QuelmObject* pSetHitObject(QuelmObject* o) { return m_hitObject = o; }
     QuelmObject* pGetHitObject() const { return m_hitObject; }
     QuelmObject* pSetFirstObjectSelected(QuelmObject* o) { return m_firstSelected = o; }
@@ -316,10 +364,18 @@ public:
     void CloseAutoOpenChildren();
     void ConnectResponderObjects();
 
-    // The child with the control ID anywhere under this container, or null.
-    QuelmObject* ChildObjectFromControlID(UINT controlID);
-
 private:
+    // Selection helpers.
+    int RowIndex(QuelmObject* child);
+    void NotifySelection(QuelmObject* child, int selected);
+    void Select(QuelmObject* child);
+    void Unselect(QuelmObject* child);
+    void ReplaceHighest(QuelmObject* object, int order);
+    void ReplaceLowest(QuelmObject* object, int order);
+    void GrowRangeByRow(QuelmObject* object);
+    void ScrollIntoView(QuelmObject* object);
+    QuelmObject* ObjectWithMnemonic(char key);
+
     // Parts of the message procedure.
     void PaintWindow(HWND window);
     void TimerProc(HWND window, WPARAM wParam, LPARAM lParam);

@@ -90,20 +90,6 @@ int Clamp(int increment, int position, int maximum)
 
 void QkRegisterFindTimerReader(QuelmFindTimerReader reader) { g_findTimerReader = reader; }
 
-int QuelmContainer::BroadcastToChildMessageHandlers(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    for (QuelmObject* child = pGetFirstChild(); child; child = child->pGetNextSibling()) {
-        if (QuelmContainer* container = QkAsContainer(child)) {
-            if (container->BroadcastToChildMessageHandlers(window, message, wParam, lParam) == 0)
-                return 0;
-        } else if (child->nGetClassID() == kClassMessageHandler) {
-            if (child->MessageProc(window, message, wParam, lParam) == 0)
-                return 0;
-        }
-    }
-    return 1;
-}
-
 // FIXME: nested searches, list rows and layout edit mode come with the hit-testing rules;
 // this finds the topmost shown child whose image or title holds the point.
 void QuelmContainer::ChildObjectFromPoint(POINT* point, OBJECTFROMPOINTSTRUCT* result, unsigned char, unsigned int flags)

@@ -2,9 +2,15 @@
 
 #include "kit/QuelmContainer.h"
 #include "kit/QuelmInstantiationMgr.h"
+#include "kit/QuelmResourceMgr.h"
+#include "kit/QuelmSessionMgr.h"
+#include "kit/QuelmTextUtil.h"
 #include "kit/QuelmWindowProc.h"
 
+#include <cstring>
 #include <initializer_list>
+#include <new>
+#include <string>
 
 namespace {
 
@@ -17,6 +23,46 @@ QuelmContainer* NewCacheContainer(QuelmInstantiationMgr* factory, QuelmContainer
     if (!container)
         delete made;
     return container;
+}
+
+constexpr int kClassNameSize = 146;
+constexpr int kTextSize = QK_STRING_COPY_SIZE;
+constexpr int kExtendedSelectionBlink = 500;
+constexpr UINT kNoTimer = 0xFFFFFFFF;
+
+// The window classes whose word 0 holds an object: the kit's seven and the frame of
+// the host application.
+constexpr const char* kObjectWindowClasses[] = {
+    "QUELMCONTAINER",   "MDIQUELMCONTAINER", "QUELMOBJECT",  "3DQUELMCONTAINER",
+    "3DMDIQUELMCONTAINER", "3DQUELMOBJECT", "QUELMTOOLBAR", "ZEMCOMPOSERQUELMCONTAINER",
+};
+
+bool IsObjectWindowClass(HWND window)
+{
+    char name[kClassNameSize] = {};
+    if (GetClassNameA(window, name, sizeof name) <= 0)
+        return false;
+    name[sizeof name - 1] = '\0';
+    const std::string upper = QuelmTextUtil::Upper(name);
+    for (const char* kit : kObjectWindowClasses) {
+        if (upper == kit)
+            return true;
+    }
+    return false;
+}
+
+std::string FileOf(QuelmObject* object)
+{
+    char buffer[kTextSize] = {};
+    object->GetFile(buffer);
+    buffer[sizeof buffer - 1] = '\0';
+    return buffer;
+}
+
+// Two file names name the same file; an empty name names none.
+bool SameFile(const std::string& a, const std::string& b)
+{
+    return !a.empty() && !b.empty() && lstrcmpiA(a.c_str(), b.c_str()) == 0;
 }
 
 }  // namespace
@@ -98,7 +144,7 @@ QuelmContainer* QuelmContainerMgr::pGetCacheContainer(int kind)
 
 QuelmObject* QuelmContainerMgr::FindCacheEntry(QuelmContainer* kindContainer, QuelmObject* object)
 {
-    if (!kindContainer)
+    if (!kindContainer || !object)
         return nullptr;
     for (QuelmObject* entry = kindContainer->pGetFirstChild(); entry; entry = entry->pGetNextSibling()) {
         if (entry->pGetResponderObject() == object)
@@ -121,11 +167,12 @@ int QuelmContainerMgr::AddObjectToCache(QuelmObject* object, int kind)
         kindContainer->nSetControlID(static_cast<UINT>(kind));
     }
 
-    // The oldest cached container gives way once the kind is over its cap.
+    // The oldest cached container gives way once the kind is over its cap. Its own
+    // entry goes, never one that the same object has under another kind.
     if (kind == QUELM_CACHE_CONTAINERS && kindContainer->nGetTotalObjects() > m_nMaxCachedContainers) {
         QuelmObject* oldest = kindContainer->pGetFirstChild();
         if (oldest && oldest->pGetResponderObject())
-            DeleteObjectFromCache(oldest->pGetResponderObject());
+            delete oldest;
     }
 
     QuelmObject* entry = FindCacheEntry(kindContainer, object);
@@ -153,16 +200,18 @@ int QuelmContainerMgr::AddObjectToCache(QuelmObject* object, int kind)
 
 int QuelmContainerMgr::RemoveObjectFromCache(QuelmObject* object, int kind)
 {
+    if (!object)
+        return 0;
     QuelmObject* entry = FindCacheEntry(pGetCacheContainer(kind), object);
     if (!entry)
         return 0;
     if (entry->DecrementReference() != 0)
         return entry->GetReferenceCount();
-    // The object goes first; its destructor finds its entry and deletes it.
+    // The entry goes first; the object's destructor then removes the entries it has
+    // under other kinds.
     entry->pSetResponderObject(nullptr);
-    object->SetStateFlagOff(QUELM_STATE_AUTOOPENED);
-    delete object;
     delete entry;
+    delete object;
     return 0;
 }
 
@@ -179,9 +228,253 @@ int QuelmContainerMgr::DeleteObjectFromCache(QuelmObject* object)
     return 0;
 }
 
+
 QuelmContainer* QuelmContainerMgr::ContainerFromWindow(HWND window)
 {
-    if (!window || !QkIsKitWindowClass(window))
+    if (!window || !IsWindow(window) || !IsObjectWindowClass(window))
         return nullptr;
-    return QkAsContainer(reinterpret_cast<QuelmObject*>(GetWindowLongPtrA(window, 0)));
+    auto* object = reinterpret_cast<QuelmObject*>(GetWindowLongPtrA(window, 0));
+    return QkIsLiveObject(object) ? QkAsContainer(object) : nullptr;
+}
+
+HWND QuelmContainerMgr::ChildWindowFromPoint(HWND window, POINT point)
+{
+    if (!IsWindow(window))
+        return window;
+    // Windows nest only so deep; the bound keeps a broken parent chain from looping.
+    for (int depth = 0; depth < 256; ++depth) {
+        POINT local = point;
+        ScreenToClient(window, &local);
+        HWND child = ::ChildWindowFromPoint(window, local);
+        if (!child || child == window)
+            break;
+        window = child;
+    }
+    return window;
+}
+
+QuelmContainer* QuelmContainerMgr::ContainerFromPoint(POINT* point)
+{
+    if (!point)
+        return nullptr;
+    HWND window = WindowFromPoint(*point);
+    if (window && IsWindowVisible(window))
+        window = ChildWindowFromPoint(window, *point);
+    return ContainerFromWindow(window);
+}
+
+int QuelmContainerMgr::nSetKeyboardExtendedSelectionMode(int mode)
+{
+    m_nKeyboardExtendedSelectionMode = mode;
+    QuelmResourceMgr* resources = pGetSessionMgr() ? pGetQuelmResourceMgr() : nullptr;
+    if (mode == 1) {
+        if (m_uExtendedSelectionTimer != kNoTimer || !resources)
+            return mode;
+        // The focused window's object: a kit window by its word 0, any other window
+        // (a control of an object) through the registry of object windows.
+        HWND focus = GetFocus();
+        QuelmContainer* container = nullptr;
+        if (focus && IsObjectWindowClass(focus)) {
+            container = ContainerFromWindow(focus);
+        } else if (focus) {
+            QuelmObject* object = QkRegisteredObject(focus);
+            container = QkIsLiveObject(object) ? QkAsContainer(object) : nullptr;
+        }
+        if (container) {
+            const int timer = resources->CreateObjectTimer(container, kExtendedSelectionBlink);
+            if (timer >= 0)
+                m_uExtendedSelectionTimer = static_cast<UINT>(timer);
+        }
+        return mode;
+    }
+    if (m_uExtendedSelectionTimer != kNoTimer && resources)
+        resources->KillObjectTimer(static_cast<int>(m_uExtendedSelectionTimer));
+    m_uExtendedSelectionTimer = kNoTimer;
+    return mode;
+}
+
+void QuelmContainerMgr::ToggleKeyboardExtendedSelectionMode()
+{
+    nSetKeyboardExtendedSelectionMode(m_nKeyboardExtendedSelectionMode == 0 ? 1 : 0);
+}
+
+QuelmContainer* QuelmContainerMgr::NewSessionContainer(QuelmContainer* parent)
+{
+    QuelmInstantiationMgr* factory = pGetSessionMgr() ? pGetQuelmInstantiationMgr() : nullptr;
+    return factory ? NewCacheContainer(factory, parent) : nullptr;
+}
+
+int QuelmContainerMgr::RequestResynch(QuelmContainer* container, char* name)
+{
+    QuelmContainer* session = pGetSessionMgr() ? pGetSessionContainer() : nullptr;
+    if (!session)
+        return 0;
+    const std::string file = container ? FileOf(container) : std::string(QuelmTextUtil::View(name));
+    if (file.empty())
+        return 0;
+    // An earlier list goes, so that lists never pile up under the session container.
+    if (QuelmContainer* earlier = m_pResynchList) {
+        m_pResynchList = nullptr;
+        delete earlier;
+    }
+    QuelmContainer* list = NewSessionContainer(session);
+    if (!list)
+        return 0;
+    list->bSetNeverWriteToDisk(1);
+    m_pResynchList = list;
+    for (QuelmObject* child = session->pGetFirstChild(); child; child = child->pGetNextSibling()) {
+        QuelmContainer* other = QkAsContainer(child);
+        if (other && other != container && other != list && SameFile(FileOf(other), file))
+            other->SetRequestFlagOn(QUELM_REQUEST_RESYNCH);
+    }
+    return 1;
+}
+
+int QuelmContainerMgr::ResynchRequestedContainers()
+{
+    QuelmContainer* session = pGetSessionMgr() ? pGetSessionContainer() : nullptr;
+    // Each round clears one mark; the bound ends a resynch that keeps marking others.
+    for (int rounds = m_nContainerCount + 16; session && rounds > 0; --rounds) {
+        QuelmContainer* marked = nullptr;
+        for (QuelmObject* child = session->pGetFirstChild(); child && !marked; child = child->pGetNextSibling()) {
+            QuelmContainer* container = QkAsContainer(child);
+            if (container && (container->nGetRequest() & QUELM_REQUEST_RESYNCH))
+                marked = container;
+        }
+        if (!marked)
+            break;
+        marked->SetRequestFlagOff(QUELM_REQUEST_RESYNCH);
+        Resynch(marked);
+        session = pGetSessionMgr() ? pGetSessionContainer() : nullptr;
+    }
+    if (QuelmContainer* list = m_pResynchList) {
+        m_pResynchList = nullptr;
+        delete list;
+    }
+    return 1;
+}
+
+void QuelmContainerMgr::Resynch(QuelmContainer* container)
+{
+    if (QuelmObject* tree = container->pGetTreeObject(); tree && QkIsLiveObject(tree)) {
+        QuelmContainer* parent = tree->pGetParentContainer();
+        if (parent)
+            parent->DeferPaint();
+        tree->ExpandCollapse(1);
+        if (tree->IsExpandable())
+            tree->SetStyleFlagOn(QUELM_STYLE_EXPANDABLE);
+        else
+            tree->SetStyleFlagOff(QUELM_STYLE_EXPANDABLE);
+        if (tree->nGetStyle() & QUELM_STYLE_EXPANDABLE)
+            tree->ExpandCollapse(0);
+        if (parent) {
+            ReExpandResynchedTree(parent);
+            parent->EndDeferPaint(1);
+        }
+        return;
+    }
+    if (!container->nGetFileStrIndex())
+        return;
+    std::string file = FileOf(container);
+    container->ReLoadHeader(file.data());
+    container->Fill(nullptr);
+    container->ArrangeChildren(1, 0, 0, 0);
+    if (container->nGetWindowType() != 0) {
+        HWND window = container->hwndGetObject();
+        if (container->nGetWindowType() == 2 && window)
+            window = GetParent(window);
+        if (window && IsWindow(window)) {
+            char title[QK_TITLE_SIZE] = {};
+            GetWindowTextA(window, title, sizeof title);
+            title[sizeof title - 1] = '\0';
+            container->SetTitle(title);
+        }
+    }
+    container->Paint(9, nullptr, nullptr);
+}
+
+void QuelmContainerMgr::ReExpandResynchedTree(QuelmContainer* tree)
+{
+    if (!tree)
+        return;
+    for (QuelmObject* child = tree->pGetFirstChild(); child; child = child->pGetNextSibling()) {
+        if (!m_pResynchList)
+            return;
+        if (child->nGetState() & QUELM_STATE_EXPANDED)
+            continue;
+        const std::string file = FileOf(child);
+        for (QuelmObject* entry = m_pResynchList->pGetFirstChild(); entry; entry = entry->pGetNextSibling()) {
+            if (SameFile(FileOf(entry), file)) {
+                child->ExpandCollapse(0);
+                if (QkIsLiveObject(entry) && m_pResynchList && entry->pGetParentContainer() == m_pResynchList)
+                    delete entry;
+                break;
+            }
+        }
+    }
+}
+
+void QuelmContainerMgr::OpenGlobalHistory(char* name)
+{
+    if (m_pGlobalHistory || !pGetSessionMgr())
+        return;
+    std::string file(QuelmTextUtil::View(name));
+    if (file.empty()) {
+        char system[QK_PATH_SIZE] = {};
+        pGetSessionMgr()->GetSystemPath(system);
+        system[sizeof system - 1] = '\0';
+        file = std::string(system) + "globhist.flr";
+    }
+    auto* history = new (std::nothrow) QuelmContainer(32, nullptr, nullptr, pGetSessionMgr());
+    if (!history)
+        return;
+    m_pGlobalHistory = history;
+    history->SetFile(file.data());
+    history->LoadHeader(file.data());
+    history->nSetUseDefaultPaths(16);
+    history->Fill(nullptr);
+    history->nSetViewType(0);
+    history->nSetWindowType(0);
+}
+
+void QuelmContainerMgr::AddGlobalHistoryObject(QuelmObject* object)
+{
+    if (!object)
+        return;
+    if (!m_pGlobalHistory)
+        OpenGlobalHistory(nullptr);
+    QuelmContainer* history = m_pGlobalHistory;
+    if (!history)
+        return;
+    char title[kTextSize] = {};
+    char url[kTextSize] = {};
+    object->GetTitle(title);
+    object->GetURL(url);
+    title[sizeof title - 1] = '\0';
+    url[sizeof url - 1] = '\0';
+    std::string file = FileOf(object);
+    if (SameFile(file, FileOf(history)) || history->ChildObjectFromTitle(title) ||
+        file.find(".flr") != std::string::npos || file.find(".FLR") != std::string::npos)
+        return;
+    QuelmObject* entry = history->InstantiateObject(268, nullptr, title, file.data());
+    if (entry && QkIsLiveObject(entry) && entry->pGetParentContainer() == history) {
+        // The newest comes first.
+        entry->RemoveFromLinkedList();
+        entry->pSetParentContainer(history);
+        entry->AddToLinkedList(1);
+        entry->SetStyleFlagOn(QUELM_STYLE_PLACED);
+        entry->SetTitle(title);
+        entry->SetFile(file.data());
+        entry->SetURL(url[0] ? url : file.data());
+    }
+    if (m_pGlobalHistory != history)
+        return;
+    history->StreamOut(nullptr);
+    RequestResynch(history, nullptr);
+}
+
+void QuelmContainerMgr::SaveGlobalHistory()
+{
+    if (m_pGlobalHistory)
+        m_pGlobalHistory->StreamOut(nullptr);
 }

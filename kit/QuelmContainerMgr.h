@@ -32,17 +32,39 @@ public:
     void SetOnLeftButtonDownObject(QuelmObject* object) { m_pLeftButtonDownObject = object; }
     QuelmObject* GetOnLeftButtonDownObject() const { return m_pLeftButtonDownObject; }
 
-    // Keyboard extended selection and the blinking of the focus mark.
-    // FIXME: the 500 ms blink timer starts with keyboard extended selection.
-    int nSetKeyboardExtendedSelectionMode(int mode) { return m_nKeyboardExtendedSelectionMode = mode; }
+    // Keyboard extended selection and the blinking of the focus mark: mode 1 starts a
+    // 500 ms object timer on the container of the focused window, any other mode stops it.
+    int nSetKeyboardExtendedSelectionMode(int mode);
     int nGetKeyboardExtendedSelectionMode() const { return m_nKeyboardExtendedSelectionMode; }
+    void ToggleKeyboardExtendedSelectionMode();
+    UINT uSetExtendedSelectionTimer(UINT timer) { return m_uExtendedSelectionTimer = timer; }
     UINT uGetExtendedSelectionTimer() const { return m_uExtendedSelectionTimer; }
+    int bSetRenderFocusMode(int mode) { return m_nRenderFocusMode = mode; }
     void ToggleRenderFocusMode() { m_nRenderFocusMode = m_nRenderFocusMode ? 0 : 1; }
     int bGetRenderFocusMode() const { return m_nRenderFocusMode; }
+    int nSetAutoScrollDirection(int direction) { return m_nAutoScrollDirection = direction; }
+    int nGetAutoScrollDirection() const { return m_nAutoScrollDirection; }
 
-    // The container of a kit window (window word 0 of the kit's classes); null for any
-    // other window, and for a kit window whose object is not a container.
+    // The container of a window: only windows of the kit's own classes and of the host
+    // frame class, whose word 0 holds a live object that is a container; else null.
     QuelmContainer* ContainerFromWindow(HWND window);
+    // The deepest child window of the window that holds the screen point.
+    HWND ChildWindowFromPoint(HWND window, POINT point);
+    QuelmContainer* ContainerFromPoint(POINT* point);
+
+    // Resynchronising the open containers of one layout file. RequestResynch marks
+    // every other container under the session container that shows the file (the
+    // container's own file, else the name): 1 done, 0 not.
+    int RequestResynch(QuelmContainer* container, char* name);
+    int ResynchRequestedContainers();
+    void ReExpandResynchedTree(QuelmContainer* tree);
+    QuelmContainer* pGetResynchList() const { return m_pResynchList; }
+
+    // The global history of visited documents, newest first.
+    void OpenGlobalHistory(char* name);
+    void AddGlobalHistoryObject(QuelmObject* object);
+    void SaveGlobalHistory();
+    QuelmContainer* pGetGlobalHistory() const { return m_pGlobalHistory; }
 
     int nSetMaxCachedContainers(int count) { return m_nMaxCachedContainers = count; }
     int nGetMaxCachedContainers() const { return m_nMaxCachedContainers; }
@@ -61,7 +83,8 @@ public:
     // The remaining count; at the release after the count reached 0 the object and its
     // entry are deleted and the result is 0.
     int RemoveObjectFromCache(QuelmObject* object, int kind);
-    // Deletes the object's first entry (not the object); 1 when there was one.
+    // Deletes the object's first entry (not the object); 1 when there was one, 0 also
+    // for a null object.
     int DeleteObjectFromCache(QuelmObject* object);
     QuelmContainer* pGetCacheContainer(int kind);
     QuelmContainer* pGetCacheContainer() const { return m_pCacheRoot; }
@@ -69,6 +92,8 @@ public:
 
 private:
     QuelmObject* FindCacheEntry(QuelmContainer* kindContainer, QuelmObject* object);
+    void Resynch(QuelmContainer* container);
+    QuelmContainer* NewSessionContainer(QuelmContainer* parent);
 
 private:
     QuelmContainer* m_pGlobalHistory = nullptr;

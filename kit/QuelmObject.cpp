@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <unordered_set>
 
 #include "kit/DynArray.h"
 #include "kit/QuelmContainer.h"
@@ -30,13 +31,23 @@ void CopyRectIn(RECT& field, const RECT* area)
         field = *area;
 }
 
+// Made once and never destroyed, so that objects dying during exit still find it.
+std::unordered_set<const void*>& LiveObjects()
+{
+    static auto* live = new std::unordered_set<const void*>;
+    return *live;
+}
+
 }  // namespace
+
+int QkIsLiveObject(const void* object) { return object && LiveObjects().count(object) ? 1 : 0; }
 
 QuelmObject::QuelmObject(unsigned int classID, QuelmContainer* parent, QuelmObject* after, QuelmSessionMgr* manager)
     : QuelmLinkList(parent, after)
     , QuelmSession(manager)
     , QuelmClass(static_cast<int>(classID))
 {
+    LiveObjects().insert(this);
 }
 
 QuelmObject::QuelmObject(QuelmObject* source, QuelmContainer* parent, QuelmObject* after, QuelmSessionMgr* manager)
@@ -44,6 +55,7 @@ QuelmObject::QuelmObject(QuelmObject* source, QuelmContainer* parent, QuelmObjec
     , QuelmSession(manager)
     , QuelmClass(source ? source->nGetClassID() : 0)
 {
+    LiveObjects().insert(this);
     if (!source)
         return;
     ulSetClassIDEx(source->ulGetClassIDEx());
@@ -56,6 +68,7 @@ QuelmObject::QuelmObject(QuelmObject* source, QuelmContainer* parent, QuelmObjec
 
 QuelmObject::~QuelmObject()
 {
+    LiveObjects().erase(this);
     SetStateFlagOn(QUELM_STATE_NOTSHOWN);
 
     ReleaseString(m_nTitle);
@@ -91,8 +104,11 @@ QuelmObject::~QuelmObject()
     }
 
     QuelmContainerMgr* containers = pGetSessionMgr() ? pGetQuelmContainerMgr() : nullptr;
-    if (containers && (m_uState & QUELM_STATE_AUTOOPENED))
-        containers->DeleteObjectFromCache(this);
+    // Every entry goes: an object may be cached under more than one kind.
+    if (containers && (m_uState & QUELM_STATE_AUTOOPENED)) {
+        while (containers->DeleteObjectFromCache(this)) {
+        }
+    }
 
     if (parent && parent->pGetHitObject() == this)
         parent->pSetHitObject(nullptr);

@@ -54,6 +54,10 @@ constexpr BYTE QUELM_ATTR_HIDDEN = 0x2;
 constexpr BYTE QUELM_ATTR_SYSTEM = 0x4;
 constexpr BYTE QUELM_ATTR_ARCHIVE = 0x20;
 
+// 1 while the address is that of a desktop object that has been made and not yet
+// destroyed: a window word or a stale pointer is checked with it before it is used.
+QK_EXPORT int QkIsLiveObject(const void* object);
+
 class QK_EXPORT QuelmObject : public QuelmLinkList, public QuelmSession, public QuelmClass {
 public:
     QuelmObject(unsigned int classID, QuelmContainer* parent, QuelmObject* after, QuelmSessionMgr* manager);

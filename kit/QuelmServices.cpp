@@ -5,12 +5,14 @@ namespace {
 QuelmWorldServices g_world;
 QuelmShellServices g_shell;
 QuelmPictureServices g_picture;
+QuelmFindEntryReader g_findEntryReader = nullptr;
 
 }  // namespace
 
 void QkRegisterWorldServices(const QuelmWorldServices& services) { g_world = services; }
 void QkRegisterShellServices(const QuelmShellServices& services) { g_shell = services; }
 void QkRegisterPictureServices(const QuelmPictureServices& services) { g_picture = services; }
+void QkRegisterFindEntryReader(QuelmFindEntryReader reader) { g_findEntryReader = reader; }
 
 const QuelmWorldServices& QkWorldServices() { return g_world; }
 const QuelmShellServices& QkShellServices() { return g_shell; }
@@ -36,6 +38,16 @@ void QkDeleteFind(QuelmFind* find)
 {
     if (find && g_shell.deleteFind)
         g_shell.deleteFind(find);
+}
+
+int QkReadFindEntry(QuelmFind* find, QuelmFindEntry* entry)
+{
+    if (!find || !entry || !g_findEntryReader)
+        return 0;
+    *entry = QuelmFindEntry{};
+    const int read = g_findEntryReader(find, entry);
+    entry->name[QUELM_FIND_NAME_SIZE - 1] = '\0';
+    return read;
 }
 
 HBITMAP QkLoadDesktopBitmap(char* name, int* width, int* height, QuelmSessionMgr* manager)

@@ -29,12 +29,28 @@ struct QuelmWorldServices {
     int (*playSoundFile)(QuelmMultiMediaMgr* multimedia, char* file, unsigned int flags) = nullptr;
 };
 
+// The current entry of a directory search, as the kit reads it.
+constexpr int QUELM_FIND_NAME_SIZE = 260;
+struct QuelmFindEntry {
+    char name[QUELM_FIND_NAME_SIZE];
+    DWORD attributes;
+    UINT time;
+    UINT date;
+    DWORD size;
+};
+
 // The desktop shell: the file manager and the directory finder.
 struct QuelmShellServices {
     QuelmFileMgr* (*makeFileMgr)(QuelmSessionMgr* manager) = nullptr;
     void (*deleteFileMgr)(QuelmFileMgr* files) = nullptr;
     void (*deleteFind)(QuelmFind* find) = nullptr;
 };
+
+// Fills the entry from the search's current entry (the name terminated within its
+// buffer); 0 when there is nothing to read. Registered by the layer that makes the
+// searches, as the reader of their timers is.
+typedef int (*QuelmFindEntryReader)(QuelmFind* find, QuelmFindEntry* entry);
+QK_EXPORT void QkRegisterFindEntryReader(QuelmFindEntryReader reader);
 
 // Pictures: the desktop bitmaps of the image cache.
 struct QuelmPictureServices {
@@ -56,5 +72,6 @@ void QkSetDefaultSounds(QuelmMultiMediaMgr* multimedia);
 int QkPlaySoundFile(QuelmMultiMediaMgr* multimedia, int number, unsigned int flags);
 int QkPlaySoundFile(QuelmMultiMediaMgr* multimedia, char* file, unsigned int flags);
 void QkDeleteFind(QuelmFind* find);
+int QkReadFindEntry(QuelmFind* find, QuelmFindEntry* entry);
 HBITMAP QkLoadDesktopBitmap(char* name, int* width, int* height, QuelmSessionMgr* manager);
 BOOL QkDestroyDesktopBitmap(HBITMAP bitmap);

@@ -60,8 +60,12 @@ bool IsFileDragMessage(UINT message)
 
 QuelmObject* FindObject(HWND window, const char* upperClass)
 {
-    if (IsKitClassName(upperClass))
-        return reinterpret_cast<QuelmObject*>(GetWindowLongPtrA(window, 0));
+    // A word that no longer holds a live object (a window that outlived its object)
+    // is no object at all.
+    if (IsKitClassName(upperClass)) {
+        auto* object = reinterpret_cast<QuelmObject*>(GetWindowLongPtrA(window, 0));
+        return QkIsLiveObject(object) ? object : nullptr;
+    }
     if (auto* object = reinterpret_cast<QuelmObject*>(QkGetLibraryInstanceMgr().ObjectFromWindow(window)))
         return object;
     return QkRegisteredObject(window);

@@ -200,6 +200,21 @@ TEST_F(WindowProc, WindowsWithoutObjectsGetTheirKindsDefaultProcedure)
     }
 }
 
+TEST_F(WindowProc, AWindowThatOutlivedItsObjectGetsTheDefaultProcedure)
+{
+    auto* doomed = new Probe("doomed", nullptr, manager);
+    HWND window = KitWindow(doomed);
+    EXPECT_EQ(QkObjectFromWindow(window), doomed);
+    delete doomed;
+    EXPECT_EQ(QkObjectFromWindow(window), nullptr);
+    g_log.clear();
+    SetWindowTextA(window, "left");
+    char text[16] = {};
+    EXPECT_EQ(SendMessageA(window, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text)), 4);
+    EXPECT_TRUE(g_log.empty());
+    DestroyWindow(window);
+}
+
 class ObjectMessages : public WindowProc {
 protected:
     void SetUp() override
