@@ -574,19 +574,12 @@ void Quelm3DContainer::CreateShapeFromFile(char* file)
 
 QuelmObject* Quelm3DContainer::InstantiateObject(int kind, QuelmObject* after, char* title, char* file)
 {
+    const bool worldObject = kind == 1 || (kind >= 3 && kind <= 10);
+    if (!worldObject && kind != 37)
+        return QuelmContainer::InstantiateObject(kind, after, title, file);
     QuelmInstantiationMgr* factory = pGetSessionMgr() ? pGetQuelmInstantiationMgr() : nullptr;
     if (!factory)
         return nullptr;
-    const bool worldObject = kind == 1 || (kind >= 3 && kind <= 10);
-    if (!worldObject && kind != 37) {
-        // FIXME: other kinds go to the plain container's creation once it has one.
-        QuelmObject* object = factory->NewObject(kind, "", this, after);
-        if (object && title && title[0])
-            object->SetTitle(title);
-        if (object && file && file[0])
-            object->SetFile(file);
-        return object;
-    }
     QuelmObject* object = factory->NewObject(kind, "", this, after);
     if (!object)
         return nullptr;

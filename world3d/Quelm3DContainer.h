@@ -201,7 +201,7 @@ public:
     void InitializeContainer() override;
 
     // Objects.
-    virtual QuelmObject* InstantiateObject(int kind, QuelmObject* after, char* title, char* file);
+    QuelmObject* InstantiateObject(int kind, QuelmObject* after, char* title, char* file) override;
     virtual QuelmObject* InstantiateObjectEx(int kind, QuelmObject* after, char* title, char* file, unsigned long flags);
     virtual int HideObject();
     virtual int ShowObject();
