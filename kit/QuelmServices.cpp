@@ -38,6 +38,13 @@ void QkDeleteFind(QuelmFind* find)
         g_shell.deleteFind(find);
 }
 
+int QkFindItemLimit(QuelmFind* find)
+{
+    if (!g_shell.findItemLimit)
+        return -1;
+    return find ? g_shell.findItemLimit(find) : 0;
+}
+
 HBITMAP QkLoadDesktopBitmap(char* name, int* width, int* height, QuelmSessionMgr* manager)
 {
     return g_picture.loadBitmap ? g_picture.loadBitmap(name, width, height, manager) : nullptr;

@@ -34,6 +34,8 @@ struct QuelmShellServices {
     QuelmFileMgr* (*makeFileMgr)(QuelmSessionMgr* manager) = nullptr;
     void (*deleteFileMgr)(QuelmFileMgr* files) = nullptr;
     void (*deleteFind)(QuelmFind* find) = nullptr;
+    // How many items a file search loads at most.
+    int (*findItemLimit)(QuelmFind* find) = nullptr;
 };
 
 // Pictures: the desktop bitmaps of the image cache.
@@ -56,5 +58,7 @@ void QkSetDefaultSounds(QuelmMultiMediaMgr* multimedia);
 int QkPlaySoundFile(QuelmMultiMediaMgr* multimedia, int number, unsigned int flags);
 int QkPlaySoundFile(QuelmMultiMediaMgr* multimedia, char* file, unsigned int flags);
 void QkDeleteFind(QuelmFind* find);
+// -1 when the shell has not said how to ask.
+int QkFindItemLimit(QuelmFind* find);
 HBITMAP QkLoadDesktopBitmap(char* name, int* width, int* height, QuelmSessionMgr* manager);
 BOOL QkDestroyDesktopBitmap(HBITMAP bitmap);
