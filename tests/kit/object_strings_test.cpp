@@ -68,6 +68,55 @@ TEST_F(ObjectStrings, RecommendedImagesBySizeAndClass)
     delete orphan;
 }
 
+TEST_F(ObjectStrings, FilesAndImagesResolveAgainstTheKitFoldersOrTheParents)
+{
+    resources->szSetSystemPath("S:\\SYS\\");
+    resources->szSetAppPath("A:\\APP\\");
+    resources->szSetDataPath("D:\\DATA\\");
+    parent->SetWorkingDirectory(const_cast<char*>("D:\\W"));
+    struct Case {
+        int classID;
+        int paths;
+        const char* file;
+        const char* expected;
+    } files[] = {
+        {267, 0x1, "E:\\OLD\\A.TXT", "D:\\DATA\\A.TXT"},  // its own drive and folders dropped
+        {258, 0x1, "RUN.EXE", "A:\\APP\\RUN.EXE"},
+        {261, 0x1, "X.FLR", "S:\\SYS\\X.FLR"},
+        {267, 0x2, "E:\\OLD\\A.TXT", "D:\\W\\A.TXT"},
+        {267, 0x2, "SUB\\A.TXT", "D:\\W\\SUB\\A.TXT"},
+        {267, 0x3, "A.TXT", "D:\\DATA\\A.TXT"},  // the kit folder wins
+        {267, 0x1, "A.T", "A.T"},                // three characters are never prefixed
+        {267, 0x0, "E:\\OLD\\A.TXT", "E:\\OLD\\A.TXT"},
+    };
+    for (const Case& c : files) {
+        QuelmObject* object = NewChild(parent);
+        object->nSetClassID(c.classID);
+        object->nSetUseDefaultPaths(c.paths);
+        object->SetFile(const_cast<char*>(c.file));
+        char buffer[1024];
+        object->GetFile(buffer);
+        EXPECT_STREQ(buffer, c.expected) << c.classID << " " << c.paths << " " << c.file;
+        delete object;
+    }
+    Case images[] = {
+        {267, 0x4, "PICS\\ICON.ICO", "D:\\DATA\\ICON.ICO"},
+        {267, 0x8, "PICS\\ICON.ICO", "D:\\W\\ICON.ICO"},
+        {267, 0xC, "QUELMFOLDER", "QUELMFOLDER"},  // a resource name stands as it is
+        {267, 0xC, "C:\\PICS\\ICON.ICO", "C:\\PICS\\ICON.ICO"},
+        {267, 0x0, "PICS\\ICON.ICO", "PICS\\ICON.ICO"},
+    };
+    for (const Case& c : images) {
+        QuelmObject* object = NewChild(parent);
+        object->nSetUseDefaultPaths(c.paths);
+        object->SetImageFile(const_cast<char*>(c.file));
+        char buffer[1024];
+        object->GetImageFile(buffer);
+        EXPECT_STREQ(buffer, c.expected) << c.paths << " " << c.file;
+        delete object;
+    }
+}
+
 TEST_F(ObjectStrings, AssignImageSharesTheCachedIconAndReleasesTheOldOne)
 {
     QuelmXImageCache* cache = resources->pGetImageCache();
