@@ -4,6 +4,7 @@
 #include <string>
 
 #include "container_session.h"
+#include "kit/QuelmExceptionMgr.h"
 #include "kit/QuelmXImageCache.h"
 
 namespace {
@@ -14,12 +15,16 @@ protected:
     {
         KitSessionTest::SetUp();
         resources->LoadResources();
+        exceptions = new QuelmExceptionMgr(manager);
+        manager->pSetQuelmExceptionMgr(exceptions);
         parent = NewContainer();
         parent->nSetFont(parent->GetRecommendedFontForContainer());
     }
     void TearDown() override
     {
         delete parent;
+        manager->pSetQuelmExceptionMgr(nullptr);
+        delete exceptions;
         KitSessionTest::TearDown();
     }
     std::string Recommended(QuelmObject* object)
@@ -29,6 +34,7 @@ protected:
         return buffer;
     }
     QuelmContainer* parent = nullptr;
+    QuelmExceptionMgr* exceptions = nullptr;
 };
 
 TEST_F(ObjectStrings, RecommendedImagesBySizeAndClass)
@@ -172,6 +178,13 @@ TEST_F(ObjectStrings, ChangeTitleRefusesTheSameTitleAndTakesTheDesiredOne)
     char text[1024];
     object->GetTitle(text);
     EXPECT_STREQ(text, "Notes");
+    // The layout writes nothing: the change is said to be unsaved.
+    EXPECT_STREQ(exceptions->szGetLastErrorMsg(), "The title \"Notes\" is not saved: the layout is read-only.");
+    // A container that never writes to disk has nothing to say.
+    parent->bSetNeverWriteToDisk(1);
+    EXPECT_EQ(object->ChangeTitle(const_cast<char*>("Kept")), 1);
+    EXPECT_STREQ(exceptions->szGetLastErrorMsg(), "The title \"Notes\" is not saved: the layout is read-only.");
+    parent->bSetNeverWriteToDisk(0);
     EXPECT_GT(object->rcGetTitleArea()->right, 11);
     EXPECT_LT(object->rcGetTitleArea()->right, 300);
 
@@ -247,6 +260,10 @@ TEST_F(ObjectStrings, SwitchToWorkingDirectory)
     const std::string missing = WindowsPath("MISSING") + "\\";
     object->SetWorkingDirectory(const_cast<char*>(missing.c_str()));
     EXPECT_NE(object->SwitchToWorkingDirectory(), 0);
+    std::string upper = missing.substr(0, missing.size() - 1);
+    for (char& c : upper)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    EXPECT_EQ(std::string(exceptions->szGetLastErrorMsg()), "The folder " + upper + " cannot be opened.");
     object->SetWorkingDirectory(const_cast<char*>("Q:\\NOWHERE"));
     EXPECT_NE(object->SwitchToWorkingDirectory(), 0);
 }
