@@ -371,3 +371,62 @@ TEST_F(ContainerArrange, ShowingTheHeaderBarArrangesTheParentAgain)
 }
 
 }  // namespace
+
+namespace {
+
+// A docking frame with tab strips along its top and left, a palette along its bottom
+// and a folder view filling the rest, each a child container in a window of its own.
+TEST_F(ContainerArrange, DockingFrameAsAPicture)
+{
+    container->nSetWindowType(2);
+    RECT area{4, 4, 404, 224};
+    container->rcSetImageArea(&area);
+    container->nSetViewType(17);
+    container->nSetShowIcons(0);
+    container->CreateObjectWindow(nullptr, WS_VISIBLE, nullptr);
+    window = container->hwndGetObject();
+    ASSERT_NE(window, nullptr);
+    auto part = [&](int view, int icons, int method, RECT size, std::initializer_list<const char*> titles) {
+        QuelmContainer* c = NewContainer(container);
+        c->nSetWindowType(2);
+        c->nSetViewType(view);
+        c->nSetShowIcons(icons);
+        c->nSetShowText(1);
+        c->nSetPositionMethod(method);
+        c->rcSetImageArea(&size);
+        c->nSetFont(c->GetRecommendedFontForContainer());
+        for (const char* t : titles)
+            NewChild(c, t);
+        c->CreateObjectWindow(window, WS_VISIBLE, nullptr);
+        return c;
+    };
+    QuelmContainer* tabs = part(11, 0, 6, {0, 0, 10, 30}, {"General", "Views", "Links"});
+    QuelmContainer* side = part(11, 0, 4, {0, 0, 30, 10}, {"One", "Two"});
+    QuelmContainer* palette = part(16, 1, 7, {0, 0, 10, 26}, {"Red", "Green"});
+    QuelmContainer* client = part(5, 2, 2, {0, 0, 10, 10}, {"Folder", "Report.txt", "Notes"});
+    container->nSetLeftMargin(0);
+    container->nSetTopMargin(0);
+    container->nSetRightMargin(0);
+    container->nSetBottomMargin(0);
+    container->ArrangeChildren(0, 0, 0, 0);
+    const int h = container->nGetClientHeight();
+    const int w = container->nGetClientWidth();
+    // The client's window is a pixel narrower than the rest, and its area follows its window.
+    RECT expected[] = {{0, 0, w + 1, 30}, {0, 30, 30, h}, {30, h - 26, w + 1, h}, {30, 30, w, h - 26}};
+    QuelmContainer* parts[] = {tabs, side, palette, client};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(EqualRect(parts[i]->rcGetImageArea(), &expected[i])) << i;
+    for (QuelmContainer* c : parts) {
+        for (QuelmObject* o = c->pGetFirstChild(); o; o = o->pGetNextSibling())
+            o->AssignImage();
+        c->ArrangeChildren(1, 0, 0, 0);
+    }
+    Repaint();
+    for (QuelmContainer* c : parts) {
+        c->Paint(9, nullptr, nullptr);
+        UpdateWindow(c->hwndGetObject());
+    }
+    ExpectPicture("kit_arrange_docking_frame");
+}
+
+}  // namespace
