@@ -344,12 +344,6 @@ POINT* QuelmContainer::ptSetDrop(const POINT* point)
     return &m_dropPoint;
 }
 
-void QuelmContainer::nSetVscrollPos(int position)
-{
-    if (!(m_uStyle & QUELM_STYLE_ROWS))
-        m_vscrollPos = position;
-}
-
 RECT* QuelmContainer::rcGetRelativeRect(const RECT* rectangle)
 {
     static RECT shared;
@@ -470,7 +464,8 @@ void QuelmContainer::InitHeaderBar()
         header->SetStateFlagOn(QUELM_STATE_WINDOWHIDDEN);
         header->Show(0, 1);
     }
-    // FIXME: the parent lays its children out again once ArrangeChildren exists.
+    if (QuelmContainer* parent = pGetParentContainer())
+        parent->ArrangeChildren(0, 0, 0, 0);
 }
 
 void QuelmContainer::Close()
@@ -507,43 +502,3 @@ QuelmObject* QuelmContainer::AddHandler(const char* title)
     return handler;
 }
 
-// ---------------------------------------------------------------------------------
-// Viewport
-
-QuelmObject* QuelmContainer::pGetFirstObjectInViewPort()
-{
-    if (m_vscrollPos == 0)
-        return m_firstInViewPort = pGetFirstChild();
-    if (m_firstInViewPort)
-        return m_firstInViewPort;
-    QuelmObject* first = pGetFirstChild();
-    if (!first || !(m_uStyle & QUELM_STYLE_ROWS))
-        return m_firstInViewPort = first;
-    QuelmObject* object = first;
-    for (int i = 0; i < m_vscrollPos && object; ++i)
-        object = object->pGetNextSibling();
-    return m_firstInViewPort = object ? object : first;
-}
-
-int QuelmContainer::nGetChildViewPortIndex(QuelmObject* child)
-{
-    if (!child || !(m_uStyle & QUELM_STYLE_ROWS) || m_cellHeight <= 0)
-        return 0;
-    const int rows = nGetClientHeight() / m_cellHeight + 1;
-    QuelmObject* object = pGetFirstObjectInViewPort();
-    for (int k = 1; k <= rows && object; ++k, object = object->pGetNextSibling()) {
-        if (object == child)
-            return k;
-    }
-    return 0;
-}
-
-int QuelmContainer::nGetChildIndex(QuelmObject* child)
-{
-    int index = 1;
-    for (QuelmObject* object = pGetFirstChild(); object; object = object->pGetNextSibling(), ++index) {
-        if (object == child)
-            return index;
-    }
-    return 0;
-}

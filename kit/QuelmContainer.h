@@ -243,6 +243,15 @@ public:
     // Lays the children out for the view type and sets the scroll ranges.
     virtual void ArrangeChildren(int force, int columns, int cellWidth, int cellHeight);
     virtual void SetObjectWindowScrollBars();
+    // Docks child containers and dividers along the edges; one child container fills the rest.
+    virtual void AlignChildContainers();
+    // Equal columns (view type 25) or the columns of a header bar (view type 19).
+    virtual void AlignChildren();
+    virtual int CopyMoveMarkedChildren(QuelmContainer* from, QuelmContainer* to, int p3, int p4, int p5, int p6,
+                                       QuelmObject* after);
+    virtual int EraseMarkedChildren(QuelmContainer* container, int p2);
+    virtual int RenameSelectedChildren(char* text);
+    virtual void PositionMarkedChildren(int p1, int p2);
 
     // Painting: the background and the windowless children.
     void Paint(int mode, HDC dc, RECT* rect) override;
@@ -349,8 +358,17 @@ public:
     QuelmObject* pGetLowestObjectSelected() const { return m_lowestSelected; }
     QuelmObject* pSetFirstObjectInViewPort(QuelmObject* o) { return m_firstInViewPort = o; }
     QuelmObject* pGetFirstObjectInViewPort();
+    QuelmObject* pGetLastObjectInViewPort();
+    // 1-based row of a visible child of a row layout, else 0.
     int nGetChildViewPortIndex(QuelmObject* child);
+    // 1-based place in the child list, 0 for no child of this container.
     int nGetChildIndex(QuelmObject* child);
+    // Brings a row view up to date after `child` was inserted at the 1-based `index`.
+    virtual int UpdateViewPortList(QuelmObject* child, int index);
+    // The next child from the current object whose title (field 1), file (2) or params
+    // (4) contain the text; direction 1 forward, else backward; null when none does.
+    virtual QuelmObject* FindStringInChild(const char* text, unsigned int unused, int direction, int caseSensitive,
+                                           unsigned int field);
     QuelmContainer* pGetHandlerContainer() const { return m_handlerContainer; }
 
     // Fields read directly by layout edit mode.

@@ -1,115 +1,191 @@
-// Laying a container's children out in cells, and its scroll bars.
+// Laying a container's children out per view type: grid cells, free places, docked
+// child containers, equal and header columns; and the scroll bars from the extents.
 #include "kit/QuelmContainer.h"
+#include "kit/QuelmFontMgr.h"
+#include "kit/QuelmServices.h"
 
 namespace {
 
-constexpr UINT kClassDivider = 8196;
+constexpr int kClassDivider = 8196;
+constexpr int kBackgroundNotebook = 4;
 
-// Set while a container sets its scroll bars from ArrangeChildren.
+// One flag for the whole process: set while any container sets its scroll bars from
+// ArrangeChildren, so that resizes caused by the bars arrange nothing.
 bool g_arranging = false;
 
-void CountToward(QuelmContainer* container, const RECT* area)
+bool IsDivider(QuelmObject* object) { return object->nGetClassID() == kClassDivider; }
+
+bool DocksAtSide(int method) { return method == 4 || method == 5 || method == 8 || method == 9; }
+
+bool HasNoScrollBars(int windowType, int view)
 {
-    if (!area)
-        return;
-    const int bottom = area->bottom + GetSystemMetrics(SM_CYHSCROLL);
-    const int right = area->right + GetSystemMetrics(SM_CXVSCROLL);
+    return windowType == 1 || view == 9 || view == 11 || view == 13 || view == 18 || view == 19 || view == 25;
+}
+
+// The extents grow to take in the area, with room for the scroll bars.
+void CountToward(QuelmContainer* container, RECT area)
+{
+    const int bottom = area.bottom + GetSystemMetrics(SM_CYHSCROLL);
+    const int right = area.right + GetSystemMetrics(SM_CXVSCROLL);
     if (bottom > container->yGetBottomMostObject())
         container->ySetBottomMostObject(bottom);
     if (right > container->xGetRightMostObject())
         container->xSetRightMostObject(right);
 }
 
+bool LiveWindow(HWND window) { return window && IsWindow(window); }
+
+void DeleteDividers(QuelmContainer* container)
+{
+    QuelmObject* child = container->pGetFirstChild();
+    while (child) {
+        QuelmObject* next = child->pGetNextSibling();
+        if (IsDivider(child))
+            delete child;
+        child = next;
+    }
+}
+
 }  // namespace
 
-// FIXME: docking frames, header columns, equal columns, the viewport of the list views
-// and row-layout scroll bars come with the full layout; this places the children in
-// grid cells and sets pixel scroll ranges.
 void QuelmContainer::ArrangeChildren(int force, int columns, int cellWidth, int cellHeight)
 {
     if (g_arranging)
         return;
-    const int view = nGetViewType();
+    const int view = m_viewType;
     if (columns < 1) {
         RECT cell{};
         int rows = 0;
-        GetRecommendedCellArea(&cell, columns, rows, nGetPositionMethod(), view, nGetShowIcons(), nGetShowText());
+        GetRecommendedCellArea(&cell, columns, rows, nGetPositionMethod(), view, m_showIcons, m_showText);
         cellWidth = cell.right;
         cellHeight = cell.bottom;
-        int left = nGetLeftMargin();
-        int top = nGetTopMargin();
-        int right = nGetRightMargin();
-        int bottom = nGetBottomMargin();
+        int left = m_leftMargin;
+        int top = m_topMargin;
+        int right = m_rightMargin;
+        int bottom = m_bottomMargin;
         GetRecommendedMargins(left, top, right, bottom, view);
         nSetLeftMargin(left);
         nSetTopMargin(top);
         nSetRightMargin(static_cast<signed char>(right));
         nSetBottomMargin(static_cast<signed char>(bottom));
     }
+    // A grid of no columns would place every child in one column that never ends.
     if (columns < 1)
         columns = 1;
     nSetCellWidth(cellWidth);
     nSetGridWidth(columns);
     nSetCellHeight(cellHeight);
-    if ((nGetStyle() & QUELM_STYLE_ROWS) || view == 17 || view == 19 || view == 25)
+    if ((m_uStyle & QUELM_STYLE_ROWS) || view == 17 || view == 19 || view == 25)
         force = 0;
 
-    const bool keepPlaces = (view == 2 && !force) || (!force && (view == 3 || view == 14 || view == 17 || view == 25));
-    if (!keepPlaces || view == 2) {
+    bool place = true;
+    if (view == 2 && !force) {
         ySetBottomMostObject(0);
         xSetRightMostObject(0);
-    }
-    if (view == 2 && !force) {
-        for (QuelmObject* child = pGetFirstChild(); child; child = child->pGetNextSibling()) {
-            if (!QkAsContainer(child) && child->nGetClassID() != kClassDivider)
-                CountToward(this, child->rcGetObjectArea());
+        int visited = 0;
+        for (QuelmObject* child = pGetFirstChild(); child && visited < m_totalObjects;
+             child = child->pGetNextSibling(), ++visited) {
+            if (!QkAsContainer(child) && !IsDivider(child))
+                CountToward(this, *child->rcGetObjectArea());
         }
-    } else if (!keepPlaces) {
+        place = false;
+    } else {
+        if (view == 17)
+            AlignChildContainers();
+        else if (view == 19 || view == 21 || view == 25)
+            AlignChildren();
+        if (!force && (view == 3 || view == 14 || view == 17 || view == 25))
+            place = false;
+    }
+
+    if (place) {
+        ySetBottomMostObject(0);
+        xSetRightMostObject(0);
+        const bool keepsViewPort = (view == 3 || view == 14) && LiveWindow(m_hwndObject);
+        RECT viewport{};
+        if (keepsViewPort) {
+            GetClientRect(m_hwndObject, &viewport);
+            OffsetRect(&viewport, 0, m_vscrollPos);
+            // Found again from the children: the cached one may lie above or below the
+            // viewport after pixel scrolling either way.
+            m_firstInViewPort = nullptr;
+        }
+        const bool stacked =
+            view == 22 || view == 23 || (view == 11 && DocksAtSide(nGetPositionMethod()));
+        const bool indented = view == 14 || view == 16 || view == 23;
+        const bool freePlaces = (view == 12 || view == 19) && !force;
         int row = 0;
         int column = 0;
-        QuelmObject* previousPlaced = nullptr;
-        int count = 0;
-        for (QuelmObject* child = pGetFirstChild(); child && count < nGetTotalObjects();
-             child = child->pGetNextSibling(), ++count) {
-            if ((child->nGetState() & QUELM_STATE_NOTSHOWN) || QkAsContainer(child)) {
+        QuelmObject* previous = nullptr;
+        int visited = 0;
+        for (QuelmObject* child = pGetFirstChild(); child && visited < m_totalObjects;
+             child = child->pGetNextSibling(), ++visited) {
+            QuelmContainer* inner = QkAsContainer(child);
+            if ((child->nGetState() & QUELM_STATE_NOTSHOWN) || inner) {
                 const int method = child->nGetPositionMethod();
-                if (QkAsContainer(child) && view != 17 && (method == 2 || method == 3))
-                    CountToward(this, child->rcGetObjectArea());
+                if (inner && view != 17 && (method == 2 || method == 3))
+                    CountToward(this, *child->rcGetObjectArea());
                 continue;
             }
             int x = 0;
             int y = 0;
-            if ((view == 12 || view == 19) && !force && !(child->nGetRequest() & QUELM_REQUEST_GRIDPLACE)) {
+            if (freePlaces && !(child->nGetRequest() & QUELM_REQUEST_GRIDPLACE)) {
                 POINT start{};
                 child->GetStartingPosition(&start);
                 x = start.x;
                 y = start.y;
             } else {
-                x = nGetLeftMargin() + cellWidth * column;
-                if (view == 14 || view == 16 || view == 23)
+                x = m_leftMargin + cellWidth * column;
+                if (indented)
                     x += child->nGetTreeLevel() * (cellHeight / 2 + 5);
-                y = nGetTopMargin() + cellHeight * row;
-                const int method = nGetPositionMethod();
-                const bool stacked = view == 22 || view == 23 ||
-                                     (view == 11 && (method == 4 || method == 5 || method == 8 || method == 9));
-                if (stacked && previousPlaced)
-                    y = previousPlaced->rcGetImageArea()->bottom;
+                y = m_topMargin + cellHeight * row;
+                if (stacked && previous)
+                    y = previous->rcGetImageArea()->bottom;
             }
-            if (const int grid = nGetSnapGrid()) {
-                x = x / grid * grid;
-                y = y / grid * grid;
+            if (m_snapGrid != 0) {
+                x = x / m_snapGrid * m_snapGrid;
+                y = y / m_snapGrid * m_snapGrid;
             }
             child->SetRequestFlagOff(QUELM_REQUEST_GRIDPLACE);
             child->Position(x, y);
-            if (child->nGetClassID() != kClassDivider)
-                CountToward(this, child->rcGetObjectArea());
-            previousPlaced = child;
+            const RECT area = *child->rcGetObjectArea();
+            if (!IsDivider(child))
+                CountToward(this, area);
+            if (keepsViewPort && viewport.top < area.bottom &&
+                (!m_firstInViewPort || m_firstInViewPort->rcGetImageArea()->top > area.top))
+                m_firstInViewPort = child;
+            previous = child;
             if (++column >= columns) {
                 column = 0;
                 ++row;
             }
         }
+        if ((m_uStyle & QUELM_STYLE_INCREMENTAL) && m_find) {
+            const int limit = QkFindItemLimit(m_find);
+            QuelmFontMgr* fonts = pGetSessionMgr() ? pGetQuelmFontMgr() : nullptr;
+            if (limit >= 0 && fonts)
+                ySetBottomMostObject(fonts->nGetRowHeight(nGetFont()) * limit);
+        }
     }
+
+    // The details view reaches at least to the header's last column.
+    QuelmContainer* header = m_connectedContainer;
+    if (m_showText == 2 && (m_uStyle & QUELM_STYLE_ROWS) && header && header->nGetViewType() == 19 &&
+        header->nGetTotalObjects() >= 2) {
+        QuelmObject* last = header->pGetLastChild();
+        QuelmObject* beforeLast = last ? last->pGetPreviousSibling() : nullptr;
+        if (last && beforeLast) {
+            int right = beforeLast->rcGetImageArea()->right + 100;
+            const int width = nGetClientWidth();
+            if (width > right)
+                right = width;
+            xSetRightMostObject(right);
+            RECT area = *last->rcGetImageArea();
+            area.right = right;
+            last->rcSetImageArea(&area);
+        }
+    }
+
     g_arranging = true;
     SetObjectWindowScrollBars();
     g_arranging = false;
@@ -117,40 +193,167 @@ void QuelmContainer::ArrangeChildren(int force, int columns, int cellWidth, int 
 
 void QuelmContainer::SetObjectWindowScrollBars()
 {
-    const int view = nGetViewType();
     int width = nGetClientWidth();
     int height = nGetClientHeight();
     if (width < 2 || height < 2) {
-        RECT* recommended = rcGetRecommendedImageArea(-1, nullptr, -1, -1, -1);
+        const RECT* recommended = rcGetRecommendedImageArea(-1, nullptr, -1, -1, -1);
         width = recommended->right;
         height = recommended->bottom;
     }
-    if (nGetWindowType() == 1 || view == 9 || view == 11 || view == 13 || view == 18 || view == 19 || view == 25) {
-        nSetVscrollPos(0);
-        nSetVscrollMax(0);
-        nSetHscrollPos(0);
-        nSetHscrollMax(0);
+    if (HasNoScrollBars(m_windowType, m_viewType)) {
+        m_vscrollPos = 0;
+        m_vscrollMax = 0;
+        m_hscrollPos = 0;
+        m_hscrollMax = 0;
     } else {
-        int vmax = yGetBottomMostObject() - height;
-        if (nGetStyle() & QUELM_STYLE_ROWS)
-            vmax = nGetTotalObjects() - (nGetCellHeight() > 0 ? height / nGetCellHeight() : 0);
-        if (vmax < 0)
-            vmax = 0;
-        nSetVscrollMax(vmax);
-        if (nGetVscrollPos() > vmax)
-            nSetVscrollPos(vmax);
-        int hmax = xGetRightMostObject() - width;
-        if (hmax < 0)
-            hmax = 0;
-        nSetHscrollMax(hmax);
-        if (nGetHscrollPos() > hmax)
-            nSetHscrollPos(hmax);
+        if (m_uStyle & QUELM_STYLE_ROWS) {
+            // A cell height of 0 fits no rows: every child is a row to scroll to.
+            const int rows = m_cellHeight > 0 ? height / m_cellHeight : 0;
+            m_vscrollMax = m_totalObjects - rows > 0 ? m_totalObjects - rows : 0;
+            const int position = m_vscrollPos < m_vscrollMax ? m_vscrollPos : m_vscrollMax;
+            if (position != m_vscrollPos) {
+                QuelmObject* first = pGetFirstChild();
+                QuelmObject* object = first;
+                for (int i = 0; i < position && object; ++i)
+                    object = object->pGetNextSibling();
+                m_firstInViewPort = object ? object : first;
+            }
+            m_vscrollPos = position;
+        } else {
+            m_vscrollMax = m_bottomMostObject - height > 0 ? m_bottomMostObject - height : 0;
+            if (m_vscrollPos > m_vscrollMax)
+                m_vscrollPos = m_vscrollMax;
+        }
+        m_hscrollMax = m_rightMostObject - width > 0 ? m_rightMostObject - width : 0;
+        if (m_hscrollPos > m_hscrollMax)
+            m_hscrollPos = m_hscrollMax;
     }
-    HWND window = hwndGetObject();
-    if (window && IsWindow(window)) {
-        SetScrollPos(window, SB_VERT, nGetVscrollPos(), FALSE);
-        SetScrollRange(window, SB_VERT, 0, nGetVscrollMax(), TRUE);
-        SetScrollPos(window, SB_HORZ, nGetHscrollPos(), FALSE);
-        SetScrollRange(window, SB_HORZ, 0, nGetHscrollMax(), TRUE);
+    if (LiveWindow(m_hwndObject)) {
+        SetScrollPos(m_hwndObject, SB_VERT, m_vscrollPos, FALSE);
+        SetScrollRange(m_hwndObject, SB_VERT, 0, m_vscrollMax, TRUE);
+        SetScrollPos(m_hwndObject, SB_HORZ, m_hscrollPos, FALSE);
+        SetScrollRange(m_hwndObject, SB_HORZ, 0, m_hscrollMax, TRUE);
+    }
+    // The header bar scrolls sideways with the details, its own bar hidden.
+    if (m_showText == 2 && m_connectedContainer) {
+        QuelmContainer* header = m_connectedContainer;
+        header->nSetHscrollPos(m_hscrollPos);
+        header->nSetHscrollMax(m_hscrollMax);
+        if (HWND bar = header->hwndGetObject(); LiveWindow(bar)) {
+            SetScrollPos(bar, SB_HORZ, m_hscrollPos, FALSE);
+            SetScrollRange(bar, SB_HORZ, 0, 0, TRUE);
+        }
     }
 }
+
+void QuelmContainer::AlignChildContainers()
+{
+    if (m_uStyle & QUELM_STYLE_ROWS)
+        return;
+    const bool removeDividers = m_uStyle & QUELM_STYLE_DELETEDIVIDERS;
+    if (removeDividers)
+        DeleteDividers(this);
+    QuelmContainer* client = nullptr;
+    bool anyContainer = false;
+    for (QuelmObject* child = pGetFirstChild(); child; child = child->pGetNextSibling()) {
+        QuelmContainer* inner = QkAsContainer(child);
+        if (!inner)
+            continue;
+        anyContainer = true;
+        if (!client && inner->nGetPositionMethod() == 2 &&
+            (!(inner->nGetState() & QUELM_STATE_NOTSHOWN) || inner->hwndGetObject()))
+            client = inner;
+    }
+    if (!anyContainer)
+        return;
+
+    RECT remaining{m_leftMargin, m_topMargin, nGetClientWidth() - m_rightMargin + 1,
+                   nGetClientHeight() - m_bottomMargin};
+    for (QuelmObject* child = pGetFirstChild(); child; child = child->pGetNextSibling()) {
+        QuelmContainer* inner = QkAsContainer(child);
+        const bool divider = IsDivider(child);
+        if ((!inner && !divider) || child == client || (child->nGetState() & QUELM_STATE_WINDOWHIDDEN) ||
+            (divider && removeDividers))
+            continue;
+        RECT image = *child->rcGetImageArea();
+        const int docked = child->AdjustAlignedAndFloatingRects(&image, &remaining, 0);
+        if (m_backgroundType == kBackgroundNotebook && inner && inner->nGetViewType() == 11) {
+            remaining.left += 7;
+            remaining.top += 7;
+            remaining.bottom -= 5;
+        }
+        if (!docked)
+            continue;
+        child->rcSetImageArea(&image);
+        if (HWND window = child->hwndGetObject(); LiveWindow(window))
+            SetWindowPos(window, nullptr, image.left, image.top, image.right - image.left, image.bottom - image.top,
+                         SWP_NOZORDER);
+        else
+            child->Paint(1, nullptr, nullptr);
+    }
+    if (m_viewType == 17 && client) {
+        client->rcSetImageArea(&remaining);
+        const RECT* area = client->rcGetImageArea();
+        if (HWND window = client->hwndGetObject(); LiveWindow(window))
+            MoveWindow(window, area->left, area->top, area->right - area->left - 1, area->bottom - area->top, TRUE);
+        else
+            client->Paint(1, nullptr, nullptr);
+    }
+}
+
+void QuelmContainer::AlignChildren()
+{
+    if (m_viewType == 25) {
+        const int n = m_totalObjects;
+        if (n <= 0)
+            return;
+        const int width = (m_rcImageArea.right - m_rcImageArea.left - m_leftMargin - m_rightMargin) / n + 1;
+        int x = m_leftMargin;
+        for (QuelmObject* child = pGetFirstChild(); child; child = child->pGetNextSibling()) {
+            RECT desired = *child->rcGetDesiredImageArea();
+            desired.left = x;
+            desired.right = x + width;
+            child->rcSetDesiredImageArea(&desired);
+            RECT image = *child->rcGetImageArea();
+            image.left = x;
+            image.right = x + width;
+            child->rcSetImageArea(&image);
+            child->Position(x, m_topMargin);
+            // Neighbouring columns share one pixel.
+            x = child->rcGetImageArea()->right - 1;
+        }
+        return;
+    }
+    if (m_viewType != 19)
+        return;
+    DeleteDividers(this);
+    int x = 0;
+    for (QuelmObject* child = pGetFirstChild(); child; child = child->pGetNextSibling()) {
+        child->Position(x, m_topMargin);
+        if (!(child->nGetState() & QUELM_STATE_NOTSHOWN)) {
+            x = child->rcGetImageArea()->right - 1;
+            if (child->pGetNextSibling())
+                ++x;
+        }
+    }
+    QuelmObject* last = pGetLastChild();
+    const int end = m_rcImageArea.right - m_rightMargin;
+    if (last && m_connectedContainer && end > last->rcGetImageArea()->right) {
+        RECT stretched = *last->rcGetImageArea();
+        stretched.right = end;
+        last->rcSetImageArea(&stretched);
+        last->rcSetDesiredImageArea(&stretched);
+        last->rcSetDesiredTitleArea(&stretched);
+        last->rcSetTitleArea(&stretched);
+        last->Position(stretched.left, m_topMargin);
+    }
+}
+
+// Marked children are not moved, erased, renamed or placed by the kit itself.
+int QuelmContainer::CopyMoveMarkedChildren(QuelmContainer*, QuelmContainer*, int, int, int, int, QuelmObject*)
+{
+    return 0;
+}
+int QuelmContainer::EraseMarkedChildren(QuelmContainer*, int) { return 0; }
+int QuelmContainer::RenameSelectedChildren(char*) { return 0; }
+void QuelmContainer::PositionMarkedChildren(int, int) {}

@@ -90,46 +90,6 @@ int Clamp(int increment, int position, int maximum)
 
 void QkRegisterFindTimerReader(QuelmFindTimerReader reader) { g_findTimerReader = reader; }
 
-// FIXME: nested searches, list rows and layout edit mode come with the hit-testing rules;
-// this finds the topmost shown child whose image or title holds the point.
-void QuelmContainer::ChildObjectFromPoint(POINT* point, OBJECTFROMPOINTSTRUCT* result, unsigned char, unsigned int flags)
-{
-    if (!result)
-        return;
-    *result = OBJECTFROMPOINTSTRUCT{this, 1, 0};
-    if (!point)
-        return;
-    const int view = nGetViewType();
-    if (view == 3 || view == 14 || view == 17 || view == 19 || view == 25)
-        flags |= 0x4;
-    POINT at = *point;
-    if (!(m_uStyle & QUELM_STYLE_ROWS)) {
-        at.x += nGetHscrollPos();
-        at.y += nGetVscrollPos();
-    }
-    if (!IsWindow(m_hwndObject)) {
-        at.x -= m_rcImageArea.left;
-        at.y -= m_rcImageArea.top;
-    }
-    QuelmContainer* session = pGetSessionMgr() ? pGetSessionContainer() : nullptr;
-    const bool forward = flags & 0x4;
-    for (QuelmObject* child = forward ? pGetFirstChild() : pGetLastChild(); child;
-         child = forward ? child->pGetNextSibling() : child->pGetPreviousSibling()) {
-        if (child->nGetState() & (QUELM_STATE_NOTSHOWN | QUELM_STATE_WINDOWHIDDEN))
-            continue;
-        if (QkAsContainer(child) && this == session)
-            continue;
-        const RECT* image = child->rcGetImageArea();
-        const RECT* title = child->rcGetTitleArea();
-        const bool onImage = PtInRect(image, at) != 0;
-        const bool onTitle = PtInRect(title, at) != 0;
-        if (onImage || onTitle) {
-            *result = OBJECTFROMPOINTSTRUCT{child, onImage ? 1 : 0, onTitle ? 1 : 0};
-            return;
-        }
-    }
-}
-
 LRESULT QuelmContainer::MessageProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (IsDroppedWhenDisabled(message) && m_hwndObject && IsWindow(m_hwndObject) && !IsWindowEnabled(m_hwndObject))

@@ -145,10 +145,15 @@ int QuelmContainer::StreamInFile(ULONG, QuelmStream* stream)
     if (version >= 5)
         nSetControlID(controlID);
 
-    // FIXME: a header area with a bottom below 2 is to be replaced by the recommended
-    // area of a new window, cascaded by the session's child count; until containers
-    // recommend areas it is kept as stored.
+    // A header without an area of its own gets the area of a new window, cascaded by
+    // the number of windows the session already holds.
     RECT area = header.imageArea;
+    if (area.bottom < 2) {
+        area = *rcGetRecommendedImageArea(-1, nullptr, -1, -1, -1);
+        QuelmContainer* session = pGetSessionContainer();
+        const int shift = session ? 10 * session->nGetTotalObjects() : 0;
+        OffsetRect(&area, shift, shift);
+    }
     rcSetImageArea(&area);
 
     SetFilter("*.*");

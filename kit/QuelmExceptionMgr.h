@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <string>
+
 #include "kit/QkExport.h"
 #include "kit/QuelmSession.h"
 
@@ -18,7 +20,11 @@ public:
     int IsDriveHappy(int drive, int flags);
     int HandleError(int code, char* text1, char* text2);
 
+    // The text of the last error reported, kept for the host and for tests to read.
+    const char* szGetLastErrorMsg() const { return m_lastError.c_str(); }
+
 private:
     int32_t m_nReserved1 = 0;
     int32_t m_nReserved2 = 0;
+    std::string m_lastError;
 };

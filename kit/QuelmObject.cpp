@@ -436,19 +436,6 @@ void QuelmObject::GetObjectLink(char* buffer) { CopyString(m_nObjectLink, buffer
 void QuelmObject::GetSoundFile(char* buffer) { CopyString(m_nSoundFile, buffer); }
 void QuelmObject::GetCFTextData(char* buffer) { GetFile(buffer); }
 
-void QuelmObject::GetRecommendedImageFile(char*)
-{
-    // FIXME: icons are not yet recommended by class.
-}
-
-void QuelmObject::PlaySoundA(UINT flags)
-{
-    char file[kTextSize] = {};
-    GetSoundFile(file);
-    if (QuelmMultiMediaMgr* multimedia = pGetSessionMgr() ? pGetQuelmMultiMediaMgr() : nullptr)
-        QkPlaySoundFile(multimedia, file, flags);
-}
-
 // Accessors.
 
 RECT* QuelmObject::rcSetDesiredTitleArea(RECT* area)
@@ -573,7 +560,6 @@ int QuelmObject::RenderCFText(HGLOBAL& handle)
     return 0;
 }
 void QuelmObject::RenderTip(char*, int) {}
-int QuelmObject::CreateTargetFileFromSource(char*, QuelmContainer*) { return 0; }
 int QuelmObject::HandleTitleClash(QuelmContainer*, char*, int) { return 0; }
 
 int QuelmObject::nSetTitleStrIndex(int value) { return m_nTitle = value; }
@@ -645,31 +631,12 @@ QuelmStream* QuelmObject::pSetStream(QuelmStream* value) { return m_pStream = va
 QuelmStream* QuelmObject::pGetStream() { return m_pStream; }
 int QuelmObject::GetReferenceCount() { return m_nReferenceCount; }
 
-int QuelmObject::ChangeTitle(char* title)
-{
-    char current[kTextSize] = {};
-    GetTitle(current);
-    if (!title || std::strcmp(current, title) == 0)
-        return 0;
-    SetTitle(title);
-    return 1;
-}
-
 QuelmObject* QuelmObject::CreateFromTemplate(QuelmContainer* target, QuelmObject* after)
 {
     QuelmObject* copy = Clone(target, after);
     if (copy)
         copy->SetStyleFlagOff(QUELM_STYLE_TEMPLATE);
     return copy;
-}
-
-int QuelmObject::SwitchToWorkingDirectory()
-{
-    char directory[kTextSize] = {};
-    GetWorkingDirectory(directory);
-    if (!directory[0])
-        return 1;
-    return SetCurrentDirectoryA(directory) ? 0 : 1;
 }
 
 void QuelmObject::SetResponderMethodParams(UINT message, LONG_PTR param1, LONG_PTR param2)

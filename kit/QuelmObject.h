@@ -310,7 +310,8 @@ public:
     virtual int ChangeTitle(char* title);
     virtual int ChangeFile(char* name);
     virtual QuelmObject* CreateFromTemplate(QuelmContainer* target, QuelmObject* after);
-    virtual int CreateTargetFileFromSource(char* target, QuelmContainer* folder);
+    // The folder and then the target are made upper case in place.
+    virtual int CreateTargetFileFromSource(char* target, char* folder);
     virtual int SwitchToWorkingDirectory();
     virtual int AmIAValidTarget(QuelmContainer* container, int operation);
     // 1 unless deleting is restricted or the file is read-only or hidden.
@@ -321,6 +322,8 @@ public:
     virtual void ExpandCollapse(int flag);
     virtual int IsExpandable();
     virtual void SetResponderMethodParams(UINT message, LONG_PTR param1, LONG_PTR param2);
+    // Moves the object into another container after `after` (null: at the end).
+    void Reparent(QuelmContainer* parent, QuelmObject* after);
 
     // Properties.
     virtual int nEnumerateNextGroupProperty(unsigned int group);

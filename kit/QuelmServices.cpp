@@ -50,6 +50,13 @@ int QkReadFindEntry(QuelmFind* find, QuelmFindEntry* entry)
     return read;
 }
 
+int QkFindItemLimit(QuelmFind* find)
+{
+    if (!g_shell.findItemLimit)
+        return -1;
+    return find ? g_shell.findItemLimit(find) : 0;
+}
+
 HBITMAP QkLoadDesktopBitmap(char* name, int* width, int* height, QuelmSessionMgr* manager)
 {
     return g_picture.loadBitmap ? g_picture.loadBitmap(name, width, height, manager) : nullptr;

@@ -44,6 +44,8 @@ struct QuelmShellServices {
     QuelmFileMgr* (*makeFileMgr)(QuelmSessionMgr* manager) = nullptr;
     void (*deleteFileMgr)(QuelmFileMgr* files) = nullptr;
     void (*deleteFind)(QuelmFind* find) = nullptr;
+    // How many items a file search loads at most.
+    int (*findItemLimit)(QuelmFind* find) = nullptr;
 };
 
 // Fills the entry from the search's current entry (the name terminated within its
@@ -73,5 +75,8 @@ int QkPlaySoundFile(QuelmMultiMediaMgr* multimedia, int number, unsigned int fla
 int QkPlaySoundFile(QuelmMultiMediaMgr* multimedia, char* file, unsigned int flags);
 void QkDeleteFind(QuelmFind* find);
 int QkReadFindEntry(QuelmFind* find, QuelmFindEntry* entry);
+
+// -1 when the shell has not said how to ask.
+int QkFindItemLimit(QuelmFind* find);
 HBITMAP QkLoadDesktopBitmap(char* name, int* width, int* height, QuelmSessionMgr* manager);
 BOOL QkDestroyDesktopBitmap(HBITMAP bitmap);

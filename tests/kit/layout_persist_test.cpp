@@ -303,12 +303,55 @@ TEST_F(LayoutPersist, ContainerReadsAVersion6Header)
     EXPECT_EQ(c->nGetBackgroundType(), 2);
     EXPECT_EQ(c->nGetContainerClassFlags(), static_cast<ULONG>(-16));
     EXPECT_EQ(c->nGetControlID(), 0x9001u);
-    EXPECT_EQ(c->rcGetImageArea()->right, 330);
+    // The stored area ends above 2 (at -200): the area of a new window replaces it.
+    EXPECT_EQ(c->rcGetImageArea()->left, 0);
+    EXPECT_EQ(c->rcGetImageArea()->top, 0);
+    EXPECT_GE(c->rcGetImageArea()->bottom, 2);
     EXPECT_EQ(c->nGetHscrollPos(), 0);
     EXPECT_EQ(c->nGetVscrollMax(), 0);
     // The stream stands at the first child record and stays the caller's.
     EXPECT_EQ(c->pGetStream(), nullptr);
     EXPECT_GT(stream.Tell(), 70);
+}
+
+// A header without an area of its own opens where a new window would, moved 10 pixels
+// down and right for every window the session already holds; a stored area stands.
+TEST_F(LayoutPersist, HeaderWithoutAnAreaCascadesFromTheRecommendedOne)
+{
+    QuelmContainer* session = NewContainer();
+    manager->pSetSessionContainer(session);
+    NewChild(session);
+    NewChild(session);
+    struct Case {
+        int bottom;
+        bool replaced;
+    } cases[] = {{0xFF38 /* -200 */, true}, {0, true}, {1, true}, {2, false}, {180, false}};
+    for (const Case& k : cases) {
+        // A docking frame: its recommended size does not depend on its own area.
+        layoutbytes::Bytes b = layoutbytes::VariableHeader(4, 0, 0, 17);
+        std::string bytes = b.str();
+        // The rectangle's bottom is the last word before the six unread bytes and the flags.
+        const size_t at = bytes.size() - 8 - 2;
+        bytes[at] = static_cast<char>(k.bottom & 0xFF);
+        bytes[at + 1] = static_cast<char>((k.bottom >> 8) & 0xFF);
+        bytes += layoutbytes::HeaderStrings().str();
+        QuelmStreamMemory stream(bytes.data(), static_cast<UINT>(bytes.size()));
+        QuelmContainer* c = NewContainer(session);
+        const int windows = session->nGetTotalObjects();
+        ASSERT_EQ(c->StreamInFile(0, &stream), 0) << k.bottom;
+        RECT area = *c->rcGetImageArea();
+        if (!k.replaced) {
+            EXPECT_EQ(area.left, 10);
+            EXPECT_EQ(area.top, 20);
+            EXPECT_EQ(area.right, 330);
+            EXPECT_EQ(area.bottom, k.bottom);
+            continue;
+        }
+        RECT expected = *c->rcGetRecommendedImageArea(-1, nullptr, -1, -1, -1);
+        OffsetRect(&expected, 10 * windows, 10 * windows);
+        EXPECT_TRUE(EqualRect(&area, &expected)) << k.bottom << ": " << area.left << "," << area.top << ","
+                                                 << area.right << "," << area.bottom;
+    }
 }
 
 TEST_F(LayoutPersist, ContainerReadsAVersion2Header)
