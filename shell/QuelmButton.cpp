@@ -287,8 +287,9 @@ void QuelmButton::AssignImage()
     QuelmContainer* parent = pGetParentContainer();
     if (!parent || parent->nGetWindowType() == 0)
         return;
-    char file[kNameSize];
+    char file[kNameSize] = {};
     GetRecommendedImageFile(file);
+    file[kNameSize - 1] = '\0';
     for (char* p = file; *p; ++p)
         *p = static_cast<char>(std::toupper(static_cast<unsigned char>(*p)));
     if (std::strstr(file, ".BMP")) {

@@ -84,6 +84,17 @@ protected:
         std::filesystem::remove_all(m_folder);
     }
 
+    // The Windows form of a path inside the test folder (drive C: is the POSIX root).
+    std::string WindowsPath(const std::string& name) const
+    {
+        std::string path = "C:" + (m_folder / name).string();
+        for (char& c : path) {
+            if (c == '/')
+                c = '\\';
+        }
+        return path;
+    }
+
     // A container with a window of its own inside the frame, showing icons and text.
     QuelmContainer* NewPanel(int icons = 2, int text = 1, int width = 300, int height = 160)
     {
