@@ -10,6 +10,7 @@
 #include "kit/QuelmFontMgr.h"
 #include "kit/QuelmResourceMgr.h"
 #include "kit/QuelmStringCache.h"
+#include "kit/QuelmWindowProc.h"
 #include "kit/QuelmXImageCache.h"
 #include "picture/QuelmPicture.h"
 
@@ -328,10 +329,10 @@ UINT QuelmButton::CommandOf(UINT controlID)
 LRESULT QuelmButton::Fire(HWND workWindow)
 {
     if (m_pResponderObject)
-        return m_pResponderObject->MessageProc(m_pResponderObject->hwndGetPaintWindow(), QUELM_BUTTON_COMMAND_MESSAGE,
+        return m_pResponderObject->MessageProc(m_pResponderObject->hwndGetPaintWindow(), QUELM_WM_COMMAND_CARRIER,
                                                LOWORD(m_uControlID), 0);
     QuelmContainer* parent = pGetParentContainer();
-    PostMessageA(hwndGetParent(), QUELM_BUTTON_COMMAND_MESSAGE, CommandOf(m_uControlID), 0);
+    PostMessageA(hwndGetParent(), QUELM_WM_COMMAND_CARRIER, CommandOf(m_uControlID), 0);
     if (m_uResponderMessage != 0 && parent)
         return parent->MessageProc(workWindow, m_uResponderMessage, static_cast<WPARAM>(m_lResponderParam1),
                                    m_lResponderParam2);
@@ -547,7 +548,7 @@ LONG QuelmButton::Drop(QuelmObject*, ULONG, POINT*, ULONG*)
     if (!dragged)
         return 0;
     const UINT id = m_uControlID > 10000 ? m_uControlID + QUELM_BUTTON_COMMAND_OFFSET : m_uControlID;
-    PostMessageA(hwndGetParent(), QUELM_BUTTON_COMMAND_MESSAGE, id + 1,
+    PostMessageA(hwndGetParent(), QUELM_WM_COMMAND_CARRIER, id + 1,
                  reinterpret_cast<LPARAM>(dragged->pGetParentContainer()));
     return 0;
 }

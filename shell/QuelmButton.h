@@ -7,8 +7,7 @@
 #include "kit/QkExport.h"
 #include "shell/QuelmControl.h"
 
-// The kit's command message, and the offset added to control IDs above 10000.
-constexpr UINT QUELM_BUTTON_COMMAND_MESSAGE = WM_USER + 202;
+// The offset added to control IDs above 10000 in the commands buttons send.
 constexpr UINT QUELM_BUTTON_COMMAND_OFFSET = 30000;
 
 class QK_EXPORT QuelmButton : public QuelmControl {
