@@ -147,3 +147,22 @@ TEST_F(CheckAndRadio, ClonesAreOfTheirOwnClassAndUnchecked)
 }
 
 }  // namespace
+
+namespace {
+
+// Through the container's window: the press reaches the box under the pointer, the
+// release goes to the object holding the kit's capture.
+TEST_F(CheckAndRadio, AClickThroughTheContainersWindowTurnsTheBoxOverAndFires)
+{
+    auto* box = NewControl<QuelmCheckBox>(panel, 8210, "Sound", RECT{10, 10, 23, 23}, RECT{26, 10, 90, 23}, 10007);
+    SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, At(15, 15));
+    EXPECT_EQ(containers->GetCapture(), box);
+    SendMessageA(window, WM_LBUTTONUP, 0, At(15, 15));
+    EXPECT_TRUE(Checked(box));
+    EXPECT_EQ(containers->GetCapture(), nullptr);
+    const auto commands = TakeCommands(window);
+    ASSERT_EQ(commands.size(), 1u);
+    EXPECT_EQ(commands[0].first, 40007u);
+}
+
+}  // namespace
