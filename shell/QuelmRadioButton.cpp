@@ -1,7 +1,61 @@
 #include "shell/QuelmRadioButton.h"
 
-QuelmRadioButton::QuelmRadioButton(unsigned int classID, QuelmContainer* parent, QuelmObject* after, QuelmSessionMgr* manager)
+#include <new>
+
+#include "kit/QuelmContainer.h"
+
+namespace {
+
+constexpr UINT kClassRadioButton = 8209;
+
+}  // namespace
+
+QuelmRadioButton::QuelmRadioButton(unsigned int classID, QuelmContainer* parent, QuelmObject* after,
+                                   QuelmSessionMgr* manager)
     : QuelmButton(classID, parent, after, manager)
 {}
 
+QuelmRadioButton::QuelmRadioButton(QuelmObject* other, QuelmContainer* parent, QuelmObject* after,
+                                   QuelmSessionMgr* manager)
+    : QuelmButton(other, parent, after, manager)
+{
+    QuelmRadioButton::AbsorbAttributes(other, 0);
+}
+
 QuelmRadioButton::~QuelmRadioButton() = default;
+
+QuelmObject* QuelmRadioButton::Clone(QuelmContainer* parent, QuelmObject* after)
+{
+    return new (std::nothrow) QuelmRadioButton(this, parent, after, pGetSessionMgr());
+}
+
+void QuelmRadioButton::AbsorbAttributes(QuelmObject* other, int flag)
+{
+    if (flag)
+        QuelmButton::AbsorbAttributes(other, flag);
+}
+
+void QuelmRadioButton::SelectRadioButton()
+{
+    if (QuelmContainer* parent = pGetParentContainer()) {
+        for (QuelmObject* child = parent->pGetFirstChild(); child; child = child->pGetNextSibling()) {
+            if (child == this || child->nGetClassID() != kClassRadioButton || child->nGetGroupID() != nGetGroupID() ||
+                !(child->nGetState() & QUELM_STATE_CHECKED))
+                continue;
+            child->SetStateFlagOff(QUELM_STATE_CHECKED);
+            child->RequestPaint(2, 8, nullptr, nullptr);
+        }
+    }
+    SetStateFlagOn(QUELM_STATE_CHECKED);
+}
+
+LRESULT QuelmRadioButton::MessageProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_LBUTTONUP) {
+        if (m_uState & QUELM_STATE_GRAYED)
+            return 0;
+        if (HitsRelease(lParam))
+            SelectRadioButton();
+    }
+    return QuelmButton::MessageProc(window, message, wParam, lParam);
+}

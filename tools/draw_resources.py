@@ -632,6 +632,52 @@ def draw_gauge_cell(lit, off, dark):
     return c
 
 
+def check_mark(c):
+    """A tick of two-pixel strokes inside a 13x13 box."""
+    for dy in (0, 1):
+        c.line(3, 5 + dy, 5, 7 + dy, BLACK)
+        c.line(5, 7 + dy, 9, 3 + dy, BLACK)
+
+
+def draw_check_box(checked, etched):
+    """A 13x13 check box on the button face: flat with a black frame, or etched into it."""
+    c = Canvas(13, 13, SILVER)
+    if etched:
+        c.hline(0, 11, 0, GRAY)
+        c.vline(0, 0, 11, GRAY)
+        c.hline(0, 12, 12, WHITE)
+        c.vline(12, 0, 12, WHITE)
+        c.hline(1, 10, 1, BLACK)
+        c.vline(1, 1, 10, BLACK)
+        c.fill(2, 2, 10, 10, WHITE)
+    else:
+        c.box(0, 0, 12, 12, WHITE)
+    if checked:
+        check_mark(c)
+    return c
+
+
+def draw_radio_button(checked, etched):
+    """A 12x12 radio button on the button face: a round well, a dot when checked."""
+    c = Canvas(12, 12, SILVER)
+    if etched:
+        c.ring(5.5, 5.5, 4.6, 6.0, WHITE)
+        for y in range(12):
+            for x in range(12):
+                d = (x - 5.5) ** 2 + (y - 5.5) ** 2
+                if 4.6 ** 2 <= d <= 6.0 ** 2 and x + y < 11:
+                    c.set(x, y, GRAY)
+                elif 3.6 ** 2 <= d < 4.6 ** 2 and x + y < 11:
+                    c.set(x, y, BLACK)
+        c.disc(5.5, 5.5, 3.6, WHITE)
+    else:
+        c.ring(5.5, 5.5, 4.8, 6.0, BLACK)
+        c.disc(5.5, 5.5, 4.8, WHITE)
+    if checked:
+        c.disc(5.5, 5.5, 1.9, BLACK)
+    return c
+
+
 # ---------------------------------------------------------------------------------
 
 def icon(large, small=None):
@@ -681,6 +727,14 @@ def resources():
         'quelm3dparseoff.bmp': draw_gauge_cell(LIME, GREEN, BLACK),
         'quelm3drenderon.bmp': draw_gauge_cell(YELLOW, None, OLIVE),
         'quelm3drenderoff.bmp': draw_gauge_cell(YELLOW, OLIVE, BLACK),
+        'checkclr.bmp': draw_check_box(False, False),
+        'checkchk.bmp': draw_check_box(True, False),
+        'chkclret.bmp': draw_check_box(False, True),
+        'chkchket.bmp': draw_check_box(True, True),
+        'radioclr.bmp': draw_radio_button(False, False),
+        'radiochk.bmp': draw_radio_button(True, False),
+        'radclret.bmp': draw_radio_button(False, True),
+        'radchket.bmp': draw_radio_button(True, True),
     }
     files = {}
     for name, images in icons.items():
