@@ -18,11 +18,6 @@ constexpr ULONG QK_CONTAINER_FRAME = 0x4;
 
 class QuelmContainer;
 
-// The timer of a file search that fills a container in slices; registered by the layer
-// that makes the searches.
-typedef int (*QuelmFindTimerReader)(QuelmFind* find);
-QK_EXPORT void QkRegisterFindTimerReader(QuelmFindTimerReader reader);
-
 // The object under a point of a container, and whether the point is on its image or title.
 struct OBJECTFROMPOINTSTRUCT {
     QuelmObject* object;

@@ -6,6 +6,7 @@
 #include "kit/QuelmDragDropMgr.h"
 #include "kit/QuelmFontMgr.h"
 #include "kit/QuelmResourceMgr.h"
+#include "kit/QuelmServices.h"
 #include "kit/QuelmSessionMgr.h"
 #include "kit/QuelmWindowProc.h"
 
@@ -18,7 +19,6 @@ constexpr UINT kMessageFont = WM_USER + 104;
 constexpr UINT kClass3DContainer = 37;
 constexpr UINT kClassMessageHandler = 262;
 
-QuelmFindTimerReader g_findTimerReader = nullptr;
 
 // Process-wide flags of the procedure, shared by all containers.
 int g_clientHit = 0;
@@ -87,8 +87,6 @@ int Clamp(int increment, int position, int maximum)
 }
 
 }  // namespace
-
-void QkRegisterFindTimerReader(QuelmFindTimerReader reader) { g_findTimerReader = reader; }
 
 LRESULT QuelmContainer::MessageProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -290,8 +288,8 @@ void QuelmContainer::PaintWindow(HWND window)
 void QuelmContainer::TimerProc(HWND, WPARAM wParam, LPARAM lParam)
 {
     QuelmContainerMgr* containers = pGetSessionMgr() ? pGetQuelmContainerMgr() : nullptr;
-    if ((m_uStyle & QUELM_STYLE_INCREMENTAL) && pGetFind() && g_findTimerReader &&
-        static_cast<WPARAM>(g_findTimerReader(pGetFind())) == wParam) {
+    if ((m_uStyle & QUELM_STYLE_INCREMENTAL) && pGetFind() &&
+        QkFindTimerID(pGetFind()) >= 0 && static_cast<WPARAM>(QkFindTimerID(pGetFind())) == wParam) {
         FillIncrementally(2);
         return;
     }

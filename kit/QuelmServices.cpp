@@ -5,14 +5,12 @@ namespace {
 QuelmWorldServices g_world;
 QuelmShellServices g_shell;
 QuelmPictureServices g_picture;
-QuelmFindEntryReader g_findEntryReader = nullptr;
 
 }  // namespace
 
 void QkRegisterWorldServices(const QuelmWorldServices& services) { g_world = services; }
 void QkRegisterShellServices(const QuelmShellServices& services) { g_shell = services; }
 void QkRegisterPictureServices(const QuelmPictureServices& services) { g_picture = services; }
-void QkRegisterFindEntryReader(QuelmFindEntryReader reader) { g_findEntryReader = reader; }
 
 const QuelmWorldServices& QkWorldServices() { return g_world; }
 const QuelmShellServices& QkShellServices() { return g_shell; }
@@ -42,12 +40,17 @@ void QkDeleteFind(QuelmFind* find)
 
 int QkReadFindEntry(QuelmFind* find, QuelmFindEntry* entry)
 {
-    if (!find || !entry || !g_findEntryReader)
+    if (!find || !entry || !g_shell.readFindEntry)
         return 0;
     *entry = QuelmFindEntry{};
-    const int read = g_findEntryReader(find, entry);
+    const int read = g_shell.readFindEntry(find, entry);
     entry->name[QUELM_FIND_NAME_SIZE - 1] = '\0';
     return read;
+}
+
+int QkFindTimerID(QuelmFind* find)
+{
+    return find && g_shell.findTimerID ? g_shell.findTimerID(find) : -1;
 }
 
 int QkFindItemLimit(QuelmFind* find)

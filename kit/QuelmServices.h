@@ -46,13 +46,11 @@ struct QuelmShellServices {
     void (*deleteFind)(QuelmFind* find) = nullptr;
     // How many items a file search loads at most.
     int (*findItemLimit)(QuelmFind* find) = nullptr;
+    // The object timer by which a search loads its listing in slices.
+    int (*findTimerID)(QuelmFind* find) = nullptr;
+    // Fills the entry from the search's current entry; 0 when there is nothing to read.
+    int (*readFindEntry)(QuelmFind* find, QuelmFindEntry* entry) = nullptr;
 };
-
-// Fills the entry from the search's current entry (the name terminated within its
-// buffer); 0 when there is nothing to read. Registered by the layer that makes the
-// searches, as the reader of their timers is.
-typedef int (*QuelmFindEntryReader)(QuelmFind* find, QuelmFindEntry* entry);
-QK_EXPORT void QkRegisterFindEntryReader(QuelmFindEntryReader reader);
 
 // Pictures: the desktop bitmaps of the image cache.
 struct QuelmPictureServices {
@@ -74,7 +72,10 @@ void QkSetDefaultSounds(QuelmMultiMediaMgr* multimedia);
 int QkPlaySoundFile(QuelmMultiMediaMgr* multimedia, int number, unsigned int flags);
 int QkPlaySoundFile(QuelmMultiMediaMgr* multimedia, char* file, unsigned int flags);
 void QkDeleteFind(QuelmFind* find);
+// The entry's name is terminated within its buffer.
 int QkReadFindEntry(QuelmFind* find, QuelmFindEntry* entry);
+// -1 when the shell has not said how to ask.
+int QkFindTimerID(QuelmFind* find);
 
 // -1 when the shell has not said how to ask.
 int QkFindItemLimit(QuelmFind* find);

@@ -53,6 +53,20 @@ void DeleteFileMgr(QuelmFileMgr* files) { delete files; }
 
 void DeleteFind(QuelmFind* find) { delete find; }
 
+int FindItemLimit(QuelmFind* find) { return find->nGetItemLimit(); }
+
+int FindTimerID(QuelmFind* find) { return find->nGetTimerID(); }
+
+int ReadFindEntry(QuelmFind* find, QuelmFindEntry* entry)
+{
+    find->GetName(entry->name);
+    entry->attributes = find->dwGetAttributes();
+    entry->time = find->uGetTime();
+    entry->date = find->uGetDate();
+    entry->size = find->dwGetSize();
+    return 1;
+}
+
 }  // namespace
 
 void QkRegisterShell()
@@ -62,5 +76,8 @@ void QkRegisterShell()
     services.makeFileMgr = &MakeFileMgr;
     services.deleteFileMgr = &DeleteFileMgr;
     services.deleteFind = &DeleteFind;
+    services.findItemLimit = &FindItemLimit;
+    services.findTimerID = &FindTimerID;
+    services.readFindEntry = &ReadFindEntry;
     QkRegisterShellServices(services);
 }

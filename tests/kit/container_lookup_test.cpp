@@ -308,20 +308,12 @@ TEST_F(ContainerLookup, RecommendedImageFiles)
     delete parent;
 }
 
-// Directory searches read through the desktop shell's finder, as the shell hands it on.
+// Directory searches read through the desktop shell's finder, which the shell registers.
 class SearchSpecObjects : public ContainerLookup {
 protected:
     void SetUp() override
     {
         ContainerLookup::SetUp();
-        QkRegisterFindEntryReader([](QuelmFind* find, QuelmFindEntry* entry) {
-            find->GetName(entry->name);
-            entry->attributes = find->dwGetAttributes();
-            entry->time = find->uGetTime();
-            entry->date = find->uGetDate();
-            entry->size = find->dwGetSize();
-            return 1;
-        });
         std::filesystem::create_directories(m_folder / "list" / "sub");
         for (const char* name : {"report.exe.txt", "GAME.ZEM", "notes.txt"})
             WriteFile(std::string("list/") + name, "12345");
@@ -330,7 +322,6 @@ protected:
     void TearDown() override
     {
         delete container;
-        QkRegisterFindEntryReader(nullptr);
         ContainerLookup::TearDown();
     }
     // Every entry of the listing through AddSearchSpecObject, by entry name.
