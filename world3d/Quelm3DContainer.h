@@ -100,6 +100,12 @@ public:
     virtual int HandleKeyDown(HWND window, USHORT key, LONG data);
     virtual int HandleKeyUp(HWND window, USHORT key, LONG data);
     virtual int HandleChar(HWND window, USHORT key, LONG data);
+    // The window lost the focus: the held keys are let go and their motions stop.
+    int HandleKillFocus(HWND window);
+    // Hands keys, mouse and timer messages to the handlers above; kPassOn for the rest and
+    // for what they pass on.
+    static constexpr LRESULT kPassOn = -1;
+    LRESULT NavigationInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
     // Rendering.
     virtual int RenderScene(Quelm3DScene* scene);
