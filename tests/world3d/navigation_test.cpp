@@ -275,7 +275,13 @@ TEST_F(Navigation, ARollWithShiftHeldStopsOnItsDestination)
     Quelm3DCamera* camera = view->pGetCurrentCamera();
     Press(VK_SHIFT);
     Press('E');
-    Tick(60);
+    int ticks = 0;
+    for (; ticks < 60 && camera->Motion().roll != 45.0f; ++ticks) {
+        Tick();
+        ASSERT_LE(camera->Motion().roll, 45.0f) << "passed its destination at tick " << ticks;
+    }
+    EXPECT_LT(ticks, 20);
+    Tick(3);
     EXPECT_EQ(camera->Motion().roll, 45.0f);
     EXPECT_EQ(camera->nGetMotionFlags() & QUELM3D_MOTION_ROLL, 0);
     Quelm3dTestCamera state = CameraState(camera);
@@ -679,6 +685,112 @@ TEST_F(Navigation, ARightDragOrbitsAroundTheWorldsOrigin)
     EXPECT_NEAR(state.lookAt[0] / len, -p.x / 2, 1e-3);
     EXPECT_NEAR(state.lookAt[2] / len, -p.z / 2, 1e-3);
     Win32TestMouseUp(500, 240, VK_RBUTTON);
+    Win32TestPump(1000);
+    EXPECT_EQ(camera->nGetMotionFlags() & QUELM3D_MOTION_ORBIT, 0);
+}
+
+TEST_F(Navigation, WalkingIntoALowStepClimbsByAShareOfTheEyeHeight)
+{
+    // Far from the origin, so that a rise scaled by the camera's coordinates would show.
+    Quelm3DContainer* view = World();
+    view->lSetOptionsOn(QUELM3D_OPTION_COLLISION);
+    Box(view, {0, 9.5f, 0}, {100, 1, 100});     // the ground's top at 10
+    Box(view, {0, 10.25f, -3.5f}, {40, 0.5f, 1}); // a step 0.5 high, its face 5 ahead
+    Quelm3DCamera* camera = view->pGetCurrentCamera();
+    camera->SetPosition(0, 11, 2);
+    view->fSetEyeHeight(1);
+    Press(VK_UP);
+    float rise = 0;
+    for (int i = 0; i < 20 && rise == 0; ++i) {
+        const float y = Position(camera).y;
+        Tick();
+        rise = Position(camera).y - y;
+    }
+    Release(VK_UP);
+    EXPECT_NEAR(rise, 0.2f, 1e-4);
+    EXPECT_GT(Position(camera).z, -3.0f);
+}
+
+TEST_F(Navigation, TheTimerMovesNothingWhileTheViewIsHidden)
+{
+    Quelm3DContainer* view = World();
+    Quelm3DCamera* camera = view->pGetCurrentCamera();
+    camera->Motion().z.step = 1;
+    camera->nSetAnimationModeFlagOn(QUELM3D_MOTION_TRANSLATE);
+    ShowWindow(view->hwndGetPaintWindow(), SW_HIDE);
+    Tick(3);
+    EXPECT_EQ(Position(camera).z, 2.0f);
+    ShowWindow(view->hwndGetPaintWindow(), SW_SHOW);
+    Tick(3);
+    EXPECT_FLOAT_EQ(Position(camera).z, -1.0f);
+    EXPECT_EQ(view->bGetChangedThisTick(), 1);
+}
+
+TEST_F(Navigation, AFlyDragWithBankingRollsTowardsItsSideAndFliesForward)
+{
+    Quelm3DContainer* view = World();
+    view->nSetNavigationModeFlagOn(QUELM3D_NAV_FLY);
+    view->lSetClassFlagOn(QUELM3D_CLASS_BANK);
+    view->fSetNavigationSpeed(2);
+    Quelm3DCamera* camera = view->pGetCurrentCamera();
+    Win32TestMouseDown(320, 240, VK_LBUTTON);
+    Win32TestMouseMove(384, 192);
+    Win32TestPump(1000);
+    EXPECT_EQ(view->nGetMouseMoveMode(),
+              QUELM3D_MOTION_TRANSLATE | QUELM3D_MOTION_YAW | QUELM3D_MOTION_PITCH | QUELM3D_MOTION_ROLL);
+    const Quelm3DMotionRecord& m = camera->Motion();
+    EXPECT_FLOAT_EQ(m.z.step, 1.0f);           // half the navigation speed
+    EXPECT_FLOAT_EQ(m.yawStep, -0.1f * 15);    // (anchor - x) / width
+    EXPECT_FLOAT_EQ(m.pitchStep, 0.1f * 6);    // (anchor - y) / height
+    EXPECT_FLOAT_EQ(m.rollStep, 0.1f * 6);
+    EXPECT_FLOAT_EQ(m.rollDestination, 20.0f);
+    Tick(60);
+    EXPECT_EQ(camera->Motion().roll, 20.0f);
+    Win32TestMouseUp(384, 192, VK_LBUTTON);
+    Win32TestPump(1000);
+    EXPECT_EQ(camera->nGetMotionFlags(), 0);
+}
+
+TEST_F(Navigation, AnAltDragSlidesInTheViewPlane)
+{
+    Quelm3DContainer* view = World();
+    Quelm3DCamera* camera = view->pGetCurrentCamera();
+    Press(VK_MENU);
+    Win32TestMouseDown(320, 240, VK_LBUTTON);
+    Win32TestMouseMove(256, 192);
+    Win32TestPump(1000);
+    Tick();
+    const Vec p = Position(camera);
+    // The mouse went left and up by a tenth of the viewport: so does the camera, by 3 tenths.
+    EXPECT_NEAR(p.x, -0.1f * 3, 1e-5);
+    EXPECT_NEAR(p.y, 0.1f * 3, 1e-5);
+    EXPECT_EQ(p.z, 2.0f);
+    // Letting Alt go first ends the slide although the button is still down.
+    Release(VK_MENU);
+    Tick(2);
+    EXPECT_EQ(Position(camera).x, p.x);
+    Win32TestMouseUp(256, 192, VK_LBUTTON);
+    Win32TestPump(1000);
+}
+
+TEST_F(Navigation, ARightDragReleasedWhileMovingKeepsOrbiting)
+{
+    Quelm3DContainer* view = World();
+    Quelm3DCamera* camera = view->pGetCurrentCamera();
+    // Straight to the handlers: the button goes up away from the last point the view saw.
+    HWND window = view->hwndGetPaintWindow();
+    view->HandleRButtonDown(window, 320, 240, 0);
+    view->HandleMouseMove(window, 340, 240, 0);
+    SetCursorPos(360, 240);
+    view->HandleRButtonUp(window, 360, 240, 0);
+    ASSERT_TRUE(camera->nGetMotionFlags() & QUELM3D_MOTION_ORBIT);
+    EXPECT_FLOAT_EQ(camera->Motion().orbitPanStep, -10.0f);
+    const float yaw0 = std::atan2(Position(camera).x, Position(camera).z);
+    Tick(3);
+    const float yaw1 = std::atan2(Position(camera).x, Position(camera).z);
+    EXPECT_NEAR(std::fabs(yaw1 - yaw0), 30.0f / 57.29578f, 1e-3);
+    // A left click ends it.
+    Win32TestClick(320, 240, VK_LBUTTON);
     Win32TestPump(1000);
     EXPECT_EQ(camera->nGetMotionFlags() & QUELM3D_MOTION_ORBIT, 0);
 }
