@@ -318,6 +318,17 @@ int Quelm3DCamera::UpdateMotion()
             advance(look[i], m.lookAtStep[i], m.lookAtDestination[i]);
             advance(up[i], m.upStep[i], m.upDestination[i]);
         }
+        // Half way through an about-turn the line of sight can pass through nothing: the
+        // renderer would refuse it and the turn would never end, so it ends at once.
+        auto none = [](const float* v) { return v[0] == 0 && v[1] == 0 && v[2] == 0; };
+        if (none(look) || none(up)) {
+            for (int i = 0; i < 3; ++i) {
+                look[i] = m.lookAtDestination[i];
+                up[i] = m.upDestination[i];
+                m.lookAtStep[i] = m.upStep[i] = 0;
+            }
+            still = true;
+        }
         if (still)
             nSetAnimationModeFlagOff(QUELM3D_MOTION_LOOK);
         SetLookAt(look[0], look[1], look[2]);
@@ -334,8 +345,9 @@ int Quelm3DCamera::UpdateMotion()
 int Quelm3DCamera::AnimateTo(int, float px, float py, float pz, float lx, float ly, float lz, float ux, float uy,
                              float uz, int steps)
 {
-    // A move of no ticks (or fewer) is refused: it would divide by zero.
-    if (steps <= 0)
+    // A move of no ticks (or fewer) is refused: it would divide by zero. So is one that
+    // would end looking nowhere, as a view whose position is its look-at point does.
+    if (steps <= 0 || (lx == 0 && ly == 0 && lz == 0) || (ux == 0 && uy == 0 && uz == 0))
         return 0;
     Quelm3DMotionRecord& m = m_motion;
     float p[3] = {}, look[3] = {}, up[3] = {};

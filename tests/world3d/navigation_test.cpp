@@ -224,6 +224,9 @@ TEST_F(Navigation, AGlideOfNoTicksIsRefused)
     Quelm3DCamera* camera = view->pGetCurrentCamera();
     EXPECT_EQ(camera->AnimateTo(0x21, 5, 5, 5, 0, 0, -1, 0, 1, 0, 0), 0);
     EXPECT_EQ(camera->AnimateTo(0x21, 5, 5, 5, 0, 0, -1, 0, 1, 0, -3), 0);
+    // Nowhere to look, as from a view whose position is its look-at point.
+    EXPECT_EQ(camera->AnimateTo(0x21, 5, 5, 5, 0, 0, 0, 0, 1, 0, 15), 0);
+    EXPECT_EQ(camera->AnimateTo(0x21, 5, 5, 5, 0, 0, -1, 0, 0, 0, 15), 0);
     EXPECT_EQ(camera->nGetMotionFlags(), 0);
     EXPECT_EQ(camera->UpdateMotion(), 0);
     EXPECT_FLOAT_EQ(Position(camera).z, 2);
@@ -238,6 +241,18 @@ TEST_F(Navigation, AGlideOfNoTicksIsRefused)
     camera->UpdateMotion();
     EXPECT_FLOAT_EQ(m.roll, 2);
     EXPECT_TRUE(std::isfinite(CameraState(camera).lookUp[0]));
+}
+
+TEST_F(Navigation, AnAboutTurnInTwoTicksEnds)
+{
+    Quelm3DContainer* view = World();
+    Quelm3DCamera* camera = view->pGetCurrentCamera();
+    camera->SetLookAt(0, 0, -1);
+    ASSERT_EQ(camera->AnimateTo(0x21, 0, 0, 2, 0, 0, 1, 0, 1, 0, 2), 1);
+    camera->UpdateMotion();
+    camera->UpdateMotion();
+    EXPECT_EQ(camera->nGetMotionFlags(), 0);
+    EXPECT_FLOAT_EQ(CameraState(camera).lookAt[2], 1);
 }
 
 TEST_F(Navigation, WalkingPitchStopsBelowFortyFiveDegreesAndFlyingPitchDoesNot)
@@ -793,4 +808,31 @@ TEST_F(Navigation, ARightDragReleasedWhileMovingKeepsOrbiting)
     Win32TestClick(320, 240, VK_LBUTTON);
     Win32TestPump(1000);
     EXPECT_EQ(camera->nGetMotionFlags() & QUELM3D_MOTION_ORBIT, 0);
+}
+
+TEST_F(Navigation, APointModeRightPressOrbitsAroundThePointAtTheCentre)
+{
+    struct Case {
+        int mode;
+        bool wall;
+        float radius;
+    };
+    // Without a hit at the centre the orbit is around the origin, as in the other modes.
+    const Case cases[] = {{QUELM3D_NAV_POINT, true, 17}, {QUELM3D_NAV_POINT, false, 2}, {QUELM3D_NAV_WALK, true, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << " wall " << c.wall);
+        Quelm3DContainer* view = World();
+        view->nSetNavigationModeFlagOn(c.mode);
+        if (c.wall)
+            Box(view, {0, 0, -15.5f}, {40, 40, 1});
+        Quelm3DCamera* camera = view->pGetCurrentCamera();
+        Win32TestMouseDown(320, 240, VK_RBUTTON);
+        Win32TestPump(1000);
+        EXPECT_NEAR(camera->fGetDistanceAhead(), c.radius, 1e-4);
+        EXPECT_EQ(view->nGetMouseMoveMode(), QUELM3D_MOTION_ORBIT);
+        Win32TestMouseUp(320, 240, VK_RBUTTON);
+        Win32TestPump(1000);
+        delete m_frame;
+        m_frame = nullptr;
+    }
 }
