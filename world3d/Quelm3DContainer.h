@@ -102,10 +102,6 @@ public:
     virtual int HandleChar(HWND window, USHORT key, LONG data);
     // The window lost the focus: the held keys are let go and their motions stop.
     int HandleKillFocus(HWND window);
-    // Hands keys, mouse and timer messages to the handlers above; kPassOn for the rest and
-    // for what they pass on.
-    static constexpr LRESULT kPassOn = -1;
-    LRESULT NavigationInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
     // Rendering.
     virtual int RenderScene(Quelm3DScene* scene);
@@ -273,6 +269,11 @@ public:
     HMENU hGetViewPointMenu() const { return m_hViewPointMenu; }
 
 private:
+    // Hands keys, mouse and timer messages to the input handlers; kPassOn for the rest and
+    // for what they pass on.
+    static constexpr LRESULT kPassOn = -1;
+    LRESULT NavigationInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
     static bool ValidGauge(int index) { return index >= 0 && index < QUELM3D_GAUGE_COUNT; }
     // Every field at its first value, the preference words from the extension manager.
     void InitFields();
