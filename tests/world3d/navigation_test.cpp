@@ -836,3 +836,34 @@ TEST_F(Navigation, APointModeRightPressOrbitsAroundThePointAtTheCentre)
         m_frame = nullptr;
     }
 }
+
+TEST_F(Navigation, HandlersAnswerByReadinessAndKind)
+{
+    struct Case {
+        const char* name;
+        int (*call)(Quelm3DContainer*, HWND);
+        int ready, notReady;
+    };
+    const Case cases[] = {
+        {"timer", [](Quelm3DContainer* v, HWND w) { return v->HandleTimer(w, 0, nullptr); }, 1, 1},
+        {"key down X", [](Quelm3DContainer* v, HWND w) { return v->HandleKeyDown(w, 'X', 0); }, 0, 1},
+        {"key up X", [](Quelm3DContainer* v, HWND w) { return v->HandleKeyUp(w, 'X', 0); }, 0, 1},
+        {"key down Up", [](Quelm3DContainer* v, HWND w) { return v->HandleKeyDown(w, VK_UP, 0); }, 0, 1},
+        {"key up Up", [](Quelm3DContainer* v, HWND w) { return v->HandleKeyUp(w, VK_UP, 0); }, 0, 1},
+        {"char", [](Quelm3DContainer* v, HWND w) { return v->HandleChar(w, 'x', 0); }, 0, 0},
+        {"left down", [](Quelm3DContainer* v, HWND w) { return v->HandleLButtonDown(w, 5, 5, 0); }, 0, 0},
+        {"move", [](Quelm3DContainer* v, HWND w) { return v->HandleMouseMove(w, 6, 6, 0); }, 0, 0},
+        {"left up", [](Quelm3DContainer* v, HWND w) { return v->HandleLButtonUp(w, 6, 6, 0); }, 0, 0},
+        {"right down", [](Quelm3DContainer* v, HWND w) { return v->HandleRButtonDown(w, 5, 5, 0); }, 0, 0},
+        {"right up", [](Quelm3DContainer* v, HWND w) { return v->HandleRButtonUp(w, 5, 5, 0); }, 0, 1},
+    };
+    Quelm3DContainer* ready = World();
+    Quelm3DContainer* bare = NewView(nullptr, 100, 100);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.call(ready, ready->hwndGetPaintWindow()), c.ready);
+        EXPECT_EQ(c.call(bare, bare->hwndGetPaintWindow()), c.notReady);
+    }
+    EXPECT_EQ(bare->nGetMouseMoveMode(), 0);
+    EXPECT_EQ(bare->bGetKeyHeld(Quelm3DKeyUp), 0);
+}
