@@ -66,30 +66,6 @@ int Quelm3DCamera::SetViewport(int x, int y, int width, int height)
     return _Quelm3DSetCameraViewport(GetCameraHandle(), x, y, width, height);
 }
 
-// FIXME: the per-tick motion of the camera comes with navigation; until then a tick
-// moves nothing and an animated move jumps to its end.
-int Quelm3DCamera::UpdateMotion() { return 0; }
-
-int Quelm3DCamera::AnimateTo(int, float px, float py, float pz, float lx, float ly, float lz, float ux, float uy,
-                             float uz, int)
-{
-    SetPosition(px, py, pz);
-    SetLookAt(lx, ly, lz);
-    SetLookUp(ux, uy, uz);
-    return 1;
-}
-
-void Quelm3DCamera::UpdateVelocities() {}
-
-void Quelm3DCamera::ResetMotion()
-{
-    const float yaw = m_motion.yaw, roll = m_motion.roll, pitch = m_motion.pitch;
-    m_motion = Quelm3DMotionRecord{};
-    m_motion.yaw = yaw;
-    m_motion.roll = roll;
-    m_motion.pitch = pitch;
-}
-
 int Quelm3DCamera::Tilt(float degrees) { return _Quelm3DTiltCamera(GetCameraHandle(), degrees); }
 int Quelm3DCamera::Revolve(float degrees) { return _Quelm3DRevolveCamera(GetCameraHandle(), degrees); }
 int Quelm3DCamera::Pan(float degrees) { return _Quelm3DPanCamera(GetCameraHandle(), degrees); }
@@ -211,24 +187,6 @@ int Quelm3DCamera::Transform(const float* matrix)
 }
 
 int Quelm3DCamera::GetLTM(float* matrix) { return matrix ? _Quelm3DGetCameraLTM(GetCameraHandle(), matrix) : 0; }
-
-// One animation tick for every object in the animation cache; the count of objects.
-int Quelm3DCamera::CheckAnimators()
-{
-    QuelmContainerMgr* containers = pGetSessionMgr() ? pGetQuelmContainerMgr() : nullptr;
-    QuelmContainer* cache = containers ? containers->pGetCacheContainer(QUELM_CACHE_ANIMATED) : nullptr;
-    int count = 0;
-    for (QuelmObject* entry = cache ? cache->pGetFirstChild() : nullptr; entry; entry = entry->pGetNextSibling()) {
-        if (QuelmObject* object = entry->pGetResponderObject()) {
-            object->CheckAnimator();
-            ++count;
-        }
-    }
-    return count;
-}
-
-// FIXME: proximity checks come with navigation.
-void Quelm3DCamera::CheckProximity() {}
 
 int Quelm3DCamera::SetStereo(int stereo) { return m_nStereo = stereo; }
 int Quelm3DCamera::GetStereo() { return m_nStereo; }

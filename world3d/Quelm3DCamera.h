@@ -8,15 +8,61 @@
 
 struct IUnknown;
 
+// Motion flags (the object's animation mode word) and ramp flags (its acceleration mode word).
+constexpr int QUELM3D_MOTION_TRANSLATE = 0x1;
+constexpr int QUELM3D_MOTION_YAW = 0x2;
+constexpr int QUELM3D_MOTION_PITCH = 0x4;
+constexpr int QUELM3D_MOTION_ROLL = 0x8;
+constexpr int QUELM3D_MOTION_ORBIT = 0x10;
+constexpr int QUELM3D_MOTION_LOOK = 0x20;
+constexpr int QUELM3D_MOTION_AIM = 0x40;
+constexpr int QUELM3D_MOTION_FALLING = 0x800;
+
+// The command IDs of the camera reports and the tag that ends a report.
+constexpr WPARAM QUELM3D_CMD_CAMERA_MOVED = 62002;
+constexpr WPARAM QUELM3D_CMD_CAMERA_RESET = 62003;
+constexpr int32_t QUELM3D_CAMERA_REPORT_TAG = 11025;
+
+// What the frame container is told after the camera moved: the camera matrix and the tag.
+struct Quelm3DCameraReport {
+    float matrix[16];
+    int32_t tag;
+};
+
+// One axis of a translation: right (x), up (y) or forward (z).
+struct Quelm3DAxisMotion {
+    float destination = 0;
+    float start = 0;
+    float step = 0;
+    float speed = 0;
+    float targetSpeed = 0;
+    float rampStart = 0;
+};
+
 // What moves the camera a little on every tick; the accumulated angles outlive a reset.
 struct Quelm3DMotionRecord {
-    float velocity[3] = {};
-    float angularVelocity[3] = {};
-    float target[9] = {};  // position, look-at and up of an animated move
-    int32_t steps = 0;
-    float yaw = 0;
-    float roll = 0;
-    float pitch = 0;
+    Quelm3DAxisMotion x, y, z;
+    float yaw = 0;  // accumulated, degrees
+    float yawStep = 0;
+    float roll = 0;  // accumulated
+    float rollDestination = 0;
+    float rollStep = 0;
+    float rollStepCount = 0;
+    float pitch = 0;  // accumulated
+    float pitchStep = 0;
+    float pitchSpeed = 0;
+    float pitchTargetSpeed = 0;
+    float pitchRampStart = 0;
+    float orbitPanStep = 0;
+    float orbitTiltStep = 0;
+    float fallStep = 0;
+    float firstFallStep = 0;
+    float lookAtDestination[3] = {};
+    float lookAtStart[3] = {};
+    float lookAtStep[3] = {};
+    float upDestination[3] = {};
+    float upStart[3] = {};
+    float upStep[3] = {};
 };
 
 class QK_EXPORT Quelm3DCamera : public Quelm3DObject {
@@ -84,9 +130,15 @@ public:
     float fSetDistanceAhead(float distance) { return m_fDistanceAhead = distance; }
     float fGetViewAngle() const { return m_fViewAngle; }
     Quelm3DMotionRecord& Motion() { return m_motion; }
+    // The motion flags and the ramp flags.
+    int nGetMotionFlags() const { return nGetAnimationMode(); }
+    int nGetRampFlags() const { return nGetAccelerationMode(); }
     IUnknown* pGetListener() const { return m_pListener; }
 
 private:
+    // Sends the camera report with that command to the frame container.
+    void Report(WPARAM command);
+
     Quelm3dHandle m_hCamera = 0;
     Quelm3DContainer* m_pRenderContainer = nullptr;
     int32_t m_nStereo = 0;

@@ -388,6 +388,9 @@ LRESULT Quelm3DContainer::MessageProc(HWND window, UINT message, WPARAM wParam, 
     }
     if (message == WM_PAINT)
         PaintView(window);
+    // FIXME: of the rest of the viewer's messages, the navigation input is handled here so far.
+    if (LRESULT handled = NavigationInput(window, message, wParam, lParam); handled != kPassOn)
+        return handled;
     return QuelmContainer::MessageProc(window, message, wParam, lParam);
 }
 
@@ -610,24 +613,12 @@ QuelmObject* Quelm3DContainer::InstantiateObjectEx(int kind, QuelmObject* after,
     return InstantiateObject(kind, after, title, file);
 }
 
-// FIXME: input, collision, proximity, viewpoints, inlines and VUE files come
-// with the other parts of the viewer; until then each answers with the least it needs:
-// input is passed on, nothing collides and nothing is queued.
-
-int Quelm3DContainer::HandleTimer(HWND, USHORT, TIMERPROC) { return 1; }
-int Quelm3DContainer::HandleLButtonDown(HWND, LONG, LONG, USHORT) { return 1; }
-int Quelm3DContainer::HandleRButtonDown(HWND, LONG, LONG, USHORT) { return 1; }
-int Quelm3DContainer::HandleLButtonUp(HWND, LONG, LONG, USHORT) { return 1; }
-int Quelm3DContainer::HandleRButtonUp(HWND, LONG, LONG, USHORT) { return 1; }
-int Quelm3DContainer::HandleMouseMove(HWND, LONG, LONG, USHORT) { return 1; }
-int Quelm3DContainer::HandleKeyDown(HWND, USHORT, LONG) { return 1; }
-int Quelm3DContainer::HandleKeyUp(HWND, USHORT, LONG) { return 1; }
-int Quelm3DContainer::HandleChar(HWND, USHORT, LONG) { return 1; }
+// FIXME: proximity, viewpoints, inlines and VUE files come with the other parts of the
+// viewer; until then each answers with the least it needs.
 
 Quelm3DContainer* Quelm3DContainer::pGetRenderContainer() { return this; }
 
 void Quelm3DContainer::LogonToServer() {}
-Quelm3DObject* Quelm3DContainer::CheckCollision(_Quelm3dPoint*, int) { return nullptr; }
 
 int Quelm3DContainer::Position3D(float x, float y, float z)
 {

@@ -122,6 +122,8 @@ public:
     virtual int HandleKeyDown(HWND window, USHORT key, LONG data);
     virtual int HandleKeyUp(HWND window, USHORT key, LONG data);
     virtual int HandleChar(HWND window, USHORT key, LONG data);
+    // The window lost the focus: the held keys are let go and their motions stop.
+    int HandleKillFocus(HWND window);
 
     // Rendering.
     virtual int RenderScene(Quelm3DScene* scene);
@@ -298,6 +300,11 @@ public:
     HMENU hGetViewPointMenu() const { return m_hViewPointMenu; }
 
 private:
+    // Hands keys, mouse and timer messages to the input handlers; kPassOn for the rest and
+    // for what they pass on.
+    static constexpr LRESULT kPassOn = -1;
+    LRESULT NavigationInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
     static bool ValidGauge(int index) { return index >= 0 && index < QUELM3D_GAUGE_COUNT; }
     // WM_PAINT: the black frame around a fixed viewport, then Render.
     void PaintView(HWND window);

@@ -101,7 +101,7 @@ TEST_F(CamerasAndLights, ACameraCloneTakesTheAnglesButNoHandle)
     camera->SetProjection(2, 0.6f);
     camera->fSetDistanceAhead(7);
     camera->Motion().yaw = 12;
-    camera->Motion().velocity[0] = 3;
+    camera->Motion().x.speed = 3;
     auto* clone = dynamic_cast<Quelm3DCamera*>(camera->Clone(view->pGetCamerasList(), camera));
     ASSERT_NE(clone, nullptr);
     EXPECT_EQ(clone->GetCameraHandle(), 0u);
@@ -109,11 +109,11 @@ TEST_F(CamerasAndLights, ACameraCloneTakesTheAnglesButNoHandle)
     EXPECT_FLOAT_EQ(clone->fGetViewAngle(), 0.6f);
     EXPECT_FLOAT_EQ(clone->fGetDistanceAhead(), 7);
     EXPECT_FLOAT_EQ(clone->Motion().yaw, 12);
-    EXPECT_FLOAT_EQ(clone->Motion().velocity[0], 0);
+    EXPECT_FLOAT_EQ(clone->Motion().x.speed, 0);
     // A reset keeps the turned angles.
     camera->ResetMotion();
     EXPECT_FLOAT_EQ(camera->Motion().yaw, 12);
-    EXPECT_FLOAT_EQ(camera->Motion().velocity[0], 0);
+    EXPECT_FLOAT_EQ(camera->Motion().x.speed, 0);
 }
 
 TEST_F(CamerasAndLights, TheListenerIsMadeOnceAndFollowsTheCamera)
