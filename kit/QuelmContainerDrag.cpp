@@ -324,14 +324,28 @@ LONG QuelmContainer::Drop(QuelmObject*, ULONG, POINT* point, ULONG*)
     MarkDraggedObjects(1);
     if (sourceParent && (sourceParent == drags->pGetDropContainer() || sourceParent == drags->pGetClipboardContainer())) {
         // Files from another program and pasted objects sit in the manager's own
-        // containers, which copy nothing: the target makes its copies of them.
+        // containers, which copy nothing: the target makes its copies of them. The
+        // objects made for dropped files are taken over whole, as the drop container
+        // goes afterwards; the clipboard keeps its objects for the next paste.
+        const bool takeOver = sourceParent == drags->pGetDropContainer();
         QuelmObject* anchor = after;
-        for (QuelmObject* child = sourceParent->pGetFirstChild(); child; child = child->pGetNextSibling()) {
-            if (!(child->nGetState() & QUELM_STATE_DRAGGED))
-                continue;
-            child->SetStateFlagOff(QUELM_STATE_DRAGGED);
-            if (QuelmObject* copy = child->Clone(this, anchor))
-                anchor = copy;
+        QuelmObject* child = sourceParent->pGetFirstChild();
+        while (child) {
+            QuelmObject* next = child->pGetNextSibling();
+            if (child->nGetState() & QUELM_STATE_DRAGGED) {
+                child->SetStateFlagOff(QUELM_STATE_DRAGGED);
+                if (takeOver) {
+                    child->RemoveFromLinkedList();
+                    child->pSetParentContainer(this);
+                    child->pSetPreviousSibling(anchor);
+                    child->pSetNextSibling(nullptr);
+                    child->AddToLinkedList(0);
+                    anchor = child;
+                } else if (QuelmObject* copy = child->Clone(this, anchor)) {
+                    anchor = copy;
+                }
+            }
+            child = next;
         }
         InvalidateObjectWindow(nullptr, 1);
         return 0;
