@@ -542,6 +542,43 @@ TEST_F(DragDrop, ADropOnAnObjectIsOfferedToItWhetherItAcceptsOrNot)
     EXPECT_EQ(std::count(g_log.begin(), g_log.end(), "drop c"), 1);
 }
 
+TEST_F(DragDrop, InListViewsAPointerBelowAnImageInsertsAfterThatObject)
+{
+    right->nSetViewType(3);
+    struct Case {
+        UINT restricted;
+        int showIcons;
+        RECT mark;
+        bool dropped;
+    } cases[] = {{0, 2, RECT{10, 97, 62, 107}, true},
+                 {0, 1, RECT{10, 102, 62, 102}, true},
+                 {0x4000, 2, RECT{0, 0, 0, 0}, false}};
+    for (const Case& k : cases) {
+        right->nSetRestrictedOp(k.restricted);
+        right->nSetShowIcons(k.showIcons);
+        left->copyTarget = nullptr;
+        left->copyAfter = nullptr;
+        StartDrag(a);
+        POINT onTitle{30, 110};
+        ClientToScreen(right->hwndGetObject(), &onTitle);
+        Move(onTitle);
+        EXPECT_EQ(drags->pGetTargetObject(), d);
+        EXPECT_EQ(drags->nGetDropPositionKind(), QUELM_DROP_INSERT);
+        const RECT mark = *drags->rcGetDropMark();
+        EXPECT_TRUE(EqualRect(&mark, &k.mark)) << mark.left << "," << mark.top << "," << mark.right << ","
+                                               << mark.bottom;
+        if (k.dropped) {
+            POINT line{50, mark.bottom};  // beside the drag icon
+            ClientToScreen(right->hwndGetObject(), &line);
+            EXPECT_EQ(Win32TestGetScreenPixel(line.x, line.y), RGB(0, 0, 0));
+        }
+        Release(onTitle);
+        EXPECT_EQ(left->copyTarget, k.dropped ? right : nullptr);
+        EXPECT_EQ(left->copyAfter, k.dropped ? d : nullptr);
+        EXPECT_TRUE(IsRectEmpty(drags->rcGetDropMark()));
+    }
+}
+
 TEST_F(DragDrop, QueryContinueDragCodes)
 {
     struct Case {
