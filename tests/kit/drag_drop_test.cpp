@@ -579,6 +579,104 @@ TEST_F(DragDrop, InListViewsAPointerBelowAnImageInsertsAfterThatObject)
     }
 }
 
+TEST_F(DragDrop, TheDragIconAndHotSpotFollowTheSourceAndItsView)
+{
+    HICON own = static_cast<HICON>(a->hGetImage());
+    enum Source { PLAIN, BOTH_SELECTED, FOLDER_TEMPLATE, DATA, NO_IMAGE };
+    struct Case {
+        Source source;
+        int showIcons;
+        HICON icon;
+        int mode, hotSpot;
+    } cases[] = {
+        {PLAIN, 2, own, 1, 23},
+        {PLAIN, 1, own, 1, 10},
+        {BOTH_SELECTED, 2, resources->hGetIcon(QK_ICON_MULTDRAG), 1, 23},
+        {BOTH_SELECTED, 1, resources->hGetIcon(QK_ICON_MMULTDRAG), 1, 10},
+        {FOLDER_TEMPLATE, 3, resources->hGetIcon(QK_ICON_FOLDER), 1, 23},
+        {DATA, 2, resources->hGetIcon(QK_ICON_DATA), 1, 23},
+        {NO_IMAGE, 2, nullptr, 2, 23},
+    };
+    for (const Case& k : cases) {
+        QuelmObject* source = a;
+        a->SetStateFlagOn(QUELM_STATE_SELECTED);
+        b->SetStateFlagOff(QUELM_STATE_SELECTED);
+        if (k.source == BOTH_SELECTED)
+            b->SetStateFlagOn(QUELM_STATE_SELECTED);
+        if (k.source == FOLDER_TEMPLATE) {
+            source = new QuelmObject(261, left, nullptr, manager);
+            source->SetStyleFlagOn(QUELM_STYLE_TEMPLATE);
+        } else if (k.source == DATA) {
+            source = new QuelmObject(1024, left, nullptr, manager);
+            source->nSetResponderMessage(0x468);
+        } else if (k.source == NO_IMAGE) {
+            source = new QuelmObject(267, left, nullptr, manager);
+        }
+        left->nSetShowIcons(k.showIcons);
+        POINT pointer{100, 100};
+        EXPECT_EQ(source->PrepDrag(nullptr, 0, &pointer), 0);
+        EXPECT_EQ(drags->nGetDragState(), 1);
+        EXPECT_EQ(drags->nGetDragMode(), k.mode) << k.source;
+        if (k.mode == 1) {
+            EXPECT_EQ(drags->hGetDragIcon(), k.icon) << k.source;
+        }
+        EXPECT_EQ(drags->nGetHotSpotX(), k.hotSpot);
+        EXPECT_EQ(drags->nGetHotSpotY(), k.hotSpot);
+        EXPECT_EQ(drags->ptGetCurrentPosition()->x, 100 - k.hotSpot);
+        drags->DragEnd();
+        if (source != a)
+            delete source;
+    }
+    // Refusals leave the manager alone.
+    a->SetRestrictedOpFlagOn(0x40);
+    POINT pointer{100, 100};
+    EXPECT_EQ(a->PrepDrag(nullptr, 0, &pointer), -1);
+    EXPECT_EQ(left->PrepDrag(nullptr, 0, &pointer), -1);  // no parent container
+    Pane* inner = new Pane(left, manager, "inner");
+    inner->SetRestrictedOpFlagOn(0x40);
+    EXPECT_EQ(inner->PrepDrag(nullptr, 0, &pointer), -1);
+    EXPECT_EQ(drags->nGetDragState(), 0);
+    inner->SetRestrictedOpFlagOff(0x40);
+    // Docked and placed containers take the pointer in their window plus 7; others (100, 50).
+    struct Hot {
+        int method, x, y;
+    } hots[] = {{2, 107, 107}, {1, 107, 107}, {3, 107, 107}, {5, 100, 50}, {12, 100, 50}};
+    for (const Hot& h : hots) {
+        inner->nSetPositionMethod(h.method);
+        EXPECT_EQ(inner->PrepDrag(nullptr, 0, &pointer), 0);
+        EXPECT_EQ(drags->nGetDragMode(), QUELM_DRAGMODE_OUTLINE);
+        EXPECT_EQ(drags->nGetHotSpotX(), h.x) << h.method;
+        EXPECT_EQ(drags->nGetHotSpotY(), h.y) << h.method;
+        drags->DragEnd();
+    }
+    delete inner;
+}
+
+TEST_F(DragDrop, AContainerOfAnotherSessionIsNoTarget)
+{
+    QuelmSessionMgr other;
+    auto* foreign = new QuelmContainer(32, nullptr, nullptr, &other);
+    foreign->nSetWindowType(5);
+    RECT area{0, 300, 200, 500};
+    foreign->rcSetImageArea(&area);
+    foreign->CreateObjectWindow(nullptr, WS_OVERLAPPEDWINDOW | WS_VISIBLE, nullptr);
+    HWND window = foreign->hwndGetObject();
+    ASSERT_NE(window, nullptr);
+    StartDrag(a);
+    POINT over{100, 100};
+    ClientToScreen(window, &over);
+    Move(over);
+    EXPECT_EQ(WindowFromPoint(over), window);
+    EXPECT_EQ(drags->pGetTargetContainer(), nullptr);
+    EXPECT_EQ(drags->pGetTargetObject(), nullptr);
+    Win32TestKeyPress(VK_ESCAPE);
+    Win32TestPump(1000);
+    foreign->hwndSetObject(nullptr);
+    SetWindowLongPtrA(window, 0, 0);
+    DestroyWindow(window);
+    delete foreign;
+}
+
 TEST_F(DragDrop, QueryContinueDragCodes)
 {
     struct Case {
