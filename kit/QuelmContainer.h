@@ -372,6 +372,23 @@ public:
     int nGetSavedBackgroundColor() const { return m_savedBackgroundColour; }
     int nSetSavedBackgroundColor(int colour) { return m_savedBackgroundColour = colour; }
 
+    // Drag and drop: the container dragged as an outline of its window, floated or docked
+    // where it is dropped, and as a target that copies, moves or places what is dropped.
+    int DropThisObject(HWND window, USHORT keys, POINT* point) override;
+    int PrepDrag(HWND window, USHORT keys, POINT* point) override;
+    int WillIAcceptTheDraggedObjects() override;
+    LONG QueryContinueDrag(int escape, ULONG keyState) override;
+    LONG GiveFeedback(ULONG effect, HDC dc, int x, int y) override;
+    LONG Drop(QuelmObject* dataObject, ULONG keys, POINT* point, ULONG* effect) override;
+    int AmIDeleteable() override;
+    int AmIOperable(int operations) override;
+    // The base container neither copies, moves nor places children; derived ones do.
+    virtual int CopyMoveMarkedChildren(QuelmContainer* target, QuelmContainer* unused, int operation, int x, int y,
+                                       int flags, QuelmObject* after);
+    virtual void PositionMarkedChildren(int x, int y);
+    // Marks (on 1) or unmarks the selected children of the drag's source parent.
+    void MarkDraggedObjects(int on);
+
     // The children opened together with the container.
     void OpenAutoOpenChildren();
     void CloseAutoOpenChildren();

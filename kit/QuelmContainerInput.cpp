@@ -1,11 +1,16 @@
 // The keyboard, the mouse and the commands of a container window.
 #include "kit/QuelmContainer.h"
 
+#include <cstdlib>
+
 #include "kit/QuelmContainerMgr.h"
+#include "kit/QuelmDragDropMgr.h"
 #include "kit/QuelmResourceMgr.h"
 #include "kit/QuelmWindowProc.h"
 
 namespace {
+
+constexpr int kDragThreshold = 5;
 
 LRESULT Default(QuelmContainer* container, HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -27,19 +32,54 @@ LRESULT QuelmContainer::KeyboardProc(HWND window, UINT message, WPARAM wParam, L
     return Default(this, window, message, wParam, lParam);
 }
 
-// FIXME: range selection, drag rectangles, auto-scrolling and drags come with the mouse
-// handling; a click selects the child under the pointer and the child gets the message.
+// FIXME: range selection, drag rectangles and auto-scrolling come with the mouse handling;
+// a click selects the child under the pointer and the child gets the message, and a move
+// of more than 5 pixels with the button down starts a drag of the pressed child.
 LRESULT QuelmContainer::MouseProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     POINT at{static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam))};
     OBJECTFROMPOINTSTRUCT found{};
     ChildObjectFromPoint(&at, &found, 0, 0);
     QuelmObject* child = found.object != this ? found.object : nullptr;
+    QuelmDragDropMgr* drags = pGetSessionMgr() ? pGetQuelmDragDropMgr() : nullptr;
     switch (message) {
     case WM_LBUTTONDOWN:
+        if (child)
+            SelectSingleObject(child, 0, 0);
+        // A press that may become a drag: the object and the press point are kept.
+        if (drags) {
+            drags->pSetDragCandidate(child);
+            POINT screen = at;
+            ClientToScreen(window, &screen);
+            drags->ptSetCurrentPosition(&screen);
+            if (child)
+                SetCapture(window);
+        }
+        break;
     case WM_RBUTTONDOWN:
         if (child)
             SelectSingleObject(child, 0, 0);
+        break;
+    case WM_MOUSEMOVE:
+        if (drags && drags->nGetDragState() == 0 && (wParam & MK_LBUTTON)) {
+            if (QuelmObject* candidate = drags->pGetDragCandidate()) {
+                POINT screen = at;
+                ClientToScreen(window, &screen);
+                const POINT press = *drags->ptGetCurrentPosition();
+                if (std::abs(screen.x - press.x) > kDragThreshold || std::abs(screen.y - press.y) > kDragThreshold) {
+                    drags->pSetDragCandidate(nullptr);
+                    if (candidate->PrepDrag(window, static_cast<USHORT>(wParam), &screen) != 0)
+                        ReleaseCapture();
+                    return 0;
+                }
+            }
+        }
+        break;
+    case WM_LBUTTONUP:
+        if (drags && drags->pGetDragCandidate()) {
+            drags->pSetDragCandidate(nullptr);
+            ReleaseCapture();
+        }
         break;
     case WM_RBUTTONUP:
         if (child) {

@@ -130,10 +130,8 @@ QuelmObject::~QuelmObject()
         if (containers->GetCapture() == this)
             containers->ReleaseCapture();
     }
-    if (QuelmDragDropMgr* drags = pGetSessionMgr() ? pGetQuelmDragDropMgr() : nullptr) {
-        if (drags->pGetDragCandidate() == this)
-            drags->pSetDragCandidate(nullptr);
-    }
+    if (QuelmDragDropMgr* drags = pGetSessionMgr() ? pGetQuelmDragDropMgr() : nullptr)
+        drags->ForgetObject(this);
     QkForgetObjectWindows(this);
 
     if (parent) {

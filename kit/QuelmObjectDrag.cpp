@@ -1,34 +1,226 @@
-// Drag and drop of a desktop object: the plain object's answers, which containers and
-// file objects override.
-#include "kit/QuelmObject.h"
+// Drag and drop of a desktop object: the plain object as a drag source (its icon, or an
+// outline where it stands) and as a drop target (the drop mark, and the few drops it
+// takes), which containers and file objects override.
+#include "kit/QuelmContainer.h"
+#include "kit/QuelmDragDropMgr.h"
+#include "kit/QuelmDragSelection.h"
+#include "kit/QuelmResourceMgr.h"
+
+using namespace quelm_drag;
 
 namespace {
 
-// Drag codes.
-constexpr LONG kDragContinue = 200;
-constexpr LONG kDragDrop = 201;
-constexpr LONG kDragUseDefaultCursors = 202;
-constexpr LONG kDragCancel = 203;
+constexpr unsigned int kContainerBit = 0x20;
+constexpr unsigned int kClassControlPoint = 8198;
+constexpr unsigned int kClassManipulator = 36;
+constexpr unsigned int kClassFileContainer = 261;
+constexpr UINT kRestrictDrop = 0x20;
+constexpr UINT kRestrictDrag = 0x40;
+constexpr UINT kRestrictInsert = 0x4000;
+constexpr int kSearchSpecAll = 7;
+constexpr int kInsertBand = 5;
+
+QuelmDragDropMgr* DragsOf(QuelmObject* object)
+{
+    return object->pGetSessionMgr() ? object->pGetQuelmDragDropMgr() : nullptr;
+}
+
+HICON KitIcon(QuelmObject* object, QuelmKitIcon which)
+{
+    QuelmResourceMgr* resources = object->pGetSessionMgr() ? object->pGetQuelmResourceMgr() : nullptr;
+    return resources ? resources->hGetIcon(which) : nullptr;
+}
+
+bool IsRect(const RECT& r) { return r.left > 0 || r.top > 0 || r.right > 0 || r.bottom > 0; }
 
 }  // namespace
 
 int QuelmObject::DropThisObject(HWND, USHORT, POINT*) { return 0; }
 
-// FIXME: icon and outline drags start with the drag-and-drop manager.
-int QuelmObject::PrepDrag(HWND, USHORT, POINT*) { return (m_uRestrictedOp & 0x40) ? -1 : 0; }
+int QuelmObject::PrepDrag(HWND, USHORT, POINT* pointer)
+{
+    QuelmContainer* parent = pGetParentContainer();
+    if (!parent)
+        return 0;
+    if (AmIOperable(kRestrictDrag) == static_cast<int>(kRestrictDrag))
+        return -1;
+    QuelmDragDropMgr* drags = DragsOf(this);
+    if (!drags || !pointer)
+        return 0;
+    if (CountSelected(parent) > 1 && IsSelected(this)) {
+        drags->hSetDragIcon(KitIcon(this, parent->nGetShowIcons() == 1 ? QK_ICON_MMULTDRAG : QK_ICON_MULTDRAG));
+    } else if ((nGetStyle() & QUELM_STYLE_TEMPLATE) && nGetClassID() == kClassFileContainer) {
+        drags->hSetDragIcon(KitIcon(this, QK_ICON_FOLDER));
+    } else if (nGetClassID() == kClassAttribute && nGetResponderMessage() == kDataMessage) {
+        drags->hSetDragIcon(KitIcon(this, QK_ICON_DATA));
+    } else if (!hGetImage()) {
+        drags->DoDragDrop(this, pointer, QUELM_DRAGMODE_OUTLINE, nullptr);
+        return 0;
+    } else {
+        drags->hSetDragIcon(static_cast<HICON>(hGetImage()));
+    }
+    drags->DoDragDrop(this, pointer, QUELM_DRAGMODE_ICON, nullptr);
+    return 0;
+}
 
-int QuelmObject::WillIAcceptTheDraggedObjects() { return 0; }
+int QuelmObject::WillIAcceptTheDraggedObjects()
+{
+    QuelmDragDropMgr* drags = DragsOf(this);
+    QuelmObject* source = drags ? drags->pGetSourceObject() : nullptr;
+    if (!source || source->nGetClassID() == kClassControlPoint)
+        return 0;
+    QuelmContainer* sourceParent = drags->pGetSourceParent();
+    if (sourceParent && CountSelected(sourceParent) > 1 && IsSelected(source)) {
+        bool refused = false;
+        bool templates = false;
+        bool others = false;
+        ForEachDraggedSelected(sourceParent, [&](QuelmObject* child) {
+            if (child == this) {
+                refused = true;
+                return false;
+            }
+            (child->nGetStyle() & QUELM_STYLE_TEMPLATE) ? templates = true : others = true;
+            return true;
+        });
+        if (refused || (templates && others))
+            return 0;
+    } else if (source == this) {
+        return 0;
+    }
+    if (AmIOperable(kRestrictDrop) == static_cast<int>(kRestrictDrop))
+        return 0;
+    if (drags->nGetDropPositionKind() == QUELM_DROP_INSERT &&
+        AmIOperable(kRestrictInsert) == static_cast<int>(kRestrictInsert))
+        return 0;
+    return 1;
+}
 
 LONG QuelmObject::QueryContinueDrag(int escape, ULONG keyState)
 {
     if (escape)
-        return kDragCancel;
-    return (keyState & (MK_LBUTTON | MK_RBUTTON)) ? kDragContinue : kDragDrop;
+        return QUELM_DRAG_CANCEL;
+    return (keyState & MK_LBUTTON) ? QUELM_DRAG_CONTINUE : QUELM_DRAG_DROP;
 }
 
-LONG QuelmObject::GiveFeedback(ULONG, HDC, int, int) { return kDragUseDefaultCursors; }
-LONG QuelmObject::DragEnter(QuelmObject*, ULONG, POINT*, ULONG*) { return 0; }
+LONG QuelmObject::GiveFeedback(ULONG, HDC dc, int x, int y)
+{
+    QuelmDragDropMgr* drags = DragsOf(this);
+    if (!drags)
+        return QUELM_DRAG_FEEDBACK;
+    if (drags->nGetDragMode() == QUELM_DRAGMODE_ICON) {
+        if (dc && drags->hGetDragIcon())
+            DrawIcon(dc, x, y, drags->hGetDragIcon());
+    } else if (drags->nGetDragMode() == QUELM_DRAGMODE_OUTLINE) {
+        RECT outline = *rcGetImageArea();
+        if (HWND paint = hwndGetPaintWindow())
+            MapWindowPoints(paint, nullptr, reinterpret_cast<POINT*>(&outline), 2);
+        drags->ShowDragOutline(&outline);
+    }
+    return QUELM_DRAG_FEEDBACK;
+}
+
+LONG QuelmObject::DragEnter(QuelmObject*, ULONG, POINT*, ULONG*)
+{
+    QuelmDragDropMgr* drags = DragsOf(this);
+    QuelmContainer* parent = pGetParentContainer();
+    if (!drags || !WillIAcceptTheDraggedObjects() || !parent)
+        return 0;
+    drags->nSetOperation(drags->GetDragDropOperation());
+    HWND paint = hwndGetPaintWindow();
+    const int h = parent->nGetHscrollPos();
+    const int v = parent->nGetVscrollPos();
+    POINT p = *drags->ptGetCurrentPosition();
+    if (paint)
+        ScreenToClient(paint, &p);
+    p.x += h + drags->nGetHotSpotX();
+    p.y += v + drags->nGetHotSpotY();
+
+    QuelmObject* source = drags->pGetSourceObject();
+    const unsigned int sourceClass = source ? source->nGetClassID() : 0;
+    if (sourceClass == kClassControlPoint || sourceClass == kClassManipulator || (sourceClass & kContainerBit))
+        return 0;
+    const int view = parent->nGetViewType();
+    if (view == 11 || view == 12 || (nGetClassID() & kContainerBit) || parent->GetSearchSpec(0, nullptr) == kSearchSpecAll ||
+        nGetClassID() == kClassAttribute) {
+        drags->nSetDropPositionKind(QUELM_DROP_ON_OBJECT);
+        return 0;
+    }
+    const RECT image = *rcGetImageArea();
+    const RECT title = *rcGetTitleArea();
+    RECT mark{};
+    const bool listView = view == 3 || view == 4 || view == 9 || view == 14;
+    if (listView && (p.y < image.top || p.y > image.bottom)) {
+        const int edge = p.y < image.top ? image.top : image.bottom;
+        mark.top = edge - v - kInsertBand;
+        mark.bottom = edge - v + kInsertBand;
+        if (parent->nGetShowIcons() != 2)
+            mark.top = mark.bottom = edge - v;
+        mark.right = (view == 16 ? image.right : title.right) - h;
+        drags->nSetDropPositionKind(QUELM_DROP_INSERT);
+    } else {
+        mark.top = image.top - v;
+        mark.bottom = image.bottom - v;
+        mark.right = (parent->nGetShowIcons() == 2 ? image.right : title.right) - h;
+        drags->nSetDropPositionKind(QUELM_DROP_ON_OBJECT);
+    }
+    mark.left = ((title.left > 0 && title.left <= image.left) ? title.left : image.left) - h;
+
+    QuelmContainer* targetContainer = drags->pGetTargetContainer();
+    if (drags->nGetDropPositionKind() == QUELM_DROP_INSERT && targetContainer &&
+        (targetContainer->nGetRestrictedOp() & kRestrictInsert)) {
+        drags->rcSetDropMark(nullptr);
+        return 0;
+    }
+    if (HDC dc = paint ? GetDC(paint) : nullptr) {
+        QuelmResourceMgr* resources = pGetSessionMgr() ? pGetQuelmResourceMgr() : nullptr;
+        HGDIOBJ oldPen = resources && resources->hGetPen(3) ? SelectObject(dc, resources->hGetPen(3)) : nullptr;
+        MoveToEx(dc, mark.left, mark.top, nullptr);
+        LineTo(dc, mark.right, mark.top);
+        LineTo(dc, mark.right, mark.bottom);
+        LineTo(dc, mark.left, mark.bottom);
+        LineTo(dc, mark.left, mark.top);
+        if (oldPen)
+            SelectObject(dc, oldPen);
+        ReleaseDC(paint, dc);
+    }
+    drags->rcSetDropMark(&mark);
+    return 0;
+}
+
 LONG QuelmObject::DragOver(ULONG, POINT*, ULONG*) { return 0; }
-LONG QuelmObject::DragLeave() { return 0; }
-LONG QuelmObject::Drop(QuelmObject*, ULONG, POINT*, ULONG*) { return 0; }
-int QuelmObject::AmIAValidTarget(QuelmContainer*, int) { return 0; }
+
+LONG QuelmObject::DragLeave()
+{
+    QuelmDragDropMgr* drags = DragsOf(this);
+    if (!drags)
+        return 0;
+    const RECT m = *drags->rcGetDropMark();
+    if (IsRect(m)) {
+        if (HWND paint = hwndGetPaintWindow()) {
+            RECT top{m.left - 1, m.top - 1, m.right + 1, m.top + 1};
+            InvalidateRect(paint, &top, TRUE);
+            RECT left{m.left - 2, m.top - 1, m.left + 1, m.bottom + 1};
+            InvalidateRect(paint, &left, FALSE);
+            RECT bottom{m.left - 1, m.bottom - 1, m.right + 1, m.bottom + 2};
+            InvalidateRect(paint, &bottom, FALSE);
+            RECT right{m.right - 1, m.top - 1, m.right + 1, m.bottom + 1};
+            InvalidateRect(paint, &right, FALSE);
+        }
+    }
+    UpdateObjectWindow();
+    drags->rcSetDropMark(nullptr);
+    return 0;
+}
+
+LONG QuelmObject::Drop(QuelmObject*, ULONG, POINT*, ULONG*)
+{
+    QuelmDragDropMgr* drags = DragsOf(this);
+    QuelmObject* source = drags ? drags->pGetSourceObject() : nullptr;
+    if (!source || !WillIAcceptTheDraggedObjects())
+        return 0;
+    if (IsDataDrop(source))
+        SendDroppedData(hwndGetParent(), source);
+    return 0;
+}
+
+int QuelmObject::AmIAValidTarget(QuelmContainer*, int) { return 1; }
