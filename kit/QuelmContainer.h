@@ -242,11 +242,13 @@ public:
     virtual void AlignChildContainers();
     // Equal columns (view type 25) or the columns of a header bar (view type 19).
     virtual void AlignChildren();
-    virtual int CopyMoveMarkedChildren(QuelmContainer* from, QuelmContainer* to, int p3, int p4, int p5, int p6,
-                                       QuelmObject* after);
+    // The base container neither copies, moves, erases, renames nor places marked
+    // children; derived ones do.
+    virtual int CopyMoveMarkedChildren(QuelmContainer* target, QuelmContainer* unused, int operation, int x, int y,
+                                       int flags, QuelmObject* after);
     virtual int EraseMarkedChildren(QuelmContainer* container, int p2);
     virtual int RenameSelectedChildren(char* text);
-    virtual void PositionMarkedChildren(int p1, int p2);
+    virtual void PositionMarkedChildren(int x, int y);
 
     // Painting: the background and the windowless children.
     void Paint(int mode, HDC dc, RECT* rect) override;
@@ -382,10 +384,6 @@ public:
     LONG Drop(QuelmObject* dataObject, ULONG keys, POINT* point, ULONG* effect) override;
     int AmIDeleteable() override;
     int AmIOperable(int operations) override;
-    // The base container neither copies, moves nor places children; derived ones do.
-    virtual int CopyMoveMarkedChildren(QuelmContainer* target, QuelmContainer* unused, int operation, int x, int y,
-                                       int flags, QuelmObject* after);
-    virtual void PositionMarkedChildren(int x, int y);
     // Marks (on 1) or unmarks the selected children of the drag's source parent.
     void MarkDraggedObjects(int on);
 

@@ -255,10 +255,6 @@ void QuelmContainer::MarkDraggedObjects(int on)
     }
 }
 
-int QuelmContainer::CopyMoveMarkedChildren(QuelmContainer*, QuelmContainer*, int, int, int, int, QuelmObject*) { return 0; }
-
-void QuelmContainer::PositionMarkedChildren(int, int) {}
-
 LONG QuelmContainer::Drop(QuelmObject*, ULONG, POINT* point, ULONG*)
 {
     QuelmDragDropMgr* drags = DragsOf(this);

@@ -238,11 +238,16 @@ TEST_F(ButtonCommands, ADropPostsTheDropCommandWithTheSourceContainer)
         EXPECT_EQ(commands[0].first, c.posted) << c.id;
         EXPECT_EQ(commands[0].second, reinterpret_cast<LPARAM>(source)) << c.id;
     }
-    // A plain button follows the framework's answer, and a disabled one refuses.
+    // A plain button follows the framework's answer, which takes the dragged object, and a
+    // disabled one refuses.
     button->nSetControlID(5);
     EXPECT_EQ(button->Drop(nullptr, 0, &point, &effect), 0);
+    const auto plain = TakeCommands(window);
+    ASSERT_EQ(plain.size(), 1u);
+    EXPECT_EQ(plain[0].first, 6u);
     button->SetStateFlagOn(QUELM_STATE_GRAYED);
     EXPECT_EQ(button->WillIAcceptTheDraggedObjects(), 0);
+    EXPECT_EQ(button->Drop(nullptr, 0, &point, &effect), 0);
     EXPECT_TRUE(TakeCommands(window).empty());
     drags->pSetDraggedObject(nullptr);
 }
