@@ -278,8 +278,37 @@ public:
     // Sorts the children by the sort type; the argument has no effect.
     virtual void SortChildren(int unused);
 
-    // Loads the next slice of a container filled from a file search.
-    virtual int FillIncrementally(int kind);
+    // The nearest view container below (replace-on-opening or class flag 0x2), or null.
+    virtual QuelmContainer* pGetViewContainer();
+
+    // Loading: the header of a layout file, the child count and title of another one.
+    // 0, or -1 for a file that cannot be opened or read, a null name, or a layout that
+    // names itself or nests too deep.
+    virtual int LoadHeader(char* name);
+    virtual int ReLoadHeader(char* name);
+    // Filling: the child records, then each search spec; the last spec's result.
+    virtual int Fill(QuelmStream* stream);
+    // 0, or -1 for a stream that cannot be had or data that ends early.
+    virtual int FillWithPersistantObjects(QuelmStream* stream);
+    // By search-spec kind; -14 for an unknown kind.
+    virtual int FillWithSearchSpec(int kind, char* spec, int unused);
+    // Loads the next slice of a container filled from a file search: mode 1 as far as
+    // the view needs, else for the search's time slice.
+    virtual int FillIncrementally(int mode);
+    // Clones the children of `source` whose title (22), file (23) or any (24) holds the
+    // pattern; the children are taken before any clone is added.
+    virtual void FillIntelligently(int field, char* pattern, QuelmContainer* source);
+    virtual int ImportHTMLFile(char* file) { return 1; }
+    virtual int ImportNCSAHOTLIST(char* file) { return 1; }
+    // Deletes every child.
+    void DeleteChildren();
+    // The current entry of the file search as a new child at the tail, or null.
+    QuelmObject* AddSearchSpecObject(char* directory, int checkDuplicates);
+    // The first object, this container first, matching the criterion (1 object, 2
+    // responder, 3 title, 4 file, 5 URL, 6 class ID); empty texts match nothing.
+    QuelmObject* ChildObjectFromSearchCriteria(int criterion, void* key);
+    // This container or one below whose file is `file`, case folded; never for an empty name.
+    QuelmContainer* ContainerFromOpenedFile(char* file);
     // The selected child, or null.
     virtual QuelmObject* GetSelection();
 

@@ -362,6 +362,9 @@ public:
     // Geometry helpers defined with the object's areas.
     HWND hwndGetPaintWindow();
     HWND hwndGetParent();
+    // Moves the object into another container after `after` (at the tail for null); a
+    // null container changes nothing.
+    void Reparent(QuelmContainer* parent, QuelmObject* after);
 
 protected:
     int32_t m_nReferenceCount = 1;

@@ -34,6 +34,17 @@ struct QuelmShellServices {
     QuelmFileMgr* (*makeFileMgr)(QuelmSessionMgr* manager) = nullptr;
     void (*deleteFileMgr)(QuelmFileMgr* files) = nullptr;
     void (*deleteFind)(QuelmFind* find) = nullptr;
+    // The file search of a container's fill: made with its owner (or null), 0, the
+    // item limit and the time slice; FindFirst and FindNext answer 0 while there is an
+    // entry; the entry's name (up to 259 characters), attributes, date, time and size.
+    QuelmFind* (*makeFind)(QuelmContainer* owner, int unused, int itemLimit, int timeSlice,
+                           QuelmSessionMgr* manager) = nullptr;
+    int (*findFirst)(QuelmFind* find, char* pattern, int attributes) = nullptr;
+    int (*findNext)(QuelmFind* find) = nullptr;
+    void (*findEntry)(QuelmFind* find, char* name, DWORD* attributes, UINT* date, UINT* time, DWORD* size) = nullptr;
+    int (*findTimeSlice)(QuelmFind* find) = nullptr;
+    // The platform's type of drive number `drive` (0 for A), 0 when unknown.
+    UINT (*driveType)(QuelmFileMgr* files, unsigned int drive) = nullptr;
 };
 
 // Pictures: the desktop bitmaps of the image cache.
@@ -43,11 +54,11 @@ struct QuelmPictureServices {
 };
 
 void QkRegisterWorldServices(const QuelmWorldServices& services);
-void QkRegisterShellServices(const QuelmShellServices& services);
+QK_EXPORT void QkRegisterShellServices(const QuelmShellServices& services);
 void QkRegisterPictureServices(const QuelmPictureServices& services);
 
 const QuelmWorldServices& QkWorldServices();
-const QuelmShellServices& QkShellServices();
+QK_EXPORT const QuelmShellServices& QkShellServices();
 const QuelmPictureServices& QkPictureServices();
 
 // The calls the kit makes through them. Each does nothing and answers 0 for a null
@@ -56,5 +67,12 @@ void QkSetDefaultSounds(QuelmMultiMediaMgr* multimedia);
 int QkPlaySoundFile(QuelmMultiMediaMgr* multimedia, int number, unsigned int flags);
 int QkPlaySoundFile(QuelmMultiMediaMgr* multimedia, char* file, unsigned int flags);
 void QkDeleteFind(QuelmFind* find);
+QuelmFind* QkMakeFind(QuelmContainer* owner, int unused, int itemLimit, int timeSlice, QuelmSessionMgr* manager);
+int QkFindFirst(QuelmFind* find, char* pattern, int attributes);  // non-zero without a service
+int QkFindNext(QuelmFind* find);                                  // non-zero without a service
+// The entry's name (at least 260 bytes) and facts; empty and 0 without a service.
+void QkFindEntry(QuelmFind* find, char* name, DWORD* attributes, UINT* date, UINT* time, DWORD* size);
+int QkFindTimeSlice(QuelmFind* find);
+UINT QkDriveType(QuelmFileMgr* files, unsigned int drive);
 HBITMAP QkLoadDesktopBitmap(char* name, int* width, int* height, QuelmSessionMgr* manager);
 BOOL QkDestroyDesktopBitmap(HBITMAP bitmap);
