@@ -207,6 +207,32 @@ TEST_F(ContainerLoad, AChildContainerOfTheParentsClassReadsItsOwnChildrenInline)
     EXPECT_EQ(child->nGetWindowType(), 2);
 }
 
+TEST_F(ContainerLoad, LoadsACompiledLayoutWithInlineChildrenAndSearchSpecs)
+{
+    const std::filesystem::path compiled = std::filesystem::current_path() / "data" / "layouts" / "loading.flr";
+    if (!std::filesystem::exists(compiled))
+        GTEST_SKIP() << "the test layouts are compiled into " << compiled.parent_path();
+    std::string path = "C:" + compiled.string();
+    for (char& ch : path)
+        ch = ch == '/' ? '\\' : ch;
+    QuelmContainer* c = Loaded(path);
+    EXPECT_EQ(c->nGetVersion(), 5);
+    EXPECT_EQ(c->nGetControlID(), 77u);
+    EXPECT_EQ(c->Fill(nullptr), 0) << "the column headers' result";
+    // Sort type 0 keeps the file order; the headers come after the records.
+    EXPECT_EQ(Titles(c), (std::vector<std::string>{"Readme", "Inside", "None", "Title", "File name", "Date", "Size",
+                                                   "Type"}));
+    QuelmObject* readme = c->pGetFirstChild();
+    EXPECT_EQ(readme->nGetControlID(), 101u);
+    EXPECT_EQ(readme->nGetState(), 0u);
+    EXPECT_EQ(readme->nGetStyle(), 0x45u);
+    QuelmContainer* inside = QkAsContainer(readme->pGetNextSibling());
+    ASSERT_NE(inside, nullptr);
+    EXPECT_EQ(inside->nGetWindowType(), 8) << "open method 18";
+    EXPECT_EQ(Titles(inside), (std::vector<std::string>{"first", "second"}));
+    EXPECT_EQ(inside->rcGetImageArea()->left, 100);
+}
+
 TEST_F(ContainerLoad, ShortAndMissingFilesFail)
 {
     QuelmContainer* c = NewContainer(session);
