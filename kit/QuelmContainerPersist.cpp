@@ -145,11 +145,20 @@ int QuelmContainer::StreamInFile(ULONG, QuelmStream* stream)
     if (version >= 5)
         nSetControlID(controlID);
 
-    // FIXME: a header area with a bottom below 2 is to be replaced by the recommended
-    // area of a new window, cascaded by the session's child count; until containers
-    // recommend areas it is kept as stored.
     RECT area = header.imageArea;
     rcSetImageArea(&area);
+    // A header without an area of its own gets the area of a new window, moved down and
+    // right by the containers already open so that new windows cascade.
+    if (area.bottom < 2) {
+        RECT recommended = *rcGetRecommendedImageArea(-1, nullptr, -1, -1, -1);
+        QuelmContainer* session = pGetSessionMgr() ? pGetSessionContainer() : nullptr;
+        const int step = 10 * (session ? session->nGetTotalObjects() : 0);
+        recommended.left += step;
+        recommended.top += step;
+        recommended.right += step;
+        recommended.bottom += step;
+        rcSetImageArea(&recommended);
+    }
 
     SetFilter("*.*");
     char file[kTextSize] = {};

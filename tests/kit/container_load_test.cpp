@@ -257,6 +257,25 @@ TEST_F(ContainerLoad, ShortAndMissingFilesFail)
     EXPECT_EQ(c->pGetStream(), nullptr);
 }
 
+TEST_F(ContainerLoad, AHeaderWithoutAnAreaCascadesByTheSessionsChildren)
+{
+    QkLayout layout = Layout(6, "No area");
+    layout.header.record.imageArea = {0, 0, 0, 1};
+    const std::string path = Write("noarea.flr", layout);
+    QuelmContainer* first = Loaded(path);
+    const RECT before = *first->rcGetImageArea();
+    EXPECT_GT(before.bottom, 2) << "the area of a new window";
+    NewContainer(session);
+    NewContainer(session);
+    QuelmContainer* later = Loaded(path);
+    const RECT after = *later->rcGetImageArea();
+    // Three more containers under the session: 30 pixels further down and right.
+    EXPECT_EQ(after.left - before.left, 30);
+    EXPECT_EQ(after.top - before.top, 30);
+    EXPECT_EQ(after.right - before.right, 30);
+    EXPECT_EQ(after.bottom - before.bottom, 30);
+}
+
 TEST_F(ContainerLoad, ACountOfNoChildrenOpensNothing)
 {
     const std::string path = Write("empty.flr", Layout(6, "Empty"));
