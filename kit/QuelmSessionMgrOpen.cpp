@@ -270,7 +270,9 @@ QuelmContainer* QuelmSessionMgr::CreateContainer(int classID, char* className, Q
     } else {
         container->nSetWindowType(windowType);
         container->SetRestrictedOpFlagOn(kNotDraggable);
-        container->CreateObjectWindow(parentWindow, 0, nullptr);
+        // A cached container used again keeps the window it has.
+        if (!reused || !container->hwndGetObject())
+            container->CreateObjectWindow(parentWindow, 0, nullptr);
     }
 
     container->SetContainerClassFlagOn(static_cast<ULONG>(classFlags));
