@@ -75,6 +75,12 @@ void Quelm3DContainer::InitFields()
 
 Quelm3DContainer::~Quelm3DContainer()
 {
+    // The lists live under the session container, which may have deleted some of them
+    // (with their members) already when it is shut down.
+    for (QuelmContainer** list : {&m_pLights, &m_pSpare, &m_pScenes, &m_pCameras, &m_pViewPoints, &m_pAnnotations}) {
+        if (*list && !QkIsLiveObject(*list))
+            *list = nullptr;
+    }
     DestroyTimers();
     // Data still to come for this view (and the objects in it) has nowhere to go.
     QuelmForgetRequestsFor(this);
