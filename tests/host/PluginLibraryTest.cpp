@@ -92,6 +92,11 @@ TEST_F(PluginLibrary, EntriesTakeTheBrowsersRecordsAndStreams)
     QuelmContainer* content = frame->pGetViewContainer();
     ASSERT_NE(content, nullptr);
     EXPECT_EQ(content->nGetClassID(), 37u) << "the world in the frame's view";
+    // The streamed world was read from its start and built: its cube is an object of the view.
+    int objects = 0;
+    for (QuelmObject* child = content->pGetFirstChild(); child; child = child->pGetNextSibling())
+        objects += child->nGetClassID() == 1 ? 1 : 0;
+    EXPECT_EQ(objects, 1) << "one 3D object for the cube";
 
     m_module->Destroy(instance);
     EXPECT_EQ(instance.pluginData, nullptr);
