@@ -316,8 +316,9 @@ private:
     // it is entered.
     void TrackObjectUnderMouse(HWND window, WPARAM wParam, LPARAM lParam);
     LRESULT QueryNewPalette();
-    // The preference words become the session's defaults for later views.
-    void WriteBackPreferences();
+    // A preference word becomes the session's default for later views.
+    static constexpr int kPreferenceNavigation = 0, kPreferenceHUD = 1, kPreferenceClass = 2, kPreferenceOptions = 3;
+    void WriteBackPreference(int word);
     // The whole paint window again, erased.
     void RepaintView();
     void UseStereoCamera();

@@ -213,15 +213,17 @@ LRESULT Quelm3DContainer::QueryNewPalette()
     return 1;
 }
 
-void Quelm3DContainer::WriteBackPreferences()
+void Quelm3DContainer::WriteBackPreference(int word)
 {
     auto* extension = pGetSessionMgr() ? dynamic_cast<Quelm3DExtensionMgr*>(pGetQuelmExtensionMgr()) : nullptr;
     if (!extension)
         return;
-    extension->nSetNavigationMode(m_nNavigationMode);
-    extension->nSetHUDMode(m_nHUDMode);
-    extension->lSetClassFlags(m_lClassFlags);
-    extension->lSetOptions(m_lOptions);
+    switch (word) {
+    case kPreferenceNavigation: extension->nSetNavigationMode(m_nNavigationMode); break;
+    case kPreferenceHUD: extension->nSetHUDMode(m_nHUDMode); break;
+    case kPreferenceClass: extension->lSetClassFlags(m_lClassFlags); break;
+    default: extension->lSetOptions(m_lOptions); break;
+    }
 }
 
 void Quelm3DContainer::RepaintView()
@@ -239,23 +241,23 @@ LRESULT Quelm3DContainer::HandleCommand(HWND window, UINT message, WPARAM wParam
     auto render = [this] { Render(0, nullptr, nullptr); };
     auto setMode = [this](int mode) {
         m_nNavigationMode = mode;
-        WriteBackPreferences();
+        WriteBackPreference(kPreferenceNavigation);
         InitToolbar();
         if (m_nHUDMode != 0)
             RepaintView();
     };
     auto toggleHud = [this](int bit) {
         m_nHUDMode ^= bit;
-        WriteBackPreferences();
+        WriteBackPreference(kPreferenceHUD);
         RepaintView();
     };
     auto toggleOption = [this](int32_t bit) {
         m_lOptions ^= bit;
-        WriteBackPreferences();
+        WriteBackPreference(kPreferenceOptions);
     };
     auto toggleClass = [this](int32_t bit) {
         m_lClassFlags ^= bit;
-        WriteBackPreferences();
+        WriteBackPreference(kPreferenceClass);
     };
 
     if (id >= kCmdFirstViewPoint) {
@@ -327,13 +329,13 @@ LRESULT Quelm3DContainer::HandleCommand(HWND window, UINT message, WPARAM wParam
     case 61056: toggleHud(QUELM3D_HUD_CROSSHAIRS); return 0;
     case 61057:
         m_nHUDMode = QUELM3D_HUD_ALL;
-        WriteBackPreferences();
+        WriteBackPreference(kPreferenceHUD);
         RepaintView();
         return 0;
     case 61058:
         if (m_nHUDMode != 0) {
             m_nHUDMode = 0;
-            WriteBackPreferences();
+            WriteBackPreference(kPreferenceHUD);
             RepaintView();
         }
         return 0;
@@ -368,12 +370,12 @@ LRESULT Quelm3DContainer::HandleCommand(HWND window, UINT message, WPARAM wParam
     case 61083:
         m_lOptions = (m_lOptions | static_cast<int32_t>(QUELM3D_OPTION_PERFORMANCE)) &
                      ~static_cast<int32_t>(QUELM3D_OPTION_APPEARANCE);
-        WriteBackPreferences();
+        WriteBackPreference(kPreferenceOptions);
         return 0;
     case 61084:
         m_lOptions = (m_lOptions & ~static_cast<int32_t>(QUELM3D_OPTION_PERFORMANCE)) |
                      static_cast<int32_t>(QUELM3D_OPTION_APPEARANCE);
-        WriteBackPreferences();
+        WriteBackPreference(kPreferenceOptions);
         return 0;
     case 61086: toggleOption(QUELM3D_OPTION_BACKFACES); return 0;
     case QUELM3D_CMD_NAVIGATION_BAR: ToggleBar(false); return kPassOn;
@@ -481,7 +483,7 @@ void Quelm3DContainer::ToggleBar(bool chat)
         bar->Show(0, 1);
         m_lOptions &= ~bit;
     }
-    WriteBackPreferences();
+    WriteBackPreference(kPreferenceOptions);
     holder->ArrangeChildren(0, 0, 0, 0);
 }
 
