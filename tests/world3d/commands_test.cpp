@@ -2,6 +2,7 @@
 // settings and in the session's defaults, what it passes on, the HUD repaints, lights, draw
 // modes, cameras, bars, the about page, deleting the chosen object, and the menu's marks.
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <ostream>
 #include <string>
@@ -613,4 +614,41 @@ TEST_F(Commands, TheMenuResourcesHoldTheirCommands)
             EXPECT_NE(GetMenuState(popup, id, MF_BYCOMMAND), 0xFFFFFFFFu) << id;
         DestroyMenu(menu);
     }
+}
+
+TEST_F(Commands, ThePickUnderTheMouseWritesTheHitPointIntoAnImageMapURL)
+{
+    Quelm3DContainer* view = World({0, 0, 0x4, 0x590});
+    Quelm3DObject* box = Box(view, 0, 0, -3, 2);
+    struct Case {
+        const char* url;
+        const char* tail;
+    };
+    for (const Case& c : {Case{"map.wrl? target=main", " target=main"}, Case{"map.wrl?1,2,3 ", ""},
+                          Case{"plain.wrl", nullptr}}) {
+        SCOPED_TRACE(c.url);
+        box->SetURL(const_cast<char*>(c.url));
+        POINT centre{160, 120};
+        OBJECTFROMPOINTSTRUCT found{};
+        view->ChildObjectFromPoint(&centre, &found, 0, 0);
+        EXPECT_EQ(found.object, box);
+        char url[1024] = {};
+        box->GetURL(url);
+        if (!c.tail) {
+            EXPECT_STREQ(url, c.url);
+            continue;
+        }
+        float x = 9, y = 9, z = 9;
+        char rest[64] = {};
+        ASSERT_GE(std::sscanf(url, "map.wrl?%f,%f,%f%63[^\n]", &x, &y, &z, rest), 3) << url;
+        EXPECT_NEAR(x, 0, 0.05);
+        EXPECT_NEAR(y, 0, 0.05);
+        EXPECT_NEAR(z, -2, 0.05);
+        EXPECT_STREQ(rest, c.tail);
+    }
+    // Nothing there: the view itself.
+    POINT corner{2, 2};
+    OBJECTFROMPOINTSTRUCT found{};
+    view->ChildObjectFromPoint(&corner, &found, 0, 0);
+    EXPECT_EQ(found.object, view);
 }
