@@ -222,13 +222,19 @@ TEST_F(Commands, CommandsWithoutACaseAndTheBarAndAxisCommandsArePassedOn)
                              61101, 61102, 61105, 61199, 61090, 61095, 61096, 61200, 61201, 61202};
     Quelm3DContainer* view = World({0, 0xC0, 0x4, 0x590});
     const Words before = ViewWords(view);
+    float start[3] = {};
+    view->pGetCurrentCamera()->GetPosition(&start[0], &start[1], &start[2]);
     for (WPARAM id : passed) {
         SCOPED_TRACE(id);
         Send(view, id);
         EXPECT_EQ(m_responder->Count(id), 1);
     }
-    // Nothing held the bars; the world has no box to look at.
+    // Nothing held the bars; an empty world would put the axis views' camera on the point
+    // it looks at, so the camera stays.
     EXPECT_EQ(ViewWords(view), before);
+    float p[3] = {};
+    view->pGetCurrentCamera()->GetPosition(&p[0], &p[1], &p[2]);
+    EXPECT_EQ(std::vector<float>(p, p + 3), std::vector<float>(start, start + 3));
     for (WPARAM id : {60063, 60064, 61010, 61030, 61062, 61070, 61079})
         EXPECT_EQ(Send(view, id), 0) << id;
     for (WPARAM id : {60063, 60064, 61010, 61030, 61062, 61070, 61079})
