@@ -7,11 +7,15 @@
 #include <vector>
 
 #include "kit/QuelmStreamMemory.h"
+#include "vrml/QvGroup.h"
+#include "vrml/QvParser.h"
+#include "vrml/QvReader.h"
 #include "view_fixture.h"
 #include "world3d/Quelm3DAnimator.h"
 #include "world3d/Quelm3DSound.h"
 #include "world3d/QuelmLoadContext.h"
 #include "world3d/QuelmVRML.h"
+#include "world3d/QvBuildState.h"
 
 namespace {
 
@@ -87,6 +91,29 @@ protected:
     }
 
     Quelm3dTestCamera Camera(Quelm3DContainer* view) { return CameraState(view->pGetCurrentCamera()); }
+
+    // Builds the text into the view as an inline world's build does.
+    void BuildInline(Quelm3DContainer* view, const std::string& body)
+    {
+        const std::string text = kHeader + body;
+        QuelmStreamMemory stream(text.data(), static_cast<UINT>(text.size()));
+        QvParser::init();
+        QvReader reader;
+        reader.setStream(&stream);
+        auto* root = new QvGroup;
+        QvParser::read(&reader, root);
+        {
+            QvBuildState state;
+            state.container = view;
+            state.window = view->hwndGetObject();
+            state.inlineFlag = 1;
+            root->traverse(&state);
+            EXPECT_EQ(state.cameraMet, 0);
+        }
+        delete root;
+        QvAtomEntry::freeAll();
+        QvNode::freeNameDictionary();
+    }
 };
 
 TEST_F(WorldInfo, APerspectiveCameraGivesTheEntryViewTheViewStartsAt)
@@ -196,6 +223,21 @@ TEST_F(WorldInfo, CamerasInASwitchAreListedByName)
     EXPECT_EQ(Title(viewpoints[1]), "Near");
     EXPECT_EQ(Title(viewpoints[2]), "Far");
     EXPECT_NEAR(Camera(view).position[2], 30.0f, 1e-4f);
+}
+
+TEST_F(WorldInfo, CamerasAndBackgroundsOfAnInlineWorldChangeNothing)
+{
+    Quelm3DContainer* view = SetUpView(320, 240);
+    Read(view, "Cube {}");
+    const Quelm3dTestCamera before = Camera(view);
+    BuildInline(view, "PerspectiveCamera { position 0 0 30 } OrthographicCamera { position 0 0 40 }"
+                      " Background { skyColors 1 0 0 groundColors 0 1 0 }");
+    EXPECT_EQ(ViewPoints(view).size(), 1u);
+    const Quelm3dTestCamera after = Camera(view);
+    EXPECT_FLOAT_EQ(after.position[2], before.position[2]);
+    EXPECT_FLOAT_EQ(after.backColor[0], before.backColor[0]);
+    // The cube only: no ground.
+    EXPECT_EQ(ChildrenOf(view).size(), 1u);
 }
 
 TEST_F(WorldInfo, ACameraThatLooksAtItsOwnPlaceIsRefused)
