@@ -74,10 +74,13 @@ bool Begin(QvBuildState* state, bool pumps)
     return state->container != nullptr;
 }
 
-void AddElement(QvBuildState* state, int stack, QvNode* node, int type)
+bool AddElement(QvBuildState* state, int stack, QvNode* node, int type)
 {
-    if (auto* element = new (std::nothrow) QvBuildElement(node, type))
-        state->addElement(stack, element);
+    auto* element = new (std::nothrow) QvBuildElement(node, type);
+    if (!element)
+        return false;
+    state->addElement(stack, element);
+    return true;
 }
 
 // The modelling matrix of an object after the transforms in force.
@@ -95,8 +98,7 @@ void TransformedMatrix(QvBuildState* state, Quelm3DObject* object, float m[4][4]
 
 void DirectionalLight(QvNode* node, QvBuildState* state)
 {
-    AddElement(state, QvStackLight, node, QvElementDirectionalLight);
-    if (!Begin(state, true))
+    if (!AddElement(state, QvStackLight, node, QvElementDirectionalLight) || !Begin(state, true))
         return;
     auto* light = static_cast<QvDirectionalLight*>(node);
     Quelm3DContainer* container = state->container;
@@ -207,8 +209,7 @@ void OrthographicCamera(QvNode* node, QvBuildState* state)
 {
     if (!Begin(state, true))
         return;
-    AddElement(state, QvStackCamera, node, QvElementOrthographicCamera);
-    if (state->inlineFlag != 0)
+    if (!AddElement(state, QvStackCamera, node, QvElementOrthographicCamera) || state->inlineFlag != 0)
         return;
     auto* camera = static_cast<QvOrthographicCamera*>(node);
     Quelm3DContainer* container = state->container;
@@ -248,8 +249,7 @@ void PerspectiveCamera(QvNode* node, QvBuildState* state)
 {
     if (!Begin(state, true))
         return;
-    AddElement(state, QvStackCamera, node, QvElementPerspectiveCamera);
-    if (state->inlineFlag != 0)
+    if (!AddElement(state, QvStackCamera, node, QvElementPerspectiveCamera) || state->inlineFlag != 0)
         return;
     auto* camera = static_cast<QvPerspectiveCamera*>(node);
     Quelm3DContainer* container = state->container;
@@ -311,8 +311,8 @@ void PerspectiveCamera(QvNode* node, QvBuildState* state)
 template <typename Node> void Sound(QvNode* node, QvBuildState* state)
 {
     constexpr bool directed = std::is_same_v<Node, QvDirectedSound>;
-    AddElement(state, QvStackSound, node, directed ? QvElementDirectedSound : QvElementPointSound);
-    if (!Begin(state, true))
+    if (!AddElement(state, QvStackSound, node, directed ? QvElementDirectedSound : QvElementPointSound) ||
+        !Begin(state, true))
         return;
     auto* sound = static_cast<Node*>(node);
     Quelm3DContainer* container = state->container;
