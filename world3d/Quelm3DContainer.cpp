@@ -697,6 +697,10 @@ int Quelm3DContainer::GoToViewPoint(Quelm3DViewPoint* viewpoint, int steps)
     Quelm3DCamera* camera = pGetCurrentCamera();
     if (!viewpoint || !camera)
         return 1;
+    // A place that looks at itself gives no direction to look in.
+    if (viewpoint->position[0] == viewpoint->lookAt[0] && viewpoint->position[1] == viewpoint->lookAt[1] &&
+        viewpoint->position[2] == viewpoint->lookAt[2])
+        return 0;
     float start[9] = {};
     if (steps != 0) {
         camera->GetPosition(&start[0], &start[1], &start[2]);

@@ -44,6 +44,19 @@ public:
     const float* pGetPlacementOffset() const { return m_placementOffset; }
     int nSetSprite(int sprite) { return m_nSprite = sprite; }
     int nGetSprite() const { return m_nSprite; }
+    // A backdrop image for the target view rather than geometry.
+    int nSetBackdrop(int backdrop) { return m_nBackdrop = backdrop; }
+    int nGetBackdrop() const { return m_nBackdrop; }
+    // How a .vue animation is run once it arrives.
+    void SetAnimation(int playMode, int defaultAnimation, int startFrame, int endFrame)
+    {
+        m_nPlayMode = playMode, m_nDefaultAnimation = defaultAnimation;
+        m_nStartFrame = startFrame, m_nEndFrame = endFrame;
+    }
+    int nGetPlayMode() const { return m_nPlayMode; }
+    int nGetDefaultAnimation() const { return m_nDefaultAnimation; }
+    int nGetStartFrame() const { return m_nStartFrame; }
+    int nGetEndFrame() const { return m_nEndFrame; }
 
     // The longest text a context keeps, without the terminator.
     static constexpr size_t kMaxText = 1023;

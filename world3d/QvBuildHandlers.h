@@ -7,6 +7,7 @@ class QvNode;
 void QvRegisterPropertyHandlers();
 void QvRegisterGroupHandlers();
 void QvRegisterShapeHandlers();
+void QvRegisterWorldInfoHandlers();
 
 // Counts one node against the build's budget: false when the build has stopped.
 bool QvBuildVisit(QvBuildState* state);

@@ -489,4 +489,5 @@ void QvRegisterBuildHandlers()
     QvRegisterPropertyHandlers();
     QvRegisterGroupHandlers();
     QvRegisterShapeHandlers();
+    QvRegisterWorldInfoHandlers();
 }

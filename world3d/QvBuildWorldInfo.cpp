@@ -1,0 +1,542 @@
+// Nodes that act on the viewer rather than add geometry: lights, cameras, sounds,
+// animation requests and spins, and the world nodes that set the backdrop, fog and
+// options.
+#include <strings.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <string>
+#include <type_traits>
+
+#include "kit/QuelmResourceMgr.h"
+#include "render3d/Quelm3DAPI.h"
+#include "vrml/QvAnimator.h"
+#include "vrml/QvBackground.h"
+#include "vrml/QvDirectedSound.h"
+#include "vrml/QvDirectionalLight.h"
+#include "vrml/QvEnvironment.h"
+#include "vrml/QvInfo.h"
+#include "vrml/QvOrthographicCamera.h"
+#include "vrml/QvPerspectiveCamera.h"
+#include "vrml/QvPointSound.h"
+#include "vrml/QvSpin.h"
+#include "vrml/QvTraversal.h"
+#include "world3d/Quelm3DCamera.h"
+#include "world3d/Quelm3DContainer.h"
+#include "world3d/Quelm3DLight.h"
+#include "world3d/Quelm3DSound.h"
+#include "world3d/Quelm3DViewPoint.h"
+#include "world3d/QuelmLoadContext.h"
+#include "world3d/QvBuildAttributes.h"
+#include "world3d/QvBuildHandlers.h"
+#include "world3d/QvBuildState.h"
+
+namespace {
+
+constexpr int kKindCube = 3;
+constexpr int kKindSound = 9;
+constexpr int kKindLight = 10;
+constexpr int kLightDirectional = 1;
+constexpr int kClassObject = 1;
+constexpr int kClassView = 37;
+constexpr long kOptionCollision = 0x1;
+constexpr long kOptionCollisionAlso = 0x8;
+constexpr long kClassFlagMotionBlur = 0x20;
+constexpr size_t kTextLimit = 1023;
+constexpr size_t kBufferSize = 2048;
+constexpr const char* kEntryView = "Entry View";
+
+const char* DefName(QvNode* node)
+{
+    QvAtom name = node->getName();
+    return name.entry() ? name.getString() : "";
+}
+
+// A node's text cut at the longest text the viewer keeps.
+std::string Cut(const char* text, size_t limit = kTextLimit)
+{
+    std::string out = text ? text : "";
+    if (out.size() > limit)
+        out.resize(limit);
+    return out;
+}
+
+// Counted, with the queue served: false when the build has stopped.
+bool Begin(QvBuildState* state, bool pumps)
+{
+    if (!QvBuildVisit(state))
+        return false;
+    TraverseProgressStep(state);
+    if (pumps)
+        TraversePumpMessages(state);
+    return state->container != nullptr;
+}
+
+bool AddElement(QvBuildState* state, int stack, QvNode* node, int type)
+{
+    auto* element = new (std::nothrow) QvBuildElement(node, type);
+    if (!element)
+        return false;
+    state->addElement(stack, element);
+    return true;
+}
+
+// The modelling matrix of an object after the transforms in force.
+void TransformedMatrix(QvBuildState* state, Quelm3DObject* object, float m[4][4])
+{
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j)
+            m[i][j] = i == j ? 1.0f : 0.0f;
+    if (QvBuildElement* top = state->top(QvStackTransformation)) {
+        _Quelm3dState scratch{};
+        ApplyTransformElements(top, object, &scratch, state);
+    }
+    object->GetModelingMatrix(m);
+}
+
+void DirectionalLight(QvNode* node, QvBuildState* state)
+{
+    if (!AddElement(state, QvStackLight, node, QvElementDirectionalLight) || !Begin(state, true))
+        return;
+    auto* light = static_cast<QvDirectionalLight*>(node);
+    Quelm3DContainer* container = state->container;
+    // A world with a directional light is lit by its own lights only.
+    container->DeleteDefaultLights();
+    container->DeleteHeadLight();
+    auto* object = dynamic_cast<Quelm3DLight*>(NewShapeObject(kKindLight, container, state));
+    if (!object)
+        return;
+    if (const char* name = DefName(node); name[0])
+        object->SetTitle(const_cast<char*>(name));
+    float m[4][4];
+    TransformedMatrix(state, object, m);
+    const float* d = light->direction.value;
+    float turned[3];
+    for (int j = 0; j < 3; ++j)
+        turned[j] = d[0] * m[0][j] + d[1] * m[1][j] + d[2] * m[2][j];
+    // The node's colour is not used: the light is white.
+    const Quelm3dHandle handle =
+        _Quelm3DCreateLight(nullptr, kLightDirectional, turned[0], turned[1], turned[2], turned[0], turned[1],
+                            turned[2], 1.0f, 1.0f, 1.0f, 0.0f, 3.14159f, light->intensity.value);
+    object->SetLightHandle(handle);
+    object->bSetOn(light->on.value);
+    if (light->on.value)
+        _Quelm3DAddLightToScene(container->pGetCurrentScene(), object->GetLightHandle());
+    ApplyAnchorToObject(object, CurrentAnchorURL(state), CurrentAnchorDescription(state));
+    object->Show(0, 1);
+}
+
+// Point and spot lights leave their element only.
+template <int Type> void OtherLight(QvNode* node, QvBuildState* state)
+{
+    AddElement(state, QvStackLight, node, Type);
+    Begin(state, true);
+}
+
+// Goes to the viewpoint and draws the world from it.
+void ShowViewPoint(QvBuildState* state, Quelm3DViewPoint* viewpoint)
+{
+    Quelm3DContainer* container = state->container;
+    if (!container)
+        return;
+    container->GoToViewPoint(viewpoint, 0);
+    if (Quelm3DCamera* camera = container->pGetCurrentCamera())
+        camera->CheckProximity();
+    container->Render(0, nullptr, nullptr);
+}
+
+void DeleteFirstEntryView(Quelm3DContainer* container)
+{
+    QuelmContainer* list = container->pGetViewPointsList();
+    if (!list)
+        return;
+    for (QuelmObject* child = list->pGetFirstChild(); child; child = child->pGetNextSibling()) {
+        char title[kBufferSize] = {};
+        child->GetTitle(title);
+        if (strcasecmp(title, kEntryView) == 0) {
+            delete child;
+            return;
+        }
+    }
+}
+
+struct CameraFields {
+    int kind;
+    float lookAt[3];
+    const QvCamera* camera;
+    float viewAngle;
+    bool keepsAngle;
+};
+
+void FillViewPoint(Quelm3DViewPoint* viewpoint, const CameraFields& fields)
+{
+    const QvCamera* camera = fields.camera;
+    viewpoint->kind = fields.kind;
+    for (int i = 0; i < 3; ++i) {
+        viewpoint->lookAt[i] = fields.lookAt[i];
+        viewpoint->position[i] = camera->position.value[i];
+    }
+    viewpoint->up[0] = 0, viewpoint->up[1] = 1, viewpoint->up[2] = 0;
+    for (int i = 0; i < 3; ++i)
+        viewpoint->orientation[i] = camera->orientation.axis[i];
+    viewpoint->orientation[3] = camera->orientation.angle;
+    viewpoint->nearDistance = camera->nearDistance.value;
+    viewpoint->farDistance = camera->farDistance.value;
+    if (!fields.keepsAngle)
+        viewpoint->viewAngle = fields.viewAngle;
+}
+
+// A camera that would stand on the point it looks at gives no direction to look in.
+bool Degenerate(const CameraFields& fields)
+{
+    const float* p = fields.camera->position.value;
+    return p[0] == fields.lookAt[0] && p[1] == fields.lookAt[1] && p[2] == fields.lookAt[2];
+}
+
+// Whether the URL's fragment begins with the name (any case); an empty name matches any.
+bool FragmentNames(const char* url, const char* name)
+{
+    const char* hash = url ? std::strchr(url, '#') : nullptr;
+    if (!hash)
+        return false;
+    const size_t length = std::strlen(name);
+    return strncasecmp(hash + 1, name, length) == 0;
+}
+
+void OrthographicCamera(QvNode* node, QvBuildState* state)
+{
+    if (!Begin(state, true))
+        return;
+    if (!AddElement(state, QvStackCamera, node, QvElementOrthographicCamera) || state->inlineFlag != 0)
+        return;
+    auto* camera = static_cast<QvOrthographicCamera*>(node);
+    Quelm3DContainer* container = state->container;
+    const float* p = camera->position.value;
+    CameraFields fields{QUELM3D_PROJECTION_ORTHOGRAPHIC, {p[0], p[1], p[2] - camera->focalDistance.value}, camera,
+                        0.0f, true};
+    const bool refused = Degenerate(fields);
+    if (state->camerasMode) {
+        if (!refused) {
+            Quelm3DViewPoint* viewpoint = container->CreateViewPoint();
+            if (viewpoint) {
+                viewpoint->SetTitle(const_cast<char*>(DefName(node)));
+                FillViewPoint(viewpoint, fields);
+            }
+            if (state->whichChild == state->cameraIndex) {
+                state->cameraMet = 1;
+                if (viewpoint)
+                    container->GoToViewPoint(viewpoint, 0);
+            }
+        }
+        ++state->cameraIndex;
+        return;
+    }
+    if (refused)
+        return;
+    DeleteFirstEntryView(container);
+    Quelm3DViewPoint* viewpoint = container->CreateViewPoint();
+    if (viewpoint) {
+        viewpoint->SetTitle(const_cast<char*>(kEntryView));
+        FillViewPoint(viewpoint, fields);
+        ShowViewPoint(state, viewpoint);
+    }
+    state->cameraMet = 1;
+}
+
+void PerspectiveCamera(QvNode* node, QvBuildState* state)
+{
+    if (!Begin(state, true))
+        return;
+    if (!AddElement(state, QvStackCamera, node, QvElementPerspectiveCamera) || state->inlineFlag != 0)
+        return;
+    auto* camera = static_cast<QvPerspectiveCamera*>(node);
+    Quelm3DContainer* container = state->container;
+    char url[kBufferSize] = {};
+    container->GetURL(url);
+    const float* p = camera->position.value;
+    const float z = std::fmin(p[2] - camera->focalDistance.value, -p[2]);
+    CameraFields fields{QUELM3D_PROJECTION_PERSPECTIVE, {0.0f, 0.0f, z}, camera, camera->heightAngle.value, false};
+    const bool refused = Degenerate(fields);
+    const char* name = DefName(node);
+
+    if (state->camerasMode) {
+        if (!refused) {
+            const std::string title = name[0] ? Cut(name) : std::string(kEntryView);
+            Quelm3DViewPoint* viewpoint = container->CreateViewPoint();
+            if (viewpoint) {
+                viewpoint->SetTitle(const_cast<char*>(title.c_str()));
+                FillViewPoint(viewpoint, fields);
+            }
+            // A named camera takes the place of the view made before the build.
+            if (strcasecmp(title.c_str(), kEntryView) != 0)
+                DeleteFirstEntryView(container);
+            if (viewpoint) {
+                if (FragmentNames(url, title.c_str())) {
+                    state->cameraMet = 1;
+                    ShowViewPoint(state, viewpoint);
+                    state->whichChild = -1;
+                }
+            }
+            if (state->whichChild == state->cameraIndex) {
+                state->cameraMet = 1;
+                if (viewpoint)
+                    ShowViewPoint(state, viewpoint);
+            }
+        }
+        ++state->cameraIndex;
+        return;
+    }
+    if (refused)
+        return;
+    DeleteFirstEntryView(container);
+    Quelm3DViewPoint* viewpoint = container->CreateViewPoint();
+    if (viewpoint) {
+        viewpoint->SetTitle(const_cast<char*>(kEntryView));
+        FillViewPoint(viewpoint, fields);
+    }
+    if (FragmentNames(url, name)) {
+        state->cameraMet = 1;
+        if (viewpoint)
+            ShowViewPoint(state, viewpoint);
+    }
+    if (state->cameraMet == 0) {
+        state->cameraMet = 1;
+        if (viewpoint)
+            ShowViewPoint(state, viewpoint);
+    }
+}
+
+template <typename Node> void Sound(QvNode* node, QvBuildState* state)
+{
+    constexpr bool directed = std::is_same_v<Node, QvDirectedSound>;
+    if (!AddElement(state, QvStackSound, node, directed ? QvElementDirectedSound : QvElementPointSound) ||
+        !Begin(state, true))
+        return;
+    auto* sound = static_cast<Node*>(node);
+    Quelm3DContainer* container = state->container;
+    auto* object = dynamic_cast<Quelm3DSound*>(NewShapeObject(kKindSound, container, state));
+    if (!object)
+        return;
+    if (const char* name = DefName(node); name[0])
+        object->SetTitle(const_cast<char*>(name));
+
+    char base[kBufferSize] = {};
+    container->GetURL(base);
+    std::string first = sound->name.num > 0 && sound->name.values ? Cut(sound->name.values[0].getString()) : "";
+    char resolved[kBufferSize] = {};
+    container->ResolveURL(first.data(), base, resolved);
+    char local[kBufferSize] = {};
+    if (std::strstr(resolved, "file:") || std::strstr(resolved, "FILE:")) {
+        if (QuelmResourceMgr* resources = container->pGetSessionMgr() ? container->pGetQuelmResourceMgr() : nullptr)
+            resources->ConvertURLtoLocalFile(resolved, local);
+    }
+    object->SetSoundFile(local[0] ? local : resolved);
+
+    if constexpr (directed)
+        object->SetModel(sound->minBackRange.value, sound->minFrontRange.value, sound->maxBackRange.value,
+                         sound->maxFrontRange.value, sound->intensity.value);
+    else
+        object->SetModel(sound->minRange.value, sound->minRange.value, sound->maxRange.value, sound->maxRange.value,
+                         sound->intensity.value);
+
+    if (QvBuildElement* top = state->top(QvStackTransformation)) {
+        _Quelm3dState scratch{};
+        ApplyTransformElements(top, object, &scratch, state);
+    }
+    const float* at = sound->location.value;
+    _Quelm3dTranslation place{at[0], at[1], at[2]};
+    object->Translate(&place, 1, 0);
+    if constexpr (directed)
+        object->Direction3D(sound->direction.value[0], sound->direction.value[1], sound->direction.value[2]);
+    else
+        object->Direction3D(sound->direction[0], sound->direction[1], sound->direction[2]);
+    object->PlaySoundA(sound->loop.value ? 8 : 0);
+    ApplyAnchorToObject(object, CurrentAnchorURL(state), CurrentAnchorDescription(state));
+    object->Show(0, 1);
+}
+
+void Animator(QvNode* node, QvBuildState* state)
+{
+    if (!Begin(state, true))
+        return;
+    auto* animator = static_cast<QvAnimator*>(node);
+    if (animator->filename.value.getLength() == 0)
+        return;
+    QuelmLoadContext* root = QkGetRootLoadContext();
+    if (!root)
+        return;
+    auto* request = new (std::nothrow) QuelmLoadContext(root);
+    if (!request)
+        return;
+    request->SetURL(Cut(animator->filename.value.getString(), 255).c_str());
+    request->SetTarget(state->container);
+    request->SetAnimation(animator->playmode.value, animator->defaultanimation.value, animator->startframe.value,
+                          animator->endframe.value);
+}
+
+void Spin(QvNode* node, QvBuildState* state)
+{
+    if (!Begin(state, true))
+        return;
+    auto* spin = static_cast<QvSpin*>(node);
+    if (spin->objectname.value.getLength() == 0)
+        return;
+    std::string title = Cut(spin->objectname.value.getString());
+    QuelmObject* found = state->container->ChildObjectFromTitle(title.data());
+    if (!found)
+        return;
+    const int axes = spin->axes.value;
+    if (found->nGetClassID() == kClassView) {
+        if (auto* view = dynamic_cast<Quelm3DContainer*>(found))
+            view->Spin(spin->xangle.value, spin->yangle.value, spin->zangle.value, 0, axes);
+    } else if (found->nGetClassID() == kClassObject) {
+        if (auto* object = dynamic_cast<Quelm3DObject*>(found))
+            object->Spin(spin->xangle.value, spin->yangle.value, spin->zangle.value, 0, axes);
+    }
+}
+
+// A backdrop image asked for with the anchor in force.
+void QueueBackdrop(QvBuildState* state, const char* url)
+{
+    QuelmLoadContext* root = QkGetRootLoadContext();
+    if (!root)
+        return;
+    auto* request = new (std::nothrow) QuelmLoadContext(root);
+    if (!request)
+        return;
+    request->SetURL(url);
+    if (const char* anchorURL = CurrentAnchorURL(state))
+        request->SetAnchorURL(anchorURL);
+    if (const char* description = CurrentAnchorDescription(state))
+        request->SetAnchorDescription(description);
+    request->nSetBackdrop(1);
+    request->SetTarget(state->container);
+    request->SetPlaceholder(state->container);
+}
+
+// Three numbers separated by white space, each word at most 11 characters; a
+// missing word counts as 0.
+void ReadColour(const char* text, float colour[3])
+{
+    const char* at = text;
+    for (int i = 0; i < 3; ++i) {
+        colour[i] = 0;
+        while (*at == ' ' || *at == '\t' || *at == '\n' || *at == '\r')
+            ++at;
+        char word[12] = {};
+        size_t length = 0;
+        while (*at && *at != ' ' && *at != '\t' && *at != '\n' && *at != '\r') {
+            if (length < sizeof(word) - 1)
+                word[length++] = *at;
+            ++at;
+        }
+        colour[i] = static_cast<float>(std::atof(word));
+    }
+}
+
+void Info(QvNode* node, QvBuildState* state)
+{
+    if (!Begin(state, false))
+        return;
+    auto* info = static_cast<QvInfo*>(node);
+    Quelm3DContainer* container = state->container;
+    const std::string name = Cut(DefName(node));
+    std::string text = Cut(info->string.value.getString());
+    if (strcasecmp(name.c_str(), "BackgroundColor") == 0) {
+        float colour[3];
+        ReadColour(text.c_str(), colour);
+        if (Quelm3DCamera* camera = container->pGetCurrentCamera())
+            camera->SetBackColor(colour[0], colour[1], colour[2]);
+    } else if (strcasecmp(name.c_str(), "BackgroundImage") == 0) {
+        if (container->IsImageFormatSupported(text.data()))
+            QueueBackdrop(state, text.c_str());
+    } else if (strcasecmp(name.c_str(), "CollisionDetection") == 0) {
+        if (strcasecmp(text.c_str(), "TRUE") == 0)
+            container->lSetOptionsOn(kOptionCollision | kOptionCollisionAlso);
+        else
+            container->lSetOptionsOff(kOptionCollision | kOptionCollisionAlso);
+    } else if (strcasecmp(name.c_str(), "MultiUserServer") == 0) {
+        container->SetTitle(text.data());
+        container->LogonToServer();
+    }
+}
+
+void Background(QvNode* node, QvBuildState* state)
+{
+    if (!Begin(state, false))
+        return;
+    if (state->inlineFlag != 0 || state->backgroundMet)
+        return;
+    auto* background = static_cast<QvBackground*>(node);
+    Quelm3DContainer* container = state->container;
+    std::string scenery = Cut(background->scenery.value.getString());
+    if (!scenery.empty() && container->IsImageFormatSupported(scenery.data()))
+        QueueBackdrop(state, scenery.c_str());
+    if (Quelm3DCamera* camera = container->pGetCurrentCamera()) {
+        if (background->skyColors.num > 0) {
+            const float* sky = background->skyColors.values;
+            camera->SetBackColor(sky[0], sky[1], sky[2]);
+        }
+    }
+    if (background->groundColors.num > 0) {
+        const float* ground = background->groundColors.values;
+        if (ground[0] >= 0 && ground[1] >= 0 && ground[2] >= 0) {
+            _Quelm3dState record{};
+            SetStateColor(&record, ground[0], ground[1], ground[2]);
+            if (auto* object = dynamic_cast<Quelm3DObject*>(NewShapeObject(kKindCube, container, state))) {
+                object->SetShapeCube(1000.0f, 1.0f, 1000.0f, &record);
+                object->Show(5, 1);
+                TraverseRedrawTick(state);
+            }
+        }
+    }
+    state->backgroundMet = 1;
+}
+
+void Environment(QvNode* node, QvBuildState* state)
+{
+    if (!Begin(state, false))
+        return;
+    auto* environment = static_cast<QvEnvironment*>(node);
+    const Quelm3dHandle scene = state->container->pGetCurrentScene();
+    _Quelm3DSetSceneFogDistance(scene, environment->fogVisibility.value);
+    // Haze, fog and smoke all switch the same fog on.
+    if (environment->fogType.value != 0)
+        _Quelm3DSetSceneFogState(scene, 1);
+    const float* colour = environment->fogColor.value;
+    _Quelm3DSetSceneFogColor(scene, colour[0], colour[1], colour[2]);
+}
+
+void MotionBlur(QvNode*, QvBuildState* state)
+{
+    if (!Begin(state, false))
+        return;
+    state->container->lSetClassFlagOn(kClassFlagMotionBlur);
+}
+
+// Counted only; their children are not traversed.
+void ProgressOnly(QvNode*, QvBuildState* state) { Begin(state, false); }
+
+}  // namespace
+
+void QvRegisterWorldInfoHandlers()
+{
+    QvTraversal::setHandler(QvNodeKind::DirectionalLight, &DirectionalLight);
+    QvTraversal::setHandler(QvNodeKind::PointLight, &OtherLight<QvElementPointLight>);
+    QvTraversal::setHandler(QvNodeKind::SpotLight, &OtherLight<QvElementSpotLight>);
+    QvTraversal::setHandler(QvNodeKind::OrthographicCamera, &OrthographicCamera);
+    QvTraversal::setHandler(QvNodeKind::PerspectiveCamera, &PerspectiveCamera);
+    QvTraversal::setHandler(QvNodeKind::PointSound, &Sound<QvPointSound>);
+    QvTraversal::setHandler(QvNodeKind::DirectedSound, &Sound<QvDirectedSound>);
+    QvTraversal::setHandler(QvNodeKind::Animator, &Animator);
+    QvTraversal::setHandler(QvNodeKind::Spin, &Spin);
+    QvTraversal::setHandler(QvNodeKind::Info, &Info);
+    QvTraversal::setHandler(QvNodeKind::Background, &Background);
+    QvTraversal::setHandler(QvNodeKind::Environment, &Environment);
+    QvTraversal::setHandler(QvNodeKind::MotionBlur, &MotionBlur);
+    QvTraversal::setHandler(QvNodeKind::NavigationInfo, &ProgressOnly);
+    QvTraversal::setHandler(QvNodeKind::WorldInfo, &ProgressOnly);
+    QvTraversal::setHandler(QvNodeKind::Unknown, &ProgressOnly);
+}
