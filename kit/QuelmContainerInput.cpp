@@ -672,8 +672,9 @@ LRESULT QuelmContainer::KeyboardProc(HWND window, UINT message, WPARAM wParam, L
         if (route3D(routed))
             return routed;
         QuelmObject* f0 = focused ? focused : pGetFirstChild() ? pGetFirstChild() : this;
+        // A control without a window of its own takes the keys itself.
         if ((ClassOf(f0) & kClassBitControl) && f0 != this && !HasOwnWindow(f0))
-            forward(f0);
+            return forward(f0);
         const int vk = static_cast<int>(low);
         switch (vk) {
         case VK_TAB:
