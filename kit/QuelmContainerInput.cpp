@@ -401,7 +401,8 @@ LRESULT KeyNavigate(QuelmContainer* c, int vk, QuelmObject* f0)
             vk = VK_DOWN;
     }
     if (view == 9 && vk == VK_RIGHT) {
-        c->SelectSingleObject(f0, 1, 0);
+        if (f0 != c)
+            c->SelectSingleObject(f0, 1, 0);
         return 0;
     }
     QuelmObject* previous = containers ? containers->GetFocusedObject() : nullptr;

@@ -514,3 +514,47 @@ TEST_F(ContainerInput, RightClickSelectsOnPress)
 }
 
 }  // namespace
+
+namespace {
+
+// A container that logs the URLs it is asked to open or retrieve.
+class UrlBox : public Box {
+public:
+    using Box::Box;
+    void OpenURL(char* url) override { g_log.push_back(std::string("open url ") + url); }
+    void RetrieveURL(char* url) override { g_log.push_back(std::string("retrieve url ") + url); }
+};
+
+TEST_F(ContainerInput, UrlCommandsActOnlyAsWindowCommands)
+{
+    UrlBox* urls = new UrlBox(manager);
+    char url[] = "http://example.org/a.wrl";
+    urls->MessageProc(nullptr, WM_COMMAND, 60061, reinterpret_cast<LPARAM>(url));
+    urls->MessageProc(nullptr, WM_COMMAND, 60062, reinterpret_cast<LPARAM>(url));
+    urls->MessageProc(nullptr, QUELM_WM_COMMAND_CARRIER, 60062, reinterpret_cast<LPARAM>(url));
+    EXPECT_EQ(g_log, (std::vector<std::string>{"retrieve url http://example.org/a.wrl", "open url http://example.org/a.wrl"}));
+    delete urls;
+}
+
+TEST_F(ContainerInput, NewWorldIsChosenAndItsPropertiesAsked)
+{
+    HWND host = CreateWindowExA(0, "KitContTestWindow", "host", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    resources->hwndSetAppWindow(host);
+    EXPECT_EQ(Command(60023), 0);
+    QuelmObject* world = box->pGetFirstChild();
+    if (!world) {
+        resources->hwndSetAppWindow(nullptr);
+        DestroyWindow(host);
+        GTEST_SKIP() << "the URL class is not registered in this session";
+    }
+    EXPECT_EQ(world->nGetClassID(), 268);
+    EXPECT_EQ(containers->GetChosenObject(), world);
+    MSG posted{};
+    ASSERT_TRUE(PeekMessageA(&posted, host, WM_COMMAND, WM_COMMAND, PM_REMOVE));
+    EXPECT_EQ(posted.wParam, 60008u);
+    EXPECT_EQ(posted.lParam, reinterpret_cast<LPARAM>(world));
+    resources->hwndSetAppWindow(nullptr);
+    DestroyWindow(host);
+}
+
+}  // namespace
