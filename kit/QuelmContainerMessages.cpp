@@ -1,6 +1,7 @@
 // The message procedure of a container window: the entry steps, the dispatch, the
 // default processing by window type, and the window-level messages.
 #include "kit/QuelmContainer.h"
+#include "kit/QuelmContainerInputFlags.h"
 
 #include "kit/QuelmContainerMgr.h"
 #include "kit/QuelmDragDropMgr.h"
@@ -25,7 +26,12 @@ int g_clientHit = 0;
 int g_activated = 0;
 int g_doubleClicked = 0;
 
-LRESULT DefaultProcessing(QuelmContainer* container, HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+}  // namespace
+
+int& quelm_input::ActivationFlag() { return g_activated; }
+int& quelm_input::DoubleClickFlag() { return g_doubleClicked; }
+
+LRESULT quelm_input::DefaultProcessing(QuelmContainer* container, HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (container->nGetWindowType()) {
     case 4:
@@ -41,6 +47,10 @@ LRESULT DefaultProcessing(QuelmContainer* container, HWND window, UINT message, 
         return DefWindowProcA(window, message, wParam, lParam);
     }
 }
+
+namespace {
+
+using quelm_input::DefaultProcessing;
 
 bool IsDroppedWhenDisabled(UINT message)
 {
@@ -223,12 +233,6 @@ LRESULT QuelmContainer::MessageProc(HWND window, UINT message, WPARAM wParam, LP
     case WM_LBUTTONDBLCLK:
     case WM_RBUTTONDOWN:
     case WM_RBUTTONUP:
-        if (message == WM_LBUTTONDOWN || message == WM_LBUTTONUP)
-            g_activated = 0;
-        if (message == WM_LBUTTONDBLCLK)
-            g_doubleClicked = 1;
-        if (message == WM_LBUTTONUP)
-            g_doubleClicked = 0;
         return MouseProc(window, message, wParam, lParam);
     case kMessageBackgroundColour:
         nSetBackgroundColor(static_cast<signed char>(LOBYTE(wParam)));
