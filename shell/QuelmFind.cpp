@@ -10,11 +10,10 @@ constexpr UINT kFindTimerInterval = 1000;
 
 }  // namespace
 
-QuelmFind::QuelmFind(QuelmContainer* owner, int unused, int itemLimit, int timeSlice, QuelmSessionMgr* manager)
-    : QuelmSession(manager)
-    , m_pOwner(owner)
-    , m_nUnused(unused)
-    , m_nItemLimit(itemLimit)
+QuelmFind::QuelmFind(QuelmContainer* owner, int setting1, int setting2, int timeSlice, QuelmSessionMgr* manager)
+    : QuelmFinder(manager)
+    , m_nSetting1(setting1)
+    , m_nSetting2(setting2)
     , m_nTimeSlice(timeSlice)
 {
     QuelmResourceMgr* resources = owner ? pGetQuelmResourceMgr() : nullptr;
@@ -59,11 +58,14 @@ int QuelmFind::FindNext()
     return error ? static_cast<int>(error) : static_cast<int>(ERROR_NO_MORE_FILES);
 }
 
-void QuelmFind::GetName(char* buffer) const
+char* QuelmFind::GetFoundName(char* buffer)
 {
     if (!buffer)
-        return;
-    size_t length = strnlen(m_entry.cFileName, sizeof m_entry.cFileName - 1);
-    std::memcpy(buffer, m_entry.cFileName, length);
+        return buffer;
+    const char* name = m_entry.cAlternateFileName[0] ? m_entry.cAlternateFileName : m_entry.cFileName;
+    const size_t limit = m_entry.cAlternateFileName[0] ? sizeof m_entry.cAlternateFileName : sizeof m_entry.cFileName;
+    const size_t length = strnlen(name, limit - 1);
+    std::memcpy(buffer, name, length);
     buffer[length] = '\0';
+    return buffer;
 }
