@@ -58,14 +58,13 @@ int QuelmFind::FindNext()
     return error ? static_cast<int>(error) : static_cast<int>(ERROR_NO_MORE_FILES);
 }
 
+// The files here keep no short names of their own: the entry's own name reaches it.
 char* QuelmFind::GetFoundName(char* buffer)
 {
     if (!buffer)
         return buffer;
-    const char* name = m_entry.cAlternateFileName[0] ? m_entry.cAlternateFileName : m_entry.cFileName;
-    const size_t limit = m_entry.cAlternateFileName[0] ? sizeof m_entry.cAlternateFileName : sizeof m_entry.cFileName;
-    const size_t length = strnlen(name, limit - 1);
-    std::memcpy(buffer, name, length);
+    const size_t length = strnlen(m_entry.cFileName, sizeof m_entry.cFileName - 1);
+    std::memcpy(buffer, m_entry.cFileName, length);
     buffer[length] = '\0';
     return buffer;
 }

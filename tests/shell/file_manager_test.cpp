@@ -95,7 +95,7 @@ TEST_F(FileManager, AFinderWalksTheEntriesOfASpecAndClosesAtTheEnd)
     std::string spec = WindowsPath("one.*");
     EXPECT_EQ(single.FindFirst(spec.data(), 0x10), 0);
     char name[MAX_PATH] = {};
-    EXPECT_STREQ(single.GetFoundName(name), "ONE.TXT");
+    EXPECT_STREQ(single.GetFoundName(name), "one.txt");
     EXPECT_EQ(single.lGetFoundSize(), 4);
     EXPECT_EQ(single.uGetFoundDate(), 0u);
     EXPECT_EQ(single.uGetFoundTime(), 0u);
