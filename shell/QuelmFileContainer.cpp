@@ -394,6 +394,101 @@ int QuelmFileContainer::PrepDrag(HWND window, USHORT keys, POINT* point)
     return QuelmObject::PrepDrag(window, keys, point);
 }
 
+LONG QuelmFileContainer::GiveFeedback(ULONG effect, HDC dc, int x, int y)
+{
+    QuelmContainer* parent = pGetParentContainer();
+    QuelmDragDropMgr* drags = pGetQuelmDragDropMgr();
+    QuelmResourceMgr* resources = pGetQuelmResourceMgr();
+    if (!parent || parent->nGetViewType() != 11 || !drags || !resources)
+        return QuelmObject::GiveFeedback(effect, dc, x, y);
+    HWND application = resources->hwndGetAppWindow();
+    drags->nSetOutlineKind(2);
+    drags->hwndSetDockingWindow(application);
+    POINT corner = *drags->ptGetCurrentPosition();
+    corner.x += drags->nGetHotSpotX();
+    corner.y += drags->nGetHotSpotY();
+    if (application)
+        ScreenToClient(application, &corner);
+    RECT outline{corner.x, corner.y, corner.x + 200, corner.y + 200};
+    RECT shown = *parent->rcGetRecommendedImageArea(2, &outline, 3, 1, 1);
+    if (application) {
+        POINT topLeft{shown.left, shown.top};
+        ClientToScreen(application, &topLeft);
+        OffsetRect(&shown, topLeft.x - shown.left, topLeft.y - shown.top);
+    }
+    drags->ShowDragOutline(&shown);
+    return 202;
+}
+
+int QuelmFileContainer::DropThisObject(HWND window, USHORT keys, POINT* point)
+{
+    QuelmContainer* parent = pGetParentContainer();
+    QuelmDragDropMgr* drags = pGetQuelmDragDropMgr();
+    if (!parent || parent->nGetViewType() != 11 || !drags)
+        return QuelmObject::DropThisObject(window, keys, point);
+    QuelmContainer* dropContainer = drags->pGetDropContainer();
+    if (drags->pGetTargetObject() == this || dropContainer == parent ||
+        (dropContainer && dropContainer == parent->pGetParentContainer()) ||
+        (dropContainer && dropContainer == pGetContainerOpenedTo()))
+        return -1;
+    QuelmSessionMgr* session = pGetSessionMgr();
+    QuelmContainer* sessionContainer = session ? session->pGetSessionContainer() : nullptr;
+    auto* page = sessionContainer ? new (std::nothrow) QuelmContainer(32u, sessionContainer, nullptr, session) : nullptr;
+    if (!page)
+        return 1;
+    std::string file = FileOf(this);
+    page->LoadHeader(file.data());
+    RECT outline = *drags->rcGetOutline();
+    page->rcSetImageArea(&outline);
+    page->nSetWindowType(4);
+    page->nSetBorderStyle(8);
+    page->nSetPositionMethod(3);
+    page->nSetControlID(nGetControlID());
+    nSetControlID(0);
+    QuelmResourceMgr* resources = pGetQuelmResourceMgr();
+    HWND application = resources ? resources->hwndGetAppWindow() : nullptr;
+    HWND client = application ? FindWindowExA(application, nullptr, "MDIClient", nullptr) : nullptr;
+    page->CreateObjectWindow(client, 0, nullptr);
+    page->Fill(nullptr);
+    page->ArrangeChildren(1, 0, 0, 0);
+    page->InitializeContainer();
+    page->Show(1, 1);
+    QuelmContainer* openedTo = pGetContainerOpenedTo();
+    if (openedTo && QkIsLiveObject(openedTo))
+        page->nSetRestrictedOp(openedTo->nGetRestrictedOp());
+    if (client && page->hwndGetObject()) {
+        BOOL maximized = FALSE;
+        SendMessageA(client, WM_MDIGETACTIVE, 0, reinterpret_cast<LPARAM>(&maximized));
+        if (maximized)
+            ShowWindow(page->hwndGetObject(), SW_MAXIMIZE);
+        SendMessageA(client, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(page->hwndGetObject()), 0);
+    }
+    if (parent->nGetTotalObjects() > 1 || (pGetNextSibling() || pGetPreviousSibling())) {
+        SetStateFlagOn(QUELM_STATE_NOTSHOWN);
+        parent->ArrangeChildren(1, 0, 0, 0);
+        parent->Paint(1, nullptr, nullptr);
+        QuelmObject* next = pGetNextSibling() ? pGetNextSibling() : pGetPreviousSibling();
+        if (next)
+            parent->SelectSingleObject(next, 0, 0);
+        if (openedTo && QkIsLiveObject(openedTo)) {
+            openedTo->bSetNeverWriteToDisk(1);
+            pSetContainerOpenedTo(nullptr);
+            delete openedTo;
+        }
+        // The page leaves the paged view once this drop has been handled.
+        auto* holder = new (std::nothrow) QuelmContainer(32u, nullptr, nullptr, session);
+        if (holder) {
+            RemoveFromLinkedList();
+            pSetParentContainer(holder);
+            pSetPreviousSibling(nullptr);
+            AddToLinkedList(0);
+            holder->bSetNeverWriteToDisk(1);
+            DeleteAfterReturn(holder);
+        }
+    }
+    return 1;
+}
+
 LONG QuelmFileContainer::Drop(QuelmObject*, ULONG, POINT* point, ULONG*)
 {
     QuelmDragDropMgr* drags = pGetQuelmDragDropMgr();

@@ -19,6 +19,8 @@ public:
     void Open(int method, int viewType, int showIcons, int showText, RECT* rect) override;
     HBITMAP CreateThumbnail(int width, int height) override;
     int PrepDrag(HWND window, USHORT keys, POINT* point) override;
+    LONG GiveFeedback(ULONG effect, HDC dc, int x, int y) override;
+    int DropThisObject(HWND window, USHORT keys, POINT* point) override;
     LONG Drop(QuelmObject* dataObject, ULONG keys, POINT* point, ULONG* effect) override;
     int Erase() override;
     virtual int ChangeFile(char* name);

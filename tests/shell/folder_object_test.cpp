@@ -228,4 +228,39 @@ TEST_F(Folders, IconsByTheParentsView)
     EXPECT_EQ(folder->PrepDrag(nullptr, 0, nullptr), -1);
 }
 
+TEST_F(Folders, APageDroppedOutOfAPagedViewOpensItsOwnWindow)
+{
+    QuelmContainer* pages = NewPanel();
+    pages->nSetViewType(11);
+    std::ofstream(m_folder / "one.flr") << "layout";
+    QuelmFileContainer* only = NewFolder(pages, WindowsPath("one.flr"), "One");
+    RECT outline{20, 20, 220, 170};
+    *drags->rcGetOutline() = outline;
+
+    drags->pSetDropContainer(pages);
+    EXPECT_EQ(only->DropThisObject(nullptr, 0, nullptr), -1);
+
+    // The only page: its window opens and the page stays.
+    QuelmContainer* elsewhere = NewPanel();
+    drags->pSetDropContainer(elsewhere);
+    const int before = containers->nGetContainerCount();
+    EXPECT_EQ(only->DropThisObject(nullptr, 0, nullptr), 1);
+    EXPECT_EQ(containers->nGetContainerCount(), before + 1);
+    EXPECT_EQ(pages->pGetFirstChild(), only);
+
+    // One of two pages leaves the paged view once the drop has been handled.
+    QuelmFileContainer* second = NewFolder(pages, WindowsPath("one.flr"), "Two");
+    EXPECT_EQ(second->DropThisObject(nullptr, 0, nullptr), 1);
+    EXPECT_TRUE(QkIsLiveObject(second));
+    MSG msg{};
+    for (int round = 0; round < 20 && QkIsLiveObject(second); ++round) {
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageA(&msg);
+        usleep(5000);
+    }
+    EXPECT_FALSE(QkIsLiveObject(second));
+    EXPECT_EQ(pages->pGetFirstChild(), only);
+    EXPECT_EQ(only->pGetNextSibling(), nullptr);
+}
+
 }  // namespace
