@@ -1,11 +1,547 @@
 #include "shell/QuelmFile.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "kit/QuelmContainer.h"
+#include "kit/QuelmContainerMgr.h"
+#include "kit/QuelmDragDropMgr.h"
+#include "kit/QuelmFontMgr.h"
+#include "kit/QuelmPreferenceMgr.h"
+#include "kit/QuelmResourceMgr.h"
+#include "kit/QuelmServices.h"
+#include "kit/QuelmSessionMgr.h"
+#include "kit/QuelmWindowProc.h"
+
+namespace {
+
+constexpr int kText = 1024;
+
+std::string FileOf(QuelmObject* object)
+{
+    char buffer[kText] = {};
+    if (object)
+        object->GetFile(buffer);
+    return buffer;
+}
+
+std::string Upper(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// Containers waiting to be deleted once the message that asked for it has been handled.
+std::vector<QuelmContainer*>& Pending()
+{
+    static std::vector<QuelmContainer*> pending;
+    return pending;
+}
+
+UINT_PTR g_deleteTimer = 0;
+
+void CALLBACK DeletePending(HWND, UINT, UINT_PTR id, DWORD)
+{
+    if (id)
+        KillTimer(nullptr, id);
+    g_deleteTimer = 0;
+    std::vector<QuelmContainer*> pending;
+    pending.swap(Pending());
+    for (QuelmContainer* container : pending) {
+        if (QkIsLiveObject(container))
+            delete container;
+    }
+}
+
+}  // namespace
+
 QuelmFile::QuelmFile(unsigned int classID, QuelmContainer* parent, QuelmObject* after, QuelmSessionMgr* manager)
     : QuelmObject(classID, parent, after, manager)
 {
 }
 
-QuelmFile::~QuelmFile() = default;
+QuelmFile::QuelmFile(QuelmObject* source, QuelmContainer* parent, QuelmObject* after, QuelmSessionMgr* manager)
+    : QuelmObject(source, parent, after, manager)
+{
+    QuelmFile::AbsorbAttributes(source, 0);
+}
+
+QuelmFile::~QuelmFile()
+{
+    if (m_pContainerOpenedTo && QkIsLiveObject(m_pContainerOpenedTo) &&
+        m_pContainerOpenedTo->pGetObjectOpenedFrom() == this)
+        m_pContainerOpenedTo->pSetObjectOpenedFrom(nullptr);
+    if (QuelmContainer* parent = pGetParentContainer()) {
+        QuelmContainer* connected = parent->pGetConnectedContainer();
+        if (connected && QkIsLiveObject(connected) && connected->pGetObjectOpenedFrom() == this)
+            connected->pSetObjectOpenedFrom(nullptr);
+    }
+}
+
+void QuelmFile::DeleteAfterReturn(QuelmContainer* container)
+{
+    if (!container)
+        return;
+    if (std::find(Pending().begin(), Pending().end(), container) != Pending().end())
+        return;
+    Pending().push_back(container);
+    // A new batch gets a timer of its own.
+    if (Pending().size() == 1)
+        g_deleteTimer = SetTimer(nullptr, 0, 0, &DeletePending);
+    if (!g_deleteTimer)
+        DeletePending(nullptr, 0, 0, 0);
+}
+
+QuelmObject* QuelmFile::Clone(QuelmContainer* parent, QuelmObject* after)
+{
+    return new (std::nothrow) QuelmFile(this, parent, after, pGetSessionMgr());
+}
+
+QuelmObject* QuelmFile::CreateFromTemplate(QuelmContainer* target, QuelmObject* after)
+{
+    return new (std::nothrow) QuelmFile(this, target, after, pGetSessionMgr());
+}
+
+void QuelmFile::AbsorbAttributes(QuelmObject* source, int flag)
+{
+    m_pContainerOpenedTo = nullptr;
+    if (flag)
+        QuelmObject::AbsorbAttributes(source, flag);
+}
 
 QuelmContainer* QuelmFile::pSetContainerOpenedTo(QuelmContainer* container) { return m_pContainerOpenedTo = container; }
 QuelmContainer* QuelmFile::pGetContainerOpenedTo() { return m_pContainerOpenedTo; }
+
+int QuelmFile::Copy(QuelmContainer*) { return 0; }
+int QuelmFile::Move(QuelmContainer*) { return 0; }
+int QuelmFile::Erase() { return 0; }
+int QuelmFile::Rename(char*) { return 0; }
+int QuelmFile::CopyMoveDirectory(QuelmContainer*, int) { return 0; }
+int QuelmFile::ConfirmFolderDelete(char*) { return 0; }
+void QuelmFile::ExpandCollapse(int) {}
+int QuelmFile::IsExpandable() { return 0; }
+
+int QuelmFile::GetDrive()
+{
+    const std::string file = FileOf(this);
+    if (file.empty())
+        return -1;
+    return std::toupper(static_cast<unsigned char>(file[0])) - 'A';
+}
+
+bool QuelmFile::NamesASound(const char* file)
+{
+    if (!file)
+        return false;
+    for (const char* form : {".wav", ".WAV", ".mid", ".MID"}) {
+        if (std::strstr(file, form))
+            return true;
+    }
+    return false;
+}
+
+QuelmContainer* QuelmFile::OpenContainer(unsigned int classID, QuelmContainer* parent, QuelmObject* after)
+{
+    return new (std::nothrow) QuelmContainer(classID, parent, after, pGetSessionMgr());
+}
+
+QuelmContainer* QuelmFile::OpenContainer(QuelmContainer* source, QuelmContainer* parent, QuelmObject* after)
+{
+    return new (std::nothrow) QuelmContainer(source, parent, after, pGetSessionMgr());
+}
+
+QuelmContainer* QuelmFile::OpenInContainer(int method, int viewType, int showIcons, int showText, RECT* rect,
+                                           QuelmContainer*)
+{
+    QuelmSessionMgr* session = pGetSessionMgr();
+    QuelmContainer* parent = pGetParentContainer();
+    SetStateFlagOn(QUELM_STATE_OPEN);
+    // Every way out without a container clears the open bit again.
+    auto fail = [this]() -> QuelmContainer* {
+        SetStateFlagOff(QUELM_STATE_OPEN);
+        return nullptr;
+    };
+    if (!session || !parent)
+        return fail();
+
+    if (method == 1 || method == 11) {
+        if (parent->bGetReplaceOnOpening() == 1)
+            method = 6;
+        else if (method == 1)
+            method = 9;
+    }
+
+    QuelmContainer* sessionContainer = session->pGetSessionContainer();
+    QuelmContainer* targetParent = nullptr;
+    switch (method) {
+    case 7:
+        if (QuelmContainer* connected = parent->pGetConnectedContainer())
+            targetParent = connected->pGetParentContainer();
+        else
+            targetParent = sessionContainer;
+        break;
+    case 6:
+        targetParent = parent->pGetParentContainer();
+        break;
+    case 8:
+    case 13:
+        targetParent = parent;
+        break;
+    default:
+        targetParent = sessionContainer;
+        break;
+    }
+    if (!targetParent)
+        return fail();
+
+    RECT window{};
+    if (method != 6 && method != 7) {
+        if (rect) {
+            window = *rect;
+        } else {
+            QuelmContainerMgr* containers = pGetQuelmContainerMgr();
+            QuelmResourceMgr* resources = pGetQuelmResourceMgr();
+            QuelmFontMgr* fonts = pGetQuelmFontMgr();
+            const int n = containers ? containers->nGetContainerCount() : 0;
+            const int w = resources ? resources->nGetLayoutMetric(QK_METRIC_OPEN_CONTAINER) : 150;
+            const int cw = fonts ? fonts->nGetCharWidth(1) : 0;
+            const int lh = fonts ? fonts->nGetRowHeight(1) : 0;
+            const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
+            const int screenHeight = GetSystemMetrics(SM_CYSCREEN);
+            if (viewType == 14 || viewType == 23) {
+                SetRect(&window, 15 * n, 7 * n, 15 * n + 2 * w - 20, screenHeight - 20);
+            } else {
+                SetRect(&window, 15 * n, 15 * n, 15 * n + 70 * cw + w, 15 * n + 20 * lh);
+                if (window.right > screenWidth) {
+                    window.left = window.left + screenWidth - window.right + 20;
+                    window.right = screenWidth;
+                }
+            }
+        }
+    }
+
+    QuelmContainer* replaced = nullptr;
+    if (method == 7)
+        replaced = parent->pGetConnectedContainer();
+    else if (method == 6)
+        replaced = parent;
+
+    char spec[QK_SEARCH_SPEC_SIZE] = {};
+    if (parent->GetSearchSpec(0, spec) != 19 && method != 17 && sessionContainer &&
+        sessionContainer->IsObjectAlreadyOpenOnTheScreen(this, viewType, 1) == 1)
+        return fail();
+
+    const bool cachedPage = (nGetState() & QUELM_STATE_AUTOOPENED) != 0;
+    QuelmContainer* opened = nullptr;
+    if (cachedPage && m_pContainerOpenedTo && QkIsLiveObject(m_pContainerOpenedTo)) {
+        opened = m_pContainerOpenedTo;
+        if (opened == replaced)
+            return nullptr;  // the page is already the one in place
+        if (opened->pGetParentContainer() != targetParent) {
+            opened->RemoveFromLinkedList();
+            opened->pSetParentContainer(targetParent);
+            opened->pSetPreviousSibling(targetParent->pGetLastChild());
+            opened->AddToLinkedList(0);
+        }
+    } else {
+        const std::string file = FileOf(this);
+        if (NamesASound(file.c_str())) {
+            std::string played = file;
+            QkPlaySoundFile(pGetQuelmMultiMediaMgr(), played.data(), 1);
+            return fail();
+        }
+        if (method == 6 || method == 7) {
+            if (!replaced)
+                return fail();
+            opened = OpenContainer(replaced, targetParent, nullptr);
+        } else {
+            opened = OpenContainer(32u, targetParent, nullptr);
+        }
+        if (!opened)
+            return fail();
+        if (!file.empty()) {
+            std::string name = file;
+            opened->LoadHeader(name.data());
+        }
+        char title[kText] = {};
+        GetTitle(title);
+        opened->SetTitle(title);
+        if (nGetClassID() == 266) {
+            std::string directory = file;
+            if (directory.empty() || directory.back() != '\\')
+                directory += '\\';
+            directory += "*.*";
+            char second[QK_SEARCH_SPEC_SIZE] = {};
+            const int secondKind = opened->GetSearchSpec(1, second);
+            opened->SetSearchSpecs(directory.c_str(), (viewType == 14 || viewType == 23) ? 13 : 1, "", secondKind, "",
+                                   0, "", 0, "", 0);
+        }
+    }
+
+    switch (method) {
+    case 6:
+    case 7:
+        if (replaced) {
+            replaced->Show(0, 1);
+            opened->nSetControlID(replaced->nGetControlID());
+            opened->SetRestrictedOpFlagOn(0x40);
+            opened->nSetBorderStyle(1);
+            opened->nSetWindowType(replaced->nGetWindowType());
+            HWND replacedWindow = replaced->hwndGetObject();
+            if (replacedWindow)
+                QkRegisterObjectWindow(replacedWindow, opened);
+            QuelmContainer* replacedParent = replaced->pGetParentContainer();
+            if (replacedParent && replacedParent->nGetBackgroundType() != 4) {
+                opened->nSetViewType(replaced->nGetViewType());
+                opened->nSetShowIcons(replaced->nGetShowIcons());
+                opened->nSetShowText(replaced->nGetShowText());
+                opened->bSetReplaceOnOpening(replaced->bGetReplaceOnOpening());
+            }
+            if (cachedPage) {
+                opened->SetStyleFlagOn(0x4);
+                opened->hwndSetObject(replacedWindow);
+                opened->rcSetImageArea(replaced->rcGetImageArea());
+                opened->pSetConnectedContainer(replaced->pGetConnectedContainer());
+                opened->pSetResponderObject(replaced->pGetResponderObject());
+                opened->SetStateFlagOff(QUELM_STATE_NOTSHOWN);
+            }
+            QuelmContainer* grand = parent->pGetParentContainer();
+            if (grand) {
+                for (QuelmObject* child = grand->pGetFirstChild(); child; child = child->pGetNextSibling()) {
+                    QuelmContainer* other = QkAsContainer(child);
+                    if (!other)
+                        continue;
+                    if (other->pGetConnectedContainer() == replaced)
+                        other->pSetConnectedContainer(opened);
+                    if (other->pGetResponderObject() == replaced)
+                        other->pSetResponderObject(opened);
+                }
+            }
+            replaced->SetStateFlagOn(QUELM_STATE_NOTSHOWN);
+            replaced->pSetConnectedContainer(nullptr);
+            replaced->pSetResponderObject(nullptr);
+            replaced->hwndSetObject(nullptr);
+            if (!cachedPage)
+                opened->hwndSetObject(replacedWindow);
+        }
+        break;
+    case 8: {
+        opened->nSetWindowType(2);
+        opened->nSetPositionMethod(2);
+        RECT area = *opened->rcGetImageArea();
+        if (area.right > 1) {
+            QuelmDragDropMgr* drags = pGetQuelmDragDropMgr();
+            POINT corner{drags ? drags->rcGetOutline()->left : 0, drags ? drags->rcGetOutline()->top : 0};
+            if (HWND parentWindow = parent->hwndGetPaintWindow())
+                ScreenToClient(parentWindow, &corner);
+            OffsetRect(&area, corner.x - area.left, corner.y - area.top);
+            opened->rcSetImageArea(&area);
+        }
+        break;
+    }
+    case 9:
+    case 11:
+        if (parent->nGetWindowType() == 4 || method == 11) {
+            opened->nSetWindowType(4);
+            opened->nSetPositionMethod(3);
+        } else {
+            opened->nSetWindowType(5);
+            opened->nSetPositionMethod(1);
+        }
+        break;
+    case 15:
+        opened->SetStateFlagOn(QUELM_STATE_NOTSHOWN);
+        opened->bSetVirtualContainer(1);
+        break;
+    default:
+        break;
+    }
+    if (method == 8 || method == 9 || method == 11) {
+        if (viewType)
+            opened->nSetViewType(viewType);
+        if (showIcons)
+            opened->nSetShowIcons(showIcons);
+        if (showText)
+            opened->nSetShowText(showText);
+        if (opened->rcGetImageArea()->right < 2)
+            opened->rcSetImageArea(&window);
+        HWND parentWindow = nullptr;
+        if (method == 8 || opened->nGetWindowType() == 4)
+            parentWindow = parent->hwndGetPaintWindow();
+        // A new top-level window gets the parent container's window as its owner.
+        opened->CreateObjectWindow(parentWindow, 0, nullptr);
+    }
+
+    opened->pSetObjectOpenedFrom(this);
+    m_pContainerOpenedTo = opened;
+
+    if (!cachedPage) {
+        if (nGetStyle() & QUELM_STYLE_INCREMENTAL)
+            opened->SetStyleFlagOn(QUELM_STYLE_INCREMENTAL);
+        opened->Fill(nullptr);
+        const int view = opened->nGetViewType();
+        if (method == 6 || method == 7) {
+            opened->ArrangeChildren(0, 0, 0, 0);
+        } else if (view == 2 || view == 3 || view == 14 || view == 22 || view == 23) {
+            opened->ArrangeChildren(view == 2 ? 0 : 1, 0, 0, 0);
+        } else if (method == 16 || method == 17) {
+            opened->ArrangeChildren(1, 0, 0, 0);
+            if (HWND own = opened->hwndGetObject()) {
+                RECT client{};
+                GetClientRect(own, &client);
+                const RECT& area = *opened->rcGetImageArea();
+                const int height = (opened->nGetTotalObjects() + 4) * opened->nGetCellHeight();
+                SetWindowPos(own, nullptr, area.left, area.top + 100 - height, client.right - client.left, height,
+                             SWP_NOZORDER | SWP_NOACTIVATE);
+            }
+        }
+        opened->InitializeContainer();
+    }
+
+    if (opened->hwndGetObject()) {
+        char title[kText] = {};
+        GetTitle(title);
+        opened->SetObjectWindowText(title);
+    }
+
+    if (method != 15) {
+        opened->Show(5, 1);
+        if (opened->nGetWindowType() == 4) {
+            if (HWND own = opened->hwndGetObject()) {
+                BOOL maximized = FALSE;
+                SendMessageA(GetParent(own), WM_MDIGETACTIVE, 0, reinterpret_cast<LPARAM>(&maximized));
+                RECT client{};
+                GetClientRect(own, &client);
+                PostMessageA(own, WM_SIZE, maximized ? SIZE_MAXIMIZED : SIZE_RESTORED,
+                             MAKELPARAM(client.right - client.left, client.bottom - client.top));
+            }
+        }
+        if (method == 6 || method == 7) {
+            if (!cachedPage) {
+                opened->nSetVscrollPos(0);
+                opened->nSetVscrollInc(0);
+                opened->nSetVscrollMax(0);
+                opened->nSetHscrollPos(0);
+                opened->nSetHscrollInc(0);
+                opened->nSetHscrollMax(0);
+            }
+            opened->ArrangeChildren(0, 0, 0, 0);
+            opened->Paint(9, nullptr, nullptr);
+        }
+    }
+
+    if (parent->nGetViewType() == 11) {
+        SetStateFlagOn(QUELM_STATE_AUTOOPENED);
+        if (replaced)
+            replaced->SetStyleFlagOff(0x4);
+    } else if ((method == 6 || method == 7) && replaced) {
+        // The replaced container may hold this object: it goes once this call has returned.
+        replaced->SetStateFlagOn(QUELM_STATE_NOTSHOWN);
+        DeleteAfterReturn(replaced);
+    }
+    return opened;
+}
+
+int QuelmFile::DropThisObject(HWND, USHORT, POINT*)
+{
+    QuelmDragDropMgr* drags = pGetQuelmDragDropMgr();
+    const std::string file = FileOf(this);
+    if (!drags || !NamesASound(file.c_str()))
+        return 0;
+    QuelmObject* target = drags->pGetTargetObject();
+    QuelmContainer* container = drags->pGetDropContainer();
+    if (!target || !container || static_cast<QuelmObject*>(container) == target || QkAsContainer(target))
+        return 0;
+    std::string sound = file;
+    target->SetSoundFile(sound.data());
+    if (QuelmPreferenceMgr* preferences = pGetQuelmPreferenceMgr()) {
+        if (preferences->UseSounds() == 1)
+            target->PlaySoundA(1);
+    }
+    return 1;
+}
+
+LONG QuelmFile::Drop(QuelmObject*, ULONG, POINT*, ULONG*)
+{
+    QuelmDragDropMgr* drags = pGetQuelmDragDropMgr();
+    QuelmObject* dragged = drags ? drags->pGetDraggedObject() : nullptr;
+    if (!dragged || WillIAcceptTheDraggedObjects() == 0)
+        return 0;
+    if (dragged->nGetClassID() == 1024 || (dragged->nGetClassID() == 8211 && dragged->nGetResponderMessage() == 0x468)) {
+        QuelmContainer* parent = pGetParentContainer();
+        HWND window = parent ? parent->hwndGetPaintWindow() : nullptr;
+        SendMessageA(window, dragged->nGetResponderMessage(), static_cast<WPARAM>(dragged->lGetResponderParam1()),
+                     static_cast<LPARAM>(dragged->lGetResponderParam2()));
+    }
+    return 0;
+}
+
+int QuelmFile::WillIAcceptTheDraggedObjects()
+{
+    if (QuelmObject::WillIAcceptTheDraggedObjects() == 0)
+        return 0;
+    QuelmDragDropMgr* drags = pGetQuelmDragDropMgr();
+    QuelmObject* dragged = drags ? drags->pGetDraggedObject() : nullptr;
+    if (!dragged)
+        return 0;
+    const std::string mine = Upper(FileOf(this));
+    QuelmContainer* source = drags->pGetSourceParent();
+    if (source && source->GetTotalChildrenInState(QUELM_STATE_SELECTED) > 1 &&
+        (dragged->nGetState() & QUELM_STATE_SELECTED)) {
+        for (QuelmObject* child = source->pGetFirstChild(); child; child = child->pGetNextSibling()) {
+            if (!(child->nGetState() & QUELM_STATE_SELECTED))
+                continue;
+            if (Upper(FileOf(child)) == mine || Upper(FileOf(child->pGetParentContainer())) == mine)
+                return 0;
+        }
+        return 1;
+    }
+    const std::string theirs = Upper(FileOf(dragged));
+    if (theirs == mine || theirs == Upper(FileOf(pGetParentContainer())) ||
+        Upper(FileOf(dragged->pGetParentContainer())) == mine)
+        return 0;
+    QuelmContainer* parent = pGetParentContainer();
+    if (parent && parent->nGetViewType() == 14) {
+        int guard = 0;
+        for (QuelmObject* above = pGetTreeObject(); above && guard < 1000; above = above->pGetTreeObject(), ++guard) {
+            if (theirs == Upper(FileOf(above->pGetParentContainer())))
+                return 0;
+        }
+        if (QuelmObject* tree = dragged->pGetTreeObject()) {
+            if (Upper(FileOf(tree->pGetParentContainer())) == mine)
+                return 0;
+        }
+    }
+    return 1;
+}
+
+int QuelmFile::AmIAValidTarget(QuelmContainer* container, int operation)
+{
+    if (QuelmObject::AmIAValidTarget(container, operation) == 0)
+        return 0;
+    if (!container)
+        return 1;
+    std::string target = Upper(FileOf(this));
+    if (operation == 2) {
+        std::string file = Upper(FileOf(container));
+        const size_t slash = file.rfind('\\');
+        if (slash != std::string::npos)
+            file.resize(slash);
+        if (file == target)
+            return 0;
+    }
+    target += '\\';
+    for (QuelmObject* child = container->pGetFirstChild(); child; child = child->pGetNextSibling()) {
+        if (!(child->nGetState() & QUELM_STATE_DRAGGED))
+            continue;
+        const std::string prefix = Upper(FileOf(child)) + '\\';
+        if (target.compare(0, prefix.size(), prefix) == 0)
+            return 0;
+    }
+    return 1;
+}

@@ -10,11 +10,10 @@ constexpr UINT kFindTimerInterval = 1000;
 
 }  // namespace
 
-QuelmFind::QuelmFind(QuelmContainer* owner, int unused, int itemLimit, int timeSlice, QuelmSessionMgr* manager)
-    : QuelmSession(manager)
-    , m_pOwner(owner)
-    , m_nUnused(unused)
-    , m_nItemLimit(itemLimit)
+QuelmFind::QuelmFind(QuelmContainer* owner, int setting1, int setting2, int timeSlice, QuelmSessionMgr* manager)
+    : QuelmFinder(manager)
+    , m_nSetting1(setting1)
+    , m_nSetting2(setting2)
     , m_nTimeSlice(timeSlice)
 {
     QuelmResourceMgr* resources = owner ? pGetQuelmResourceMgr() : nullptr;
@@ -59,11 +58,13 @@ int QuelmFind::FindNext()
     return error ? static_cast<int>(error) : static_cast<int>(ERROR_NO_MORE_FILES);
 }
 
-void QuelmFind::GetName(char* buffer) const
+// The files here keep no short names of their own: the entry's own name reaches it.
+char* QuelmFind::GetFoundName(char* buffer)
 {
     if (!buffer)
-        return;
-    size_t length = strnlen(m_entry.cFileName, sizeof m_entry.cFileName - 1);
+        return buffer;
+    const size_t length = strnlen(m_entry.cFileName, sizeof m_entry.cFileName - 1);
     std::memcpy(buffer, m_entry.cFileName, length);
     buffer[length] = '\0';
+    return buffer;
 }

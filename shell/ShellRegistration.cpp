@@ -72,11 +72,11 @@ int FindTimerID(QuelmFind* find) { return find->nGetTimerID(); }
 
 int ReadFindEntry(QuelmFind* find, QuelmFindEntry* entry)
 {
-    find->GetName(entry->name);
-    entry->attributes = find->dwGetAttributes();
-    entry->time = find->uGetTime();
-    entry->date = find->uGetDate();
-    entry->size = find->dwGetSize();
+    find->GetFoundName(entry->name);
+    entry->attributes = find->uGetFoundAttributes();
+    entry->time = find->uGetFoundTime();
+    entry->date = find->uGetFoundDate();
+    entry->size = static_cast<DWORD>(find->lGetFoundSize());
     return 1;
 }
 
