@@ -2,9 +2,11 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "kit/QuelmContainer.h"
 #include "kit/QuelmResourceMgr.h"
@@ -104,11 +106,19 @@ bool SaveStream(QuelmStream* stream, const std::string& file, UINT flags)
     QuelmStreamFile out(QUELM_STREAM_FILE);
     if (!out.Open(name.data(), flags, 0))
         return false;
+    // Block by block, as any stream reads, whether or not it has a copy of its own.
     stream->Seek(0, QUELM_SEEK_SET);
+    std::vector<char> block(64 * 1024);
     const LONG size = stream->lGetStreamSize();
-    const LONG written = stream->Copy(&out);
+    bool whole = true;
+    for (LONG done = 0; whole && done < size;) {
+        const DWORD count = static_cast<DWORD>(std::min<LONG>(size - done, static_cast<LONG>(block.size())));
+        whole = stream->StreamIn(block.data(), count) == static_cast<LONG>(count) &&
+                out.StreamOut(block.data(), count) == static_cast<LONG>(count);
+        done += static_cast<LONG>(count);
+    }
     stream->Seek(0, QUELM_SEEK_SET);
-    return written == size;
+    return whole;
 }
 
 const char* ImageExtension(const char* dataName)

@@ -89,6 +89,22 @@ void Post(QuelmLoadContext* request)
     PostMessageA(window, QUELM3D_MSG_COMMAND, kFetchInlineCommand, reinterpret_cast<LPARAM>(text));
 }
 
+// A request whose URL was asked for already and is still awaited is served by the same
+// data: it is not asked for again.
+bool AwaitedAlready(QuelmLoadContext* root, QuelmLoadContext* request)
+{
+    const char* url = request->GetURL();
+    if (!url)
+        return false;
+    for (QuelmLoadLink* link = root->GetFirstChild(); link; link = link->GetNext()) {
+        auto* other = static_cast<QuelmLoadContext*>(link);
+        if (other != request && other->nGetRequested() && TargetWindowAlive(other) && other->GetURL() &&
+            strcasecmp(other->GetURL(), url) == 0)
+            return true;
+    }
+    return false;
+}
+
 // A request that may not be served is given up; one of a world that nests too deep or
 // repeats an ancestor is dropped at once, since its data must never be built.
 bool GiveUpIfRefused(QuelmLoadContext* request)
@@ -211,6 +227,10 @@ void RequestNextInline()
         link = next;
         if (request->nGetRequested() || !IsWorldURL(request->GetURL()) || GiveUpIfRefused(request))
             continue;
+        if (AwaitedAlready(root, request)) {
+            request->nSetRequested(1);
+            continue;
+        }
         if (TargetWindowAlive(request)) {
             Post(request);
             return;
@@ -225,6 +245,10 @@ void RequestNextInline()
         link = next;
         if (request->nGetRequested() || GiveUpIfRefused(request))
             continue;
+        if (AwaitedAlready(root, request)) {
+            request->nSetRequested(1);
+            continue;
+        }
         if (TargetWindowAlive(request)) {
             Post(request);
             return;
