@@ -34,13 +34,14 @@ constexpr WPARAM kBeforeInlineCommand = 60063;
 constexpr WPARAM kAfterInlineCommand = 60064;
 constexpr const char* kEntryView = "Entry View";
 
-int g_inlineBuild = 0;
+// Inline builds under way: data may arrive for another URL while one is built.
+int g_inlineBuilds = 0;
 
-// The global flag, 1 from the checks to every return.
+// The global flag, 1 from the checks to every return, until the outermost build ends.
 class InlineBuildMark {
 public:
-    InlineBuildMark() { g_inlineBuild = 1; }
-    ~InlineBuildMark() { g_inlineBuild = 0; }
+    InlineBuildMark() { ++g_inlineBuilds; }
+    ~InlineBuildMark() { --g_inlineBuilds; }
     InlineBuildMark(const InlineBuildMark&) = delete;
     InlineBuildMark& operator=(const InlineBuildMark&) = delete;
 };
@@ -386,7 +387,7 @@ private:
 
 }  // namespace
 
-int QuelmInlineBuildFlag() { return g_inlineBuild; }
+int QuelmInlineBuildFlag() { return g_inlineBuilds > 0 ? 1 : 0; }
 
 int nReadVRMLInlineNode(const char* url, QuelmStream* stream, Quelm3DContainer* viewer, const char* dataName)
 {
@@ -449,7 +450,7 @@ Quelm3DContainer* InsertInline(const char* url, const char* anchorURL, Quelm3DCo
     }
     if (showBox)
         container->Render(0, nullptr, nullptr);
-    if (!g_inlineBuild)
+    if (!QuelmInlineBuildFlag())
         RequestNextInline();
     return child;
 }

@@ -90,8 +90,13 @@ int ShapesIn(QuelmContainer* container)
 class CountingView : public Quelm3DContainer {
 public:
     using Quelm3DContainer::Quelm3DContainer;
-    void Render(int, HDC, RECT*) override { ++renders; }
+    void Render(int, HDC, RECT*) override
+    {
+        ++renders;
+        flagsSeen.push_back(QuelmInlineBuildFlag());
+    }
     int renders = 0;
+    std::vector<int> flagsSeen;
 };
 
 }  // namespace
@@ -470,4 +475,32 @@ TEST_F(InlineQueue, ATextureFetchedOverTheNetworkIsSavedOnceAsTheWorkFileForEver
     std::ifstream saved(m_folder / "data" / "tovalesk.gif", std::ios::binary);
     ASSERT_TRUE(saved.good());
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(saved), {}), data);
+}
+
+TEST_F(InlineQueue, TheInlineBuildFlagIsSetOnlyWhileDataIsApplied)
+{
+    auto* view = new CountingView(37, nullptr, nullptr, session);
+    m_views.push_back(view);
+    HWND window = ViewWindow(320, 240);
+    view->hwndSetObject(window);
+    view->AttachObjectToWindow(0);
+    QkRegisterObjectWindow(window, view);
+    view->LightsCamerasAction();
+    Read(view, "WWWInline { name \"a.wrl\" }");
+    view->flagsSeen.clear();
+    EXPECT_EQ(QuelmInlineBuildFlag(), 0);
+    Arrive(view, "a.wrl", "Cube {}");
+    ASSERT_FALSE(view->flagsSeen.empty());
+    // Drawn during the build with the flag set, and once more by the view after it.
+    EXPECT_EQ(view->flagsSeen.front(), 1);
+    EXPECT_EQ(view->flagsSeen.back(), 0);
+    EXPECT_EQ(QuelmInlineBuildFlag(), 0);
+    // Data without a queue to serve leaves the flag as it was.
+    QuelmLoadContext* root = QkGetRootLoadContext();
+    QkSetRootLoadContext(nullptr);
+    std::string text = kHeader + "Cube {}";
+    QuelmStreamMemory stream(text.data(), static_cast<UINT>(text.size()));
+    EXPECT_EQ(nReadVRMLInlineNode("a.wrl", &stream, view, "a.wrl"), 0);
+    EXPECT_EQ(QuelmInlineBuildFlag(), 0);
+    QkSetRootLoadContext(root);
 }
