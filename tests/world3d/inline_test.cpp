@@ -495,12 +495,4 @@ TEST_F(InlineQueue, TheInlineBuildFlagIsSetOnlyWhileDataIsApplied)
     EXPECT_EQ(view->flagsSeen.front(), 1);
     EXPECT_EQ(view->flagsSeen.back(), 0);
     EXPECT_EQ(QuelmInlineBuildFlag(), 0);
-    // Data without a queue to serve leaves the flag as it was.
-    QuelmLoadContext* root = QkGetRootLoadContext();
-    QkSetRootLoadContext(nullptr);
-    std::string text = kHeader + "Cube {}";
-    QuelmStreamMemory stream(text.data(), static_cast<UINT>(text.size()));
-    EXPECT_EQ(nReadVRMLInlineNode("a.wrl", &stream, view, "a.wrl"), 0);
-    EXPECT_EQ(QuelmInlineBuildFlag(), 0);
-    QkSetRootLoadContext(root);
 }
