@@ -284,16 +284,27 @@ public:
     // Sorts the children by the sort type; the argument has no effect.
     virtual void SortChildren(int unused);
 
-    // Loading a layout file's header and filling the container.
-    // 0 once the file was opened, -1 when it cannot be.
+    // Loading: the header of a layout file, the child count and title of another one.
+    // 0, or -1 for a file that cannot be opened or read, a null name, or a layout that
+    // names itself or nests too deep.
     virtual int LoadHeader(char* name);
     virtual int ReLoadHeader(char* name);
+    // Filling: the child records, then each search spec; the last spec's result.
     virtual int Fill(QuelmStream* stream);
-    // Loads the next slice of a container filled from a file search.
-    virtual int FillIncrementally(int kind);
-    // Clones into this container, at the tail, the children of `source` whose title
-    // (field 22) or file (23) holds the pattern; field 24 matches only the empty pattern.
+    // 0, or -1 for a stream that cannot be had or data that ends early.
+    virtual int FillWithPersistantObjects(QuelmStream* stream);
+    // By search-spec kind; -14 for an unknown kind.
+    virtual int FillWithSearchSpec(int kind, char* spec, int unused);
+    // Loads the next slice of a container filled from a file search: mode 1 as far as
+    // the view needs, else for the search's time slice.
+    virtual int FillIncrementally(int mode);
+    // Clones the children of `source` whose title (22), file (23) or any (24) holds the
+    // pattern; the children are taken before any clone is added.
     virtual void FillIntelligently(int field, char* pattern, QuelmContainer* source);
+    virtual int ImportHTMLFile(char* file) { return 1; }
+    virtual int ImportNCSAHOTLIST(char* file) { return 1; }
+    // Deletes every child.
+    void DeleteChildren();
 
     // Lookups over the tree of children. Object first: the container, then each child
     // before the objects inside it. Inside first: the objects inside a child container

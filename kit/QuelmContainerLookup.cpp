@@ -55,6 +55,9 @@ bool MatchesCriterion(QuelmObject* object, int criterion, void* key)
     case 5: {
         if (!key)
             return false;
+        // Empty file names and URLs never match one another.
+        if (criterion != 3 && !static_cast<const char*>(key)[0])
+            return false;
         auto getter = criterion == 3 ? &QuelmObject::GetTitle
                                      : criterion == 4 ? &QuelmObject::GetFile : &QuelmObject::GetURL;
         return lstrcmpiA(Text(object, getter).c_str(), static_cast<const char*>(key)) == 0;

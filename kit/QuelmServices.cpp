@@ -1,5 +1,7 @@
 #include "kit/QuelmServices.h"
 
+#include <cstring>
+
 namespace {
 
 QuelmWorldServices g_world;
@@ -58,6 +60,44 @@ int QkFindItemLimit(QuelmFind* find)
     if (!g_shell.findItemLimit)
         return -1;
     return find ? g_shell.findItemLimit(find) : 0;
+}
+
+QuelmFind* QkMakeFind(QuelmContainer* owner, int unused, int itemLimit, int timeSlice, QuelmSessionMgr* manager)
+{
+    return g_shell.makeFind ? g_shell.makeFind(owner, unused, itemLimit, timeSlice, manager) : nullptr;
+}
+
+int QkFindFirst(QuelmFind* find, char* pattern, int attributes)
+{
+    return find && g_shell.findFirst ? g_shell.findFirst(find, pattern, attributes) : 1;
+}
+
+int QkFindNext(QuelmFind* find) { return find && g_shell.findNext ? g_shell.findNext(find) : 1; }
+
+void QkFindEntry(QuelmFind* find, char* name, DWORD* attributes, UINT* date, UINT* time, DWORD* size)
+{
+    if (name)
+        name[0] = '\0';
+    *attributes = 0;
+    *date = 0;
+    *time = 0;
+    *size = 0;
+    QuelmFindEntry entry;
+    if (!QkReadFindEntry(find, &entry))
+        return;
+    if (name)
+        std::memcpy(name, entry.name, QUELM_FIND_NAME_SIZE);
+    *attributes = entry.attributes;
+    *date = entry.date;
+    *time = entry.time;
+    *size = entry.size;
+}
+
+int QkFindTimeSlice(QuelmFind* find) { return find && g_shell.findTimeSlice ? g_shell.findTimeSlice(find) : 0; }
+
+UINT QkDriveType(QuelmFileMgr* files, unsigned int drive)
+{
+    return files && g_shell.driveType ? g_shell.driveType(files, drive) : 0;
 }
 
 HBITMAP QkLoadDesktopBitmap(char* name, int* width, int* height, QuelmSessionMgr* manager)

@@ -50,6 +50,16 @@ struct QuelmShellServices {
     int (*findTimerID)(QuelmFind* find) = nullptr;
     // Fills the entry from the search's current entry; 0 when there is nothing to read.
     int (*readFindEntry)(QuelmFind* find, QuelmFindEntry* entry) = nullptr;
+    // The file search of a container's fill: made with its owner (or null), 0, the
+    // item limit and the time slice; FindFirst and FindNext answer 0 while there is an
+    // entry, which readFindEntry reads.
+    QuelmFind* (*makeFind)(QuelmContainer* owner, int unused, int itemLimit, int timeSlice,
+                           QuelmSessionMgr* manager) = nullptr;
+    int (*findFirst)(QuelmFind* find, char* pattern, int attributes) = nullptr;
+    int (*findNext)(QuelmFind* find) = nullptr;
+    int (*findTimeSlice)(QuelmFind* find) = nullptr;
+    // The platform's type of drive number `drive` (0 for A), 0 when unknown.
+    UINT (*driveType)(QuelmFileMgr* files, unsigned int drive) = nullptr;
 };
 
 // Pictures: the desktop bitmaps of the image cache.
@@ -59,11 +69,11 @@ struct QuelmPictureServices {
 };
 
 void QkRegisterWorldServices(const QuelmWorldServices& services);
-void QkRegisterShellServices(const QuelmShellServices& services);
+QK_EXPORT void QkRegisterShellServices(const QuelmShellServices& services);
 void QkRegisterPictureServices(const QuelmPictureServices& services);
 
 const QuelmWorldServices& QkWorldServices();
-const QuelmShellServices& QkShellServices();
+QK_EXPORT const QuelmShellServices& QkShellServices();
 const QuelmPictureServices& QkPictureServices();
 
 // The calls the kit makes through them. Each does nothing and answers 0 for a null
@@ -79,5 +89,13 @@ int QkFindTimerID(QuelmFind* find);
 
 // -1 when the shell has not said how to ask.
 int QkFindItemLimit(QuelmFind* find);
+
+QuelmFind* QkMakeFind(QuelmContainer* owner, int unused, int itemLimit, int timeSlice, QuelmSessionMgr* manager);
+int QkFindFirst(QuelmFind* find, char* pattern, int attributes);  // non-zero without a service
+int QkFindNext(QuelmFind* find);                                  // non-zero without a service
+// The entry's name (at least 260 bytes) and facts; empty and 0 without a service.
+void QkFindEntry(QuelmFind* find, char* name, DWORD* attributes, UINT* date, UINT* time, DWORD* size);
+int QkFindTimeSlice(QuelmFind* find);
+UINT QkDriveType(QuelmFileMgr* files, unsigned int drive);
 HBITMAP QkLoadDesktopBitmap(char* name, int* width, int* height, QuelmSessionMgr* manager);
 BOOL QkDestroyDesktopBitmap(HBITMAP bitmap);

@@ -157,13 +157,6 @@ void QuelmSessionMgr::FreeSession()
     FreeSlot(m_pMultiMediaMgr, QkWorldServices().deleteMultiMediaMgr);
 }
 
-QuelmContainer* QuelmSessionMgr::CreateContainer(int, char*, QuelmContainer*, HWND, char*, char*, QuelmStream*, int, int,
-                                                 int, int, QuelmContainer*, char*, int, int, int, void*)
-{
-    // FIXME: opening containers from layouts and worlds is not built yet.
-    return nullptr;
-}
-
 void QuelmSessionMgr::ArrangeApplicationWindows()
 {
     HWND app = m_pResourceMgr ? m_pResourceMgr->hwndGetAppWindow() : nullptr;

@@ -53,8 +53,13 @@ public:
                 return false;
             }
         }
+        // The block goes behind the data held; the reading position stays where it was,
+        // so the world is read from its start.
+        const LONG reading = Tell();
         Seek(0, QUELM_SEEK_END);
-        if (StreamOut(data, count) != static_cast<LONG>(count)) {
+        const bool written = StreamOut(data, count) == static_cast<LONG>(count);
+        Seek(reading, QUELM_SEEK_SET);
+        if (!written) {
             m_failed = true;
             return false;
         }

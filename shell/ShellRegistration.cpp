@@ -53,6 +53,19 @@ void DeleteFileMgr(QuelmFileMgr* files) { delete files; }
 
 void DeleteFind(QuelmFind* find) { delete find; }
 
+QuelmFind* MakeFind(QuelmContainer* owner, int unused, int itemLimit, int timeSlice, QuelmSessionMgr* manager)
+{
+    return new (std::nothrow) QuelmFind(owner, unused, itemLimit, timeSlice, manager);
+}
+
+int FindFirst(QuelmFind* find, char* pattern, int attributes) { return find->FindFirst(pattern, attributes); }
+
+int FindNext(QuelmFind* find) { return find->FindNext(); }
+
+int FindTimeSlice(QuelmFind* find) { return find->nGetTimeSlice(); }
+
+UINT DriveType(QuelmFileMgr* files, unsigned int drive) { return files->QuelmGetDriveType(drive); }
+
 int FindItemLimit(QuelmFind* find) { return find->nGetItemLimit(); }
 
 int FindTimerID(QuelmFind* find) { return find->nGetTimerID(); }
@@ -76,6 +89,11 @@ void QkRegisterShell()
     services.makeFileMgr = &MakeFileMgr;
     services.deleteFileMgr = &DeleteFileMgr;
     services.deleteFind = &DeleteFind;
+    services.makeFind = &MakeFind;
+    services.findFirst = &FindFirst;
+    services.findNext = &FindNext;
+    services.findTimeSlice = &FindTimeSlice;
+    services.driveType = &DriveType;
     services.findItemLimit = &FindItemLimit;
     services.findTimerID = &FindTimerID;
     services.readFindEntry = &ReadFindEntry;

@@ -75,6 +75,12 @@ void Quelm3DContainer::InitFields()
 
 Quelm3DContainer::~Quelm3DContainer()
 {
+    // The lists live under the session container, which may have deleted some of them
+    // (with their members) already when it is shut down.
+    for (QuelmContainer** list : {&m_pLights, &m_pSpare, &m_pScenes, &m_pCameras, &m_pViewPoints, &m_pAnnotations}) {
+        if (*list && !QkIsLiveObject(*list))
+            *list = nullptr;
+    }
     DestroyTimers();
     // Data still to come for this view (and the objects in it) has nowhere to go.
     QuelmForgetRequestsFor(this);
@@ -368,31 +374,6 @@ void Quelm3DContainer::InitToolbar()
 }
 
 void Quelm3DContainer::InitChatbar() {}
-
-LRESULT Quelm3DContainer::MessageProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    // FIXME: the viewer's own commands come with its message handling; until then the
-    // navigation bar command shows a hidden bar and hides a shown one.
-    if ((message == WM_COMMAND || message == QUELM3D_MSG_COMMAND) && LOWORD(wParam) == QUELM3D_CMD_NAVIGATION_BAR) {
-        if (QuelmContainer* frame = pGetFrameContainer()) {
-            if (QuelmObject* bar = frame->ChildObjectFromControlID(QUELM3D_NAVIGATION_BAR)) {
-                const bool hidden = bar->nGetState() & QUELM_STATE_WINDOWHIDDEN;
-                bar->Show(hidden ? SW_SHOW : SW_HIDE, 1);
-                if (hidden)
-                    m_lOptions |= QUELM3D_OPTION_NAVBAR;
-                else
-                    m_lOptions &= ~QUELM3D_OPTION_NAVBAR;
-            }
-        }
-        return 0;
-    }
-    if (message == WM_PAINT)
-        PaintView(window);
-    // FIXME: of the rest of the viewer's messages, the navigation input is handled here so far.
-    if (LRESULT handled = NavigationInput(window, message, wParam, lParam); handled != kPassOn)
-        return handled;
-    return QuelmContainer::MessageProc(window, message, wParam, lParam);
-}
 
 // Cameras and scenes.
 
@@ -811,8 +792,6 @@ int Quelm3DContainer::ComputeDefaultViewPoint(Quelm3DViewPoint* viewpoint)
     }
     return 1;
 }
-HMENU Quelm3DContainer::CreateViewPointMenu(HMENU menu) { return menu; }
-void Quelm3DContainer::HandleInitMenu(HMENU) {}
 
 Quelm3dHandle Quelm3DContainer::TextureMe(const char* file, const char* key, void* a, void* b)
 {
@@ -829,14 +808,31 @@ void* Quelm3DContainer::CreateSprite(const char* file, const char* key, void* a,
     return m_pOwn3DObject ? m_pOwn3DObject->CreateSprite(file, key, a, b) : nullptr;
 }
 
+// The own object and every 3D child, nested views with all they hold.
 int Quelm3DContainer::ChangeDrawMode(Quelm3dDrawMode mode)
 {
-    return m_pOwn3DObject ? m_pOwn3DObject->ChangeDrawMode(mode) : 1;
+    if (m_pOwn3DObject && m_pOwn3DObject->pGetParentContainer() != this)
+        m_pOwn3DObject->ChangeDrawMode(mode);
+    for (QuelmObject* child = pGetFirstChild(); child; child = child->pGetNextSibling()) {
+        if (auto* view = dynamic_cast<Quelm3DContainer*>(child))
+            view->ChangeDrawMode(mode);
+        else if (auto* object = dynamic_cast<Quelm3DObject*>(child))
+            object->ChangeDrawMode(mode);
+    }
+    return 1;
 }
 
 int Quelm3DContainer::ChangeShadingMode(Quelm3dLightSampling mode)
 {
-    return m_pOwn3DObject ? m_pOwn3DObject->ChangeShadingMode(mode) : 1;
+    if (m_pOwn3DObject && m_pOwn3DObject->pGetParentContainer() != this)
+        m_pOwn3DObject->ChangeShadingMode(mode);
+    for (QuelmObject* child = pGetFirstChild(); child; child = child->pGetNextSibling()) {
+        if (auto* view = dynamic_cast<Quelm3DContainer*>(child))
+            view->ChangeShadingMode(mode);
+        else if (auto* object = dynamic_cast<Quelm3DObject*>(child))
+            object->ChangeShadingMode(mode);
+    }
+    return 1;
 }
 
 int Quelm3DContainer::ChangeTransparency(float transparency)
@@ -918,8 +914,18 @@ int Quelm3DContainer::GetBBoxCenter(float* x, float* y, float* z, int shapeOnly)
     return 1;
 }
 
-int Quelm3DContainer::HideObject() { return m_pOwn3DObject ? m_pOwn3DObject->HideObject() : 0; }
-int Quelm3DContainer::ShowObject() { return m_pOwn3DObject ? m_pOwn3DObject->ShowObject() : 0; }
+// State bit 0x8 marks the view hidden in 3D.
+int Quelm3DContainer::HideObject()
+{
+    SetStateFlagOn(QUELM_STATE_NOTSHOWN);
+    return m_pOwn3DObject ? m_pOwn3DObject->HideObject() : 1;
+}
+
+int Quelm3DContainer::ShowObject()
+{
+    SetStateFlagOff(QUELM_STATE_NOTSHOWN);
+    return m_pOwn3DObject ? m_pOwn3DObject->ShowObject() : 1;
+}
 
 int Quelm3DContainer::AddToProximity(int kind, float x, float y, float z)
 {

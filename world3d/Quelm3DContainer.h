@@ -166,6 +166,12 @@ public:
     virtual int ComputeDefaultViewPoint(Quelm3DViewPoint* viewpoint);
     virtual HMENU CreateViewPointMenu(HMENU menu);
     virtual void HandleInitMenu(HMENU menu);
+    // The viewer's pop-up menu, 32001, with the viewpoints as its first submenu.
+    int nGetObjectMenuID() override;
+    QuelmObject* OpenObjectMenu(char* menuFile, int x, int y, int unused) override;
+    // The 3D object (or sprite's container) picked at a client point, else the container.
+    void ChildObjectFromPoint(POINT* point, OBJECTFROMPOINTSTRUCT* result, unsigned char unused,
+                              unsigned int flags) override;
 
     // Scenes.
     virtual Quelm3DScene* CreateScene();
@@ -308,6 +314,24 @@ private:
     // for what they pass on.
     static constexpr LRESULT kPassOn = -1;
     LRESULT NavigationInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    // The viewer's commands, from WM_COMMAND and the kit's command message.
+    LRESULT HandleCommand(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    // Remembers the object under the mouse, telling the old one it is left and the new one
+    // it is entered.
+    void TrackObjectUnderMouse(HWND window, WPARAM wParam, LPARAM lParam);
+    LRESULT QueryNewPalette();
+    // A preference word becomes the session's default for later views.
+    static constexpr int kPreferenceNavigation = 0, kPreferenceHUD = 1, kPreferenceClass = 2, kPreferenceOptions = 3;
+    void WriteBackPreference(int word);
+    // The whole paint window again, erased.
+    void RepaintView();
+    void UseStereoCamera();
+    void OpenAboutPage();
+    // Shows a hidden bar, hides a shown one: the navigation bar in the frame, the chat bar
+    // beside it.
+    void ToggleBar(bool chat);
+    // The camera above, beside or in front of the world, looking at it.
+    void AxisView(int id);
 
     static bool ValidGauge(int index) { return index >= 0 && index < QUELM3D_GAUGE_COUNT; }
     // WM_PAINT: the black frame around a fixed viewport, then Render.

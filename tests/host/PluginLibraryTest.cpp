@@ -1,7 +1,9 @@
-// The real library driven through the plug-in module and the stand-in browser. The kit's
-// CreateContainer makes no container yet, so the road stops there: SetWindow fails, and
-// every stream is taken whole, handed nowhere and freed.
+// The real library driven through the plug-in module and the stand-in browser: SetWindow
+// opens the top container from "plugin.flr" in the browser's window, and a world streamed
+// in opens the 3D frame from "3dframe.flr" in its place, the world in the frame's view.
 #include "host/StandInBrowser.h"
+
+#include "kit/QuelmContainer.h"
 
 #include <windows.h>
 #include <win32/testing.h>
@@ -54,10 +56,18 @@ TEST_F(PluginLibrary, EntriesTakeTheBrowsersRecordsAndStreams)
     window.window = page;
     window.width = 200;
     window.height = 100;
-    EXPECT_EQ(m_module->SetWindow(instance, window), host::PLUGIN_GENERIC_ERROR)
-        << "the session manager makes no top container";
-    EXPECT_EQ(instance.pluginData, nullptr);
+    EXPECT_EQ(m_module->SetWindow(instance, window), host::PLUGIN_NO_ERROR) << "the top container is made";
+    auto* top = static_cast<QuelmContainer*>(instance.pluginData);
+    ASSERT_NE(top, nullptr);
+    char title[256] = {};
+    top->GetTitle(title);
+    EXPECT_STREQ(title, "Omlar");
+    ASSERT_NE(top->hwndGetObject(), nullptr);
+    EXPECT_EQ(GetParent(top->hwndGetObject()), page);
+    EXPECT_NE(top->pGetViewContainer(), nullptr);
     EXPECT_EQ(GetWindowLongA(page, GWL_STYLE) & 0x06000000, 0x06000000) << "clip styles added before the container";
+    EXPECT_EQ(m_module->SetWindow(instance, window), host::PLUGIN_NO_ERROR) << "a second call places it again";
+    EXPECT_EQ(instance.pluginData, top);
 
     const std::string world = "#VRML V1.0 ascii\nSeparator { Cube {} }\n";
     host::PluginStreamRecord stream;
@@ -74,6 +84,19 @@ TEST_F(PluginLibrary, EntriesTakeTheBrowsersRecordsAndStreams)
     host::BrowserFunctionTable functions;
     EXPECT_EQ(m_module->DestroyStream(instance, stream, host::STREAM_DONE, functions), host::PLUGIN_NO_ERROR);
     EXPECT_EQ(stream.pluginData, nullptr) << "the memory stream is freed when the stream ends";
+    auto* frame = static_cast<QuelmContainer*>(instance.pluginData);
+    ASSERT_NE(frame, nullptr);
+    frame->GetTitle(title);
+    EXPECT_STREQ(title, "Omlar 3D Frame") << "the world's frame is the instance's now";
+    EXPECT_NE(frame->ChildObjectFromControlID(61120), nullptr) << "the navigation bar";
+    QuelmContainer* content = frame->pGetViewContainer();
+    ASSERT_NE(content, nullptr);
+    EXPECT_EQ(content->nGetClassID(), 37u) << "the world in the frame's view";
+    // The streamed world was read from its start and built: its cube is an object of the view.
+    int objects = 0;
+    for (QuelmObject* child = content->pGetFirstChild(); child; child = child->pGetNextSibling())
+        objects += child->nGetClassID() == 1 ? 1 : 0;
+    EXPECT_EQ(objects, 1) << "one 3D object for the cube";
 
     m_module->Destroy(instance);
     EXPECT_EQ(instance.pluginData, nullptr);
@@ -88,7 +111,8 @@ TEST_F(PluginLibrary, TheStandInBrowserStreamsAWorldIntoTheLibrary)
     host::StandInBrowser browser(*m_module, settings);
     ASSERT_TRUE(browser.OpenWindows());
     ASSERT_EQ(browser.NewInstance("x-world/x-vrml"), host::PLUGIN_NO_ERROR);
-    EXPECT_EQ(browser.SetWindow(), host::PLUGIN_GENERIC_ERROR);
+    EXPECT_EQ(browser.SetWindow(), host::PLUGIN_NO_ERROR);
+    EXPECT_NE(browser.Instance().pluginData, nullptr) << "the top container";
     const std::string world = "#VRML V1.0 ascii\nSeparator { Cube {} Sphere {} }\n";
     const host::StandInBrowser::StreamReport report = browser.Stream("http://host/world.wrl", world);
     EXPECT_TRUE(report.ok()) << report.message;
@@ -97,8 +121,9 @@ TEST_F(PluginLibrary, TheStandInBrowserStreamsAWorldIntoTheLibrary)
     EXPECT_EQ(report.blocks, static_cast<int>((world.size() + 4) / 5));
     EXPECT_EQ(report.destroyResult, host::PLUGIN_NO_ERROR);
     EXPECT_FALSE(report.asFile);
-    EXPECT_TRUE(browser.ShownPages().empty()) << "nothing asked of the browser without a frame";
-    EXPECT_EQ(browser.Instance().pluginData, nullptr);
+    auto* frame = static_cast<QuelmContainer*>(browser.Instance().pluginData);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(frame->nGetContainerClassFlags() & QK_CONTAINER_FRAME);
     browser.DestroyInstance();
     EXPECT_EQ(m_module->Shutdown(), host::PLUGIN_NO_ERROR);
 }

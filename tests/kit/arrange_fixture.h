@@ -2,6 +2,8 @@
 // pixel comparison of its window against an expected picture.
 #pragma once
 
+#include <unistd.h>
+
 #include <win32/testing_gdi.h>
 
 #include <cstdlib>
@@ -99,7 +101,10 @@ protected:
     // Pixels of a PNG file, top row first, as 0x00BBGGRR; empty when it cannot be read.
     static std::vector<COLORREF> ReadPng(const std::string& png, int& width, int& height)
     {
-        const std::string bmp = png + ".read.bmp";
+        // A work file of this process's own: two suites may read one picture at once.
+        const std::string bmp = (std::filesystem::temp_directory_path() /
+                                 (std::filesystem::path(png).stem().string() + "." + std::to_string(getpid()) + ".read.bmp"))
+                                    .string();
         std::vector<COLORREF> pixels;
         width = height = 0;
         if (ConvertPngToBmp(png.c_str(), bmp.c_str()) != 0)

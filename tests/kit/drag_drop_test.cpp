@@ -130,7 +130,10 @@ public:
 // Pixels of a PNG file, top row first, as 0x00BBGGRR; empty when it cannot be read.
 std::vector<COLORREF> ReadPng(const std::string& png, int& width, int& height)
 {
-    const std::string bmp = png + ".read.bmp";
+    // A work file of this process's own: two suites may read one picture at once.
+    const std::string bmp = (std::filesystem::temp_directory_path() /
+                             (std::filesystem::path(png).stem().string() + "." + std::to_string(getpid()) + ".read.bmp"))
+                                .string();
     std::vector<COLORREF> pixels;
     width = height = 0;
     if (ConvertPngToBmp(png.c_str(), bmp.c_str()) != 0)

@@ -202,6 +202,7 @@ TEST_F(PluginEntries, NewStreamCollectsTheStreamInMemory)
         ASSERT_EQ(QkPluginWrite(&instance, &stream, 12345, 1000, const_cast<char*>(block.data())), 1000);
     EXPECT_EQ(QkPluginWriteReady(&instance, &stream), 0x0FFFFFFF) << "whatever was written before";
     EXPECT_EQ(memory->lGetStreamSize(), 100000);
+    EXPECT_EQ(memory->Tell(), 0) << "the blocks go behind the data; the stream is read from its start";
     // The buffer doubled from 32000 rather than growing by each block.
     EXPECT_EQ(memory->dwGetCapacity(), 128000u);
     EXPECT_EQ(QkPluginWrite(&instance, &stream, 0, 0, nullptr), 0);

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <set>
+#include <unordered_map>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -176,10 +177,14 @@ std::string LookUpComponent(const std::string& folder, std::string_view componen
     std::vector<std::string> names;
     if (!RawNames(folder, names))
         return {};
-    std::sort(names.begin(), names.end(), ListOrder);
-    for (const std::string& n : names)
-        if (EqualNoCase(n, component))
-            return n;
+    // The first match in listing order, found without sorting the whole folder.
+    const std::string* first = nullptr;
+    for (const std::string& n : names) {
+        if (EqualNoCase(n, component) && (!first || ListOrder(n, *first)))
+            first = &n;
+    }
+    if (first)
+        return *first;
     if (!IsShortName(component))
         return {};
     std::vector<DirEntry> entries;
@@ -232,7 +237,10 @@ bool ListDirectory(const std::string& posixFolder, std::vector<DirEntry>& entrie
             e.shortName = UpperAnsi(n);
         entries.push_back(std::move(e));
     }
-    // Names that are not 8.3 get BASE~N.EXT, numbered in listing order.
+    // Names that are not 8.3 get BASE~N.EXT, numbered in listing order: the smallest N
+    // not taken. Numbers below the last one given for a base and extension are taken
+    // already, so each base and extension goes on from there.
+    std::unordered_map<std::string, int> nextNumber;
     for (DirEntry& e : entries) {
         if (!e.shortName.empty())
             continue;
@@ -242,12 +250,14 @@ bool ListDirectory(const std::string& posixFolder, std::vector<DirEntry>& entrie
         std::string ext = hasExt ? ShortNamePart(std::string_view(e.name).substr(dot + 1)).substr(0, 3) : "";
         if (base.empty())
             base = "_";
-        for (int n = 1; n < 1000000; ++n) {
+        int& next = nextNumber.try_emplace(base + '.' + ext, 1).first->second;
+        for (int n = next; n < 1000000; ++n) {
             std::string digits = std::to_string(n);
             size_t keep = std::min<size_t>(6, 8 - 1 - digits.size());
             std::string candidate = base.substr(0, keep) + "~" + digits + (ext.empty() ? "" : "." + ext);
             if (taken.insert(candidate).second) {
                 e.shortName = candidate;
+                next = n + 1;
                 break;
             }
         }
