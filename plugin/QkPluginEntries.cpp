@@ -16,6 +16,7 @@
 #include "plugin/QkPluginRecords.h"
 #include "plugin/QuelmNetscapeCommunicationsHandler.h"
 #include "plugin/QuelmOmlar.h"
+#include "world3d/QuelmLoadContext.h"
 
 namespace {
 
@@ -345,14 +346,22 @@ int16_t QkPluginDestroyStream(void* instance, void* stream, int16_t reason, void
     QuelmContainer* frame = FrameOf(record);
     QuelmSessionMgr* session = Session();
     // A stream that ended early or lost a block holds no whole document: it is dropped.
+    auto* handler = frame ? dynamic_cast<QuelmNetscapeCommunicationsHandler*>(
+                                QkChildObjectFromTitle(frame, "QUELMNETSCAPECOMMUNICATIONS"))
+                          : nullptr;
+    const bool inlineRequest = handler && handler->bGetInlineRequest();
     if (!frame || !memory || !session || memory->Failed() || reason != 0) {
         DeleteStream(streamRecord);
+        // The waiting inline requests of a URL that failed are dropped, and the queue
+        // goes on with the next.
+        if (inlineRequest) {
+            char requested[kKitTextSize] = {};
+            handler->GetWorkingDirectory(requested);
+            requested[kKitTextSize - 1] = '\0';
+            nRidVRMLInlineNode(requested);
+        }
         return QK_PLUGIN_NO_ERROR;
     }
-
-    auto* handler = dynamic_cast<QuelmNetscapeCommunicationsHandler*>(
-        QkChildObjectFromTitle(frame, "QUELMNETSCAPECOMMUNICATIONS"));
-    const bool inlineRequest = handler && handler->bGetInlineRequest();
     auto* windowRecord = reinterpret_cast<QkPluginWindow*>(frame->ulGetHostData());
 
     std::string url = streamRecord->url ? streamRecord->url : "";

@@ -270,12 +270,13 @@ QuelmContainer* QuelmOmlar::pGetViewContainerFromFrameWindow(HWND window)
     return QkViewContainerOf(frame);
 }
 
-// FIXME: the 3D view's AddInlineObject comes with the inline reader; until then there is
-// nothing to insert into.
-Quelm3DContainer* QuelmOmlar::AddInlineObject(char*, char*, Quelm3DContainer*, float, float, float, float, float,
-                                              float, float, float, float, int)
+Quelm3DContainer* QuelmOmlar::AddInlineObject(char* url, char* anchorURL, Quelm3DContainer* container, float px,
+                                              float py, float pz, float rx, float ry, float rz, float sx, float sy,
+                                              float sz, int showBox)
 {
-    return nullptr;
+    if (!container)
+        return nullptr;
+    return container->AddInlineObject(url, anchorURL, container, px, py, pz, rx, ry, rz, sx, sy, sz, showBox);
 }
 
 HWND QuelmOmlar::hwndGetCallback() { return m_hwndCallback; }

@@ -981,12 +981,6 @@ void Quelm3DContainer::CheckProximity()
 }
 int Quelm3DContainer::AddToCache(int, int) { return 0; }
 
-Quelm3DContainer* Quelm3DContainer::AddInlineObject(char*, char*, Quelm3DContainer*, float, float, float, float, float,
-                                                    float, float, float, float, int)
-{
-    return nullptr;
-}
-
 QuelmObject* Quelm3DContainer::pGetObjectToReport()
 {
     if (nGetTitleStrIndex() != 0)

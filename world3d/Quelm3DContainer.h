@@ -221,9 +221,13 @@ public:
     void CheckProximity() override;
     virtual int AddToCache(int kind, int animatorType);
 
-    virtual Quelm3DContainer* AddInlineObject(char* url, char* text, Quelm3DContainer* target, float px, float py,
-                                              float pz, float sx, float sy, float sz, float rx, float ry, float rz,
-                                              int flags);
+    // InsertInline with the same arguments; the container it is called on plays no part.
+    virtual Quelm3DContainer* AddInlineObject(char* url, char* anchorURL, Quelm3DContainer* target, float px,
+                                              float py, float pz, float rx, float ry, float rz, float sx, float sy,
+                                              float sz, int showBox);
+    // Data fetched for a waiting request: worlds, sounds, animations and images this view
+    // reads are applied; other data drops the URL's requests so the queue goes on.
+    int StreamInline(QuelmStream* stream, char* url, char* dataName) override;
     virtual QuelmObject* pGetObjectToReport();
     virtual void ApplyVUE(QuelmStream* stream, LONG start, LONG end, int mode, int reset);
 

@@ -13,6 +13,7 @@
 #include "world3d/Quelm3DExtensionMgr.h"
 #include "world3d/Quelm3DShape.h"
 #include "world3d/QuelmBalloon.h"
+#include "world3d/QuelmLoadContext.h"
 
 void Quelm3DLeaveObjectCaches(QuelmObject* object)
 {
@@ -50,6 +51,7 @@ Quelm3DObject::Quelm3DObject(QuelmObject* source, QuelmContainer* parent, QuelmO
 Quelm3DObject::~Quelm3DObject()
 {
     Quelm3DLeaveObjectCaches(this);
+    QuelmForgetRequestsFor(this);
     delete m_pShape;
     m_pShape = nullptr;
     delete m_pAnimator;

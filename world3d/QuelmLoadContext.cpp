@@ -2,7 +2,11 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <cstring>
+#include <map>
+#include <set>
+#include <vector>
 
 #include "kit/QuelmObject.h"
 #include "world3d/Quelm3DContainer.h"
@@ -13,6 +17,29 @@ QuelmLoadContext* g_rootLoadContext = nullptr;
 
 // The queue's command: fetch the URL given as the second parameter.
 constexpr WPARAM kFetchInlineCommand = 60061;
+
+// The texts posted with the fetch command. A posted message may be served after its
+// request is gone, so it carries a copy kept here for the life of the process: one per
+// distinct URL.
+std::set<std::string>& PostedTexts()
+{
+    static std::set<std::string> texts;
+    return texts;
+}
+
+// The containers that hold an inline world, with the URL of that world.
+std::map<const QuelmObject*, std::string>& InlineWorlds()
+{
+    static std::map<const QuelmObject*, std::string> worlds;
+    return worlds;
+}
+
+// The requests being served, out of the queue.
+std::vector<QuelmLoadContext*>& ServedRequests()
+{
+    static std::vector<QuelmLoadContext*> served;
+    return served;
+}
 
 bool IsWorldURL(const char* url)
 {
@@ -30,6 +57,23 @@ bool TargetWindowAlive(const QuelmLoadContext* request)
     return request->hwndGetTarget() && IsWindow(request->hwndGetTarget());
 }
 
+bool EndsWithPath(const std::string& whole, const std::string& tail)
+{
+    if (tail.empty() || whole.size() <= tail.size())
+        return false;
+    const size_t at = whole.size() - tail.size();
+    const char before = whole[at - 1];
+    return (before == '/' || before == '\\') && strcasecmp(whole.c_str() + at, tail.c_str()) == 0;
+}
+
+std::string URLOf(QuelmObject* object)
+{
+    char text[1024] = {};
+    object->GetURL(text);
+    text[sizeof text - 1] = '\0';
+    return text;
+}
+
 void Post(QuelmLoadContext* request)
 {
     QuelmObject* target = request->GetTarget();
@@ -41,8 +85,37 @@ void Post(QuelmLoadContext* request)
         }
     }
     request->nSetRequested(1);
-    PostMessageA(window, QUELM3D_MSG_COMMAND, kFetchInlineCommand,
-                 reinterpret_cast<LPARAM>(request->GetURL()));
+    const char* text = PostedTexts().insert(request->GetURL()).first->c_str();
+    PostMessageA(window, QUELM3D_MSG_COMMAND, kFetchInlineCommand, reinterpret_cast<LPARAM>(text));
+}
+
+// A request whose URL was asked for already and is still awaited is served by the same
+// data: it is not asked for again.
+bool AwaitedAlready(QuelmLoadContext* root, QuelmLoadContext* request)
+{
+    const char* url = request->GetURL();
+    if (!url)
+        return false;
+    for (QuelmLoadLink* link = root->GetFirstChild(); link; link = link->GetNext()) {
+        auto* other = static_cast<QuelmLoadContext*>(link);
+        if (other != request && other->nGetRequested() && TargetWindowAlive(other) && other->GetURL() &&
+            strcasecmp(other->GetURL(), url) == 0)
+            return true;
+    }
+    return false;
+}
+
+// A request that may not be served is given up; one of a world that nests too deep or
+// repeats an ancestor is dropped at once, since its data must never be built.
+bool GiveUpIfRefused(QuelmLoadContext* request)
+{
+    if (QuelmInlineAllowed(request))
+        return false;
+    if (request->GetURL())
+        delete request;
+    else
+        request->nSetRequested(1);
+    return true;
 }
 
 }  // namespace
@@ -54,23 +127,25 @@ QuelmLoadContext::QuelmLoadContext(QuelmLoadContext* owner)
 
 QuelmLoadContext::~QuelmLoadContext() = default;
 
-void QuelmLoadContext::Store(Text& field, const char* text)
+int QuelmLoadContext::Store(Text& field, const char* text)
 {
-    field.value.clear();
-    field.held = false;
-    if (!text)
-        return;
-    const size_t length = std::strlen(text);
+    if (!text) {
+        field.value.clear();
+        field.held = false;
+        return 1;
+    }
+    const size_t length = strnlen(text, kMaxText + 1);
     if (length > kMaxText)
-        return;
+        return 0;
     field.value.assign(text, length);
     field.held = true;
+    return 1;
 }
 
-void QuelmLoadContext::SetURL(const char* text) { Store(m_url, text); }
-void QuelmLoadContext::SetText(const char* text) { Store(m_text, text); }
-void QuelmLoadContext::SetAnchorDescription(const char* text) { Store(m_anchorDescription, text); }
-void QuelmLoadContext::SetAnchorURL(const char* text) { Store(m_anchorURL, text); }
+int QuelmLoadContext::SetURL(const char* text) { return Store(m_url, text); }
+int QuelmLoadContext::SetText(const char* text) { return Store(m_text, text); }
+int QuelmLoadContext::SetAnchorDescription(const char* text) { return Store(m_anchorDescription, text); }
+int QuelmLoadContext::SetAnchorURL(const char* text) { return Store(m_anchorURL, text); }
 const char* QuelmLoadContext::GetURL() const { return Read(m_url); }
 const char* QuelmLoadContext::GetText() const { return Read(m_text); }
 const char* QuelmLoadContext::GetAnchorDescription() const { return Read(m_anchorDescription); }
@@ -87,47 +162,124 @@ void QuelmLoadContext::SetTarget(QuelmObject* target)
 QuelmLoadContext* QkGetRootLoadContext() { return g_rootLoadContext; }
 void QkSetRootLoadContext(QuelmLoadContext* context) { g_rootLoadContext = context; }
 
+bool QuelmInlineAllowed(QuelmLoadContext* request)
+{
+    if (!request || !request->GetURL())
+        return false;
+    const char* url = request->GetURL();
+    if (!IsWorldURL(url))
+        return true;
+    QuelmObject* target = request->GetTarget();
+    if (!target)
+        return true;
+    int depth = 1;
+    const auto& worlds = InlineWorlds();
+    QuelmContainer* outermost = nullptr;
+    for (QuelmContainer* above = target->pGetParentContainer(); above; above = above->pGetParentContainer()) {
+        auto it = worlds.find(above);
+        if (it != worlds.end()) {
+            if (strcasecmp(it->second.c_str(), url) == 0 || ++depth > QUELM_MAX_INLINE_DEPTH)
+                return false;
+        }
+        if (dynamic_cast<Quelm3DContainer*>(above))
+            outermost = above;
+    }
+    // The world of the outermost view, named by its full URL or file.
+    if (outermost) {
+        const std::string own = URLOf(outermost);
+        if (strcasecmp(own.c_str(), url) == 0 || EndsWithPath(own, url))
+            return false;
+    }
+    return true;
+}
+
+void QuelmNoteInlineWorld(QuelmObject* container, const char* url)
+{
+    if (container && url)
+        InlineWorlds()[container] = url;
+}
+
+QuelmServedRequest::QuelmServedRequest(QuelmLoadContext* request)
+    : m_request(request)
+{
+    if (m_request) {
+        m_request->Unlink();
+        ServedRequests().push_back(m_request);
+    }
+}
+
+QuelmServedRequest::~QuelmServedRequest()
+{
+    auto& served = ServedRequests();
+    served.erase(std::remove(served.begin(), served.end(), m_request), served.end());
+    delete m_request;
+}
+
 void RequestNextInline()
 {
     QuelmLoadContext* root = QkGetRootLoadContext();
     if (!root)
         return;
-    for (QuelmLoadLink* link = root->GetFirstChild(); link; link = link->GetNext()) {
+    QuelmLoadLink* link = root->GetFirstChild();
+    while (link) {
+        QuelmLoadLink* next = link->GetNext();
         auto* request = static_cast<QuelmLoadContext*>(link);
-        if (request->nGetRequested() || !IsWorldURL(request->GetURL()))
+        link = next;
+        if (request->nGetRequested() || !IsWorldURL(request->GetURL()) || GiveUpIfRefused(request))
             continue;
+        if (AwaitedAlready(root, request)) {
+            request->nSetRequested(1);
+            continue;
+        }
         if (TargetWindowAlive(request)) {
             Post(request);
             return;
         }
         request->nSetRequested(1);
     }
-    for (QuelmLoadLink* link = root->GetFirstChild(); link; link = link->GetNext()) {
+    // The rest in order; one that is given up does not stop the queue.
+    link = root->GetFirstChild();
+    while (link) {
+        QuelmLoadLink* next = link->GetNext();
         auto* request = static_cast<QuelmLoadContext*>(link);
-        if (request->nGetRequested())
+        link = next;
+        if (request->nGetRequested() || GiveUpIfRefused(request))
             continue;
-        if (TargetWindowAlive(request))
-            Post(request);
-        else
+        if (AwaitedAlready(root, request)) {
             request->nSetRequested(1);
-        return;
+            continue;
+        }
+        if (TargetWindowAlive(request)) {
+            Post(request);
+            return;
+        }
+        request->nSetRequested(1);
     }
 }
 
-void QuelmForgetRequestsFor(QuelmObject* target)
+void QuelmForgetRequestsFor(QuelmObject* object)
 {
+    if (!object)
+        return;
+    InlineWorlds().erase(object);
+    for (QuelmLoadContext* request : ServedRequests()) {
+        if (request->GetTarget() == object) {
+            // What the target held goes with it.
+            request->SetTarget(nullptr);
+            request->SetPlaceholder(nullptr);
+        }
+        if (request->GetPlaceholder() == object)
+            request->SetPlaceholder(nullptr);
+    }
     QuelmLoadContext* root = QkGetRootLoadContext();
-    if (!root || !target)
+    if (!root)
         return;
     QuelmLoadLink* link = root->GetFirstChild();
     while (link) {
         QuelmLoadLink* next = link->GetNext();
         auto* request = static_cast<QuelmLoadContext*>(link);
-        if (request->GetTarget() == target) {
-            while (QuelmLoadLink* child = request->GetFirstChild())
-                delete child;
+        if (request->GetTarget() == object || request->GetPlaceholder() == object)
             delete request;
-        }
         link = next;
     }
 }
@@ -138,21 +290,14 @@ int nRidVRMLInlineNode(const char* url)
     if (!root)
         return 0;
     const char* wanted = url ? url : "";
-    bool found = true;
-    while (found) {
-        found = false;
-        for (QuelmLoadLink* link = root->GetFirstChild(); link; link = link->GetNext()) {
-            auto* request = static_cast<QuelmLoadContext*>(link);
-            const char* queued = request->GetURL();
-            if (strcasecmp(queued ? queued : "", wanted) == 0) {
-                // Anything hanging under the request goes with it.
-                while (QuelmLoadLink* child = request->GetFirstChild())
-                    delete child;
-                delete request;
-                found = true;
-                break;
-            }
-        }
+    QuelmLoadLink* link = root->GetFirstChild();
+    while (link) {
+        QuelmLoadLink* next = link->GetNext();
+        auto* request = static_cast<QuelmLoadContext*>(link);
+        const char* queued = request->GetURL();
+        if (strcasecmp(queued ? queued : "", wanted) == 0)
+            delete request;
+        link = next;
     }
     if (root->GetFirstChild())
         RequestNextInline();

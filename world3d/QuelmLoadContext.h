@@ -16,11 +16,11 @@ public:
     explicit QuelmLoadContext(QuelmLoadContext* owner);
     ~QuelmLoadContext() override;
 
-    // Texts of 1024 characters or more are not stored: the getter then answers null,
-    // as it does for a text never set.
-    virtual void SetURL(const char* text);
-    virtual void SetText(const char* text);
-    virtual void SetAnchorDescription(const char* text);
+    // Texts of 1024 characters or more are refused: the field keeps what it held and the
+    // setter answers 0 (1 when the text was stored; a null text clears the field).
+    virtual int SetURL(const char* text);
+    virtual int SetText(const char* text);
+    virtual int SetAnchorDescription(const char* text);
     virtual const char* GetURL() const;
     virtual const char* GetText() const;
     virtual const char* GetAnchorDescription() const;
@@ -29,7 +29,7 @@ public:
     virtual void SetTarget(QuelmObject* target);
     virtual QuelmObject* GetPlaceholder() const { return m_pPlaceholder; }
     virtual QuelmObject* GetTarget() const { return m_pTarget; }
-    virtual void SetAnchorURL(const char* text);
+    virtual int SetAnchorURL(const char* text);
     virtual const char* GetAnchorURL() const;
 
     QuelmObject* pGetPlaceholder() const { return m_pPlaceholder; }
@@ -44,18 +44,40 @@ public:
     const float* pGetPlacementOffset() const { return m_placementOffset; }
     int nSetSprite(int sprite) { return m_nSprite = sprite; }
     int nGetSprite() const { return m_nSprite; }
-    // A backdrop image for the target view rather than geometry.
     int nSetBackdrop(int backdrop) { return m_nBackdrop = backdrop; }
     int nGetBackdrop() const { return m_nBackdrop; }
+    int nSetPlaced(int placed) { return m_nPlaced = placed; }
+    int nGetPlaced() const { return m_nPlaced; }
+    void SetPosition(float x, float y, float z) { m_position[0] = x, m_position[1] = y, m_position[2] = z; }
+    const float* pGetPosition() const { return m_position; }
+    // Only components above 0 are kept.
+    void SetSize(float x, float y, float z)
+    {
+        if (x > 0) m_size[0] = x;
+        if (y > 0) m_size[1] = y;
+        if (z > 0) m_size[2] = z;
+    }
+    const float* pGetSize() const { return m_size; }
+    void SetRotation(float roll, float pitch, float yaw)
+    {
+        m_rotation[0] = roll, m_rotation[1] = pitch, m_rotation[2] = yaw;
+    }
+    const float* pGetRotation() const { return m_rotation; }
+    int nSetPlayMode(int mode) { return m_nPlayMode = mode; }
+    int nGetPlayMode() const { return m_nPlayMode; }
+    int nSetDefaultAnimation(int flag) { return m_nDefaultAnimation = flag; }
+    int nGetDefaultAnimation() const { return m_nDefaultAnimation; }
+    int nSetStartFrame(int frame) { return m_nStartFrame = frame; }
+    int nGetStartFrame() const { return m_nStartFrame; }
+    int nSetEndFrame(int frame) { return m_nEndFrame = frame; }
     // How a .vue animation is run once it arrives.
     void SetAnimation(int playMode, int defaultAnimation, int startFrame, int endFrame)
     {
-        m_nPlayMode = playMode, m_nDefaultAnimation = defaultAnimation;
-        m_nStartFrame = startFrame, m_nEndFrame = endFrame;
+        nSetPlayMode(playMode);
+        nSetDefaultAnimation(defaultAnimation);
+        nSetStartFrame(startFrame);
+        nSetEndFrame(endFrame);
     }
-    int nGetPlayMode() const { return m_nPlayMode; }
-    int nGetDefaultAnimation() const { return m_nDefaultAnimation; }
-    int nGetStartFrame() const { return m_nStartFrame; }
     int nGetEndFrame() const { return m_nEndFrame; }
 
     // The longest text a context keeps, without the terminator.
@@ -66,7 +88,7 @@ private:
         std::string value;
         bool held = false;
     };
-    static void Store(Text& field, const char* text);
+    static int Store(Text& field, const char* text);
     static const char* Read(const Text& field) { return field.held ? field.value.c_str() : nullptr; }
 
     QuelmObject* m_pPlaceholder = nullptr;
@@ -96,9 +118,36 @@ QK_EXPORT QuelmLoadContext* QkGetRootLoadContext();
 QK_EXPORT void QkSetRootLoadContext(QuelmLoadContext* context);
 
 // Asks the frame of the first waiting request's target for its URL: world files first,
-// then the rest in queue order. Requests whose target window is gone are given up.
+// then the rest in queue order. Requests whose target window is gone are given up, and
+// so are requests without a URL and inline worlds that would nest too deep or inline one
+// of their own ancestors; the scan goes on past each of them.
 QK_EXPORT void RequestNextInline();
-// Drops every queued request whose data would go to the target (a view being deleted).
-QK_EXPORT void QuelmForgetRequestsFor(QuelmObject* target);
-// Drops every queued request of the URL (compared without regard to case); returns 0.
+// Drops every queued request whose data would go to the object or stand for it (an object
+// or view being deleted). A request being served meanwhile loses its pointers to it.
+QK_EXPORT void QuelmForgetRequestsFor(QuelmObject* object);
+// Drops every queued request of the URL (compared without regard to case) and asks for
+// the next; returns 0.
 QK_EXPORT_C int nRidVRMLInlineNode(const char* url);
+
+// Inline worlds nest at most this deep below the world that holds them.
+constexpr int QUELM_MAX_INLINE_DEPTH = 16;
+// True when the request may be served: it has a URL and, for a world, its target is not
+// nested deeper than the limit and no container around it holds a world of that URL.
+QK_EXPORT bool QuelmInlineAllowed(QuelmLoadContext* request);
+// Remembers that `container` holds the inline world of `url`; forgotten with the container.
+QK_EXPORT void QuelmNoteInlineWorld(QuelmObject* container, const char* url);
+
+// A request taken out of the queue while it is served: the target and placeholder it
+// names are cleared when they are deleted in the meantime. Deletes the request at the end.
+class QK_EXPORT QuelmServedRequest {
+public:
+    explicit QuelmServedRequest(QuelmLoadContext* request);
+    ~QuelmServedRequest();
+    QuelmServedRequest(const QuelmServedRequest&) = delete;
+    QuelmServedRequest& operator=(const QuelmServedRequest&) = delete;
+    QuelmLoadContext* operator->() const { return m_request; }
+    QuelmLoadContext* get() const { return m_request; }
+
+private:
+    QuelmLoadContext* m_request;
+};

@@ -6,7 +6,19 @@ QuelmLoadLink::QuelmLoadLink(QuelmLoadLink* owner)
     Link();
 }
 
-QuelmLoadLink::~QuelmLoadLink() { Unlink(); }
+QuelmLoadLink::~QuelmLoadLink()
+{
+    // Each child is taken off before it goes, so its own unlinking touches nothing here.
+    while (QuelmLoadLink* child = m_pFirstChild) {
+        m_pFirstChild = child->GetNext();
+        child->SetOwner(nullptr);
+        child->SetPrevious(nullptr);
+        child->SetNext(nullptr);
+        delete child;
+    }
+    m_pLastChild = nullptr;
+    Unlink();
+}
 
 QuelmLoadLink* QuelmLoadLink::GetOwner() { return m_pOwner; }
 QuelmLoadLink* QuelmLoadLink::SetFirstChild(QuelmLoadLink* child) { return m_pFirstChild = child; }
@@ -57,9 +69,10 @@ void QuelmLoadLink::Unlink()
 void QuelmLoadLink::MoveAfter(QuelmLoadLink* sibling)
 {
     QuelmLoadLink* owner = m_pOwner;
+    if (sibling == this || (sibling && sibling->GetOwner() != owner))
+        return;
     Unlink();
     SetOwner(owner);
-    SetFirstChild(nullptr);
     SetPrevious(sibling);
     SetNext(nullptr);
     Link();

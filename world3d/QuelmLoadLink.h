@@ -7,13 +7,17 @@ class QK_EXPORT QuelmLoadLink {
 public:
     // Links the new node as its owner's last child.
     explicit QuelmLoadLink(QuelmLoadLink* owner);
-    // Unlinks; children are not deleted with it.
+    // Unlinks and deletes its children with it, so that no link is left pointing at an
+    // owner that is gone.
     virtual ~QuelmLoadLink();
 
     QuelmLoadLink(const QuelmLoadLink&) = delete;
     QuelmLoadLink& operator=(const QuelmLoadLink&) = delete;
 
     virtual QuelmLoadLink* GetOwner();
+    // Moves this link behind the sibling (to the end for null) under the same owner,
+    // keeping its own children. A sibling of another owner, or this link itself, moves
+    // nothing.
     virtual void MoveAfter(QuelmLoadLink* sibling);
     virtual QuelmLoadLink* SetFirstChild(QuelmLoadLink* child);
     virtual QuelmLoadLink* SetOwner(QuelmLoadLink* owner);

@@ -2,11 +2,13 @@
 // each test asks.
 #include <cstddef>
 #include <cstring>
+#include <memory>
 
 #include "kit/QuelmInstantiationMgr.h"
 #include "kit/QuelmStreamHugeMemory.h"
 #include "plugin/QuelmNetscapeCommunicationsHandler.h"
 #include "PluginFixture.h"
+#include "world3d/QuelmLoadContext.h"
 
 namespace plugintest {
 namespace {
@@ -352,6 +354,45 @@ TEST_F(PluginEntries, AStreamForAWaitingInlineGoesToTheView)
     EXPECT_EQ(view->inlineResolved, "http://host/in/box.wrl");
     EXPECT_EQ(view->inlineData, inlineWorld) << "read from the start";
     EXPECT_EQ(instance.pdata, frame);
+}
+
+TEST_F(PluginEntries, AFailedStreamForAWaitingInlineEndsItsRequestsAndTheQueueGoesOn)
+{
+    session->answer = TestSessionMgr::Answer::Containers;
+    QkPluginInstance instance{};
+    QkPluginWindow window{};
+    OpenInstance(instance, window, 2);
+    BrowserFunctionTable functions{sizeof(BrowserFunctionTable), 0, &RecordGetURL};
+    ASSERT_EQ(Stream(instance, "http://host/one.wrl", "#VRML V1.0 ascii\n", &functions), 0);
+    auto* frame = static_cast<QuelmContainer*>(instance.pdata);
+    auto* handler = dynamic_cast<QuelmNetscapeCommunicationsHandler*>(frame->pGetLastChild());
+    ASSERT_NE(handler, nullptr);
+    handler->SetWorkingDirectory(const_cast<char*>("in/box.wrl"));
+    handler->SetURL(const_cast<char*>("http://host/in/box.wrl"));
+    handler->Open(6, 0, 0, 0, nullptr);
+    ASSERT_EQ(handler->bGetInlineRequest(), 1);
+
+    std::unique_ptr<QuelmLoadContext> madeRoot;
+    if (!QkGetRootLoadContext()) {
+        madeRoot = std::make_unique<QuelmLoadContext>(nullptr);
+        QkSetRootLoadContext(madeRoot.get());
+    }
+    QuelmLoadContext* root = QkGetRootLoadContext();
+    for (const char* url : {"in/box.wrl", "other.wrl", "IN/BOX.WRL"})
+        (new QuelmLoadContext(root))->SetURL(url);
+
+    ASSERT_EQ(Stream(instance, "http://host/in/box.wrl", "#VRML", &functions, 7, 1), 0);
+    EXPECT_EQ(session->calls.size(), 2u) << "nothing is shown";
+    auto* view = dynamic_cast<RecordingContainer*>(frame->pGetFirstChild());
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->inlineURL, "");
+    ASSERT_NE(root->GetFirstChild(), nullptr);
+    EXPECT_STREQ(static_cast<QuelmLoadContext*>(root->GetFirstChild())->GetURL(), "other.wrl");
+    EXPECT_EQ(root->GetFirstChild()->GetNext(), nullptr);
+    while (QuelmLoadLink* request = root->GetFirstChild())
+        delete request;
+    if (madeRoot)
+        QkSetRootLoadContext(nullptr);
 }
 
 TEST_F(PluginEntries, ALayoutOpensA2DFrame)

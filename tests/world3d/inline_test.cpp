@@ -1,0 +1,498 @@
+// The download queue (links, contexts, the order and pace of requests) and the data
+// that comes back for it: inline worlds built into their containers, the nesting bound,
+// the ancestor rule, data of no use, a view closed during the build, inlines by hand.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "kit/QuelmStreamMemory.h"
+#include "view_fixture.h"
+#include "world3d/QuelmInline.h"
+#include "world3d/QuelmLoadContext.h"
+#include "world3d/QuelmVRML.h"
+
+namespace {
+
+const std::string kHeader = "#VRML V1.0 ascii\n";
+
+// A link that counts how many of its kind are alive.
+class CountedLink : public QuelmLoadLink {
+public:
+    explicit CountedLink(QuelmLoadLink* owner) : QuelmLoadLink(owner) { ++alive; }
+    ~CountedLink() override { --alive; }
+    static int alive;
+};
+int CountedLink::alive = 0;
+
+std::vector<QuelmLoadLink*> ChildLinks(QuelmLoadLink* owner)
+{
+    std::vector<QuelmLoadLink*> out;
+    for (QuelmLoadLink* l = owner->GetFirstChild(); l; l = l->GetNext())
+        out.push_back(l);
+    return out;
+}
+
+// The children walked backwards from the last one.
+std::vector<QuelmLoadLink*> ChildLinksBackwards(QuelmLoadLink* owner)
+{
+    std::vector<QuelmLoadLink*> out;
+    for (QuelmLoadLink* l = owner->GetLastChild(); l; l = l->GetPrevious())
+        out.insert(out.begin(), l);
+    return out;
+}
+
+std::vector<QuelmLoadContext*> Requests()
+{
+    std::vector<QuelmLoadContext*> out;
+    if (QuelmLoadContext* root = QkGetRootLoadContext()) {
+        for (QuelmLoadLink* l = root->GetFirstChild(); l; l = l->GetNext())
+            out.push_back(static_cast<QuelmLoadContext*>(l));
+    }
+    return out;
+}
+
+// The URLs of the fetch commands waiting in the queue, taken off it.
+std::vector<std::string> TakeFetches()
+{
+    std::vector<std::string> out;
+    MSG message;
+    while (PeekMessageA(&message, nullptr, QUELM3D_MSG_COMMAND, QUELM3D_MSG_COMMAND, PM_REMOVE)) {
+        if (message.wParam == 60061)
+            out.push_back(message.lParam ? reinterpret_cast<const char*>(message.lParam) : "(null)");
+    }
+    return out;
+}
+
+std::vector<Quelm3DContainer*> ChildViews(QuelmContainer* container)
+{
+    std::vector<Quelm3DContainer*> out;
+    for (QuelmObject* c = container->pGetFirstChild(); c; c = c->pGetNextSibling()) {
+        if (auto* view = dynamic_cast<Quelm3DContainer*>(c))
+            out.push_back(view);
+    }
+    return out;
+}
+
+// The 3D objects of a container that have geometry.
+int ShapesIn(QuelmContainer* container)
+{
+    int count = 0;
+    for (QuelmObject* c = container->pGetFirstChild(); c; c = c->pGetNextSibling()) {
+        auto* object = dynamic_cast<Quelm3DObject*>(c);
+        if (object && object->pGetShape() && object->pGetShape()->pGetShape())
+            ++count;
+    }
+    return count;
+}
+
+// A view that counts its redraws.
+class CountingView : public Quelm3DContainer {
+public:
+    using Quelm3DContainer::Quelm3DContainer;
+    void Render(int, HDC, RECT*) override
+    {
+        ++renders;
+        flagsSeen.push_back(QuelmInlineBuildFlag());
+    }
+    int renders = 0;
+    std::vector<int> flagsSeen;
+};
+
+}  // namespace
+
+TEST(LoadLink, MovingKeepsTheOwnersEndsAndTheLinksOwnChildren)
+{
+    struct Case {
+        int moved;
+        int after;  // -1: no sibling, to the end
+        std::vector<int> order;
+    };
+    const Case cases[] = {
+        {0, 2, {1, 2, 0, 3}}, {0, -1, {1, 2, 3, 0}}, {3, 0, {0, 3, 1, 2}},
+        {2, 3, {0, 1, 3, 2}}, {1, 1, {0, 1, 2, 3}},  {3, -1, {0, 1, 2, 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("move " + std::to_string(c.moved) + " after " + std::to_string(c.after));
+        QuelmLoadLink owner(nullptr);
+        QuelmLoadLink* links[4];
+        for (auto*& link : links)
+            link = new QuelmLoadLink(&owner);
+        auto* grandchild1 = new QuelmLoadLink(links[c.moved]);
+        auto* grandchild2 = new QuelmLoadLink(links[c.moved]);
+        links[c.moved]->MoveAfter(c.after < 0 ? nullptr : links[c.after]);
+        std::vector<QuelmLoadLink*> expected;
+        for (int i : c.order)
+            expected.push_back(links[i]);
+        EXPECT_EQ(ChildLinks(&owner), expected);
+        EXPECT_EQ(ChildLinksBackwards(&owner), expected);
+        EXPECT_EQ(links[c.moved]->GetOwner(), &owner);
+        EXPECT_EQ(ChildLinks(links[c.moved]), (std::vector<QuelmLoadLink*>{grandchild1, grandchild2}));
+        EXPECT_EQ(links[c.moved]->GetLastChild(), grandchild2);
+    }
+}
+
+TEST(LoadLink, ASiblingOfAnotherOwnerMovesNothing)
+{
+    QuelmLoadLink a(nullptr), b(nullptr);
+    QuelmLoadLink* mine = new QuelmLoadLink(&a);
+    QuelmLoadLink* other = new QuelmLoadLink(&b);
+    mine->MoveAfter(other);
+    EXPECT_EQ(ChildLinks(&a), std::vector<QuelmLoadLink*>{mine});
+    EXPECT_EQ(ChildLinks(&b), std::vector<QuelmLoadLink*>{other});
+}
+
+TEST(LoadLink, DeletingALinkDeletesItsChildrenAndLeavesItsSiblings)
+{
+    CountedLink::alive = 0;
+    QuelmLoadLink owner(nullptr);
+    auto* first = new CountedLink(&owner);
+    auto* middle = new CountedLink(&owner);
+    auto* last = new CountedLink(&owner);
+    new CountedLink(middle);
+    new CountedLink(new CountedLink(middle));
+    EXPECT_EQ(CountedLink::alive, 6);
+    delete middle;
+    EXPECT_EQ(CountedLink::alive, 2);
+    EXPECT_EQ(ChildLinks(&owner), (std::vector<QuelmLoadLink*>{first, last}));
+    EXPECT_EQ(ChildLinksBackwards(&owner), (std::vector<QuelmLoadLink*>{first, last}));
+}
+
+TEST(LoadContext, TextsOfTheFieldWidthOrMoreAreRefusedAndTheOldTextKept)
+{
+    using Setter = int (QuelmLoadContext::*)(const char*);
+    using Getter = const char* (QuelmLoadContext::*)() const;
+    const std::pair<Setter, Getter> fields[] = {
+        {&QuelmLoadContext::SetURL, &QuelmLoadContext::GetURL},
+        {&QuelmLoadContext::SetText, &QuelmLoadContext::GetText},
+        {&QuelmLoadContext::SetAnchorURL, &QuelmLoadContext::GetAnchorURL},
+        {&QuelmLoadContext::SetAnchorDescription, &QuelmLoadContext::GetAnchorDescription},
+    };
+    for (const auto& [set, get] : fields) {
+        QuelmLoadContext context(nullptr);
+        EXPECT_EQ((context.*get)(), nullptr);
+        const std::string longest(1023, 'a');
+        EXPECT_EQ((context.*set)(longest.c_str()), 1);
+        EXPECT_EQ((context.*get)(), longest);
+        EXPECT_EQ((context.*set)(std::string(1024, 'b').c_str()), 0);
+        EXPECT_EQ((context.*get)(), longest);
+        EXPECT_EQ((context.*set)(std::string(100000, 'c').c_str()), 0);
+        EXPECT_EQ((context.*get)(), longest);
+        EXPECT_EQ((context.*set)(nullptr), 1);
+        EXPECT_EQ((context.*get)(), nullptr);
+    }
+}
+
+class InlineQueue : public ViewTest {
+protected:
+    void SetUp() override
+    {
+        ViewTest::SetUp();
+        if (!QkGetRootLoadContext())
+            QkSetRootLoadContext(new QuelmLoadContext(nullptr));
+        TakeFetches();
+    }
+
+    void TearDown() override
+    {
+        for (QuelmLoadContext* request : Requests())
+            delete request;
+        TakeFetches();
+        ViewTest::TearDown();
+    }
+
+    void Read(Quelm3DContainer* view, const std::string& body)
+    {
+        const std::string text = kHeader + body;
+        QuelmStreamMemory stream(text.data(), static_cast<UINT>(text.size()));
+        QuelmReadVrmlFromMemory(view, &stream);
+    }
+
+    // Hands the world `body` to the view as the data of `url`; answers StreamInline's result.
+    int Arrive(Quelm3DContainer* view, const std::string& url, const std::string& body)
+    {
+        const std::string text = kHeader + body;
+        QuelmStreamMemory stream(text.data(), static_cast<UINT>(text.size()));
+        std::string requested = url, name = "file:///worlds/" + url;
+        return view->StreamInline(&stream, requested.data(), name.data());
+    }
+
+    // A request for `url` into a new child view of `view`, as the build queues one.
+    QuelmLoadContext* Queue(Quelm3DContainer* view, const char* url)
+    {
+        auto* child = dynamic_cast<Quelm3DContainer*>(view->InstantiateObject(37, nullptr, nullptr, nullptr));
+        auto* request = new QuelmLoadContext(QkGetRootLoadContext());
+        request->SetURL(url);
+        request->SetTarget(child);
+        request->SetPlaceholder(child ? child->pGetOwn3DObject() : nullptr);
+        return request;
+    }
+};
+
+TEST_F(InlineQueue, WorldsAreAskedForFirstInFileOrderThenTheRestOneAtATime)
+{
+    Quelm3DContainer* view = SetUpView();
+    Read(view, "Separator { Texture2 { filename \"wall.gif\" } Cube {} }"
+               "WWWInline { name \"a.wrl\" }"
+               "DEF Tune WWWInline { name \"tune.wav\" }"
+               "WWWInline { name \"b.WRZ\" }");
+    // The read asks for one URL only.
+    EXPECT_EQ(TakeFetches(), std::vector<std::string>{"a.wrl"});
+    std::vector<std::string> asked;
+    for (int i = 0; i < 5; ++i) {
+        RequestNextInline();
+        std::vector<std::string> fetches = TakeFetches();
+        EXPECT_LE(fetches.size(), 1u);
+        asked.insert(asked.end(), fetches.begin(), fetches.end());
+    }
+    EXPECT_EQ(asked, (std::vector<std::string>{"b.WRZ", "wall.gif", "tune.wav"}));
+    for (QuelmLoadContext* request : Requests())
+        EXPECT_EQ(request->nGetRequested(), 1);
+}
+
+TEST_F(InlineQueue, ARequestWhoseViewClosedIsGivenUpAndTheNextAskedForAtOnce)
+{
+    Quelm3DContainer* view = SetUpView();
+    Quelm3DContainer* other = SetUpView(320, 240);
+    QuelmLoadContext* gone = Queue(other, "gone.gif");
+    Queue(view, "next.gif");
+    DestroyWindow(other->hwndGetObject());
+    RequestNextInline();
+    EXPECT_EQ(TakeFetches(), std::vector<std::string>{"next.gif"});
+    EXPECT_EQ(gone->nGetRequested(), 1);
+}
+
+TEST_F(InlineQueue, APostedURLOutlivesItsRequest)
+{
+    Quelm3DContainer* view = SetUpView();
+    Queue(view, "room.wrl");
+    RequestNextInline();
+    EXPECT_EQ(nRidVRMLInlineNode("ROOM.wrl"), 0);
+    EXPECT_TRUE(Requests().empty());
+    // The message still names the URL.
+    EXPECT_EQ(TakeFetches(), std::vector<std::string>{"room.wrl"});
+}
+
+TEST_F(InlineQueue, TwoInlinesOfOneURLAreServedByOneFetchEachWithItsOwnShapes)
+{
+    Quelm3DContainer* view = SetUpView();
+    Read(view, "WWWInline { name \"room.wrl\" bboxCenter 0 1 0 }"
+               "Translation { translation 5 0 0 } WWWInline { name \"ROOM.WRL\" }"
+               "WWWInline { name \"hall.wrl\" }");
+    EXPECT_EQ(TakeFetches(), std::vector<std::string>{"room.wrl"});
+    std::vector<Quelm3DContainer*> inlines = ChildViews(view);
+    ASSERT_EQ(inlines.size(), 3u);
+
+    EXPECT_EQ(Arrive(view, "room.wrl", "Cube {} Translation { translation 0 0 -3 } Sphere {}"), 1);
+    EXPECT_EQ(ShapesIn(inlines[0]), 2);
+    EXPECT_EQ(ShapesIn(inlines[1]), 2);
+    EXPECT_EQ(ShapesIn(inlines[2]), 0);
+    // The wire boxes went; each copy's shapes are its own.
+    EXPECT_EQ(inlines[0]->pGetOwn3DObject()->pGetShape()->pGetShape(), 0u);
+    EXPECT_NE(inlines[0]->pGetFirstChild(), inlines[1]->pGetFirstChild());
+    // Served requests are gone and the next URL is asked for.
+    ASSERT_EQ(Requests().size(), 1u);
+    EXPECT_STREQ(Requests()[0]->GetURL(), "hall.wrl");
+    EXPECT_EQ(TakeFetches(), std::vector<std::string>{"hall.wrl"});
+
+    EXPECT_EQ(Arrive(view, "hall.wrl", "Cone {}"), 1);
+    EXPECT_EQ(ShapesIn(inlines[2]), 1);
+    EXPECT_TRUE(Requests().empty());
+    EXPECT_TRUE(TakeFetches().empty());
+}
+
+TEST_F(InlineQueue, AWorldNeverInlinesItselfOrAnAncestor)
+{
+    Quelm3DContainer* view = SetUpView();
+    Read(view, "WWWInline { name \"a.wrl\" }");
+    EXPECT_EQ(TakeFetches(), std::vector<std::string>{"a.wrl"});
+    // a.wrl holds b.wrl, which holds a.wrl again and itself.
+    Arrive(view, "a.wrl", "Cube {} WWWInline { name \"b.wrl\" } WWWInline { name \"A.WRL\" }");
+    EXPECT_EQ(TakeFetches(), std::vector<std::string>{"b.wrl"});
+    ASSERT_EQ(Requests().size(), 1u);
+    Arrive(view, "b.wrl", "Sphere {} WWWInline { name \"a.wrl\" } WWWInline { name \"b.wrl\" }");
+    EXPECT_TRUE(TakeFetches().empty());
+    EXPECT_TRUE(Requests().empty());
+}
+
+TEST_F(InlineQueue, TheOutermostWorldsOwnURLIsAnAncestorToo)
+{
+    Quelm3DContainer* view = SetUpView();
+    view->SetURL(const_cast<char*>("http://host/worlds/home.wrl"));
+    Read(view, "WWWInline { name \"home.wrl\" } WWWInline { name \"garden.wrl\" }");
+    EXPECT_EQ(TakeFetches(), std::vector<std::string>{"garden.wrl"});
+    ASSERT_EQ(Requests().size(), 1u);
+}
+
+TEST_F(InlineQueue, InlineWorldsNestAtMostSixteenDeep)
+{
+    Quelm3DContainer* view = SetUpView();
+    auto name = [](int level) { return "level" + std::to_string(level) + ".wrl"; };
+    Read(view, "WWWInline { name \"" + name(1) + "\" }");
+    int served = 0;
+    for (int level = 1; level <= 20; ++level) {
+        std::vector<std::string> fetches = TakeFetches();
+        if (fetches.empty())
+            break;
+        ASSERT_EQ(fetches, std::vector<std::string>{name(level)});
+        Arrive(view, name(level), "Cube {} WWWInline { name \"" + name(level + 1) + "\" }");
+        ++served;
+    }
+    EXPECT_EQ(served, QUELM_MAX_INLINE_DEPTH);
+    EXPECT_TRUE(Requests().empty());
+    // Every level got its cube.
+    QuelmContainer* level = view;
+    for (int depth = 1; depth <= QUELM_MAX_INLINE_DEPTH; ++depth) {
+        std::vector<Quelm3DContainer*> inner = ChildViews(level);
+        ASSERT_EQ(inner.size(), 1u) << "depth " << depth;
+        EXPECT_EQ(ShapesIn(inner[0]), 1) << "depth " << depth;
+        level = inner[0];
+    }
+}
+
+TEST_F(InlineQueue, DataOfNoUseDropsItsRequestsAndTheQueueGoesOn)
+{
+    Quelm3DContainer* view = SetUpView();
+    Read(view, "WWWInline { name \"notes.txt\" } WWWInline { name \"b.wrl\" }");
+    EXPECT_EQ(TakeFetches(), std::vector<std::string>{"b.wrl"});
+    RequestNextInline();
+    EXPECT_EQ(TakeFetches(), std::vector<std::string>{"notes.txt"});
+    const std::string text = "plain words";
+    QuelmStreamMemory stream(text.data(), static_cast<UINT>(text.size()));
+    char url[] = "notes.txt";
+    char name[] = "file:///notes.txt";
+    EXPECT_EQ(view->StreamInline(&stream, url, name), 0);
+    ASSERT_EQ(Requests().size(), 1u);
+    EXPECT_STREQ(Requests()[0]->GetURL(), "b.wrl");
+}
+
+TEST_F(InlineQueue, AViewClosedDuringTheBuildIsNotDrawnAndItsRequestsEnd)
+{
+    auto* view = new CountingView(37, nullptr, nullptr, session);
+    m_views.push_back(view);
+    HWND window = ViewWindow(320, 240);
+    view->hwndSetObject(window);
+    view->AttachObjectToWindow(0);
+    QkRegisterObjectWindow(window, view);
+    view->LightsCamerasAction();
+    Read(view, "WWWInline { name \"a.wrl\" } WWWInline { name \"a.wrl\" } WWWInline { name \"c.wrl\" }");
+    TakeFetches();
+    // The window closes while the build pumps its messages.
+    PostMessageA(window, WM_CLOSE, 0, 0);
+    const int renders = view->renders;
+    Arrive(view, "a.wrl", "Cube {} Cube {} Cube {}");
+    EXPECT_FALSE(IsWindow(window));
+    EXPECT_EQ(view->renders, renders);
+    std::vector<Quelm3DContainer*> inlines = ChildViews(view);
+    ASSERT_EQ(inlines.size(), 3u);
+    EXPECT_EQ(ShapesIn(inlines[1]), 0);
+    // Neither a.wrl request is left; c.wrl's view is gone, so nothing is asked for.
+    ASSERT_EQ(Requests().size(), 1u);
+    EXPECT_STREQ(Requests()[0]->GetURL(), "c.wrl");
+    EXPECT_TRUE(TakeFetches().empty());
+}
+
+TEST_F(InlineQueue, InsertInlineQueuesAPlacedRequestForANewChildView)
+{
+    Quelm3DContainer* view = SetUpView();
+    EXPECT_EQ(InsertInline("x.wrl", "", nullptr, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1), nullptr);
+    EXPECT_EQ(InsertInline(std::string(1024, 'u').c_str(), "", view, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1), nullptr);
+    EXPECT_TRUE(ChildViews(view).empty());
+    EXPECT_TRUE(Requests().empty());
+
+    Quelm3DContainer* child = InsertInline("chair.wrl", "shop.html", view, 1, 2, 3, 0, 0, 0, 2, 0, 2, 0);
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(ChildViews(view), std::vector<Quelm3DContainer*>{child});
+    ASSERT_EQ(Requests().size(), 1u);
+    QuelmLoadContext* request = Requests()[0];
+    EXPECT_STREQ(request->GetURL(), "chair.wrl");
+    EXPECT_STREQ(request->GetAnchorURL(), "shop.html");
+    EXPECT_EQ(request->GetTarget(), child);
+    EXPECT_EQ(request->GetPlaceholder(), child->pGetOwn3DObject());
+    EXPECT_EQ(request->nGetPlaced(), 1);
+    EXPECT_FLOAT_EQ(request->pGetPosition()[2], 3.0f);
+    EXPECT_FLOAT_EQ(request->pGetSize()[0], 2.0f);
+    EXPECT_FLOAT_EQ(request->pGetSize()[1], 0.0f);
+    // Without a box no box is drawn; the request is asked for all the same.
+    EXPECT_EQ(child->pGetOwn3DObject()->pGetShape()->pGetShape(), 0u);
+    EXPECT_EQ(TakeFetches(), std::vector<std::string>{"chair.wrl"});
+
+    Arrive(view, "chair.wrl", "Cube {}");
+    EXPECT_EQ(ShapesIn(child), 1);
+    EXPECT_TRUE(Requests().empty());
+}
+
+TEST_F(InlineQueue, InsertInlineWithABoxShowsItAndWithoutARootMakesNothing)
+{
+    Quelm3DContainer* view = SetUpView();
+    Quelm3DContainer* boxed = InsertInline("box.wrl", nullptr, view, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1);
+    ASSERT_NE(boxed, nullptr);
+    EXPECT_NE(boxed->pGetOwn3DObject()->pGetShape()->pGetShape(), 0u);
+    for (QuelmLoadContext* request : Requests())
+        delete request;
+    QuelmLoadContext* root = QkGetRootLoadContext();
+    QkSetRootLoadContext(nullptr);
+    EXPECT_EQ(InsertInline("box.wrl", nullptr, view, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1), nullptr);
+    QkSetRootLoadContext(root);
+    EXPECT_EQ(ChildViews(view).size(), 1u);
+}
+
+TEST_F(InlineQueue, AnInlineSoundIsSavedUnderANewNameForItsViewAndObject)
+{
+    Quelm3DContainer* view = SetUpView();
+    Read(view, "WWWInline { name \"tune.wav\" }");
+    RequestNextInline();
+    EXPECT_EQ(TakeFetches(), std::vector<std::string>{"tune.wav"});
+    const std::string wave = "RIFF....WAVEfmt ";
+    QuelmStreamMemory stream(wave.data(), static_cast<UINT>(wave.size()));
+    char url[] = "tune.wav";
+    char name[] = "http://host/tune.wav";
+    EXPECT_EQ(view->StreamInline(&stream, url, name), 1);
+    std::vector<Quelm3DContainer*> inlines = ChildViews(view);
+    ASSERT_EQ(inlines.size(), 1u);
+    char file[1024] = {};
+    inlines[0]->GetSoundFile(file);
+    EXPECT_NE(std::string(file).find("plenov"), std::string::npos) << file;
+    char objectFile[1024] = {};
+    inlines[0]->pGetOwn3DObject()->GetSoundFile(objectFile);
+    EXPECT_STREQ(objectFile, file);
+    EXPECT_TRUE(Requests().empty());
+}
+
+TEST_F(InlineQueue, ATextureFetchedOverTheNetworkIsSavedOnceAsTheWorkFileForEveryShape)
+{
+    Quelm3DContainer* view = SetUpView();
+    Read(view, "Separator { Texture2 { filename \"wall.gif\" } Cube {} Sphere {} }");
+    RequestNextInline();
+    EXPECT_EQ(TakeFetches(), std::vector<std::string>{"wall.gif"});
+    ASSERT_EQ(Requests().size(), 2u);
+    const std::string data = "GIF89a not really a picture";
+    QuelmStreamMemory stream(data.data(), static_cast<UINT>(data.size()));
+    char url[] = "WALL.GIF";
+    char name[] = "http://host/textures/wall.gif";
+    EXPECT_EQ(view->StreamInline(&stream, url, name), 1);
+    EXPECT_TRUE(Requests().empty());
+    std::ifstream saved(m_folder / "data" / "tovalesk.gif", std::ios::binary);
+    ASSERT_TRUE(saved.good());
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(saved), {}), data);
+}
+
+TEST_F(InlineQueue, TheInlineBuildFlagIsSetOnlyWhileDataIsApplied)
+{
+    auto* view = new CountingView(37, nullptr, nullptr, session);
+    m_views.push_back(view);
+    HWND window = ViewWindow(320, 240);
+    view->hwndSetObject(window);
+    view->AttachObjectToWindow(0);
+    QkRegisterObjectWindow(window, view);
+    view->LightsCamerasAction();
+    Read(view, "WWWInline { name \"a.wrl\" }");
+    view->flagsSeen.clear();
+    EXPECT_EQ(QuelmInlineBuildFlag(), 0);
+    Arrive(view, "a.wrl", "Cube {}");
+    ASSERT_FALSE(view->flagsSeen.empty());
+    // Drawn during the build with the flag set, and once more by the view after it.
+    EXPECT_EQ(view->flagsSeen.front(), 1);
+    EXPECT_EQ(view->flagsSeen.back(), 0);
+    EXPECT_EQ(QuelmInlineBuildFlag(), 0);
+}
