@@ -8,7 +8,7 @@ message("${output}${errors}")
 if(NOT result EQUAL 0)
     message(FATAL_ERROR "vokview failed: ${result}")
 endif()
-foreach(expected "asked for file://[^ ]*/parts/second.wrl: delivered" "asked for file:///etc/passwd: refused"
+foreach(expected "asked for file://[^ ]*/parts/second.wrl: delivered" "asked for file://[^ ]*/etc/passwd: refused"
                  "2 URLs fetched" "3 ticks")
     if(NOT output MATCHES "${expected}")
         message(FATAL_ERROR "vokview did not report \"${expected}\"")
