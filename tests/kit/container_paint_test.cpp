@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "container_session.h"
+#include "tests/TestPicture.h"
 #include "kit/QuelmDragDropMgr.h"
 #include "kit/QuelmLibrary.h"
 #include "kit/QuelmWindowProc.h"
@@ -15,42 +16,6 @@
 
 namespace {
 
-// Pixels of a PNG file, top row first, as 0x00BBGGRR; empty when it cannot be read.
-std::vector<COLORREF> ReadPng(const std::string& png, int& width, int& height)
-{
-    // A work file of this process's own: two suites may read one picture at once.
-    const std::string bmp = (std::filesystem::temp_directory_path() /
-                             (std::filesystem::path(png).stem().string() + "." + std::to_string(getpid()) + ".read.bmp"))
-                                .string();
-    std::vector<COLORREF> pixels;
-    width = height = 0;
-    if (ConvertPngToBmp(png.c_str(), bmp.c_str()) != 0)
-        return pixels;
-    std::ifstream in(bmp, std::ios::binary);
-    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::filesystem::remove(bmp);
-    auto u32 = [&](size_t at) {
-        return at + 4 <= bytes.size() ? static_cast<uint32_t>(bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 |
-                                                               bytes[at + 3] << 24)
-                                      : 0u;
-    };
-    if (bytes.size() < 54)
-        return pixels;
-    const uint32_t offset = u32(10);
-    width = static_cast<int32_t>(u32(18));
-    height = static_cast<int32_t>(u32(22));
-    const size_t stride = (static_cast<size_t>(width) * 3 + 3) / 4 * 4;
-    if (width <= 0 || height <= 0 || offset + stride * height > bytes.size()) {
-        width = height = 0;
-        return pixels;
-    }
-    for (int y = 0; y < height; ++y) {
-        const unsigned char* row = &bytes[offset + stride * (height - 1 - y)];
-        for (int x = 0; x < width; ++x)
-            pixels.push_back(RGB(row[3 * x + 2], row[3 * x + 1], row[3 * x]));
-    }
-    return pixels;
-}
 
 class ContainerPaint : public KitSessionTest {
 protected:
@@ -99,35 +64,7 @@ protected:
     }
     // The window's pixels against tests/data/expected/<name>.png; the actual picture is
     // written beside it on a mismatch, and over it with VOK_UPDATE_EXPECTED=1.
-    void ExpectPicture(const std::string& name)
-    {
-        const std::string expected = std::string(VOK_TEST_DATA) + "/expected/" + name + ".png";
-        const std::string actual = std::string(VOK_TEST_DATA) + "/expected/" + name + ".actual.png";
-        if (const char* update = std::getenv("VOK_UPDATE_EXPECTED"); update && std::string(update) == "1") {
-            ASSERT_TRUE(Win32TestSaveWindowPng(window, expected.c_str()));
-            return;
-        }
-        RECT r{};
-        GetWindowRect(window, &r);
-        int width = 0;
-        int height = 0;
-        std::vector<COLORREF> pixels = ReadPng(expected, width, height);
-        bool same = width == r.right - r.left && height == r.bottom - r.top;
-        int differing = 0;
-        for (int y = 0; same && y < height; ++y) {
-            for (int x = 0; x < width; ++x) {
-                if (Win32TestGetScreenPixel(r.left + x, r.top + y) != pixels[static_cast<size_t>(y) * width + x])
-                    ++differing;
-            }
-        }
-        same = same && differing == 0;
-        if (!same)
-            Win32TestSaveWindowPng(window, actual.c_str());
-        else
-            std::filesystem::remove(actual);
-        EXPECT_TRUE(same) << name << ": " << differing << " pixels differ (size " << width << "x" << height
-                          << "); the actual picture is " << actual;
-    }
+    void ExpectPicture(const std::string& name) { ExpectWindowPicture(window, name); }
     QuelmDragDropMgr* drags = nullptr;
     HWND top = nullptr;
     HWND window = nullptr;

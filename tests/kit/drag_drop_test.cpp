@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "container_session.h"
+#include "tests/TestPicture.h"
 #include "kit/QuelmLibrary.h"
 #include "kit/QuelmPreferenceMgr.h"
 #include "kit/QuelmWin31DragDropMgr.h"
@@ -127,42 +128,6 @@ public:
     std::vector<UINT> sent;
 };
 
-// Pixels of a PNG file, top row first, as 0x00BBGGRR; empty when it cannot be read.
-std::vector<COLORREF> ReadPng(const std::string& png, int& width, int& height)
-{
-    // A work file of this process's own: two suites may read one picture at once.
-    const std::string bmp = (std::filesystem::temp_directory_path() /
-                             (std::filesystem::path(png).stem().string() + "." + std::to_string(getpid()) + ".read.bmp"))
-                                .string();
-    std::vector<COLORREF> pixels;
-    width = height = 0;
-    if (ConvertPngToBmp(png.c_str(), bmp.c_str()) != 0)
-        return pixels;
-    std::ifstream in(bmp, std::ios::binary);
-    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::filesystem::remove(bmp);
-    auto u32 = [&](size_t at) {
-        return at + 4 <= bytes.size() ? static_cast<uint32_t>(bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 |
-                                                               bytes[at + 3] << 24)
-                                      : 0u;
-    };
-    if (bytes.size() < 54)
-        return pixels;
-    const uint32_t offset = u32(10);
-    width = static_cast<int32_t>(u32(18));
-    height = static_cast<int32_t>(u32(22));
-    const size_t stride = (static_cast<size_t>(width) * 3 + 3) / 4 * 4;
-    if (width <= 0 || height <= 0 || offset + stride * height > bytes.size()) {
-        width = height = 0;
-        return pixels;
-    }
-    for (int y = 0; y < height; ++y) {
-        const unsigned char* row = &bytes[offset + stride * (height - 1 - y)];
-        for (int x = 0; x < width; ++x)
-            pixels.push_back(RGB(row[3 * x + 2], row[3 * x + 1], row[3 * x]));
-    }
-    return pixels;
-}
 
 std::vector<COLORREF> ScreenPixels(const RECT& r)
 {
@@ -318,31 +283,11 @@ protected:
     // picture is written beside it on a mismatch, and over it with VOK_UPDATE_EXPECTED=1.
     void ExpectScreen(const std::string& name, const RECT& area)
     {
-        const std::string expected = std::string(VOK_TEST_DATA) + "/expected/" + name + ".png";
-        const std::string actual = std::string(VOK_TEST_DATA) + "/expected/" + name + ".actual.png";
+        // A window of its own over the area, which paints nothing, stands for the area.
         HWND probe = Win32TestCreateForeignWindow("ShotProbe", "", WS_POPUP, 0, area.left, area.top,
                                                   area.right - area.left, area.bottom - area.top, nullptr, nullptr);
-        if (const char* update = std::getenv("VOK_UPDATE_EXPECTED"); update && std::string(update) == "1") {
-            EXPECT_TRUE(Win32TestSaveWindowPng(probe, expected.c_str()));
-            Win32TestDestroyForeignWindow(probe);
-            return;
-        }
-        int width = 0;
-        int height = 0;
-        const std::vector<COLORREF> pixels = ReadPng(expected, width, height);
-        const std::vector<COLORREF> screen = ScreenPixels(area);
-        const bool sized = width == area.right - area.left && height == area.bottom - area.top;
-        int differing = 0;
-        for (size_t i = 0; sized && i < screen.size(); ++i)
-            differing += screen[i] != pixels[i] ? 1 : 0;
-        const bool same = sized && differing == 0;
-        if (!same)
-            Win32TestSaveWindowPng(probe, actual.c_str());
-        else
-            std::filesystem::remove(actual);
+        ExpectWindowPicture(probe, name);
         Win32TestDestroyForeignWindow(probe);
-        EXPECT_TRUE(same) << name << ": " << differing << " pixels differ (size " << width << "x" << height
-                          << "); the actual picture is " << actual;
     }
 
     QuelmPreferenceMgr* preferences = nullptr;
