@@ -4,15 +4,17 @@
 
 namespace {
 
-void LockServer(BOOL lock)
+// Whether the server's class factory took the lock (or the unlock).
+bool LockServer(BOOL lock)
 {
     IClassFactory* factory = nullptr;
-    if (SUCCEEDED(CoGetClassObject(kQuelmSoundServerClass, CLSCTX_INPROC_SERVER, nullptr, IID_IClassFactory,
-                                   reinterpret_cast<void**>(&factory))) &&
-        factory) {
-        factory->LockServer(lock);
-        factory->Release();
-    }
+    if (FAILED(CoGetClassObject(kQuelmSoundServerClass, CLSCTX_INPROC_SERVER, nullptr, IID_IClassFactory,
+                                reinterpret_cast<void**>(&factory))) ||
+        !factory)
+        return false;
+    const bool done = SUCCEEDED(factory->LockServer(lock));
+    factory->Release();
+    return done;
 }
 
 }  // namespace
@@ -30,8 +32,7 @@ Quelm3DSoundMgr::Quelm3DSoundMgr(QuelmSessionMgr* manager)
         m_pServer = static_cast<IUnknown*>(server);
         const QuelmSoundParams start = {{0, 0, 1}};
         QuelmSoundServerStart(m_pServer, &start);
-        LockServer(TRUE);
-        m_nLocked = 1;
+        m_nLocked = LockServer(TRUE) ? 1 : 0;
     }
 }
 

@@ -55,3 +55,24 @@ inline HRESULT QuelmSoundListenerSetOrientation(IUnknown* listener, const float*
 {
     return quelm_sound::Call(listener, 2, lookAt, up);
 }
+
+inline HRESULT QuelmSoundServerCreateSound(IUnknown* server, const QuelmSoundDesc* desc, IUnknown** sound)
+{
+    return quelm_sound::Call(server, 2, desc, sound, static_cast<IUnknown*>(nullptr));
+}
+
+// A sound: 1st plays it (1 once, 2 in a loop), 3rd its position, 4th its direction,
+// 6th its model of five floats.
+inline HRESULT QuelmSoundPlay(IUnknown* sound, int32_t mode) { return quelm_sound::Call(sound, 1, mode); }
+
+inline HRESULT QuelmSoundSetPosition(IUnknown* sound, const float* position)
+{
+    return quelm_sound::Call(sound, 3, position);
+}
+
+inline HRESULT QuelmSoundSetDirection(IUnknown* sound, const float* direction)
+{
+    return quelm_sound::Call(sound, 4, direction);
+}
+
+inline HRESULT QuelmSoundSetModel(IUnknown* sound, const float* model) { return quelm_sound::Call(sound, 6, model); }

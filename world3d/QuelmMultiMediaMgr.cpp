@@ -6,6 +6,7 @@
 #include "kit/DynArray.h"
 #include "kit/QuelmPreferenceMgr.h"
 #include "kit/QuelmResourceMgr.h"
+#include "kit/QuelmStringCache.h"
 
 namespace {
 
@@ -13,6 +14,12 @@ constexpr const char* kSoundKeys[QUELM_SOUND_COUNT] = {
     "QuelmkitObjectDrop", "QuelmkitOpenObject", "QuelmkitCloseObject",
     "QuelmkitDeleteObject", "QuelmkitOpenApp", "QuelmkitCloseApp",
 };
+
+// The order in which the keys are read.
+constexpr int kReadOrder[QUELM_SOUND_COUNT] = {1, 2, 4, 3, 5, 6};
+
+// A [sounds] value holds at most 253 characters.
+constexpr int kValueSize = 254;
 
 }  // namespace
 
@@ -39,20 +46,19 @@ void QuelmMultiMediaMgr::SetDefaultSounds()
     char dataPath[QK_PATH_SIZE] = {};
     resources->GetDataPath(dataPath);
 
-    char value[QK_PATH_SIZE] = {};
-    for (int i = 0; i < QUELM_SOUND_COUNT; ++i) {
-        value[0] = '\0';
-        GetPrivateProfileStringA("sounds", kSoundKeys[i], "", value, QK_PATH_SIZE - 1, "win.ini");
+    for (int number : kReadOrder) {
+        char value[kValueSize] = {};
+        GetProfileStringA("sounds", kSoundKeys[number - 1], "", value, kValueSize);
         if (!value[0])
             continue;
         // A value with a drive ("X:\...") names the file; any other is in the data path.
-        std::string file = (value[1] == ':' && value[2] == '\\') ? std::string(value) : std::string(dataPath) + value;
-        int& handle = m_nSoundFiles[i];
-        if (handle > 0)
-            resources->pGetStringCache()->RemoveStringFromCache(handle);
-        handle = resources->pGetStringCache()->AddStringToCache(file.c_str());
+        const bool whole = value[1] == ':' && value[2] == '\\';
+        const std::string file = whole ? std::string(value) : std::string(dataPath) + value;
+        if (file.size() > static_cast<size_t>(QUELM_SOUND_NAME_MAX))
+            continue;
+        SetSoundFile(file.c_str(), number);
 
-        if (i + 1 == QUELM_SOUND_OPENAPP) {
+        if (number == QUELM_SOUND_OPENAPP) {
             QuelmPreferenceMgr* preferences = pGetQuelmPreferenceMgr();
             if (preferences && preferences->UseSounds() == 1)
                 PlaySoundFile(QUELM_SOUND_OPENAPP, SND_ASYNC);
@@ -60,21 +66,43 @@ void QuelmMultiMediaMgr::SetDefaultSounds()
     }
 }
 
-void QuelmMultiMediaMgr::GetSoundFile(int number, char* buffer)
+int QuelmMultiMediaMgr::SetSoundFile(const char* file, int number)
+{
+    if (number < 1 || number > QUELM_SOUND_COUNT)
+        return 0;
+    if (file && std::strlen(file) > static_cast<size_t>(QUELM_SOUND_NAME_MAX))
+        return 0;
+    QuelmResourceMgr* resources = pGetQuelmResourceMgr();
+    QuelmStringCache* strings = resources ? resources->pGetStringCache() : nullptr;
+    int& handle = m_nSoundFiles[number - 1];
+    if (handle > 0 && strings)
+        strings->RemoveStringFromCache(handle);
+    handle = 0;
+    if (file && file[0] && strings)
+        handle = strings->AddStringToCache(file);
+    return 1;
+}
+
+int QuelmMultiMediaMgr::GetSoundFile(char* buffer, int number)
 {
     if (!buffer)
-        return;
+        return 0;
     buffer[0] = '\0';
+    if (number < 1 || number > QUELM_SOUND_COUNT)
+        return 0;
     QuelmResourceMgr* resources = pGetQuelmResourceMgr();
-    if (resources && number >= 1 && number <= QUELM_SOUND_COUNT)
+    if (resources && m_nSoundFiles[number - 1] > 0)
         resources->pGetStringCache()->GetString(m_nSoundFiles[number - 1], buffer);
+    return 1;
 }
 
 int QuelmMultiMediaMgr::PlaySoundFile(int number, unsigned int flags)
 {
-    char file[1024];
-    GetSoundFile(number, file);
-    sndPlaySoundA(file, flags);
+    char file[MAX_PATH];
+    GetSoundFile(file, number);
+    // A number with no file is silent: the empty name would ask for the default sound.
+    if (file[0])
+        sndPlaySoundA(file, flags);
     return 1;
 }
 

@@ -8,22 +8,29 @@
 #include "kit/QuelmServices.h"
 #include "kit/QuelmSession.h"
 
+// The longest sound file name kept, without its terminator: a buffer of MAX_PATH holds
+// any name GetSoundFile gives.
+constexpr int QUELM_SOUND_NAME_MAX = MAX_PATH - 1;
 
 class QK_EXPORT QuelmMultiMediaMgr : public QuelmSession {
 public:
     explicit QuelmMultiMediaMgr(QuelmSessionMgr* manager);
     ~QuelmMultiMediaMgr() override;
 
-    // Reads the six win.ini [sounds] keys into sounds 1 to 6 and plays the
-    // open-application sound when it is set and sounds are on.
+    // Reads the win.ini [sounds] keys into sounds 1, 2, 4, 3, 5 and 6, in this order, and
+    // plays the open-application sound right after it is set when sounds are on. A bare
+    // name is taken from the data path; a name that would not fit a path is left out.
     void SetDefaultSounds();
-    // Plays sound 1 to 6 (any other number plays the empty name); returns 1.
+    // Sound 1 to 6 takes `file` (an empty one clears it); 0 for any other number and for
+    // a name longer than QUELM_SOUND_NAME_MAX, which change nothing; else 1.
+    int SetSoundFile(const char* file, int number);
+    // The file of sound 1 to 6 into a buffer of MAX_PATH, empty when none is set; 0 and
+    // the empty string for any other number, else 1.
+    int GetSoundFile(char* buffer, int number);
+    // Plays sound 1 to 6 with the flags; a number with no file plays nothing. Returns 1.
     int PlaySoundFile(int number, unsigned int flags);
     // Plays the file when its name contains ".wav" or ".WAV"; returns 1.
     int PlaySoundFile(char* file, unsigned int flags);
-
-    // The file name of a sound, empty when none is set.
-    void GetSoundFile(int number, char* buffer);
 
 private:
     int m_nSoundFiles[QUELM_SOUND_COUNT] = {};

@@ -35,6 +35,12 @@ Form FormOf(const char* file)
 
 constexpr size_t kMaxPath = 255;
 
+bool FileWritten(const std::string& path)
+{
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
 }  // namespace
 
 QuelmTextureMgr::QuelmTextureMgr(QuelmSessionMgr* manager)
@@ -103,42 +109,55 @@ Quelm3dHandle QuelmTextureMgr::Load(const char* file, Reader reader)
     const Form form = FormOf(file);
     if (form == Form::None)
         return 0;
+    if (form == Form::Bmp || form == Form::Ras)
+        return reader == Reader::Texture ? _Quelm3DReadTexture(file) : _Quelm3DReadRaster(file);
+
     QuelmResourceMgr* resources = pGetSessionMgr() ? pGetQuelmResourceMgr() : nullptr;
     const std::string data = resources ? resources->szGetDataPath() : "";
-    auto work = [&data](const char* name) { return (data + name).substr(0, kMaxPath); };
     auto read = [reader](const std::string& path) {
         return reader == Reader::Texture ? _Quelm3DReadTexture(path.c_str()) : _Quelm3DReadRaster(path.c_str());
     };
+    // A work file whose path does not fit is not written: cut short, it would name
+    // another file.
+    auto work = [&data](const char* name, std::string& path) {
+        path = data + name;
+        if (path.size() > kMaxPath)
+            return false;
+        // What a conversion before left there must not pass for this one's result.
+        DeleteFileA(path.c_str());
+        return true;
+    };
 
+    std::string target;
     switch (form) {
     case Form::Gif: {
-        const std::string bitmap = work("kordisa.bmp");
-        const std::string mask = work("kordisam.bmp");
+        std::string mask;
+        if (!work("kordisa.bmp", target) || !work("kordisam.bmp", mask))
+            return 0;
         BYTE hasMask = 0;
-        CreateBitmapAndMask(file, 0, nullptr, nullptr, nullptr, nullptr, bitmap.c_str(), mask.c_str(), &hasMask);
-        Quelm3dHandle handle = read(bitmap);
-        if (reader == Reader::Texture && handle && hasMask == 1)
+        CreateBitmapAndMask(file, 0, nullptr, nullptr, nullptr, nullptr, target.c_str(), mask.c_str(), &hasMask);
+        // The GIF converter answers 1 whatever happens: its result is the file it wrote.
+        if (!FileWritten(target))
+            return 0;
+        Quelm3dHandle handle = read(target);
+        if (reader == Reader::Texture && handle && hasMask == 1 && FileWritten(mask))
             handle = _Quelm3DMaskTexture(handle, _Quelm3DReadMaskRaster(mask.c_str()));
         return handle;
     }
+    case Form::Jpeg:
+        if (!work("kordisa.bmp", target) || nJpegUncompressFromFile(file, target.c_str(), 1) != 0)
+            return 0;
+        return read(target);
+    case Form::Png:
+        if (!work("turkey.ras", target) || ConvertPngToRas(file, target.c_str()) != 0)
+            return 0;
+        return read(target);
+    case Form::Rgb:
+        if (!work("kordisa.ras", target) || ConvertRGBToRAS(file, target.c_str()) != 0)
+            return 0;
+        return read(target);
     case Form::Bmp:
     case Form::Ras:
-        return read(file);
-    case Form::Jpeg: {
-        const std::string bitmap = work("kordisa.bmp");
-        nJpegUncompressFromFile(file, bitmap.c_str(), 1);
-        return read(bitmap);
-    }
-    case Form::Png: {
-        const std::string raster = work("turkey.ras");
-        ConvertPngToRas(file, raster.c_str());
-        return read(raster);
-    }
-    case Form::Rgb: {
-        const std::string raster = work("kordisa.ras");
-        ConvertRGBToRAS(file, raster.c_str());
-        return read(raster);
-    }
     case Form::None:
         break;
     }

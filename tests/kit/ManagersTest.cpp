@@ -146,7 +146,8 @@ TEST_F(ManagersTest, MultiMediaPlaysNumberedSoundsAndOnlyWaveFiles)
     EXPECT_EQ(multimedia.PlaySoundFile(const_cast<char*>("C:\\a\\BELL.WAV"), SND_ASYNC), 1);
     EXPECT_EQ(multimedia.PlaySoundFile(static_cast<char*>(nullptr), 0), 1);
 
-    ASSERT_EQ(Win32TestSoundLogCount(), 4u);
+    // Number 7 has no file: it plays nothing rather than the default sound.
+    ASSERT_EQ(Win32TestSoundLogCount(), 3u);
     Win32SoundRecord record{};
     Win32TestSoundLogEntry(0, &record);
     EXPECT_STREQ(record.name, "C:\\kit\\data\\drop.wav");
@@ -154,8 +155,6 @@ TEST_F(ManagersTest, MultiMediaPlaysNumberedSoundsAndOnlyWaveFiles)
     Win32TestSoundLogEntry(1, &record);
     EXPECT_STREQ(record.name, "D:\\x.wav");
     Win32TestSoundLogEntry(2, &record);
-    EXPECT_STREQ(record.name, "");
-    Win32TestSoundLogEntry(3, &record);
     EXPECT_STREQ(record.name, "C:\\a\\BELL.WAV");
 }
 

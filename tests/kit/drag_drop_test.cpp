@@ -349,7 +349,7 @@ TEST_F(DragDrop, EnterOverAndLeaveFollowTheObjectUnderThePointer)
     EXPECT_EQ(g_log, std::vector<std::string>{"leave right"});
 }
 
-TEST_F(DragDrop, EscapeCancelsWithSoundSevenAndNothingIsDropped)
+TEST_F(DragDrop, EscapeCancelsWithSilentSoundSevenAndNothingIsDropped)
 {
     preferences->SetUseSounds(1);
     StartDrag(a);
@@ -358,11 +358,8 @@ TEST_F(DragDrop, EscapeCancelsWithSoundSevenAndNothingIsDropped)
     Win32TestKeyDown(VK_ESCAPE);
     Win32TestPump(1000);
     EXPECT_EQ(drags->nGetDragState(), 0);
-    ASSERT_EQ(Win32TestSoundLogCount(), sounds + 1);
-    Win32SoundRecord played{};
-    ASSERT_TRUE(Win32TestSoundLogEntry(sounds, &played));
-    EXPECT_STREQ(played.name, "");  // number 7 has no file of its own
-    EXPECT_EQ(played.flags, 1u);
+    // Number 7 has no file of its own: it plays nothing, not the default sound.
+    EXPECT_EQ(Win32TestSoundLogCount(), sounds);
     Win32TestKeyUp(VK_ESCAPE);
     Release(At(c));
     for (const std::string& entry : g_log)

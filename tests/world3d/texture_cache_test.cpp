@@ -1,0 +1,148 @@
+// The texture cache: each picture form converted through its work file and shown on the
+// texture's texels, once per name; a conversion that fails gives no texture, neither the
+// work file another picture left behind.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "world3d/QuelmTextureMgr.h"
+#include "texture_pictures.h"
+#include "world3d_fixture.h"
+
+namespace {
+
+using namespace texturepictures;
+
+struct Form {
+    const char* file;  // the picture's name in the test folder
+    const char* work;  // the work file of its conversion, "" for none
+};
+
+const Form kForms[] = {
+    {"pic.gif", "kordisa.bmp"}, {"pic.jpg", "kordisa.bmp"}, {"pic.png", "turkey.ras"},
+    {"pic.bmp", ""},            {"pic.rgb", "kordisa.ras"},
+};
+
+}  // namespace
+
+class TextureCache : public World3DTest {
+protected:
+    QuelmTextureMgr* Textures() { return extension->pGetQuelmTextureMgr(); }
+
+    // The picture of the form, of the four colours or of their opposites.
+    void WritePicture(const std::string& name, bool inverse = false)
+    {
+        WriteFile(name, PictureFile(name, inverse));
+    }
+
+    bool Exists(const std::string& name) const { return std::filesystem::exists(m_folder / name); }
+
+    // The four quarters' texels against the picture's colours.
+    static void ExpectQuarters(Quelm3dHandle texture, bool inverse = false)
+    {
+        for (int q = 0; q < 4; ++q) {
+            const Colour want = QuarterColour(q, inverse);
+            const uint32_t texel = Quelm3DTestGetTexel(texture, (q % 2) * 8 + 4, (q / 2) * 8 + 4);
+            EXPECT_NEAR(static_cast<int>((texel >> 16) & 0xFF), want.r, 8) << "quarter " << q;
+            EXPECT_NEAR(static_cast<int>((texel >> 8) & 0xFF), want.g, 8) << "quarter " << q;
+            EXPECT_NEAR(static_cast<int>(texel & 0xFF), want.b, 8) << "quarter " << q;
+        }
+    }
+};
+
+TEST_F(TextureCache, EachFormIsConvertedOnceForItsNameAndShownOnTheTexels)
+{
+    for (const Form& form : kForms) {
+        SCOPED_TRACE(form.file);
+        WritePicture(form.file);
+        const std::string name = std::string("http://host/") + form.file;
+        const int live = Quelm3DTestTextureCount();
+        Quelm3dHandle texture = Textures()->GetTexture(WindowsPath(form.file).c_str(), name.c_str(), nullptr, nullptr);
+        ASSERT_NE(texture, 0u);
+        EXPECT_EQ(Quelm3DTestTextureCount(), live + 1);
+        EXPECT_EQ(_Quelm3DGetRasterWidth(texture), 16);
+        EXPECT_EQ(_Quelm3DGetRasterHeight(texture), 16);
+        ExpectQuarters(texture);
+        if (form.work[0]) {
+            EXPECT_TRUE(Exists(std::string("data/") + form.work));
+            std::filesystem::remove(m_folder / "data" / form.work);
+        }
+
+        // The same name in other letters, with its picture gone: the cached texture, no
+        // second conversion.
+        std::filesystem::remove(m_folder / form.file);
+        std::string upper = name;
+        for (char& c : upper)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        EXPECT_EQ(Textures()->GetTexture(WindowsPath(form.file).c_str(), upper.c_str(), nullptr, nullptr), texture);
+        EXPECT_EQ(Quelm3DTestTextureCount(), live + 1);
+        if (form.work[0]) {
+            EXPECT_FALSE(Exists(std::string("data/") + form.work)) << "converted a second time";
+        }
+
+        Textures()->ReleaseTexture(name.c_str());
+        Textures()->ReleaseTexture(upper.c_str());
+        EXPECT_EQ(Quelm3DTestTextureCount(), live);
+    }
+}
+
+TEST_F(TextureCache, EachFormGivesARasterToo)
+{
+    for (const Form& form : kForms) {
+        SCOPED_TRACE(form.file);
+        WritePicture(form.file, true);
+        Quelm3dHandle raster = Textures()->LoadRaster(WindowsPath(form.file).c_str());
+        ASSERT_NE(raster, 0u);
+        ExpectQuarters(raster, true);
+        _Quelm3DDestroyTexture(raster);
+    }
+}
+
+TEST_F(TextureCache, ATransparentGifIsMaskedAndTheNextGifTakesNoStaleMask)
+{
+    WriteFile("clear.gif", PictureFile("clear.gif", false, /*transparentQuarter=*/3));
+    Quelm3dHandle masked = Textures()->GetTexture(WindowsPath("clear.gif").c_str(), "clear.gif", nullptr, nullptr);
+    ASSERT_NE(masked, 0u);
+    EXPECT_TRUE(Exists("data/kordisam.bmp"));
+    EXPECT_EQ(Quelm3DTestGetTexel(masked, 12, 12) >> 24, 0u) << "the transparent quarter";
+    EXPECT_EQ(Quelm3DTestGetTexel(masked, 4, 4) >> 24, 255u);
+
+    WritePicture("plain.gif");
+    Quelm3dHandle plain = Textures()->GetTexture(WindowsPath("plain.gif").c_str(), "plain.gif", nullptr, nullptr);
+    ASSERT_NE(plain, 0u);
+    EXPECT_FALSE(Exists("data/kordisam.bmp")) << "the mask of the GIF before was removed first";
+    EXPECT_EQ(Quelm3DTestGetTexel(plain, 12, 12) >> 24, 255u);
+}
+
+TEST_F(TextureCache, AFailedConversionGivesNoTextureNotTheStaleWorkFileAndIsNotCached)
+{
+    for (const Form& form : kForms) {
+        if (!form.work[0])
+            continue;
+        SCOPED_TRACE(form.file);
+        // A good picture of the form leaves its work file behind.
+        WritePicture(form.file);
+        Quelm3dHandle good = Textures()->LoadTexture(WindowsPath(form.file).c_str());
+        ASSERT_NE(good, 0u);
+        _Quelm3DDestroyTexture(good);
+        ASSERT_TRUE(Exists(std::string("data/") + form.work));
+
+        // A broken one of the same form: no texture, and the stale work file is gone.
+        const std::string broken = std::string("broken") + std::filesystem::path(form.file).extension().string();
+        WriteFile(broken, "not a picture at all");
+        const int live = Quelm3DTestTextureCount();
+        EXPECT_EQ(Textures()->GetTexture(WindowsPath(broken).c_str(), "wall", nullptr, nullptr), 0u);
+        EXPECT_EQ(Quelm3DTestTextureCount(), live);
+        EXPECT_FALSE(Exists(std::string("data/") + form.work));
+        EXPECT_EQ(Textures()->LoadRaster(WindowsPath(broken).c_str()), 0u);
+
+        // The name was not cached: a good picture under it is converted.
+        const std::string again = "again" + std::filesystem::path(form.file).extension().string();
+        WritePicture(again, true);
+        Quelm3dHandle texture = Textures()->GetTexture(WindowsPath(again).c_str(), "wall", nullptr, nullptr);
+        ASSERT_NE(texture, 0u);
+        ExpectQuarters(texture, true);
+        Textures()->ReleaseTexture("wall");
+        EXPECT_EQ(Quelm3DTestTextureCount(), live);
+    }
+}
