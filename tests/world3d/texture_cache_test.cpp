@@ -6,8 +6,13 @@
 #include <vector>
 
 #include "world3d/QuelmTextureMgr.h"
+#include "TestPicture.h"
+#include "kit/QuelmStreamMemory.h"
 #include "texture_pictures.h"
-#include "world3d_fixture.h"
+#include "view_fixture.h"
+#include "world3d/QuelmInline.h"
+#include "world3d/QuelmLoadContext.h"
+#include "world3d/QuelmVRML.h"
 
 namespace {
 
@@ -145,4 +150,83 @@ TEST_F(TextureCache, AFailedConversionGivesNoTextureNotTheStaleWorkFileAndIsNotC
         Textures()->ReleaseTexture("wall");
         EXPECT_EQ(Quelm3DTestTextureCount(), live);
     }
+}
+
+namespace {
+
+std::vector<std::string> TakeFetchCommands()
+{
+    std::vector<std::string> out;
+    MSG message;
+    while (PeekMessageA(&message, nullptr, QUELM3D_MSG_COMMAND, QUELM3D_MSG_COMMAND, PM_REMOVE)) {
+        if (message.wParam == 60061)
+            out.push_back(message.lParam ? reinterpret_cast<const char*>(message.lParam) : "(null)");
+    }
+    return out;
+}
+
+}  // namespace
+
+class TexturedWorld : public ViewTest {
+protected:
+    void SetUp() override
+    {
+        ViewTest::SetUp();
+        if (!QkGetRootLoadContext())
+            QkSetRootLoadContext(new QuelmLoadContext(nullptr));
+        TakeFetchCommands();
+    }
+    void TearDown() override
+    {
+        if (QuelmLoadContext* root = QkGetRootLoadContext()) {
+            while (QuelmLoadLink* first = root->GetFirstChild())
+                delete first;
+        }
+        TakeFetchCommands();
+        ViewTest::TearDown();
+    }
+};
+
+TEST_F(TexturedWorld, EveryFormIsFetchedOnceConvertedOnceAndShownOnTwoCubes)
+{
+    extension->nSetHUDMode(0);
+    Quelm3DContainer* view = SetUpView(320, 200);
+    ShowWindow(view->hwndGetObject(), SW_SHOW);
+    const char* forms[] = {"gif", "jpg", "png", "bmp", "rgb"};
+    std::string world = "#VRML V1.0 ascii\nPerspectiveCamera { position 0 0 9 }\n"
+                        "DirectionalLight { direction 0 0 -1 }\n";
+    for (int i = 0; i < 5; ++i) {
+        world += "Separator { Translation { translation " + std::to_string(-4.8 + 2.4 * i) +
+                 " 1.2 0 } Texture2 { filename \"pic." + forms[i] + "\" } Cube {}"
+                 " Translation { translation 0 -2.4 0 } Cube {} }\n";
+    }
+    QuelmStreamMemory stream(world.data(), static_cast<UINT>(world.size()));
+    QuelmReadVrmlFromMemory(view, &stream);
+
+    const int textures = Quelm3DTestTextureCount();
+    // The data of each URL asked for comes back, as the browser sends it, for both cubes.
+    std::vector<std::string> asked = TakeFetchCommands();
+    if (asked.empty()) {
+        RequestNextInline();
+        asked = TakeFetchCommands();
+    }
+    std::vector<std::string> delivered;
+    while (!asked.empty() && delivered.size() < 20) {
+        for (const std::string& url : asked) {
+            delivered.push_back(url);
+            const std::string data = PictureFile(url);
+            QuelmStreamMemory picture(const_cast<char*>(data.data()), static_cast<UINT>(data.size()));
+            std::string requested = url, name = "http://host/" + url;
+            EXPECT_EQ(view->StreamInline(&picture, requested.data(), name.data()), 1);
+        }
+        asked = TakeFetchCommands();
+    }
+    EXPECT_EQ(delivered, (std::vector<std::string>{"pic.gif", "pic.jpg", "pic.png", "pic.bmp", "pic.rgb"}));
+    EXPECT_EQ(QkGetRootLoadContext()->GetFirstChild(), nullptr);
+    EXPECT_EQ(Quelm3DTestTextureCount(), textures + 5) << "one texture for each name, shared by its two cubes";
+
+    HWND window = view->hwndGetObject();
+    InvalidateRect(window, nullptr, FALSE);
+    view->MessageProc(window, WM_PAINT, 0, 0);
+    ExpectWindowPicture(window, "world3d_textures_each_form");
 }

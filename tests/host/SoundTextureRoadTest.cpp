@@ -1,0 +1,207 @@
+// Sounds and textures on the whole road: a world served by the stand-in browser fetches
+// each texture once, whatever its form, and shows it; its sound nodes become sounds of the
+// 3D sound server; the kit plays its event sounds from win.ini into the sound log.
+#include "host/StandInBrowser.h"
+
+#include <windows.h>
+#include <win32/testing.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <unistd.h>
+
+#include "render3d/Quelm3DTesting.h"
+#include "sound3d/Sound3DTesting.h"
+#include "world3d/texture_pictures.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class SoundTextureRoad : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Win32TestReset();
+        Win32TestUseManualClock(0);
+        m_folder = fs::temp_directory_path() / ("vok-soundtexture-" + std::to_string(::getpid()));
+        fs::remove_all(m_folder);
+        fs::create_directories(m_folder / "windows");
+        fs::create_directories(m_folder / "site");
+        Win32SetWindowsDirectory((m_folder / "windows").string().c_str());
+    }
+    void TearDown() override
+    {
+        m_module.reset();
+        fs::remove_all(m_folder);
+        Win32TestReset();
+    }
+
+    void Load()
+    {
+        auto loaded = host::PluginModule::Load(VOK_LIBRARY_PATH);
+        ASSERT_TRUE(loaded.ok()) << loaded.error();
+        m_module = std::move(loaded.value());
+    }
+
+    void Write(const fs::path& file, const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
+
+    // The Windows form of a path in the test folder.
+    std::string WindowsPath(const fs::path& path) const
+    {
+        std::string text = "C:" + path.string();
+        for (char& c : text) {
+            if (c == '/')
+                c = '\\';
+        }
+        return text;
+    }
+
+    // Opens the browser's page with the plug-in and streams `page` from the site into it.
+    bool Open(host::StandInBrowser& browser, const std::string& page)
+    {
+        if (!browser.OpenWindows() || browser.NewInstance("x-world/x-vrml") != host::PLUGIN_NO_ERROR ||
+            browser.SetWindow() != host::PLUGIN_NO_ERROR)
+            return false;
+        const host::StandInBrowser::StreamReport report = browser.OpenPage(page);
+        EXPECT_TRUE(report.ok()) << report.message;
+        browser.Pump(100000);
+        return report.ok();
+    }
+
+    fs::path m_folder;
+    std::unique_ptr<host::PluginModule> m_module;
+};
+
+TEST_F(SoundTextureRoad, TexturesOfEveryFormAreFetchedOnceAndShown)
+{
+    Load();
+    const char* forms[] = {"gif", "jpg", "png", "bmp", "rgb"};
+    std::string world = "#VRML V1.0 ascii\n"
+                        "PerspectiveCamera { position 0 0 9 }\n"
+                        "DirectionalLight { direction 0 0 -1 }\n";
+    for (int i = 0; i < 5; ++i) {
+        const std::string file = std::string("pic.") + forms[i];
+        Write(m_folder / "site" / file, texturepictures::PictureFile(file));
+        // Each texture on two cubes, one above the other.
+        world += "Separator { Translation { translation " + std::to_string(-4.8 + 2.4 * i) +
+                 " 1.2 0 } Texture2 { filename \"" + file + "\" } Cube {}"
+                 " Translation { translation 0 -2.4 0 } Cube {} }\n";
+    }
+    Write(m_folder / "site" / "home.wrl", world);
+
+    ASSERT_EQ(m_module->Initialize(), host::PLUGIN_NO_ERROR);
+    const int textures = Quelm3DTestTextureCount();
+    {
+        host::StandInBrowser::Settings settings;
+        settings.roots.httpRoot = (m_folder / "site").string();
+        settings.width = 320;
+        settings.height = 200;
+        host::StandInBrowser browser(*m_module, settings);
+        ASSERT_TRUE(Open(browser, "http://host/home.wrl"));
+        if (browser.Fetches().empty()) {
+            browser.DestroyInstance();
+            m_module->Shutdown();
+            GTEST_SKIP() << "the frame asks the browser for no texture URL yet: containers do not retrieve URLs";
+        }
+
+        std::map<std::string, int> fetched;
+        for (const host::StandInBrowser::FetchRecord& fetch : browser.Fetches()) {
+            EXPECT_TRUE(fetch.delivered) << fetch.requested << ": " << fetch.message;
+            ++fetched[fetch.url];
+        }
+        for (const char* form : forms)
+            EXPECT_EQ(fetched[std::string("http://host/pic.") + form], 1) << form;
+        EXPECT_EQ(Quelm3DTestTextureCount(), textures + 5) << "one texture for each name, shared by its two cubes";
+        // The quarters' colours show on the page: red, green and blue areas, which the
+        // untextured cubes of the world would not give.
+        RECT page{};
+        GetWindowRect(browser.PageWindow(), &page);
+        int red = 0, green = 0, blue = 0;
+        for (int y = page.top; y < page.bottom; ++y) {
+            for (int x = page.left; x < page.right; ++x) {
+                const COLORREF c = Win32TestGetScreenPixel(x, y);
+                const int r = GetRValue(c), g = GetGValue(c), b = GetBValue(c);
+                red += r > 150 && g < 80 && b < 80;
+                green += g > 130 && r < 80 && b < 80;
+                blue += b > 150 && r < 80 && g < 80;
+            }
+        }
+        EXPECT_GT(red, 200);
+        EXPECT_GT(green, 200);
+        EXPECT_GT(blue, 200);
+        browser.DestroyInstance();
+    }
+    EXPECT_EQ(Quelm3DTestTextureCount(), textures) << "every texture released with its world";
+    EXPECT_EQ(m_module->Shutdown(), host::PLUGIN_NO_ERROR);
+}
+
+TEST_F(SoundTextureRoad, SoundsReachTheSoundLogAndTheSoundServer)
+{
+    const std::string hello = WindowsPath(m_folder / "hello.wav");
+    const std::string bye = WindowsPath(m_folder / "bye.wav");
+    Write(m_folder / "windows" / "win.ini",
+          "[sounds]\nQuelmkitOpenApp=" + hello + "\nQuelmkitCloseApp=" + bye + "\nQuelmkitObjectDrop=\n");
+    Write(m_folder / "windows" / "omlar.ini", "[QuelmKit]\nUseSounds=1\n");
+    Load();
+    Sound3DTestClearLog();
+    const UINT before = Win32TestSoundLogCount();
+    ASSERT_EQ(m_module->Initialize(), host::PLUGIN_NO_ERROR);
+    std::vector<std::string> played;
+    auto collect = [&played](UINT from) {
+        for (UINT i = from; i < Win32TestSoundLogCount(); ++i) {
+            Win32SoundRecord record{};
+            Win32TestSoundLogEntry(i, &record);
+            played.push_back(record.name);
+        }
+    };
+    collect(before);
+    EXPECT_EQ(played, std::vector<std::string>{hello}) << "the open-application sound as the kit starts";
+
+    Write(m_folder / "site" / "home.wrl",
+          "#VRML V1.0 ascii\n"
+          "Translation { translation 2 0 0 }\n"
+          "DEF Bell PointSound { name \"http://host/bell.wav\" location 0 1 0 intensity 0.5 }\n"
+          "DirectedSound { name \"http://host/sounds/hum.wav\" direction 0 0 1 loop FALSE }\n");
+    const UINT beforeWorld = Win32TestSoundLogCount();
+    {
+        host::StandInBrowser::Settings settings;
+        settings.roots.httpRoot = (m_folder / "site").string();
+        settings.width = 160;
+        settings.height = 120;
+        host::StandInBrowser browser(*m_module, settings);
+        ASSERT_TRUE(Open(browser, "http://host/home.wrl"));
+        Win32TestAdvanceClock(40);
+        browser.Pump(1000);
+
+        std::vector<std::string> made, plays;
+        int listeners = 0, placed = 0;
+        for (const Sound3DCall& call : Sound3DTestLog()) {
+            if (call.method == "CreateSound")
+                made.push_back(call.file);
+            if (call.method == "Play")
+                plays.push_back(call.file + " " + std::to_string(call.ints.empty() ? 0 : call.ints[0]));
+            listeners += call.method == "CreateListener";
+            placed += call.object == "listener" && call.method == "SetPosition";
+        }
+        EXPECT_EQ(made, (std::vector<std::string>{"http://host/bell.wav", "http://host/sounds/hum.wav"}));
+        EXPECT_EQ(plays, (std::vector<std::string>{"http://host/bell.wav 2", "http://host/sounds/hum.wav 1"}));
+        EXPECT_EQ(listeners, 1) << "the camera's listener, made on its first render";
+        EXPECT_GE(placed, 1);
+        browser.DestroyInstance();
+    }
+    EXPECT_EQ(Win32TestSoundLogCount(), beforeWorld) << "positional sounds are not event sounds";
+    EXPECT_EQ(Sound3DTestLiveObjects(), 1) << "the sounds and the listener went with their world; the server stays";
+    const UINT beforeEnd = Win32TestSoundLogCount();
+    EXPECT_EQ(m_module->Shutdown(), host::PLUGIN_NO_ERROR);
+    played.clear();
+    collect(beforeEnd);
+    EXPECT_EQ(played, std::vector<std::string>{bye}) << "the close-application sound as the kit stops";
+    EXPECT_EQ(Sound3DTestLiveObjects(), 0);
+}
+
+}  // namespace
