@@ -230,3 +230,61 @@ TEST_F(TexturedWorld, EveryFormIsFetchedOnceConvertedOnceAndShownOnTwoCubes)
     view->MessageProc(window, WM_PAINT, 0, 0);
     ExpectWindowPicture(window, "world3d_textures_each_form");
 }
+
+TEST_F(TextureCache, TheFirstFormTextInTheNameDecidesAndOtherNamesGiveNothing)
+{
+    // A GIF that ends in .bmp is converted as a GIF; a BMP named .gif.txt is taken for a GIF
+    // and fails as one.
+    WriteFile("wall.gif.bmp", PictureFile("wall.gif"));
+    Quelm3dHandle gif = Textures()->LoadTexture(WindowsPath("wall.gif.bmp").c_str());
+    ASSERT_NE(gif, 0u);
+    EXPECT_TRUE(Exists("data/kordisa.bmp"));
+    _Quelm3DDestroyTexture(gif);
+    WriteFile("wall.gif.txt", PictureFile("wall.bmp"));
+    EXPECT_EQ(Textures()->LoadTexture(WindowsPath("wall.gif.txt").c_str()), 0u);
+    for (const char* name : {"wall.Gif", "wall.txt", "", "wall.Bmp"}) {
+        WriteFile(std::string("x") + name, PictureFile("wall.bmp"));
+        EXPECT_EQ(Textures()->LoadTexture(WindowsPath(std::string("x") + name).c_str()), 0u) << name;
+    }
+    EXPECT_EQ(Textures()->LoadTexture(nullptr), 0u);
+}
+
+TEST_F(TextureCache, ThousandEntriesSharedByUseAndReusedOnceReleased)
+{
+    WriteFile("wall.bmp", PictureFile("wall.bmp"));
+    const std::string file = WindowsPath("wall.bmp");
+    const int live = Quelm3DTestTextureCount();
+    std::vector<Quelm3dHandle> cached;
+    for (int i = 0; i < QUELM_TEXTURE_CACHE_SIZE; ++i)
+        cached.push_back(Textures()->GetTexture(file.c_str(), ("t" + std::to_string(i)).c_str(), nullptr, nullptr));
+    ASSERT_EQ(Quelm3DTestTextureCount(), live + 1000);
+    for (int i = 0; i < QUELM_TEXTURE_CACHE_SIZE; ++i)
+        ASSERT_EQ(Textures()->hGetEntry(i), cached[i]) << i;
+
+    // The 1001st name is handed out, uncached: asked again, it is loaded again.
+    Quelm3dHandle extra = Textures()->GetTexture(file.c_str(), "extra", nullptr, nullptr);
+    ASSERT_NE(extra, 0u);
+    Quelm3dHandle again = Textures()->GetTexture(file.c_str(), "EXTRA", nullptr, nullptr);
+    EXPECT_NE(again, extra);
+    EXPECT_EQ(Quelm3DTestTextureCount(), live + 1002);
+    _Quelm3DDestroyTexture(extra);
+    _Quelm3DDestroyTexture(again);
+
+    // Uses are counted: a texture got twice lives until its second release.
+    EXPECT_EQ(Textures()->GetTexture(file.c_str(), "T5", nullptr, nullptr), cached[5]);
+    EXPECT_EQ(Textures()->nGetUseCount(5), 2);
+    Textures()->ReleaseTexture("t5");
+    EXPECT_EQ(Textures()->hGetEntry(5), cached[5]);
+    Textures()->ReleaseTexture("t5");
+    EXPECT_EQ(Textures()->hGetEntry(5), 0u);
+    EXPECT_EQ(Quelm3DTestTextureCount(), live + 999);
+    // Names never cached, and no name, change nothing.
+    for (const char* name : {"t5", "never", ""})
+        Textures()->ReleaseTexture(name);
+    Textures()->ReleaseTexture(nullptr);
+    EXPECT_EQ(Quelm3DTestTextureCount(), live + 999);
+    // The freed entry takes the next new texture.
+    Quelm3dHandle next = Textures()->GetTexture(file.c_str(), "next", nullptr, nullptr);
+    EXPECT_EQ(Textures()->hGetEntry(5), next);
+    EXPECT_EQ(Textures()->nGetUseCount(5), 1);
+}
