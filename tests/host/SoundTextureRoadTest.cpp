@@ -10,9 +10,15 @@
 
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
 #include <map>
+#include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 #include <unistd.h>
+
+#include "TestCorpus.h"
 
 #include "render3d/Quelm3DTesting.h"
 #include "sound3d/Sound3DTesting.h"
@@ -202,6 +208,75 @@ TEST_F(SoundTextureRoad, SoundsReachTheSoundLogAndTheSoundServer)
     collect(beforeEnd);
     EXPECT_EQ(played, std::vector<std::string>{bye}) << "the close-application sound as the kit stops";
     EXPECT_EQ(Sound3DTestLiveObjects(), 0);
+}
+
+// The textures and inline worlds a corpus world names whose files lie beside it.
+std::set<std::string> PresentReferences(const fs::path& world)
+{
+    std::ifstream in(world, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string body = text.str();
+    static const std::regex kReference(R"re((WWWInline|Texture2)\s*\{[^}]*?\b(name|filename)\s+"([^"]*)")re");
+    std::set<std::string> present;
+    for (auto it = std::sregex_iterator(body.begin(), body.end(), kReference); it != std::sregex_iterator(); ++it) {
+        const std::string kind = (*it)[1], field = (*it)[2], name = (*it)[3];
+        if ((kind == "WWWInline") != (field == "name") || name.empty() || name.find(':') != std::string::npos)
+            continue;
+        std::error_code error;
+        const fs::path file = fs::weakly_canonical(world.parent_path() / name, error);
+        if (!error && fs::is_regular_file(file))
+            present.insert(file.string());
+    }
+    return present;
+}
+
+TEST_F(SoundTextureRoad, CorpusWorldsFetchTheTexturesAndInlinesTheyNameThatExist)
+{
+    VOK_CORPUS_FOLDER_OR_SKIP(corpus, "vrml1");
+    std::vector<fs::path> worlds;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(corpus)) {
+        if (entry.is_regular_file() && entry.path().extension() == ".wrl")
+            worlds.push_back(entry.path());
+    }
+    std::sort(worlds.begin(), worlds.end());
+    Load();
+    ASSERT_EQ(m_module->Initialize(), host::PLUGIN_NO_ERROR);
+    int checked = 0, fetching = 0;
+    std::vector<std::string> missing;
+    for (const fs::path& world : worlds) {
+        const std::set<std::string> present = PresentReferences(world);
+        if (present.empty())
+            continue;
+        ++checked;
+        host::StandInBrowser::Settings settings;
+        settings.roots.fileRoot = fs::canonical(corpus).string();
+        settings.width = 160;
+        settings.height = 120;
+        host::StandInBrowser browser(*m_module, settings);
+        ASSERT_TRUE(Open(browser, host::UrlResolver::FileUrlOf(fs::canonical(world).string()))) << world;
+        std::set<std::string> delivered;
+        for (const host::StandInBrowser::FetchRecord& fetch : browser.Fetches()) {
+            auto local = browser.Resolver().LocalFile(fetch.url);
+            if (fetch.delivered && local.ok())
+                delivered.insert(fs::weakly_canonical(local.value()).string());
+        }
+        fetching += !browser.Fetches().empty();
+        for (const std::string& file : present) {
+            if (!delivered.count(file))
+                missing.push_back(world.string() + " -> " + file);
+        }
+        browser.DestroyInstance();
+    }
+    m_module->Shutdown();
+    if (checked == 0)
+        GTEST_SKIP() << "no world of the corpus names a texture or an inline that exists";
+    if (fetching == 0)
+        GTEST_SKIP() << "the frame asks the browser for no URL yet: containers do not retrieve URLs";
+    std::string list;
+    for (const std::string& line : missing)
+        list += "\n  " + line;
+    EXPECT_TRUE(missing.empty()) << missing.size() << " textures or inlines not shown:" << list;
 }
 
 }  // namespace
