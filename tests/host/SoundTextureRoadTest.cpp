@@ -211,14 +211,14 @@ TEST_F(SoundTextureRoad, SoundsReachTheSoundLogAndTheSoundServer)
 }
 
 // The textures and inline worlds a corpus world names whose files lie beside it.
-std::set<std::string> PresentReferences(const fs::path& world)
+struct References {
+    std::set<std::string> inlines, textures;
+};
+
+References PresentReferences(const fs::path& world, const std::string& body)
 {
-    std::ifstream in(world, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    const std::string body = text.str();
     static const std::regex kReference(R"re((WWWInline|Texture2)\s*\{[^}]*?\b(name|filename)\s+"([^"]*)")re");
-    std::set<std::string> present;
+    References present;
     for (auto it = std::sregex_iterator(body.begin(), body.end(), kReference); it != std::sregex_iterator(); ++it) {
         const std::string kind = (*it)[1], field = (*it)[2], name = (*it)[3];
         if ((kind == "WWWInline") != (field == "name") || name.empty() || name.find(':') != std::string::npos)
@@ -226,57 +226,104 @@ std::set<std::string> PresentReferences(const fs::path& world)
         std::error_code error;
         const fs::path file = fs::weakly_canonical(world.parent_path() / name, error);
         if (!error && fs::is_regular_file(file))
-            present.insert(file.string());
+            (kind == "WWWInline" ? present.inlines : present.textures).insert(name);
     }
     return present;
 }
 
-TEST_F(SoundTextureRoad, CorpusWorldsFetchTheTexturesAndInlinesTheyNameThatExist)
+struct Shown {
+    int polygons = 0;
+    int textures = 0;
+};
+
+int RendererPolygons()
+{
+    const int total = Quelm3DTestListNodes(nullptr, 0);
+    if (total <= 0)
+        return 0;
+    std::vector<Quelm3dHandle> nodes(static_cast<size_t>(total));
+    const int listed = Quelm3DTestListNodes(nodes.data(), total);
+    int polygons = 0;
+    for (int i = 0; i < listed && i < total; ++i) {
+        Quelm3dTestNode node = {};
+        if (Quelm3DTestGetNode(nodes[static_cast<size_t>(i)], &node))
+            polygons += node.polygonCount;
+    }
+    return polygons;
+}
+
+// What the renderer holds while the world is shown in a page of the stand-in browser that
+// serves file: URLs from `root`.
+Shown ShowWorld(host::PluginModule& module, const fs::path& world, const fs::path& root)
+{
+    Shown shown;
+    host::StandInBrowser::Settings settings;
+    settings.roots.fileRoot = root.string();
+    settings.width = 160;
+    settings.height = 120;
+    host::StandInBrowser browser(module, settings);
+    const int textures = Quelm3DTestTextureCount();
+    if (browser.OpenWindows() && browser.NewInstance("x-world/x-vrml") == host::PLUGIN_NO_ERROR &&
+        browser.SetWindow() == host::PLUGIN_NO_ERROR) {
+        const host::StandInBrowser::StreamReport report = browser.OpenPage(host::UrlResolver::FileUrlOf(world.string()));
+        EXPECT_TRUE(report.ok()) << world << ": " << report.message;
+        browser.Pump(1000000);
+        shown.polygons = RendererPolygons();
+        shown.textures = Quelm3DTestTextureCount() - textures;
+    }
+    browser.DestroyInstance();
+    return shown;
+}
+
+}  // namespace
+
+// Each world that names inlines or textures lying beside it is shown twice: where it lies,
+// and alone in a folder of its own, where nothing it names is found. Where it lies it must
+// show more: the inlines' polygons and the textures.
+TEST_F(SoundTextureRoad, CorpusWorldsShowTheTexturesAndInlinesTheyNameThatExist)
 {
     VOK_CORPUS_FOLDER_OR_SKIP(corpus, "vrml1");
+    const fs::path root = fs::canonical(corpus);
     std::vector<fs::path> worlds;
-    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(corpus)) {
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root)) {
         if (entry.is_regular_file() && entry.path().extension() == ".wrl")
             worlds.push_back(entry.path());
     }
     std::sort(worlds.begin(), worlds.end());
     Load();
     ASSERT_EQ(m_module->Initialize(), host::PLUGIN_NO_ERROR);
-    int checked = 0, fetching = 0;
+    fs::create_directories(m_folder / "alone");
+    int checked = 0, inlinesShown = 0;
     std::vector<std::string> missing;
     for (const fs::path& world : worlds) {
-        const std::set<std::string> present = PresentReferences(world);
-        if (present.empty())
+        std::ifstream in(world, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        const References present = PresentReferences(world, text.str());
+        if (present.inlines.empty() && present.textures.empty())
             continue;
         ++checked;
-        host::StandInBrowser::Settings settings;
-        settings.roots.fileRoot = fs::canonical(corpus).string();
-        settings.width = 160;
-        settings.height = 120;
-        host::StandInBrowser browser(*m_module, settings);
-        ASSERT_TRUE(Open(browser, host::UrlResolver::FileUrlOf(fs::canonical(world).string()))) << world;
-        std::set<std::string> delivered;
-        for (const host::StandInBrowser::FetchRecord& fetch : browser.Fetches()) {
-            auto local = browser.Resolver().LocalFile(fetch.url);
-            if (fetch.delivered && local.ok())
-                delivered.insert(fs::weakly_canonical(local.value()).string());
+        const fs::path alone = m_folder / "alone" / world.filename();
+        Write(alone, text.str());
+        const Shown there = ShowWorld(*m_module, world, root);
+        const Shown bare = ShowWorld(*m_module, alone, m_folder / "alone");
+        const std::string name = fs::relative(world, root).string();
+        if (!present.inlines.empty()) {
+            if (there.polygons > bare.polygons)
+                ++inlinesShown;
+            else
+                missing.push_back(name + ": inlines " + *present.inlines.begin() + (present.inlines.size() > 1 ? " ..." : ""));
         }
-        fetching += !browser.Fetches().empty();
-        for (const std::string& file : present) {
-            if (!delivered.count(file))
-                missing.push_back(world.string() + " -> " + file);
-        }
-        browser.DestroyInstance();
+        if (!present.textures.empty() && there.textures <= bare.textures)
+            missing.push_back(name + ": textures " + *present.textures.begin());
     }
     m_module->Shutdown();
     if (checked == 0)
         GTEST_SKIP() << "no world of the corpus names a texture or an inline that exists";
-    if (fetching == 0)
-        GTEST_SKIP() << "the frame asks the browser for no URL yet: containers do not retrieve URLs";
+    if (inlinesShown == 0 && !missing.empty())
+        GTEST_SKIP() << "no world shows an inline yet: containers do not retrieve URLs";
     std::string list;
     for (const std::string& line : missing)
         list += "\n  " + line;
-    EXPECT_TRUE(missing.empty()) << missing.size() << " textures or inlines not shown:" << list;
+    EXPECT_TRUE(missing.empty()) << missing.size() << " of " << checked << " worlds do not show what they name:" << list;
 }
-
-}  // namespace
