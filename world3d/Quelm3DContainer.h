@@ -10,6 +10,7 @@
 
 #include "kit/QkExport.h"
 #include "kit/QuelmContainer.h"
+#include "world3d/Quelm3DShapeData.h"
 #include "world3d/Quelm3DTypes.h"
 
 class Quelm3DObject;
@@ -211,8 +212,19 @@ public:
     // Objects.
     QuelmObject* InstantiateObject(int kind, QuelmObject* after, char* title, char* file) override;
     virtual QuelmObject* InstantiateObjectEx(int kind, QuelmObject* after, char* title, char* file, unsigned long flags);
+    // Hide and show the whole view in 3D; state flag 0x8 marks it hidden.
     virtual int HideObject();
     virtual int ShowObject();
+    // Drops of image and world files set the backdrop or insert the world; an attribute's
+    // brush becomes the back colour. What is dropped never sees a drop effect.
+    LONG DragEnter(QuelmObject* dataObject, ULONG keys, POINT* point, ULONG* effect) override;
+    LONG DragOver(ULONG keys, POINT* point, ULONG* effect) override;
+    LONG DragLeave() override;
+    LONG Drop(QuelmObject* dataObject, ULONG keys, POINT* point, ULONG* effect) override;
+    // 3D children have no 2D layout.
+    void ArrangeChildren(int force, int columns, int cellWidth, int cellHeight) override;
+    // Worlds read from the stream, models through a work file; the rest as the base reads it.
+    int StreamInFile(ULONG fileType, QuelmStream* stream) override;
 
     // Proximity and caches.
     virtual int AddToProximity(int kind, float x, float y, float z);
@@ -281,6 +293,8 @@ public:
 
     // Fields the other parts of the viewer read directly.
     Quelm3DObject* pGetOwn3DObject() const { return m_pOwn3DObject; }
+    // The tag a sprite of this view hands the renderer as its user pointer.
+    Quelm3DDataTag* pGetDataTag() { return &m_dataTag; }
     // The scene this container made itself; null for a nested container.
     Quelm3DScene* pGetCurrentSceneField() const { return m_pCurrentScene; }
     QuelmContainer* pGetLightsList() const { return m_pLights; }
@@ -398,4 +412,5 @@ private:
     // The last frame shown, kept for the motion blur, and the area of the image it covers.
     std::vector<uint32_t> m_blurFrame;
     RECT m_rcBlur{};
+    Quelm3DDataTag m_dataTag{Quelm3DDataKind::Container, this};
 };

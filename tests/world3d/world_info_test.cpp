@@ -185,9 +185,16 @@ TEST_F(WorldInfo, TheURLsFragmentChoosesTheNamedCamera)
     const Case cases[] = {
         {"DEF Front PerspectiveCamera { position 0 0 7 } DEF Top PerspectiveCamera { position 0 0 9 } Cube {}",
          "http://example.test/w.wrl#Top", 9, 1},
-        // The fragment is compared over the name's length, in any case.
+        // The fragment is the whole name, in any case: "#topview" names no camera, "#top" names Top.
         {"DEF Front PerspectiveCamera { position 0 0 7 } DEF Top PerspectiveCamera { position 0 0 9 } Cube {}",
-         "http://example.test/w.wrl#topview", 9, 1},
+         "http://example.test/w.wrl#topview", 7, 1},
+        {"DEF Front PerspectiveCamera { position 0 0 7 } DEF Top PerspectiveCamera { position 0 0 9 } Cube {}",
+         "http://example.test/w.wrl#top", 9, 1},
+        {"DEF T PerspectiveCamera { position 0 0 5 } DEF Top PerspectiveCamera { position 0 0 9 } Cube {}",
+         "http://example.test/w.wrl#Top", 9, 1},
+        {"DEF Cameras Switch { whichChild 0 DEF Front PerspectiveCamera { position 0 0 7 }"
+         " DEF Top PerspectiveCamera { position 0 0 9 } } Cube {}",
+         "http://example.test/w.wrl#Topview", 7, 2},
         {"DEF Front PerspectiveCamera { position 0 0 7 } DEF Top PerspectiveCamera { position 0 0 9 } Cube {}",
          "http://example.test/w.wrl#Side", 7, 1},
         // In a Switch named Cameras each camera is a viewpoint of its own name; the
