@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -123,6 +124,54 @@ TEST_F(ViewpointRoad, TheFragmentChoosesTheWholeTitleAndACommandTravelsInFifteen
         }
         EXPECT_EQ(m_module->Shutdown(), host::PLUGIN_NO_ERROR);
     }
+}
+
+TEST_F(ViewpointRoad, TheMouseOverAnImageMapWritesTheHitPointIntoItsURL)
+{
+    ASSERT_EQ(m_module->Initialize(), host::PLUGIN_NO_ERROR);
+    {
+        host::StandInBrowser::Settings settings;
+        settings.width = 160;
+        settings.height = 120;
+        host::StandInBrowser browser(*m_module, settings);
+        ASSERT_TRUE(browser.OpenWindows());
+        ASSERT_EQ(browser.NewInstance("x-world/x-vrml"), host::PLUGIN_NO_ERROR);
+        ASSERT_EQ(browser.SetWindow(), host::PLUGIN_NO_ERROR);
+        const std::string world = "#VRML V1.0 ascii\n"
+                                  "PerspectiveCamera { position 0 0 5 }\n"
+                                  "WWWAnchor { name \"http://host/map.wrl? target=main\" Cube { width 4 height 4 } }\n";
+        ASSERT_TRUE(browser.Stream("http://host/world.wrl", world).ok());
+        browser.Pump(100000);
+        Quelm3DContainer* view = ViewOf(browser);
+        ASSERT_NE(view, nullptr);
+        QuelmObject* cube = nullptr;
+        for (QuelmObject* child = view->pGetFirstChild(); child && !cube; child = child->pGetNextSibling()) {
+            if (child->nGetClassID() == 1)
+                cube = child;
+        }
+        ASSERT_NE(cube, nullptr);
+        // The mouse over the middle of the view: the cube's front face at z = 1.
+        RECT client{};
+        GetClientRect(view->hwndGetPaintWindow(), &client);
+        POINT middle{client.right / 2, client.bottom / 2};
+        MapWindowPoints(view->hwndGetPaintWindow(), browser.PageWindow(), &middle, 1);
+        auto script = host::ParseInputScript("move " + std::to_string(middle.x) + " " + std::to_string(middle.y) +
+                                                 "\ntick 1\n",
+                                             "move.txt");
+        ASSERT_TRUE(script.ok()) << script.error();
+        ASSERT_TRUE(host::PlayScriptInBrowser(browser, script.value(), m_folder.string()).ok());
+        char url[1024] = {};
+        cube->GetURL(url);
+        float x = 9, y = 9, z = 9;
+        char tail[64] = {};
+        ASSERT_EQ(std::sscanf(url, "http://host/map.wrl?%f,%f,%f%63[^\n]", &x, &y, &z, tail), 4) << url;
+        EXPECT_NEAR(x, 0, 0.1f);
+        EXPECT_NEAR(y, 0, 0.1f);
+        EXPECT_NEAR(z, 1, 0.05f);
+        EXPECT_STREQ(tail, " target=main");
+        browser.DestroyInstance();
+    }
+    EXPECT_EQ(m_module->Shutdown(), host::PLUGIN_NO_ERROR);
 }
 
 }  // namespace
