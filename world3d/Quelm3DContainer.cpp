@@ -837,11 +837,6 @@ int Quelm3DContainer::ChangeShadingMode(Quelm3dLightSampling mode)
     return 1;
 }
 
-int Quelm3DContainer::ChangeTransparency(float transparency)
-{
-    return m_pOwn3DObject ? m_pOwn3DObject->ChangeTransparency(transparency) : 1;
-}
-
 int Quelm3DContainer::ChangeAxisAlignment(Quelm3dAxisAlignment alignment)
 {
     return m_pOwn3DObject ? m_pOwn3DObject->ChangeAxisAlignment(alignment) : 1;
@@ -914,19 +909,6 @@ int Quelm3DContainer::GetBBoxCenter(float* x, float* y, float* z, int shapeOnly)
     if (z)
         *z = b[2] + (b[5] - b[2]) * 0.5f;
     return 1;
-}
-
-// State bit 0x8 marks the view hidden in 3D.
-int Quelm3DContainer::HideObject()
-{
-    SetStateFlagOn(QUELM_STATE_NOTSHOWN);
-    return m_pOwn3DObject ? m_pOwn3DObject->HideObject() : 1;
-}
-
-int Quelm3DContainer::ShowObject()
-{
-    SetStateFlagOff(QUELM_STATE_NOTSHOWN);
-    return m_pOwn3DObject ? m_pOwn3DObject->ShowObject() : 1;
 }
 
 QuelmObject* Quelm3DContainer::pGetObjectToReport()
