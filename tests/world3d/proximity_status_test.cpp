@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "TestPicture.h"
 #include "kit/QuelmStreamMemory.h"
 #include "kit/QuelmStringCache.h"
 #include "view_fixture.h"
@@ -215,6 +216,32 @@ TEST_F(Levels, FadingLevelsBlendAroundTheMiddleOfTheirRanges)
     Away(other, 12);
     EXPECT_EQ(Sight(steps), (std::vector<bool>{false, true}));
     EXPECT_EQ(SeenThrough(steps[1]), 0.0f);
+}
+
+TEST_F(Levels, FadingLevelsAreSeenThroughEachOther)
+{
+    extension->nSetHUDMode(0);
+    Quelm3DContainer* view = SetUpView(160, 120);
+    HWND window = view->hwndGetObject();
+    ShowWindow(window, SW_SHOW);
+    Quelm3DContainer* group = nullptr;
+    // A wide red bar for the near level, a tall blue one for the far level.
+    std::vector<Quelm3DContainer*> levels = Group(
+        view,
+        "LOD { range [10, 20]"
+        " Separator { Material { emissiveColor 1 0 0 diffuseColor 1 0 0 } Cube { width 4 height 1 depth 1 } }"
+        " Separator { Material { emissiveColor 0 0 1 diffuseColor 0 0 1 } Cube { width 1 height 4 depth 1 } } }",
+        &group);
+    ASSERT_EQ(levels.size(), 2u);
+    group->nSetProximityTypeFlagOn(3);
+    for (int distance : {5, 12, 14, 16}) {
+        SCOPED_TRACE(distance);
+        Away(view, static_cast<float>(distance));
+        view->pGetCurrentCamera()->SetLookAt(0, 0, -1);
+        InvalidateRect(window, nullptr, FALSE);
+        view->MessageProc(window, WM_PAINT, 0, 0);
+        ExpectWindowPicture(window, "world3d_lod_fade_" + std::to_string(distance));
+    }
 }
 
 TEST_F(Levels, ALevelThatComesIntoSightPlaysTheSoundsOfItsObjects)
