@@ -556,59 +556,5 @@ void Quelm3DContainer::CreateShapeFromFile(char* file)
     m_pOwn3DObject = dynamic_cast<Quelm3DObject*>(InstantiateObjectEx(1, nullptr, empty, file, 1));
 }
 
-// FIXME: proximity and VUE files come with the other parts of the viewer; until then
-// each answers with the least it needs.
-
-void Quelm3DContainer::LogonToServer() {}
-
-int Quelm3DContainer::AddToProximity(int kind, float x, float y, float z)
-{
-    return kind == QUELM3D_PROXIMITY_CONTAINER ? AddToProximityLOD(x, y, z) : 0;
-}
-
-int Quelm3DContainer::AddToProximityLOD(float x, float y, float z)
-{
-    m_fProximityPoint[0] = x, m_fProximityPoint[1] = y, m_fProximityPoint[2] = z;
-    m_nProximityType = QUELM3D_PROXIMITY_CONTAINER;
-    if (QuelmContainerMgr* containers = pGetSessionMgr() ? pGetQuelmContainerMgr() : nullptr)
-        containers->AddObjectToCache(this, 7);
-    return 1;
-}
-
-void Quelm3DContainer::CheckProximity()
-{
-    Quelm3DCamera* camera = pGetCurrentCamera();
-    // FIXME: the fading levels of type 3 and the level sounds come with the proximity code.
-    if (!camera || m_nProximityType != QUELM3D_PROXIMITY_CONTAINER)
-        return;
-    float p[3] = {};
-    camera->GetPosition(&p[0], &p[1], &p[2]);
-    const float d = _Quelm3DGetPointDistance(p[0], p[1], p[2], m_fProximityPoint[0], m_fProximityPoint[1],
-                                             m_fProximityPoint[2]);
-    Quelm3DContainer* chosen = nullptr;
-    QuelmObject* child = pGetFirstChild();
-    for (; child; child = child->pGetNextSibling()) {
-        auto* level = dynamic_cast<Quelm3DContainer*>(child);
-        if (!level)
-            continue;
-        if (level->fGetProximityRange() > d) {
-            chosen = level;
-            break;
-        }
-        if (child->pGetNextSibling())
-            level->HideObject();
-    }
-    if (chosen) {
-        chosen->ShowObject();
-        for (QuelmObject* later = chosen->pGetNextSibling(); later; later = later->pGetNextSibling()) {
-            if (auto* level = dynamic_cast<Quelm3DContainer*>(later))
-                level->HideObject();
-        }
-    } else if (QuelmObject* last = pGetLastChild()) {
-        if (auto* level = dynamic_cast<Quelm3DContainer*>(last))
-            level->ShowObject();
-    }
-}
-int Quelm3DContainer::AddToCache(int, int) { return 0; }
 
 void Quelm3DContainer::ApplyVUE(QuelmStream*, LONG, LONG, int, int) {}

@@ -66,6 +66,8 @@ public:
     void AbsorbAttributes(QuelmObject* source, int flag) override;
     void CreateObjectWindow(HWND parent, DWORD style, void* createParam) override;
     void Show(int showCommand, int force) override;
+    // A view draws no icon of its own.
+    void AssignImage() override;
     LRESULT MessageProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
 
     // Painting: the world through the current camera, then the overlays.
@@ -231,6 +233,8 @@ public:
     virtual int AddToProximityLOD(float x, float y, float z);
     // A level-of-detail group shows the level whose range reaches the camera.
     void CheckProximity() override;
+    // Nothing: the view's objects tick their own animations, and it joins no other cache.
+    void CheckAnimator() override;
     virtual int AddToCache(int kind, int animatorType);
 
     // InsertInline with the same arguments; the container it is called on plays no part.
