@@ -147,6 +147,23 @@ TEST_F(AnchorRoad, AnchorsAreResolvedOverDdeAndShownInTheirTargets)
     EXPECT_EQ(m_browser->StartRequests(), 0);
 }
 
+TEST_F(AnchorRoad, ALocalWorldsAnchorIsOpenedHereAndShownByItsFileURL)
+{
+    const fs::path worlds = m_folder / "site" / "worlds";
+    std::ofstream(worlds / "room.wrl") << "#VRML V1.0 ascii\nSphere {}\n";
+    m_browser->Resolver().SetFileRoot(worlds.string());
+    const std::string page = "file://" + (worlds / "home.wrl").string();
+    ASSERT_TRUE(m_browser->OpenPage(page).ok());
+    m_browser->Pump(10000);
+    const size_t asked = ResolutionsAsked().size();
+    Click("room.wrl#Door");
+    EXPECT_EQ(ResolutionsAsked().size(), asked) << "a local anchor needs no browser to resolve it";
+    ASSERT_EQ(m_browser->ShownPages().size(), 1u);
+    // The kit's form of a file URL: drive C: is the root.
+    EXPECT_EQ(m_browser->ShownPages()[0].url, "file://localhost/C|" + (worlds / "room.wrl").string() + "#Door");
+    EXPECT_EQ(m_browser->ShownPages()[0].target, "_current");
+}
+
 TEST_F(AnchorRoad, AnInlineIsFetchedWithNoTarget)
 {
     std::ofstream(m_folder / "site" / "worlds" / "room.wrl") << "#VRML V1.0 ascii\nSphere {}\n";
