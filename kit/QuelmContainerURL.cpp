@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <cstring>
+#include <memory>
 #include <new>
 #include <string>
 #include <vector>
@@ -233,18 +234,15 @@ void QuelmContainer::RetrieveURL(char* url)
             return;
         delete pGetStream();
         pSetStream(nullptr);
-        auto* stream = new (std::nothrow) QuelmStreamFile(QUELM_STREAM_FILE);
+        // The stream stays this call's own: the build pumps messages, and the container
+        // may be gone when it returns.
+        std::unique_ptr<QuelmStreamFile> stream(new (std::nothrow) QuelmStreamFile(QUELM_STREAM_FILE));
         if (!stream)
             return;
         // A file that does not open gives an empty stream, which ends the world's wait.
         stream->Open(result.data(), 0, 0);
-        pSetStream(stream);
         std::string dataName = result + tail;
-        view->StreamInline(stream, request.requested.data(), dataName.data());
-        if (pGetStream() == stream) {
-            pSetStream(nullptr);
-            delete stream;
-        }
+        view->StreamInline(stream.get(), request.requested.data(), dataName.data());
         return;
     }
 

@@ -72,9 +72,22 @@ protected:
 
     fs::path m_folder;
     std::unique_ptr<host::PluginModule> m_module;
+
+    void TwoInlinesOfOneURL();
 };
 
-TEST_F(InlineRoad, TwoInlinesOfOneURLAreFetchedOnce)
+TEST_F(InlineRoad, TwoInlinesOfOneURLAreFetchedOnce) { TwoInlinesOfOneURL(); }
+
+// The library stays loaded between the two sessions, as it does when a host starts the
+// plug-in again: the second still has a download queue.
+TEST_F(InlineRoad, InlinesAreFetchedAfterThePluginIsStartedAgain)
+{
+    ASSERT_EQ(m_module->Initialize(), host::PLUGIN_NO_ERROR);
+    ASSERT_EQ(m_module->Shutdown(), host::PLUGIN_NO_ERROR);
+    TwoInlinesOfOneURL();
+}
+
+void InlineRoad::TwoInlinesOfOneURL()
 {
     ASSERT_EQ(m_module->Initialize(), host::PLUGIN_NO_ERROR);
     host::StandInBrowser::Settings settings;
