@@ -79,8 +79,6 @@ std::string Tail(const QuelmURLText::Split& split)
     return split.separated ? std::string(1, split.separator) + split.tail : std::string();
 }
 
-}  // namespace
-
 // What OpenURL and RetrieveURL work from: the cut base, the cut URL with its fragment, and
 // whether the request goes to the browser.
 struct QuelmURLRequest {
@@ -90,7 +88,7 @@ struct QuelmURLRequest {
     bool remote = false;
 };
 
-static QuelmURLRequest PrepareURLRequest(QuelmContainer* container, char* url)
+QuelmURLRequest PrepareURLRequest(QuelmContainer* container, char* url)
 {
     QuelmURLRequest request;
     QuelmContainer* view = container->pGetViewContainer();
@@ -106,7 +104,7 @@ static QuelmURLRequest PrepareURLRequest(QuelmContainer* container, char* url)
     return request;
 }
 
-static int CommTypeOf(QuelmContainer* container)
+int CommTypeOf(QuelmContainer* container)
 {
     QuelmExtensionMgr* extension = container->pGetSessionMgr() ? container->pGetQuelmExtensionMgr() : nullptr;
     return extension ? extension->nGetCommType() : 0;
@@ -114,7 +112,7 @@ static int CommTypeOf(QuelmContainer* container)
 
 // The browser is run with the URL on its command line, which shows it in a browser that
 // runs already as in one that starts; the URL is made absolute first where it can be.
-static void HandURLToBrowserProgram(QuelmContainer* container, const std::string& url)
+void HandURLToBrowserProgram(QuelmContainer* container, const std::string& url)
 {
     std::string whole = url;
     if (!HasSchemeMarker(url) && !HasFileMarker(url)) {
@@ -133,6 +131,8 @@ static void HandURLToBrowserProgram(QuelmContainer* container, const std::string
         WinExec((std::string(kBrowserProgramPath) + arguments).c_str(), SW_SHOWNORMAL);
     FindWindowA(kBrowserFrameClass, nullptr);
 }
+
+}  // namespace
 
 void QuelmContainer::OpenURL(char* url)
 {
