@@ -325,7 +325,7 @@ template <typename Node> void Sound(QvNode* node, QvBuildState* state)
     container->GetURL(base);
     std::string first = sound->name.num > 0 && sound->name.values ? Cut(sound->name.values[0].getString()) : "";
     char resolved[kBufferSize] = {};
-    container->ResolveURL(first.data(), base, resolved);
+    container->ResolveURL(base, first.data(), resolved);
     char local[kBufferSize] = {};
     if (std::strstr(resolved, "file:") || std::strstr(resolved, "FILE:")) {
         if (QuelmResourceMgr* resources = container->pGetSessionMgr() ? container->pGetQuelmResourceMgr() : nullptr)

@@ -471,6 +471,28 @@ TEST_F(WorldInfo, SoundsArePlacedHiddenAndPlayed)
     EXPECT_EQ(hum->nGetPlayMode(), 1);
 }
 
+TEST_F(WorldInfo, SoundNamesAreResolvedAgainstTheWorldsURL)
+{
+    const struct {
+        const char* world;
+        const char* name;
+        const char* file;
+    } cases[] = {
+        {"http://h/w/world.wrl", "bell.wav", "http://h/w/bell.wav"},
+        {"http://h/w/world.wrl", "http://o/hum.wav", "http://o/hum.wav"},
+        {"file:///sounds/world.wrl", "bell.wav", "C:\\sounds\\bell.wav"},
+    };
+    for (const auto& c : cases) {
+        Quelm3DContainer* view = SetUpView(160, 120);
+        Read(view, std::string("PointSound { name \"") + c.name + "\" }", c.world);
+        std::vector<Quelm3DSound*> sounds = ChildrenOfType<Quelm3DSound>(view);
+        ASSERT_EQ(sounds.size(), 1u) << c.world;
+        char file[1024] = {};
+        sounds[0]->GetSoundFile(file);
+        EXPECT_STREQ(file, c.file) << c.world << " + " << c.name;
+    }
+}
+
 TEST_F(WorldInfo, AnimatorsAreQueuedAndSpinsNeedTheirObjectBuiltFirst)
 {
     Quelm3DContainer* view = SetUpView(160, 120);
