@@ -989,4 +989,3 @@ QuelmObject* Quelm3DContainer::pGetObjectToReport()
     return parent ? parent->pGetObjectToReport() : nullptr;
 }
 
-void Quelm3DContainer::ApplyVUE(QuelmStream*, LONG, LONG, int, int) {}
