@@ -1,3 +1,4 @@
+#include "world3d/Quelm3DAnimator.h"
 #include "world3d/Quelm3DContainer.h"
 #include "world3d/Quelm3DObject.h"
 #include "world3d/Quelm4x4Matrix.h"
@@ -12,6 +13,10 @@ void Quelm3DContainer::ApplyVUE(QuelmStream* stream, LONG start, LONG end, int m
             frame = line.frame;
             return;
         }
+        // Lines before the first frame line and frames the animators cannot hold are
+        // skipped whole: the object gets no animator for them.
+        if (frame < 0 || frame >= QUELM_VUE_FRAMES)
+            return;
         std::string title = line.title;
         QuelmObject* child = ChildObjectFromTitle(title.data());
         if (!child || child->nGetClassID() != 1)

@@ -227,7 +227,8 @@ TEST_F(Vue, LinesOfNoUseChangeNothing)
     // frames out of range.
     Apply(view, Transform("Box", 1) + "frame 0\n" + Transform("Nobody", 2) + Transform("Room", 3) + "frame 300\n" +
                     Transform("Box", 4) + "frame 99999999999\n" + Transform("Box", 5));
-    EXPECT_EQ(Recording(box), nullptr);
+    EXPECT_EQ(box->pGetAnimator(), nullptr);
+    EXPECT_EQ(view->pGetCurrentCamera()->CheckAnimators(), 0) << "nothing joined the animated objects";
     const std::vector<float> identity = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     EXPECT_EQ(Modeling(box), identity);
     view->pGetCurrentCamera()->CheckAnimators();
