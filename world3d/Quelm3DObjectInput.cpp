@@ -241,9 +241,10 @@ HCURSOR Quelm3DObject::hGetObjectCursor()
 void Quelm3DObject::Open(int, int, int, int, RECT*)
 {
     const std::string url = Text(this, &QuelmObject::GetURL);
-    if (url.empty())
+    HWND window = hwndGetPaintWindow();
+    if (url.empty() || !window)
         return;
-    PostMessageA(hwndGetPaintWindow(), QUELM3D_MSG_COMMAND, kOpenURLCommand, reinterpret_cast<LPARAM>(KeptURL(url)));
+    PostMessageA(window, QUELM3D_MSG_COMMAND, kOpenURLCommand, reinterpret_cast<LPARAM>(KeptURL(url)));
 }
 
 void Quelm3DObject::MouseEnter(HWND, LONG, LONG, USHORT) { RenderTip(nullptr, kTipFlagsHover); }
