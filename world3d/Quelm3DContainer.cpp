@@ -594,7 +594,7 @@ QuelmObject* Quelm3DContainer::InstantiateObjectEx(int kind, QuelmObject* after,
     return InstantiateObject(kind, after, title, file);
 }
 
-// FIXME: proximity, viewpoints, inlines and VUE files come with the other parts of the
+// FIXME: proximity, viewpoints and inlines come with the other parts of the
 // viewer; until then each answers with the least it needs.
 
 Quelm3DContainer* Quelm3DContainer::pGetRenderContainer() { return this; }
