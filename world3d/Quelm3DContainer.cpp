@@ -557,4 +557,3 @@ void Quelm3DContainer::CreateShapeFromFile(char* file)
 }
 
 
-void Quelm3DContainer::ApplyVUE(QuelmStream*, LONG, LONG, int, int) {}
