@@ -360,7 +360,8 @@ UINT StandInBrowser::ServeDde(const Win32DdeTransaction* transaction, void*)
     return DMLERR_NO_ERROR;
 }
 
-// A request to start the browser opens its windows; no other program is known.
+// A request to start the browser opens its windows and shows the URL it is given; no other
+// program is known.
 DWORD StandInBrowser::AnswerProcess(const Win32ProcessRequest* request, void* context)
 {
     auto* browser = static_cast<StandInBrowser*>(context);
@@ -373,7 +374,14 @@ DWORD StandInBrowser::AnswerProcess(const Win32ProcessRequest* request, void* co
     if (program != "netscape.exe" && program != "netscape")
         return ERROR_FILE_NOT_FOUND;
     ++browser->m_startRequests;
-    return browser->OpenWindows() ? 0 : ERROR_FILE_NOT_FOUND;
+    if (!browser->OpenWindows())
+        return ERROR_FILE_NOT_FOUND;
+    std::string url = request->parameters ? Bounded(request->parameters) : std::string();
+    const std::size_t start = url.find_first_not_of(" \t");
+    url.erase(0, start == std::string::npos ? url.size() : start);
+    if (!url.empty())
+        browser->m_shown.push_back({url, std::string(), true});
+    return 0;
 }
 
 } // namespace host

@@ -57,6 +57,7 @@ public:
     struct ShownPage {
         std::string url;
         std::string target;
+        bool onCommandLine = false; // given to a request to start the browser, target empty
     };
 
     // A URL the plug-in asked for with no target, and what came of it.
@@ -105,6 +106,8 @@ public:
     const std::string& PageUrl() const { return m_pageUrl; }
     const std::vector<ShownPage>& ShownPages() const { return m_shown; }
     const std::vector<FetchRecord>& Fetches() const { return m_fetches; }
+    // Requests to start the browser; each opens its windows when they are not open and
+    // shows the URL that follows the program's name.
     int StartRequests() const { return m_startRequests; }
     UrlResolver& Resolver() { return m_resolver; }
     void SetProgressHook(ProgressHook hook) { m_progress = std::move(hook); }

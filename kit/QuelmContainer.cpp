@@ -485,20 +485,3 @@ void QuelmContainer::Close()
     }
 }
 
-QuelmObject* QuelmContainer::AddHandler(const char* title)
-{
-    QuelmInstantiationMgr* factory = pGetSessionMgr() ? pGetQuelmInstantiationMgr() : nullptr;
-    if (!factory)
-        return nullptr;
-    if (!m_handlerContainer) {
-        m_handlerContainer = QkAsContainer(factory->NewObject(32, "", pGetSessionContainer(), nullptr));
-        if (!m_handlerContainer)
-            return nullptr;
-        m_handlerContainer->m_owner = this;
-    }
-    QuelmObject* handler = factory->NewObject(262, title, m_handlerContainer, nullptr);
-    if (handler && title && *title)
-        handler->SetTitle(const_cast<char*>(title));
-    return handler;
-}
-

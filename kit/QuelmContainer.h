@@ -58,6 +58,12 @@ public:
     int StreamInline(QuelmStream* stream, char* url, char* p3) override;
     int StreamOut(QuelmStream* stream) override;
     int StreamInFile(ULONG fileType, QuelmStream* stream) override;
+    // URLs: shown (a local file read and handed to the browser, anything else resolved
+    // against the container's URL and sent through its browser handler), fetched for a
+    // waiting inline world, and combined with a base by the kit's rules.
+    void OpenURL(char* url) override;
+    void RetrieveURL(char* url) override;
+    void ResolveURL(char* base, char* relative, char* result) override;
 
     // Operations added by containers, in slot order.
     virtual void PrepForControlPointDrag(QuelmObject* point);
@@ -212,7 +218,17 @@ public:
     virtual void bSetDisplayStatusOn() {}
     virtual void bSetDisplayStatusOff() {}
     virtual char bGetDisplayStatus() { return 0; }
+    // A new open message handler of that title; null for no title.
     virtual QuelmObject* AddHandler(const char* title);
+
+    // The history of visited layouts and URLs: a container of entries whose selection is
+    // the current one. Opening reads it from a layout file when one is named.
+    virtual void OpenHistory(char* file);
+    // A new entry for the object after the current one, which drops every later entry.
+    virtual void AddHistoryObject(QuelmObject* object);
+    virtual void SetCurrentHistoryObject(QuelmObject* object);
+    virtual QuelmObject* GetPreviousHistoryObject();
+    virtual QuelmObject* GetNextHistoryObject();
 
     // The container window's message procedure.
     LRESULT MessageProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -301,8 +317,13 @@ public:
     // Clones the children of `source` whose title (22), file (23) or any (24) holds the
     // pattern; the children are taken before any clone is added.
     virtual void FillIntelligently(int field, char* pattern, QuelmContainer* source);
-    virtual int ImportHTMLFile(char* file) { return 1; }
-    virtual int ImportNCSAHOTLIST(char* file) { return 1; }
+    // HTML pages and hot lists are not read or written: each answers 1, the title 0.
+    virtual int ImportHTMLFile(char* file);
+    virtual int GetControlText(char* text, char* result);
+    virtual int GetNextControl(char* text, char* result);
+    virtual int ImportNCSAHOTLIST(char* file);
+    virtual int ExportFolderToHTML(char* file);
+    virtual int GetHTMLTitle(char* file, char* title);
     // Deletes every child.
     void DeleteChildren();
 

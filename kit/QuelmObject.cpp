@@ -644,12 +644,3 @@ void QuelmObject::SetResponderMethodParams(UINT message, LONG_PTR param1, LONG_P
     m_lResponderParam2 = param2;
 }
 
-// FIXME: URLs are opened by containers; a plain object does nothing with them yet.
-void QuelmObject::OpenURL(char*) {}
-void QuelmObject::RetrieveURL(char*) {}
-
-void QuelmObject::ResolveURL(char* url, char*, char* result)
-{
-    if (result)
-        std::snprintf(result, kTextSize, "%s", url ? url : "");
-}

@@ -348,9 +348,12 @@ public:
     virtual void SetSoundFile(char* text);
     virtual void GetSoundFile(char* buffer);
     virtual void PlaySoundA(UINT flags);
+    // A plain object neither opens nor fetches URLs; containers do.
     virtual void OpenURL(char* url);
     virtual void RetrieveURL(char* url);
-    virtual void ResolveURL(char* url, char* base, char* result);
+    // The relative URL combined with the base into `result`, which holds 1024 bytes; a
+    // result that does not fit is given empty, and one no rule makes leaves it unchanged.
+    virtual void ResolveURL(char* base, char* relative, char* result);
 
     // Uses by the object cache; both return the count before the change.
     virtual int IncrementReference();

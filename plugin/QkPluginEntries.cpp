@@ -189,6 +189,10 @@ int16_t QkPluginInitialize(HINSTANCE module)
     }
     omlar->nSetBrowserType(1);
     omlar->nSetCommType(4);
+    // The kit's shut-down ends the download queue; a plug-in started again in the same
+    // process, without the library loaded anew, gets a queue of its own.
+    if (!QkGetRootLoadContext())
+        QkSetRootLoadContext(new (std::nothrow) QuelmLoadContext(nullptr));
     return QK_PLUGIN_NO_ERROR;
 }
 

@@ -6,6 +6,8 @@
 
 #include "kit/QuelmContainer.h"
 #include "plugin/QkContainerLookups.h"
+#include "world3d/Quelm3DContainer.h"
+#include "world3d/Quelm3DViewPoint.h"
 
 namespace {
 
@@ -26,10 +28,22 @@ std::string TextOf(LPARAM lParam)
     return text ? std::string(text) : std::string();
 }
 
-// FIXME: the 3D view does not yet offer its viewpoints list and GoToViewPoint to other
-// layers; until it does, a view has no viewpoint a fragment could name.
-QuelmObject* ViewPointsListOf(QuelmContainer*) { return nullptr; }
-void ShowViewPoint(QuelmContainer*, QuelmObject*) {}
+QuelmObject* ViewPointsListOf(QuelmContainer* view)
+{
+    auto* world = dynamic_cast<Quelm3DContainer*>(view);
+    return world ? world->pGetViewPointsList() : nullptr;
+}
+
+// The view goes there at once and is drawn.
+void ShowViewPoint(QuelmContainer* view, QuelmObject* point)
+{
+    auto* world = dynamic_cast<Quelm3DContainer*>(view);
+    auto* viewpoint = dynamic_cast<Quelm3DViewPoint*>(point);
+    if (!world || !viewpoint)
+        return;
+    world->GoToViewPoint(viewpoint, 0);
+    world->Render(0, nullptr, nullptr);
+}
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include "kit/QuelmContainer.h"
 #include "kit/QuelmResourceMgr.h"
 #include "kit/QuelmStream.h"
+#include "kit/QuelmURLText.h"
 #include "plugin/QkContainerLookups.h"
 
 namespace {
@@ -24,16 +25,6 @@ HDDEDATA CALLBACK DdeClientCallback(UINT, UINT, HCONV, HSZ, HSZ, HDDEDATA, ULONG
 bool TargetCharacter(char c)
 {
     return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
-}
-
-// A `target=` that starts the URL or follows a separator of parameters.
-size_t FindTargetParameter(const std::string& url, const char* key)
-{
-    for (size_t at = url.find(key); at != std::string::npos; at = url.find(key, at + 1)) {
-        if (at == 0 || std::strchr("?&;# ", url[at - 1]))
-            return at;
-    }
-    return std::string::npos;
 }
 
 }  // namespace
@@ -73,9 +64,9 @@ void QuelmNetscapeCommunicationsHandler::Open(int openMethod, int, int, int, REC
 void QuelmNetscapeCommunicationsHandler::SplitTarget(const std::string& url, std::string& request,
                                                      std::string& target)
 {
-    size_t at = FindTargetParameter(url, "target=");
+    size_t at = QuelmURLText::FindTargetParameter(url, "target=");
     if (at == std::string::npos)
-        at = FindTargetParameter(url, "TARGET=");
+        at = QuelmURLText::FindTargetParameter(url, "TARGET=");
     if (at == std::string::npos) {
         request = url;
         target = "_current";

@@ -228,14 +228,14 @@ HWND QuelmOmlar::OpenZemQuelmContainer(char* file, char* url, QuelmStream* strea
         active->SetTitle(title);
         if (active->hwndGetObject())
             SetWindowTextA(active->hwndGetObject(), title);
-        // FIXME: the frame's history of visited containers belongs to the kit's URL
-        // operations, which do not keep one yet.
+        active->AddHistoryObject(made);
     }
     if (!made)
         return nullptr;
     made->Show(5, 0);
     made->SetRestrictedOpFlagOn(0x40);
-    // FIXME: the global history comes with the container manager's history operations.
+    if (QuelmContainerMgr* containers = session->pGetQuelmContainerMgr())
+        containers->AddGlobalHistoryObject(made);
     return made->hwndGetObject();
 }
 

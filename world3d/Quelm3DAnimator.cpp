@@ -1,5 +1,6 @@
 #include "world3d/Quelm3DAnimator.h"
 
+#include <climits>
 #include <new>
 
 #include "world3d/Quelm4x4Matrix.h"
@@ -12,6 +13,8 @@ Quelm3DTransformAnimator::~Quelm3DTransformAnimator()
         delete frame;
         frame = nullptr;
     }
+    currentFrame = 0;
+    frameCount = 0;
 }
 
 int Quelm3DTransformAnimator::ApplyVUEFrame(int frame, const Quelm4x4Matrix* matrix, int start, int end, int mode,
@@ -19,20 +22,24 @@ int Quelm3DTransformAnimator::ApplyVUEFrame(int frame, const Quelm4x4Matrix* mat
 {
     if (frame < 0 || frame >= QUELM_VUE_FRAMES || !matrix)
         return 1;
+    delete frames[frame];
+    frames[frame] = new (std::nothrow) Quelm4x4Matrix;
     if (!frames[frame])
-        frames[frame] = new (std::nothrow) Quelm4x4Matrix;
-    if (frames[frame]) {
-        for (int i = 0; i < 16; ++i)
-            frames[frame]->m[i] = matrix->m[i];
-    }
-    if (frameCount < QUELM_VUE_FRAMES)
+        return 1;
+    for (int i = 0; i < 16; ++i)
+        frames[frame]->m[i] = matrix->m[i];
+    // Every call counts, a replaced frame too.
+    if (frameCount < INT32_MAX)
         ++frameCount;
-    startFrame = start;
-    endFrame = end;
-    playMode = mode;
+    if (start >= 0)
+        startFrame = start;
+    if (end >= 0)
+        endFrame = end;
+    if (mode >= 0)
+        playMode = mode;
     if (reset) {
-        playStart = start;
-        playEnd = end;
+        playStart = startFrame;
+        playEnd = endFrame;
     }
     return 1;
 }
@@ -56,6 +63,11 @@ int Quelm3DAnimator::ApplyVUEFrame(int frame, const Quelm4x4Matrix* matrix, int 
 {
     if (frame < 0 || frame >= QUELM_VUE_FRAMES)
         return 1;
+    // Frame 0 starts a new recording.
+    if (frame == 0 && m_pTransform) {
+        delete m_pTransform;
+        m_pTransform = nullptr;
+    }
     if (!m_pTransform)
         m_pTransform = new (std::nothrow) Quelm3DTransformAnimator;
     if (m_pTransform)

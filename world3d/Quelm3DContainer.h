@@ -10,6 +10,7 @@
 
 #include "kit/QkExport.h"
 #include "kit/QuelmContainer.h"
+#include "world3d/Quelm3DShapeData.h"
 #include "world3d/Quelm3DTypes.h"
 
 class Quelm3DObject;
@@ -65,6 +66,8 @@ public:
     void AbsorbAttributes(QuelmObject* source, int flag) override;
     void CreateObjectWindow(HWND parent, DWORD style, void* createParam) override;
     void Show(int showCommand, int force) override;
+    // A view draws no icon of its own.
+    void AssignImage() override;
     LRESULT MessageProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
 
     // Painting: the world through the current camera, then the overlays.
@@ -211,14 +214,27 @@ public:
     // Objects.
     QuelmObject* InstantiateObject(int kind, QuelmObject* after, char* title, char* file) override;
     virtual QuelmObject* InstantiateObjectEx(int kind, QuelmObject* after, char* title, char* file, unsigned long flags);
+    // Hide and show the whole view in 3D; state flag 0x8 marks it hidden.
     virtual int HideObject();
     virtual int ShowObject();
+    // Drops of image and world files set the backdrop or insert the world; an attribute's
+    // brush becomes the back colour. What is dropped never sees a drop effect.
+    LONG DragEnter(QuelmObject* dataObject, ULONG keys, POINT* point, ULONG* effect) override;
+    LONG DragOver(ULONG keys, POINT* point, ULONG* effect) override;
+    LONG DragLeave() override;
+    LONG Drop(QuelmObject* dataObject, ULONG keys, POINT* point, ULONG* effect) override;
+    // 3D children have no 2D layout.
+    void ArrangeChildren(int force, int columns, int cellWidth, int cellHeight) override;
+    // Worlds read from the stream, models through a work file; the rest as the base reads it.
+    int StreamInFile(ULONG fileType, QuelmStream* stream) override;
 
     // Proximity and caches.
     virtual int AddToProximity(int kind, float x, float y, float z);
     virtual int AddToProximityLOD(float x, float y, float z);
     // A level-of-detail group shows the level whose range reaches the camera.
     void CheckProximity() override;
+    // Nothing: the view's objects tick their own animations, and it joins no other cache.
+    void CheckAnimator() override;
     virtual int AddToCache(int kind, int animatorType);
 
     // InsertInline with the same arguments; the container it is called on plays no part.
@@ -281,6 +297,8 @@ public:
 
     // Fields the other parts of the viewer read directly.
     Quelm3DObject* pGetOwn3DObject() const { return m_pOwn3DObject; }
+    // The tag a sprite of this view hands the renderer as its user pointer.
+    Quelm3DDataTag* pGetDataTag() { return &m_dataTag; }
     // The scene this container made itself; null for a nested container.
     Quelm3DScene* pGetCurrentSceneField() const { return m_pCurrentScene; }
     QuelmContainer* pGetLightsList() const { return m_pLights; }
@@ -398,4 +416,5 @@ private:
     // The last frame shown, kept for the motion blur, and the area of the image it covers.
     std::vector<uint32_t> m_blurFrame;
     RECT m_rcBlur{};
+    Quelm3DDataTag m_dataTag{Quelm3DDataKind::Container, this};
 };

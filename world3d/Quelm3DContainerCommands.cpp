@@ -154,45 +154,6 @@ void Quelm3DContainer::TrackObjectUnderMouse(HWND window, WPARAM wParam, LPARAM 
     }
 }
 
-void Quelm3DContainer::ChildObjectFromPoint(POINT* point, OBJECTFROMPOINTSTRUCT* result, unsigned char, unsigned int)
-{
-    if (!result)
-        return;
-    *result = OBJECTFROMPOINTSTRUCT{this, 1, 0};
-    Quelm3DCamera* camera = pGetCurrentCamera();
-    if (!point || !camera)
-        return;
-    _Quelm3dPick pick{};
-    _Quelm3DPickScene(pGetCurrentScene(), static_cast<int>(point->x - nGetLeftMargin()),
-                      static_cast<int>(point->y - nGetTopMargin()), camera->GetCameraHandle(), &pick);
-    if (pick.hit != 1)
-        return;
-    void* data = _Quelm3DShapeGetData(pick.shape);
-    QuelmObject* object = Quelm3DObjectFromShapeData(data);
-    if (!object)
-        object = Quelm3DContainerFromShapeData(data);
-    if (!object)
-        return;
-    // An image map: the point hit replaces what follows the '?', a target after a blank stays.
-    char buffer[1024] = {};
-    object->GetURL(buffer);
-    buffer[sizeof buffer - 1] = 0;
-    std::string url = buffer;
-    if (const size_t mark = url.find('?'); mark != std::string::npos) {
-        std::string tail;
-        if (const size_t blank = url.find(' ', mark); blank != std::string::npos && blank + 1 < url.size())
-            tail = url.substr(blank);
-        char coordinates[160];
-        std::snprintf(coordinates, sizeof coordinates, "?%f,%f,%f", pick.x, pick.y, pick.z);
-        url = url.substr(0, mark) + coordinates + tail;
-        if (url.size() < sizeof buffer) {
-            std::memcpy(buffer, url.c_str(), url.size() + 1);
-            object->SetURL(buffer);
-        }
-    }
-    result->object = object;
-}
-
 LRESULT Quelm3DContainer::QueryNewPalette()
 {
     if ((nGetContainerClassFlags() & 0x18) != 0x18)

@@ -115,26 +115,6 @@ void Quelm3DContainer::RenderImageBackground(int erase, HDC dc, RECT* rect)
     SetBkMode(dc, previousMode);
 }
 
-void Quelm3DContainer::SetStatusInfo(const char* text)
-{
-    QuelmResourceMgr* resources = pGetSessionMgr() ? pGetQuelmResourceMgr() : nullptr;
-    if (!resources)
-        return;
-    if (m_nStatusInfo > 0)
-        resources->pGetStringCache()->RemoveStringFromCache(m_nStatusInfo);
-    m_nStatusInfo = text && text[0] ? resources->pGetStringCache()->AddStringToCache(text) : 0;
-}
-
-void Quelm3DContainer::GetStatusInfo(char* buffer)
-{
-    if (!buffer)
-        return;
-    buffer[0] = '\0';
-    QuelmResourceMgr* resources = pGetSessionMgr() ? pGetQuelmResourceMgr() : nullptr;
-    if (resources && m_nStatusInfo > 0)
-        resources->CopyString(buffer, m_nStatusInfo);
-}
-
 void Quelm3DContainer::RenderStatus(unsigned int, HDC dc, RECT*)
 {
     char status[1024] = {};

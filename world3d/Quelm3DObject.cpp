@@ -50,6 +50,14 @@ Quelm3DObject::Quelm3DObject(QuelmObject* source, QuelmContainer* parent, QuelmO
 
 Quelm3DObject::~Quelm3DObject()
 {
+    // A view's tip that points at the object goes with it.
+    for (QuelmObject* above = pGetParentContainer(); above; above = above->pGetParentContainer()) {
+        auto* view = dynamic_cast<Quelm3DContainer*>(QkAsContainer(above));
+        if (view && view->pGetBalloon() && view->pGetBalloon()->pGetObject() == this) {
+            delete view->pGetBalloon();
+            view->pSetBalloon(nullptr);
+        }
+    }
     Quelm3DLeaveObjectCaches(this);
     QuelmForgetRequestsFor(this);
     delete m_pShape;
@@ -72,16 +80,6 @@ void Quelm3DObject::Render(int, HDC, RECT*)
     if (m_pShape)
         m_pShape->Traverse();
 }
-
-// The user's side of a 3D object (tips, mouse, menu) takes the desktop object's answers
-// until it is built: every press is left to QuelmObject::MessageProc.
-void Quelm3DObject::RenderTip(char*, int) {}
-int Quelm3DObject::HandleLButtonDown(HWND, LONG, LONG, USHORT) { return 1; }
-int Quelm3DObject::HandleRButtonDown(HWND, LONG, LONG, USHORT) { return 1; }
-int Quelm3DObject::HandleLButtonUp(HWND, LONG, LONG, USHORT) { return 1; }
-int Quelm3DObject::HandleRButtonUp(HWND, LONG, LONG, USHORT) { return 1; }
-int Quelm3DObject::HandleMouseMove(HWND, LONG, LONG, USHORT) { return 1; }
-void Quelm3DObject::HandleInitMenu(HMENU) {}
 
 int Quelm3DObject::SetDetailLevel(int) { return 1; }
 

@@ -24,6 +24,16 @@ constexpr int QUELM3D_DETAIL_HIGH = 2;
 // Mouse move mode: the right button turns the object.
 constexpr int QUELM3D_MOUSE_ROTATE_OBJECT = 0x20;
 
+// The 3D objects' pop-up menu and the cursor over objects with a URL.
+constexpr int QUELM3D_OBJECT_MENU = 32000;
+constexpr const char* QUELM3D_HAND_CURSOR = "SPIDERHANDCURSOR";
+
+// The click report a released left button sends the frame with WM_COMMAND 62001.
+struct Quelm3DClickReport {
+    const char* title;
+    int32_t message;  // 0x202, WM_LBUTTONUP
+};
+
 class QK_EXPORT Quelm3DObject : public QuelmObject {
 public:
     Quelm3DObject(unsigned int classID, QuelmContainer* parent, QuelmObject* after, QuelmSessionMgr* manager);
@@ -34,6 +44,22 @@ public:
     QuelmObject* Clone(QuelmContainer* parent, QuelmObject* after) override;
     void AbsorbAttributes(QuelmObject* source, int flag) override;
     void Render(int mode, HDC dc, RECT* rect) override;
+
+    // What the user meets in a 3D view: mouse, menu 32000, tips, the hand cursor, drops
+    // of image files, opening the URL and the animation tick.
+    LRESULT MessageProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
+    int nGetObjectMenuID() override;
+    HCURSOR hGetObjectCursor() override;
+    void Open(int openMethod, int p2, int p3, int p4, RECT* rect) override;
+    QuelmObject* OpenObjectMenu(char* menuFile, int x, int y, int unused) override;
+    void MouseEnter(HWND window, LONG x, LONG y, USHORT keys) override;
+    void MouseLeave(HWND window, LONG x, LONG y, USHORT keys) override;
+    LONG DragEnter(QuelmObject* dataObject, ULONG keys, POINT* point, ULONG* effect) override;
+    LONG DragOver(ULONG keys, POINT* point, ULONG* effect) override;
+    LONG DragLeave() override;
+    LONG Drop(QuelmObject* dataObject, ULONG keys, POINT* point, ULONG* effect) override;
+    void CheckProximity() override;
+    void CheckAnimator() override;
 
     // Operations added by 3D objects, in slot order.
     void RenderTip(char* text, int flags) override;

@@ -408,9 +408,12 @@ int Quelm3DShape::ChangeShadingMode(Quelm3dLightSampling mode)
     return 1;
 }
 
+// The value is how much of the shape shows, 1 all of it and 0 nothing, as the fading levels
+// of detail give it; the renderer takes the part that lets the scene through.
 int Quelm3DShape::ChangeTransparency(float transparency)
 {
-    _Quelm3DForAllPolygonsInShapeChangeTransparency(m_hShape, transparency);
+    const float shown = std::clamp(transparency, 0.0f, 1.0f);
+    _Quelm3DForAllPolygonsInShapeChangeTransparency(m_hShape, 1.0f - shown);
     return 1;
 }
 

@@ -195,14 +195,13 @@ bool Degenerate(const CameraFields& fields)
     return p[0] == fields.lookAt[0] && p[1] == fields.lookAt[1] && p[2] == fields.lookAt[2];
 }
 
-// Whether the URL's fragment begins with the name (any case); an empty name matches any.
+// Whether the URL's fragment is the whole name (any case): "#Top" names Top, not T.
 bool FragmentNames(const char* url, const char* name)
 {
     const char* hash = url ? std::strchr(url, '#') : nullptr;
-    if (!hash)
+    if (!hash || !name)
         return false;
-    const size_t length = std::strlen(name);
-    return strncasecmp(hash + 1, name, length) == 0;
+    return strcasecmp(hash + 1, name) == 0;
 }
 
 void OrthographicCamera(QvNode* node, QvBuildState* state)
@@ -326,7 +325,7 @@ template <typename Node> void Sound(QvNode* node, QvBuildState* state)
     container->GetURL(base);
     std::string first = sound->name.num > 0 && sound->name.values ? Cut(sound->name.values[0].getString()) : "";
     char resolved[kBufferSize] = {};
-    container->ResolveURL(first.data(), base, resolved);
+    container->ResolveURL(base, first.data(), resolved);
     char local[kBufferSize] = {};
     if (std::strstr(resolved, "file:") || std::strstr(resolved, "FILE:")) {
         if (QuelmResourceMgr* resources = container->pGetSessionMgr() ? container->pGetQuelmResourceMgr() : nullptr)

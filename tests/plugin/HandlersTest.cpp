@@ -10,6 +10,9 @@
 #include "plugin/QuelmMessageHandler.h"
 #include "plugin/QuelmNetscapeCommunicationsHandler.h"
 #include "win32/testing_services.h"
+#include "world3d/Quelm3DCamera.h"
+#include "world3d/Quelm3DContainer.h"
+#include "world3d/Quelm3DViewPoint.h"
 #include "PluginFixture.h"
 
 namespace plugintest {
@@ -204,6 +207,66 @@ TEST(ViewPointNames, AFragmentNamesTheViewPointOfThatWholeTitle)
     for (const Case& c : cases)
         EXPECT_EQ(QuelmCommunicationsHandler::ViewPointTitleMatches(c.title, c.name), c.match)
             << c.title << " / " << c.name;
+}
+
+TEST_F(Handlers, AFragmentTakesTheViewToTheViewpointOfThatWholeTitle)
+{
+    // A 3D view with a camera in the container, the viewpoints T, Top and Kitchen.
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = [](HWND w, UINT m, WPARAM wp, LPARAM lp) -> LRESULT { return DefWindowProcA(w, m, wp, lp); };
+    wc.lpszClassName = "HandlersTest3DView";
+    wc.cbWndExtra = 2 * sizeof(void*);
+    RegisterClassA(&wc);
+    HWND window =
+        CreateWindowExA(0, "HandlersTest3DView", "", WS_POPUP, 0, 0, 160, 120, nullptr, nullptr, nullptr, nullptr);
+    auto* view = dynamic_cast<Quelm3DContainer*>(
+        session->pGetQuelmInstantiationMgr()->NewObject(37, const_cast<char*>(""), container, nullptr));
+    ASSERT_NE(view, nullptr);
+    view->hwndSetObject(window);
+    view->AttachObjectToWindow(0);
+    view->nSetContainerClassFlags(QK_CONTAINER_VIEW);
+    view->LightsCamerasAction();
+    Quelm3DCamera* camera = view->pGetCurrentCamera();
+    ASSERT_NE(camera, nullptr);
+    float x = 1;
+    for (const char* title : {"T", "Top", "Kitchen"}) {
+        Quelm3DViewPoint* viewpoint = view->CreateViewPoint();
+        ASSERT_NE(viewpoint, nullptr);
+        viewpoint->SetTitle(const_cast<char*>(title));
+        viewpoint->position[0] = x++;
+        viewpoint->lookAt[2] = -1;
+    }
+    view->SetURL(const_cast<char*>("http://host/w.wrl#Top http://host/w.wrl#KITCHEN http://host/w.wrl#To"));
+    struct Case {
+        const char* url;
+        float x;             // where the camera stands afterwards; 0: not moved
+        const char* opened;  // handed to the container instead
+    };
+    const Case cases[] = {
+        {"http://host/w.wrl#Top", 2, nullptr},
+        {"http://host/w.wrl#KITCHEN", 3, nullptr},
+        // Only the first part of a title names nothing.
+        {"http://host/w.wrl#To", 0, "http://host/w.wrl#To"},
+        // A URL that is not the view's own is opened.
+        {"http://other/w.wrl#Top", 0, "http://other/w.wrl#Top"},
+    };
+    QuelmObject* handler = Make("QUELMCOMMUNICATIONS");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url);
+        camera->SetPosition(0, 0, 5);
+        container->opened.clear();
+        EXPECT_EQ(handler->MessageProc(nullptr, WM_COMMAND, 60062, reinterpret_cast<LPARAM>(c.url)), 0);
+        float p[3] = {};
+        camera->GetPosition(&p[0], &p[1], &p[2]);
+        EXPECT_EQ(p[0], c.x);
+        EXPECT_EQ(container->opened.size(), c.opened ? 1u : 0u);
+        if (c.opened && !container->opened.empty()) {
+            EXPECT_EQ(container->opened[0], c.opened);
+        }
+    }
+    delete handler;
+    delete view;
+    DestroyWindow(window);
 }
 
 TEST(BrowserTargets, OnlyATargetParameterNamesAFrame)

@@ -1,7 +1,9 @@
 // The plug-in's kit object: the open-URL command, opening URLs and layouts in frames, and
 // the frame lookups of an application with several document windows.
 #include <string>
+#include <vector>
 
+#include "kit/QuelmContainerMgr.h"
 #include "kit/QuelmResourceMgr.h"
 #include "kit/QuelmWindowProc.h"
 #include "PluginFixture.h"
@@ -166,6 +168,53 @@ TEST_F(KitObject, WithoutASessionEveryAccessorAnswersNothing)
     EXPECT_EQ(bare.OpenZemQuelmContainer(url, url, nullptr, 0, nullptr, 1, 1), nullptr);
     EXPECT_EQ(bare.AddInlineObject(url, url, nullptr, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0), nullptr);
     EXPECT_EQ(bare.hwndSetCallback(nullptr), nullptr);
+}
+
+}  // namespace
+}  // namespace plugintest
+
+namespace plugintest {
+namespace {
+
+std::string TitleAndURL(QuelmObject* object)
+{
+    char title[1024] = {}, url[1024] = {};
+    object->GetTitle(title);
+    object->GetURL(url);
+    return std::string(title) + "|" + url;
+}
+
+TEST_F(KitObject, WhatOpensInTheActiveFrameGoesIntoItsHistoryAndTheGlobalOne)
+{
+    session->answer = TestSessionMgr::Answer::Containers;
+    QuelmContainer* frame = GiveActiveFrame();
+    std::string first = "http://h/a.wrl", second = "http://h/b.wrl";
+    omlar->OpenZemQuelmContainer(first.data(), first.data(), nullptr, 0, nullptr, 1, 1);
+    ASSERT_EQ(session->made.size(), 1u);
+    omlar->OpenZemQuelmContainer(second.data(), second.data(), nullptr, 0, nullptr, 1, 1);
+    ASSERT_EQ(session->made.size(), 2u);
+
+    QuelmContainer* history = frame->pGetHistoryContainer();
+    ASSERT_NE(history, nullptr);
+    std::vector<std::string> entries;
+    for (QuelmObject* entry = history->pGetFirstChild(); entry; entry = entry->pGetNextSibling())
+        entries.push_back(TitleAndURL(entry));
+    EXPECT_EQ(entries, (std::vector<std::string>{"a.wrl|http://h/a.wrl", "b.wrl|http://h/b.wrl"}));
+    EXPECT_EQ(history->GetSelection(), history->pGetLastChild());
+
+    // The global history keeps the newest first.
+    QuelmContainer* global = session->pGetQuelmContainerMgr()->pGetGlobalHistory();
+    ASSERT_NE(global, nullptr);
+    ASSERT_NE(global->pGetFirstChild(), nullptr);
+    EXPECT_EQ(TitleAndURL(global->pGetFirstChild()), "b.wrl|http://h/b.wrl");
+
+    // Mode 2 adds to neither.
+    std::string third = "http://h/c.wrl";
+    omlar->OpenZemQuelmContainer(third.data(), third.data(), nullptr, 2, nullptr, 1, 1);
+    size_t count = 0;
+    for (QuelmObject* entry = history->pGetFirstChild(); entry; entry = entry->pGetNextSibling())
+        ++count;
+    EXPECT_EQ(count, 2u);
 }
 
 }  // namespace

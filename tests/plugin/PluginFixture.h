@@ -151,6 +151,12 @@ public:
         view->nSetContainerClassFlags(kViewFlag);
         auto* inner = new RecordingContainer(37, view, this);
         inner->SetURL(const_cast<char*>(call.url.c_str()));
+        if (!call.file.empty()) {
+            // Titled after its file, as a loaded container is.
+            inner->SetFile(const_cast<char*>(call.file.c_str()));
+            std::string title = call.file.substr(call.file.find_last_of("/\\") + 1);
+            inner->SetTitle(title.data());
+        }
         inner->pSetStream(call.stream);
         made.push_back(inner);
         return inner;

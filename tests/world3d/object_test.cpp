@@ -321,8 +321,14 @@ TEST_F(Objects, TheObjectToReportIsTheNearestTitledOne)
     Quelm3DContainer* view = SetUpView();
     Quelm3DObject* untitled = NewObject(view);
     EXPECT_EQ(untitled->pGetObjectToReport(), nullptr);
+    // The top view never reports itself, titled or not; a titled nested view does.
     view->SetTitle(const_cast<char*>("World"));
-    EXPECT_EQ(untitled->pGetObjectToReport(), view);
-    Quelm3DObject* door = NewObject(view, "Door");
+    EXPECT_EQ(untitled->pGetObjectToReport(), nullptr);
+    char house[] = "House";
+    auto* nested = dynamic_cast<Quelm3DContainer*>(view->InstantiateObject(37, nullptr, house, nullptr));
+    ASSERT_NE(nested, nullptr);
+    Quelm3DObject* inside = NewObject(nested);
+    EXPECT_EQ(inside->pGetObjectToReport(), nested);
+    Quelm3DObject* door = NewObject(nested, "Door");
     EXPECT_EQ(door->pGetObjectToReport(), door);
 }

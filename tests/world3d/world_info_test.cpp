@@ -185,9 +185,16 @@ TEST_F(WorldInfo, TheURLsFragmentChoosesTheNamedCamera)
     const Case cases[] = {
         {"DEF Front PerspectiveCamera { position 0 0 7 } DEF Top PerspectiveCamera { position 0 0 9 } Cube {}",
          "http://example.test/w.wrl#Top", 9, 1},
-        // The fragment is compared over the name's length, in any case.
+        // The fragment is the whole name, in any case: "#topview" names no camera, "#top" names Top.
         {"DEF Front PerspectiveCamera { position 0 0 7 } DEF Top PerspectiveCamera { position 0 0 9 } Cube {}",
-         "http://example.test/w.wrl#topview", 9, 1},
+         "http://example.test/w.wrl#topview", 7, 1},
+        {"DEF Front PerspectiveCamera { position 0 0 7 } DEF Top PerspectiveCamera { position 0 0 9 } Cube {}",
+         "http://example.test/w.wrl#top", 9, 1},
+        {"DEF T PerspectiveCamera { position 0 0 5 } DEF Top PerspectiveCamera { position 0 0 9 } Cube {}",
+         "http://example.test/w.wrl#Top", 9, 1},
+        {"DEF Cameras Switch { whichChild 0 DEF Front PerspectiveCamera { position 0 0 7 }"
+         " DEF Top PerspectiveCamera { position 0 0 9 } } Cube {}",
+         "http://example.test/w.wrl#Topview", 7, 2},
         {"DEF Front PerspectiveCamera { position 0 0 7 } DEF Top PerspectiveCamera { position 0 0 9 } Cube {}",
          "http://example.test/w.wrl#Side", 7, 1},
         // In a Switch named Cameras each camera is a viewpoint of its own name; the
@@ -462,6 +469,28 @@ TEST_F(WorldInfo, SoundsArePlacedHiddenAndPlayed)
         EXPECT_FLOAT_EQ(hum->pGetModel()[i], directedModel[i]) << i;
     EXPECT_FLOAT_EQ(hum->pGetDirection()[0], 1.0f);
     EXPECT_EQ(hum->nGetPlayMode(), 1);
+}
+
+TEST_F(WorldInfo, SoundNamesAreResolvedAgainstTheWorldsURL)
+{
+    const struct {
+        const char* world;
+        const char* name;
+        const char* file;
+    } cases[] = {
+        {"http://h/w/world.wrl", "bell.wav", "http://h/w/bell.wav"},
+        {"http://h/w/world.wrl", "http://o/hum.wav", "http://o/hum.wav"},
+        {"file:///sounds/world.wrl", "bell.wav", "C:\\sounds\\bell.wav"},
+    };
+    for (const auto& c : cases) {
+        Quelm3DContainer* view = SetUpView(160, 120);
+        Read(view, std::string("PointSound { name \"") + c.name + "\" }", c.world);
+        std::vector<Quelm3DSound*> sounds = ChildrenOfType<Quelm3DSound>(view);
+        ASSERT_EQ(sounds.size(), 1u) << c.world;
+        char file[1024] = {};
+        sounds[0]->GetSoundFile(file);
+        EXPECT_STREQ(file, c.file) << c.world << " + " << c.name;
+    }
 }
 
 TEST_F(WorldInfo, AnimatorsAreQueuedAndSpinsNeedTheirObjectBuiltFirst)

@@ -1,0 +1,35 @@
+#include "world3d/Quelm3DAnimator.h"
+#include "world3d/Quelm3DContainer.h"
+#include "world3d/Quelm3DObject.h"
+#include "world3d/Quelm4x4Matrix.h"
+#include "world3d/QuelmVUEReader.h"
+
+// Each transform line gives the named child its matrix for the frame of the last frame line.
+void Quelm3DContainer::ApplyVUE(QuelmStream* stream, LONG start, LONG end, int mode, int reset)
+{
+    int frame = -1;
+    QuelmReadVUE(stream, [&](const QuelmVUELine& line) {
+        if (line.kind == QuelmVUELine::Kind::Frame) {
+            frame = line.frame;
+            return;
+        }
+        // Lines before the first frame line and frames the animators cannot hold are
+        // skipped whole: the object gets no animator for them.
+        if (frame < 0 || frame >= QUELM_VUE_FRAMES)
+            return;
+        std::string title = line.title;
+        QuelmObject* child = ChildObjectFromTitle(title.data());
+        if (!child || child->nGetClassID() != 1)
+            return;
+        auto* object = dynamic_cast<Quelm3DObject*>(child);
+        if (!object)
+            return;
+        Quelm4x4Matrix matrix;
+        matrix.SetIdentity();
+        for (int row = 0; row < 4; ++row) {
+            for (int column = 0; column < 3; ++column)
+                matrix.m[row * 4 + column] = line.numbers[row * 3 + column];
+        }
+        object->ApplyVUEFrame(frame, &matrix, static_cast<int>(start), static_cast<int>(end), mode, reset);
+    });
+}
