@@ -84,6 +84,29 @@ TEST_F(KernelPaths, ShortNamesReachTheirEntries)
     EXPECT_EQ(Mapped("D:\\LONGFI~2.TEX"), Posix("Long File Other.text"));
 }
 
+TEST_F(KernelPaths, LongNamesSharingAPrefixAreNumberedOnPastNine)
+{
+    // Twelve long names whose first six characters agree: ~1 to ~9 keep six of them,
+    // ~10 and on keep five. A folder of thousands of such names lists in one pass.
+    for (int i = 0; i < 12; ++i)
+        Write("many/Report Part " + std::string(1, char('a' + i)) + ".text", "x");
+    for (int i = 0; i < 2000; ++i)
+        Write("crowd/Session Log " + std::to_string(i) + ".text", "x");
+    const std::pair<const char*, const char*> cases[] = {
+        {"D:\\many\\REPORT~1.TEX", "many/Report Part a.text"},
+        {"D:\\many\\REPORT~9.TEX", "many/Report Part i.text"},
+        {"D:\\many\\REPOR~10.TEX", "many/Report Part j.text"},
+        {"D:\\many\\REPOR~12.TEX", "many/Report Part l.text"},
+    };
+    for (const auto& [shortName, posix] : cases)
+        EXPECT_EQ(Mapped(shortName), Posix(posix)) << shortName;
+    WIN32_FIND_DATAA data;
+    HANDLE find = FindFirstFileA("D:\\crowd\\Session Log 1999.text", &data);
+    ASSERT_NE(find, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(std::string(data.cAlternateFileName).substr(0, 3), "SES");
+    FindClose(find);
+}
+
 TEST_F(KernelPaths, NamesDifferingOnlyInCaseGetDistinctShortNames)
 {
     Write("dup/A.TXT", "upper");

@@ -238,8 +238,10 @@ bool ListDirectory(const std::string& posixFolder, std::vector<DirEntry>& entrie
         entries.push_back(std::move(e));
     }
     // Names that are not 8.3 get BASE~N.EXT, numbered in listing order: the smallest N
-    // not taken. Numbers below the last one given for a base and extension are taken
-    // already, so each base and extension goes on from there.
+    // not taken. A candidate depends only on the base's first six characters and the
+    // extension, and numbers below the last one given for those are taken already, so
+    // each goes on from there (keyed by the whole base, a folder of many long names that
+    // share a prefix tried every taken number again for each name).
     std::unordered_map<std::string, int> nextNumber;
     for (DirEntry& e : entries) {
         if (!e.shortName.empty())
@@ -250,7 +252,7 @@ bool ListDirectory(const std::string& posixFolder, std::vector<DirEntry>& entrie
         std::string ext = hasExt ? ShortNamePart(std::string_view(e.name).substr(dot + 1)).substr(0, 3) : "";
         if (base.empty())
             base = "_";
-        int& next = nextNumber.try_emplace(base + '.' + ext, 1).first->second;
+        int& next = nextNumber.try_emplace(base.substr(0, 6) + '.' + ext, 1).first->second;
         for (int n = next; n < 1000000; ++n) {
             std::string digits = std::to_string(n);
             size_t keep = std::min<size_t>(6, 8 - 1 - digits.size());
