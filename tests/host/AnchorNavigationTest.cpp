@@ -212,6 +212,30 @@ TEST_F(AnchorNavigation, TheWorldGoneToLeadsBackAgainstItsOwnURL)
     EXPECT_EQ(m_browser->Navigations().size(), 2u);
 }
 
+// "#Far" alone names a viewpoint of the world itself: the world is shown again with the
+// fragment and starts there; from then on its URL holds the fragment, and the viewpoint is
+// chosen in place.
+TEST_F(AnchorNavigation, AFragmentAloneShowsTheWorldAgainAtThatViewpoint)
+{
+    std::string world = kWorldB;
+    world.replace(world.find("\"a.wrl\""), 7, "\"#Far\"");
+    std::ofstream(m_folder / "worlds" / "b.wrl", std::ios::binary) << world;
+    OpenPage(FileUrl("b.wrl"));
+    const Colours near = Shown();
+    ASSERT_GT(near.blue, 500);
+    Play("click left 80 60\n");
+    ASSERT_EQ(m_browser->ShownPages().size(), 1u);
+    EXPECT_EQ(m_browser->ShownPages()[0].url, KitUrl("b.wrl") + "#Far");
+    EXPECT_EQ(m_browser->ShownPages()[0].target, "_current");
+    EXPECT_EQ(m_browser->PageUrl(), KitUrl("b.wrl") + "#Far");
+    const Colours far = Shown();
+    EXPECT_GT(far.blue, 0);
+    EXPECT_LT(far.blue, near.blue / 3);
+    Play("click left 80 60\n");
+    EXPECT_EQ(m_browser->ShownPages().size(), 1u) << "the viewpoint is chosen in the world";
+    EXPECT_EQ(m_browser->Navigations().size(), 1u);
+}
+
 TEST_F(AnchorNavigation, AnAnchorToAWorldThatIsNotThereLeavesThePage)
 {
     OpenA("missing.wrl");
