@@ -323,10 +323,11 @@ bool StandInBrowser::Navigate()
     m_navigation.clear();
     StreamReport report;
     report.url = url;
-    Result<std::string> data = m_resolver.Fetch(url, m_settings.dataLimit);
-    if (m_navigations.size() >= kNavigationLimit) {
-        report.message = "refused: more than " + std::to_string(kNavigationLimit) + " pages gone to";
-    } else if (!data) {
+    Result<std::string> data = m_navigations.size() >= kNavigationLimit
+                                   ? Result<std::string>(Error{"refused: more than " + std::to_string(kNavigationLimit) +
+                                                               " pages gone to"})
+                                   : m_resolver.Fetch(url, m_settings.dataLimit);
+    if (!data) {
         report.message = data.error();
     } else {
         DestroyInstance();
