@@ -21,6 +21,8 @@ constexpr int kMessagesPerBlock = 10000;
 constexpr std::size_t kFetchLimit = 10000;
 // Longest text taken from the plug-in as a URL or a target.
 constexpr std::size_t kLongestText = 64 * 1024;
+// Pages gone to in one browser's life: worlds that keep sending it on are cut off.
+constexpr std::size_t kNavigationLimit = 1000;
 
 std::string Lower(std::string text)
 {
@@ -138,8 +140,27 @@ const char* StandInBrowser::MimeTypeOf(const std::string& url)
     return "x-world/x-vrml";
 }
 
+bool StandInBrowser::ShownByPlugin(const std::string& url)
+{
+    const std::string path = Lower(SplitUrl(url).path);
+    for (const char* extension : {".wrl", ".wrz", ".gz", ".rwx", ".flr"})
+        if (path.ends_with(extension))
+            return true;
+    return false;
+}
+
+bool StandInBrowser::TargetIsOwnFrame(const std::string& target) const
+{
+    const std::string name = Lower(target);
+    if (name == "_current" || name == "_self" || name == "_top" || name == "_parent")
+        return true;
+    return !m_settings.frameName.empty() && target == m_settings.frameName;
+}
+
 StandInBrowser::StreamReport StandInBrowser::OpenPage(const std::string& url)
 {
+    // A page opened here goes before one the plug-in asked for earlier.
+    m_navigation.clear();
     StreamReport report;
     report.url = url;
     std::string absolute = url;
@@ -292,6 +313,36 @@ bool StandInBrowser::ServeOneFetch()
     return true;
 }
 
+// As a browser goes to a page: the plug-in's page and its instance go, and the new page
+// opens in an instance of its own. A page that cannot be fetched leaves the page as it is.
+bool StandInBrowser::Navigate()
+{
+    if (m_navigation.empty())
+        return false;
+    const std::string url = std::move(m_navigation);
+    m_navigation.clear();
+    StreamReport report;
+    report.url = url;
+    Result<std::string> data = m_navigations.size() >= kNavigationLimit
+                                   ? Result<std::string>(Error{"refused: more than " + std::to_string(kNavigationLimit) +
+                                                               " pages gone to"})
+                                   : m_resolver.Fetch(url, m_settings.dataLimit);
+    if (!data) {
+        report.message = data.error();
+    } else {
+        DestroyInstance();
+        int16_t result = NewInstance(MimeTypeOf(url));
+        if (result == PLUGIN_NO_ERROR)
+            result = SetWindow();
+        if (result != PLUGIN_NO_ERROR)
+            report.message = "the plug-in refused the new page's instance (" + std::to_string(result) + ")";
+        else
+            report = OpenPage(url);
+    }
+    m_navigations.push_back(std::move(report));
+    return true;
+}
+
 int StandInBrowser::Pump(int limit)
 {
     int served = 0;
@@ -300,7 +351,7 @@ int StandInBrowser::Pump(int limit)
         served += messages;
         if (served >= limit)
             break;
-        if (ServeOneFetch())
+        if (Navigate() || ServeOneFetch())
             ++served;
         else if (messages == 0)
             break;
@@ -334,8 +385,18 @@ int16_t StandInBrowser::GetUrl(const char* url, const char* target)
         return PLUGIN_GENERIC_ERROR;
     }
     if (target) {
-        // Showing a page in a frame is the browser's business: it is recorded.
-        m_shown.push_back({absolute.value(), Bounded(target)});
+        // Every page shown is recorded. A world shown in the plug-in's own frame replaces its
+        // page once the plug-in has returned; other frames and other documents are only noted.
+        // The browser goes to the URL without the blanks around it (the library leaves the
+        // one before a target= parameter).
+        ShownPage shown{absolute.value(), Bounded(target)};
+        const std::size_t first = shown.url.find_first_not_of(" \t");
+        const std::size_t last = shown.url.find_last_not_of(" \t");
+        const std::string page = first == std::string::npos ? std::string() : shown.url.substr(first, last - first + 1);
+        shown.replacesPage = ShownByPlugin(page) && TargetIsOwnFrame(shown.target);
+        if (shown.replacesPage)
+            m_navigation = page;
+        m_shown.push_back(std::move(shown));
         return PLUGIN_NO_ERROR;
     }
     // The data comes back as a new stream once the plug-in has returned.

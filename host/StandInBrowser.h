@@ -36,6 +36,9 @@ public:
         std::size_t blockSize = 16 * 1024;       // largest block handed to Write
         std::size_t dataLimit = std::size_t(1) << 30; // largest document served
         uint16_t mode = PLUGIN_FULL_PAGE;
+        // The name of the frame that holds the plug-in's page; a page shown in a frame of this
+        // name replaces the plug-in's page as one shown in "_current" does. Empty: none.
+        std::string frameName;
     };
 
     // What became of one stream.
@@ -58,6 +61,7 @@ public:
         std::string url;
         std::string target;
         bool onCommandLine = false; // given to a request to start the browser, target empty
+        bool replacesPage = false;  // a world shown in the plug-in's own frame: the browser goes there
     };
 
     // A URL the plug-in asked for with no target, and what came of it.
@@ -102,10 +106,14 @@ public:
     // `limit` messages and requests were served; answers how many were.
     int Pump(int limit);
     bool FetchesWaiting() const { return !m_pending.empty(); }
+    // A page that replaces the plug-in's page waits for the plug-in to return; Pump goes there.
+    bool NavigationWaiting() const { return !m_navigation.empty(); }
 
     const std::string& PageUrl() const { return m_pageUrl; }
     const std::vector<ShownPage>& ShownPages() const { return m_shown; }
     const std::vector<FetchRecord>& Fetches() const { return m_fetches; }
+    // Each page the browser went to in place of the plug-in's page, and what came of its stream.
+    const std::vector<StreamReport>& Navigations() const { return m_navigations; }
     // Requests to start the browser; each opens its windows when they are not open and
     // shows the URL that follows the program's name.
     int StartRequests() const { return m_startRequests; }
@@ -114,6 +122,10 @@ public:
 
     // The MIME type the browser gives a URL's data.
     static const char* MimeTypeOf(const std::string& url);
+    // Whether the browser shows the URL's data through the plug-in (a world or a layout).
+    static bool ShownByPlugin(const std::string& url);
+    // Whether a page shown in `target` takes the place of the plug-in's page.
+    bool TargetIsOwnFrame(const std::string& target) const;
 
 private:
     struct PendingFetch {
@@ -128,6 +140,7 @@ private:
     int16_t GetUrl(const char* url, const char* target);
     int PumpMessages(int limit);
     bool ServeOneFetch();
+    bool Navigate();
 
     PluginModule& m_plugin;
     Settings m_settings;
@@ -143,6 +156,8 @@ private:
     std::deque<PendingFetch> m_pending;
     std::vector<ShownPage> m_shown;
     std::vector<FetchRecord> m_fetches;
+    std::string m_navigation; // the page to go to once the plug-in has returned
+    std::vector<StreamReport> m_navigations;
     int m_startRequests = 0;
     bool m_quit = false;
     ProgressHook m_progress;

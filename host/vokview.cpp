@@ -346,7 +346,15 @@ int main(int argc, char** argv)
                 }
             }
             for (const auto& shown : browser.ShownPages())
-                std::printf("vokview: shown %s in %s\n", shown.url.c_str(), shown.target.c_str());
+                std::printf("vokview: shown %s in %s%s\n", shown.url.c_str(), shown.target.c_str(),
+                            shown.replacesPage ? ", in place of the page" : "");
+            for (const auto& page : browser.Navigations()) {
+                if (page.ok())
+                    std::printf("vokview: went to %s: %llu bytes\n", page.url.c_str(),
+                                static_cast<unsigned long long>(page.written));
+                else
+                    std::printf("vokview: stayed on the page: %s: %s\n", page.url.c_str(), page.message.c_str());
+            }
             UpdateWindow(browser.PageWindow());
             browser.Pump(kPumpLimit);
             if (exitCode) {

@@ -156,6 +156,11 @@ void QuelmContainer::OpenURL(char* url)
         std::string result;
         if (HasFileMarker(u)) {
             result = LocalFileOf(resources, u);
+        } else if (u.empty() && request.url.separated) {
+            // A fragment alone names a place in this world: the world's own file is shown
+            // again with it, as a remote world's own URL is.
+            const std::string base = request.base.empty() ? TextOf(view, &QuelmObject::GetFile) : request.base;
+            result = HasFileMarker(base) ? LocalFileOf(resources, base) : base;
         } else {
             std::string base = request.base;
             if (base.empty())

@@ -106,7 +106,9 @@ void Replace(QuelmContainer* old, QuelmContainer* made, const std::string& url, 
     TakeOverWindow(old, made);
     RECT area = *old->rcGetImageArea();
     made->rcSetImageArea(&area);
-    made->nSetContainerClassFlags(old->nGetContainerClassFlags());
+    // A frame stays a frame in a view's place (a second world opens its frame in place of
+    // the first world's view), so that what is inside it finds it and not the frame around.
+    made->nSetContainerClassFlags(old->nGetContainerClassFlags() | (made->nGetContainerClassFlags() & QK_CONTAINER_FRAME));
     made->nSetWindowType(old->nGetWindowType());
     made->nSetPositionMethod(old->nGetPositionMethod());
     made->nSetViewType(old->nGetViewType());

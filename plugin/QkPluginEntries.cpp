@@ -406,7 +406,11 @@ int16_t QkPluginDestroyStream(void* instance, void* stream, int16_t reason, void
         if (std::find(roots.begin(), roots.end(), root) == roots.end())
             roots.push_back(root);
     }
-    if (!layout && result && newFrame && !handler) {
+    // Each world's frame talks to the browser through a handler of its own. A second world in
+    // one instance opens a frame inside the first one's, whose handler would answer for it
+    // with the new frame as its view and so with no base URL: the new frame gets its own.
+    const bool frameHasHandler = newFrame && QkChildObjectFromTitle(newFrame, "QUELMNETSCAPECOMMUNICATIONS");
+    if (!layout && result && newFrame && !frameHasHandler) {
         QuelmInstantiationMgr* factory = session->pGetQuelmInstantiationMgr();
         auto* made262 = factory ? dynamic_cast<QuelmNetscapeCommunicationsHandler*>(
                                       factory->NewObject(262, "QUELMNETSCAPECOMMUNICATIONS", newFrame, nullptr))

@@ -164,6 +164,38 @@ TEST_F(AnchorRoad, ALocalWorldsAnchorIsOpenedHereAndShownByItsFileURL)
     EXPECT_EQ(m_browser->ShownPages()[0].target, "_current");
 }
 
+// A second world streamed into one instance opens a frame of its own inside the first
+// world's: its anchors and inlines are read against its own URL, through a handler of its
+// own, and the first world's handler keeps to its frame.
+TEST_F(AnchorRoad, ASecondWorldInOneInstanceResolvesAgainstItsOwnURL)
+{
+    fs::create_directories(m_folder / "site" / "other");
+    std::ofstream(m_folder / "site" / "other" / "second.wrl") << "#VRML V1.0 ascii\nWWWInline { name \"part.wrl\" }\n";
+    std::ofstream(m_folder / "site" / "other" / "part.wrl") << "#VRML V1.0 ascii\nSphere {}\n";
+    ASSERT_TRUE(m_browser->OpenPage("http://host/worlds/home.wrl").ok());
+    m_browser->Pump(10000);
+    auto* first = static_cast<QuelmContainer*>(m_browser->Instance().pluginData);
+    ASSERT_TRUE(m_browser->OpenPage("http://host/other/second.wrl").ok());
+    m_browser->Pump(10000);
+    auto* second = static_cast<QuelmContainer*>(m_browser->Instance().pluginData);
+    ASSERT_NE(second, first);
+    char handlerTitle[] = "QUELMNETSCAPECOMMUNICATIONS";
+    EXPECT_NE(second->ChildObjectFromTitle(handlerTitle), nullptr);
+    EXPECT_NE(first->ChildObjectFromTitle(handlerTitle), second->ChildObjectFromTitle(handlerTitle));
+
+    ASSERT_EQ(m_browser->Fetches().size(), 1u);
+    EXPECT_EQ(m_browser->Fetches()[0].url, "http://host/other/part.wrl");
+    EXPECT_TRUE(m_browser->Fetches()[0].delivered) << m_browser->Fetches()[0].message;
+
+    const size_t asked = ResolutionsAsked().size();
+    Click("room.wrl");
+    ASSERT_EQ(ResolutionsAsked().size(), asked + 1);
+    EXPECT_EQ(ResolutionsAsked().back(), "http://host/other/second.wrl,room.wrl");
+    ASSERT_EQ(m_browser->ShownPages().size(), 1u);
+    EXPECT_EQ(m_browser->ShownPages()[0].url, "http://host/other/room.wrl");
+    EXPECT_EQ(m_browser->ShownPages()[0].target, "_current");
+}
+
 TEST_F(AnchorRoad, AnInlineIsFetchedWithNoTarget)
 {
     std::ofstream(m_folder / "site" / "worlds" / "room.wrl") << "#VRML V1.0 ascii\nSphere {}\n";

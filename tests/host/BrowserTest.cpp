@@ -409,17 +409,89 @@ TEST_F(Browser, GetUrlRefusesWhatLiesOutsideTheServedFolders)
 TEST_F(Browser, GetUrlWithTargetRecordsThePageShown)
 {
     StandInBrowser& browser = Open();
-    m_fake.urlsToAsk = {{"inline/chair.wrl", "_current"}, {"http://www.example.com/", "frame2"}};
+    m_fake.urlsToAsk = {{"http://www.example.com/", "_current"}, {"inline/chair.wrl", "frame2"}};
     ASSERT_TRUE(browser.OpenPage(WorldUrl()).ok());
     browser.Pump(1000);
-    EXPECT_EQ(m_fake.streams.size(), 1u);
+    EXPECT_EQ(m_fake.streams.size(), 1u) << "a page is not a stream for the plug-in";
     ASSERT_EQ(browser.ShownPages().size(), 2u);
-    EXPECT_EQ(browser.ShownPages()[0].url,
-              host::UrlResolver::FileUrlOf(fs::canonical(m_top / "files").string() + "/inline/chair.wrl"));
+    EXPECT_EQ(browser.ShownPages()[0].url, "http://www.example.com/");
     EXPECT_EQ(browser.ShownPages()[0].target, "_current");
-    EXPECT_EQ(browser.ShownPages()[1].url, "http://www.example.com/");
+    EXPECT_FALSE(browser.ShownPages()[0].replacesPage) << "not a world";
+    EXPECT_EQ(browser.ShownPages()[1].url,
+              host::UrlResolver::FileUrlOf(fs::canonical(m_top / "files").string() + "/inline/chair.wrl"));
     EXPECT_EQ(browser.ShownPages()[1].target, "frame2");
+    EXPECT_FALSE(browser.ShownPages()[1].replacesPage) << "another frame";
     EXPECT_TRUE(browser.Fetches().empty());
+    EXPECT_TRUE(browser.Navigations().empty());
+    EXPECT_EQ(browser.PageUrl(), WorldUrl());
+}
+
+// A world shown in the plug-in's own frame replaces the page once the plug-in has returned:
+// the instance goes and a new one gets the page window and the world's stream.
+TEST_F(Browser, AWorldShownInThePagesFrameReplacesThePage)
+{
+    const std::string chair = host::UrlResolver::FileUrlOf(fs::canonical(m_top / "files").string() + "/inline/chair.wrl");
+    const struct {
+        const char* target;
+        std::string frameName;
+        bool replaces;
+    } cases[] = {
+        {"_current", "", true}, {"_self", "", true}, {"_top", "", true}, {"_parent", "", true},
+        {"_SELF", "", true},    {"_blank", "", false}, {"frame2", "", false}, {"frame2", "frame2", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.target) + " / " + c.frameName);
+        m_browser.reset();
+        StandInBrowser::Settings settings;
+        settings.roots = {(m_top / "files").string(), (m_top / "site").string()};
+        settings.frameName = c.frameName;
+        m_browser = std::make_unique<StandInBrowser>(*m_module, settings);
+        StandInBrowser& browser = *m_browser;
+        ASSERT_TRUE(browser.OpenWindows());
+        ASSERT_EQ(browser.NewInstance("x-world/x-vrml"), host::PLUGIN_NO_ERROR);
+        ASSERT_EQ(browser.SetWindow(), host::PLUGIN_NO_ERROR);
+        m_fake.streams.clear();
+        m_fake.urlsToAsk = {{"inline/chair.wrl", c.target}};
+        ASSERT_TRUE(browser.OpenPage(WorldUrl()).ok());
+        EXPECT_TRUE(browser.NavigationWaiting() == c.replaces) << "nothing happens inside the plug-in's call";
+        m_fake.calls.clear();
+        browser.Pump(1000);
+        ASSERT_EQ(browser.ShownPages().size(), 1u);
+        EXPECT_EQ(browser.ShownPages()[0].replacesPage, c.replaces);
+        EXPECT_FALSE(browser.NavigationWaiting());
+        if (!c.replaces) {
+            EXPECT_TRUE(Entries().empty());
+            EXPECT_EQ(browser.PageUrl(), WorldUrl());
+            continue;
+        }
+        const std::vector<std::string> expected = {"Destroy", "New", "SetWindow", "NewStream", "WriteReady", "Write",
+                                                   "DestroyStream"};
+        EXPECT_EQ(Entries(), expected);
+        EXPECT_EQ(m_fake.calls[2].window, browser.PageWindow());
+        EXPECT_EQ(m_fake.calls[3].url, chair);
+        ASSERT_EQ(m_fake.streams.size(), 2u);
+        EXPECT_EQ(m_fake.streams[1], "#VRML V1.0 ascii\nCone {}\n");
+        ASSERT_EQ(browser.Navigations().size(), 1u);
+        EXPECT_TRUE(browser.Navigations()[0].ok()) << browser.Navigations()[0].message;
+        EXPECT_EQ(browser.PageUrl(), chair);
+        EXPECT_TRUE(browser.Fetches().empty()) << "a page gone to is no fetch of the plug-in's";
+    }
+}
+
+// A world that cannot be had leaves the page and its instance as they were, and says why.
+TEST_F(Browser, AWorldThatCannotBeHadLeavesThePage)
+{
+    StandInBrowser& browser = Open();
+    m_fake.urlsToAsk = {{"missing.wrl", "_current"}, {"../secret.wrl", "_self"}};
+    ASSERT_TRUE(browser.OpenPage(WorldUrl()).ok());
+    m_fake.calls.clear();
+    browser.Pump(1000);
+    EXPECT_TRUE(Entries().empty());
+    ASSERT_EQ(browser.Navigations().size(), 1u) << "the later request goes before the earlier";
+    EXPECT_FALSE(browser.Navigations()[0].ok());
+    EXPECT_NE(browser.Navigations()[0].message.find("outside"), std::string::npos) << browser.Navigations()[0].message;
+    EXPECT_EQ(browser.PageUrl(), WorldUrl());
+    EXPECT_TRUE(browser.InstanceOpen());
 }
 
 TEST_F(Browser, ARequestToStartItOpensItsWindows)

@@ -315,14 +315,33 @@ TEST_F(PluginEntries, AWorldOpensA3DFrameWithItsHandler)
     EXPECT_EQ(recordingFrame->retrieved.size(), 2u);
     delete sibling;
 
-    // A second world in the same frame opens a further frame inside it, with no second handler.
+    // A second world in the same frame opens a further frame inside it, with a handler of its
+    // own: the first frame's would read the new world's URLs against a frame that has none.
     EXPECT_EQ(Stream(instance, "http://host/two.wrl", world, &functions), QK_PLUGIN_NO_ERROR);
     ASSERT_EQ(session->calls.size(), 3u);
     EXPECT_EQ(session->calls[2].parent, frame);
     EXPECT_EQ(session->calls[2].view, frame->pGetFirstChild());
     QuelmContainer* second = session->calls[2].answer->pGetParentContainer()->pGetParentContainer();
     EXPECT_EQ(instance.pdata, second);
-    EXPECT_EQ(dynamic_cast<QuelmNetscapeCommunicationsHandler*>(second->pGetLastChild()), nullptr);
+    auto* secondHandler = dynamic_cast<QuelmNetscapeCommunicationsHandler*>(second->pGetLastChild());
+    ASSERT_NE(secondHandler, nullptr);
+    EXPECT_NE(secondHandler, handler);
+    EXPECT_EQ(secondHandler->pGetHostFunctionTable(), &functions);
+    EXPECT_EQ(secondHandler->pGetPluginInstance(), &instance);
+    EXPECT_EQ(dynamic_cast<QuelmNetscapeCommunicationsHandler*>(frame->pGetLastChild()), handler)
+        << "the first frame keeps its own";
+
+    // Each frame keeps one handler, whatever arrives after it.
+    EXPECT_EQ(Stream(instance, "http://host/three.wrl", world, &functions), QK_PLUGIN_NO_ERROR);
+    ASSERT_EQ(session->calls.size(), 4u);
+    QuelmContainer* third = session->calls[3].answer->pGetParentContainer()->pGetParentContainer();
+    EXPECT_EQ(instance.pdata, third);
+    for (QuelmContainer* each : {frame, second, third}) {
+        int handlers = 0;
+        for (QuelmObject* child = each->pGetFirstChild(); child; child = child->pGetNextSibling())
+            handlers += dynamic_cast<QuelmNetscapeCommunicationsHandler*>(child) != nullptr;
+        EXPECT_EQ(handlers, 1);
+    }
 }
 
 TEST_F(PluginEntries, AStreamForAWaitingInlineGoesToTheView)
