@@ -179,6 +179,10 @@ private:
         state.setViewer(m_viewer);
         state.window = m_window;
         state.inlineFlag = 1;
+        // The world's relative names lie beside it: under the name its data came by, or
+        // the URL it was asked for.
+        const std::string& from = m_dataName.empty() ? std::string(m_url) : m_dataName;
+        state.baseURL = from.substr(0, from.find_first_of("#?"));
     }
 
     void ApplyWorld()
@@ -240,7 +244,7 @@ private:
             }
         }
         if (target && state.container == target) {
-            QuelmNoteInlineWorld(target, m_url);
+            QuelmNoteInlineWorld(target, m_url, m_dataName.c_str());
             tree->traverse(&state);
         }
         const bool alive = ViewerAlive(m_window) && !(state.stopped() && !state.overBudget());

@@ -2,6 +2,8 @@
 
 #include <new>
 
+#include "kit/QuelmResourceMgr.h"
+#include "kit/QuelmURLText.h"
 #include "world3d/Quelm3DCamera.h"
 #include "world3d/Quelm3DContainer.h"
 #include "world3d/QuelmLoadContext.h"
@@ -193,6 +195,27 @@ QuelmLoadContext* InnermostAnchor(QvBuildState* state)
 }
 
 }  // namespace
+
+std::string QvWorldURL(const QvBuildState* state, const char* name)
+{
+    if (!name)
+        return std::string();
+    const std::string whole = name;
+    if (!state || state->baseURL.empty() || whole.empty() || whole[0] == '#' || whole[0] == '?')
+        return whole;
+    const size_t blank = whole.find(' ');
+    const std::string head = whole.substr(0, blank);
+    const std::string rest = blank == std::string::npos ? std::string() : whole.substr(blank);
+    if (head.empty())
+        return whole;
+    Quelm3DContainer* container = state->container ? state->container : state->viewer();
+    QuelmResourceMgr* resources =
+        container && container->pGetSessionMgr() ? container->pGetQuelmResourceMgr() : nullptr;
+    std::string resolved;
+    if (!QuelmURLText::Resolve(resources, state->baseURL, head, resolved) || resolved.empty())
+        return whole;
+    return resolved + rest;
+}
 
 const char* CurrentAnchorURL(QvBuildState* state)
 {
