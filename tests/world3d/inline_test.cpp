@@ -548,10 +548,11 @@ TEST_F(InlineQueue, AnInlineWorldsNamesAreReadAgainstItsOwnURL)
         const char* how;
         std::string inner;  // where a/inner.wrl's data came from
         std::string dir;    // a/ as the names in inner.wrl come out
+        std::string soundDir;  // a/ as sound files are named
     };
     const Case cases[] = {
-        {"local file", "C:\\site\\a\\inner.wrl", "C:\\site\\a\\"},
-        {"over the browser", "http://host/site/a/inner.wrl", "http://host/site/a/"},
+        {"local file", "C:\\site\\a\\inner.wrl", "file://localhost/C|/site/a/", "C:\\site\\a\\"},
+        {"over the browser", "http://host/site/a/inner.wrl", "http://host/site/a/", "http://host/site/a/"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.how);
@@ -590,7 +591,7 @@ TEST_F(InlineQueue, AnInlineWorldsNamesAreReadAgainstItsOwnURL)
                 sounds.push_back(sound);
         }
         EXPECT_EQ(links, (std::vector<std::string>{c.dir + "next.wrl target=side", "#Top", "http://other/far.wrl"}));
-        EXPECT_EQ(sounds, std::vector<std::string>{c.dir + "bell.wav"});
+        EXPECT_EQ(sounds, std::vector<std::string>{c.soundDir + "bell.wav"});
 
         // The deeper world's names lie beside it in turn.
         const std::string deepWorld = kHeader + "Texture2 { filename \"c/pic.gif\" } Cube {}";
