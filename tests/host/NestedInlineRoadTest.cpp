@@ -17,6 +17,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "kit/QuelmContainer.h"
+#include "kit/QuelmWindowProc.h"
 #include "render3d/Quelm3DTesting.h"
 #include "world3d/texture_pictures.h"
 
@@ -39,6 +41,22 @@ std::map<std::pair<int, int>, int> ShapesBuilt()
             ++shapes[{node.vertexCount, node.polygonCount}];
     }
     return shapes;
+}
+
+// The URLs of the objects (not the containers) in a container and the containers in it.
+void CollectLinks(QuelmContainer* container, std::vector<std::string>& links)
+{
+    for (QuelmObject* child = container->pGetFirstChild(); child; child = child->pGetNextSibling()) {
+        if (auto* inner = dynamic_cast<QuelmContainer*>(child)) {
+            CollectLinks(inner, links);
+            continue;
+        }
+        char url[1024] = {};
+        child->GetURL(url);
+        url[sizeof url - 1] = '\0';
+        if (url[0])
+            links.push_back(url);
+    }
 }
 
 class NestedInlineRoad : public ::testing::Test {
@@ -149,6 +167,65 @@ TEST_F(NestedInlineRoad, EachNameIsReadAgainstTheWorldThatHoldsIt)
             EXPECT_GT(red, 100);
             EXPECT_GT(green, 100);
             EXPECT_GT(blue, 100);
+            browser.DestroyInstance();
+        }
+        EXPECT_EQ(m_module->Shutdown(), host::PLUGIN_NO_ERROR);
+    }
+}
+
+// A click on an anchor of an inline world goes to the world beside that inline world.
+TEST_F(NestedInlineRoad, AnInlineWorldsAnchorsLeadBesideIt)
+{
+    Write("a/inner.wrl", "#VRML V1.0 ascii\n"
+                         "WWWAnchor { name \"next.wrl\" Cube {} }\n"
+                         "WWWAnchor { name \"side.wrl\" target \"frame2\" Sphere {} }\n");
+    Write("a/next.wrl", "#VRML V1.0 ascii\nCone {}\n");
+    const std::string site = (m_folder / "site").string();
+    struct Case {
+        const char* how;
+        bool http;
+        std::vector<std::string> links;  // of the inline world's objects
+        std::vector<host::StandInBrowser::ShownPage> shown;
+    };
+    const std::string local = "file://localhost/C|" + site + "/a/";
+    const Case cases[] = {
+        {"over http:", true, {"http://host/a/next.wrl", "http://host/a/side.wrl target=frame2"},
+         {{"http://host/a/next.wrl", "_current"}, {"http://host/a/side.wrl ", "frame2"}}},
+        {"from local files", false, {local + "next.wrl", local + "side.wrl target=frame2"},
+         {{local + "next.wrl", "_current"}, {local + "side.wrl ", "frame2"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        ASSERT_EQ(m_module->Initialize(), host::PLUGIN_NO_ERROR);
+        {
+            host::StandInBrowser::Settings settings;
+            (c.http ? settings.roots.httpRoot : settings.roots.fileRoot) = site;
+            host::StandInBrowser browser(*m_module, settings);
+            ASSERT_TRUE(browser.OpenWindows());
+            ASSERT_EQ(browser.NewInstance("x-world/x-vrml"), host::PLUGIN_NO_ERROR);
+            ASSERT_EQ(browser.SetWindow(), host::PLUGIN_NO_ERROR);
+            const std::string page =
+                c.http ? "http://host/page.wrl" : host::UrlResolver::FileUrlOf((m_folder / "site" / "page.wrl").string());
+            ASSERT_TRUE(browser.OpenPage(page).ok());
+            browser.Pump(100000);
+
+            auto* frame = static_cast<QuelmContainer*>(browser.Instance().pluginData);
+            QuelmContainer* view = frame ? frame->pGetViewContainer() : nullptr;
+            ASSERT_NE(view, nullptr);
+            std::vector<std::string> links;
+            CollectLinks(view, links);
+            EXPECT_EQ(links, c.links);
+            // Each sent to the view as its 3D object sends it.
+            for (std::string& link : links) {
+                PostMessageA(view->hwndGetObject(), QUELM_WM_COMMAND_CARRIER, 60062,
+                             reinterpret_cast<LPARAM>(link.c_str()));
+                browser.Pump(10000);
+            }
+            ASSERT_EQ(browser.ShownPages().size(), c.shown.size());
+            for (size_t i = 0; i < c.shown.size(); ++i) {
+                EXPECT_EQ(browser.ShownPages()[i].url, c.shown[i].url);
+                EXPECT_EQ(browser.ShownPages()[i].target, c.shown[i].target);
+            }
             browser.DestroyInstance();
         }
         EXPECT_EQ(m_module->Shutdown(), host::PLUGIN_NO_ERROR);
