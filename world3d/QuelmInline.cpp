@@ -179,6 +179,27 @@ private:
         state.setViewer(m_viewer);
         state.window = m_window;
         state.inlineFlag = 1;
+        state.baseURL = BaseURL();
+    }
+
+    // What the world's relative names are read against: where its data came from, or the
+    // URL it was asked for. A local file as its file URL, so that what is read against it
+    // is a URL the browser can be handed as well.
+    std::string BaseURL() const
+    {
+        const std::string& from = m_dataName.empty() ? std::string(m_url) : m_dataName;
+        std::string base = from.substr(0, from.find_first_of("#?"));
+        QuelmResourceMgr* resources = m_viewer->pGetSessionMgr() ? m_viewer->pGetQuelmResourceMgr() : nullptr;
+        if (resources && BeginsWithDrive(base.c_str())) {
+            std::vector<char> url(4 * QK_URL_SIZE, '\0');
+            resources->ConvertLocalFiletoURL(base.c_str(), url.data());
+            url.back() = '\0';
+            // A URL that fills the conversion's field may be cut: the path serves then.
+            const size_t length = std::strlen(url.data());
+            if (length > 0 && length < static_cast<size_t>(QK_URL_SIZE - 1))
+                base = url.data();
+        }
+        return base;
     }
 
     void ApplyWorld()
@@ -240,7 +261,7 @@ private:
             }
         }
         if (target && state.container == target) {
-            QuelmNoteInlineWorld(target, m_url);
+            QuelmNoteInlineWorld(target, m_url, m_dataName.c_str());
             tree->traverse(&state);
         }
         const bool alive = ViewerAlive(m_window) && !(state.stopped() && !state.overBudget());

@@ -3,12 +3,15 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <map>
 #include <set>
 #include <vector>
 
 #include "kit/QuelmObject.h"
+#include "kit/QuelmResourceMgr.h"
+#include "kit/QuelmURLText.h"
 #include "world3d/Quelm3DContainer.h"
 
 namespace {
@@ -27,10 +30,15 @@ std::set<std::string>& PostedTexts()
     return texts;
 }
 
-// The containers that hold an inline world, with the URL of that world.
-std::map<const QuelmObject*, std::string>& InlineWorlds()
+// The containers that hold an inline world: the URL it was asked for and where its data
+// came from.
+struct InlineWorld {
+    std::string url;
+    std::string from;
+};
+std::map<const QuelmObject*, InlineWorld>& InlineWorlds()
 {
-    static std::map<const QuelmObject*, std::string> worlds;
+    static std::map<const QuelmObject*, InlineWorld> worlds;
     return worlds;
 }
 
@@ -72,6 +80,47 @@ std::string URLOf(QuelmObject* object)
     object->GetURL(text);
     text[sizeof text - 1] = '\0';
     return text;
+}
+
+// Where a URL or file name leads, for telling worlds apart: a file URL as its local file,
+// without fragment or query, in lower case with '/' for '\\', without "." segments and
+// with each ".." taking back the segment before it. Empty for an empty text.
+std::string LocationKey(QuelmResourceMgr* resources, const std::string& text)
+{
+    std::string where = text.substr(0, text.find_first_of("#?"));
+    if (resources && QuelmURLText::HasFileMarker(where)) {
+        std::vector<char> local(QK_PATH_SIZE * 4, '\0');
+        resources->ConvertURLtoLocalFile(where.c_str(), local.data());
+        local.back() = '\0';
+        if (local[0])
+            where = local.data();
+    }
+    std::vector<std::string> segments;
+    size_t at = 0;
+    for (;;) {
+        const size_t end = where.find_first_of("/\\", at);
+        std::string segment = where.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        for (char& c : segment)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (segments.empty())
+            segments.push_back(segment);  // the first, empty for a rooted path
+        else if (segment == ".." && segments.size() > 1 && segments.back() != "..")
+            segments.pop_back();
+        else if (!segment.empty() && segment != ".")
+            segments.push_back(segment);
+        if (end == std::string::npos)
+            break;
+        at = end + 1;
+    }
+    std::string key;
+    for (size_t i = 0; i < segments.size(); ++i)
+        key += (i ? "/" : "") + segments[i];
+    return key;
+}
+
+bool SameLocation(const std::string& key, QuelmResourceMgr* resources, const std::string& other)
+{
+    return !key.empty() && key == LocationKey(resources, other);
 }
 
 void Post(QuelmLoadContext* request)
@@ -174,11 +223,15 @@ bool QuelmInlineAllowed(QuelmLoadContext* request)
         return true;
     int depth = 1;
     const auto& worlds = InlineWorlds();
+    QuelmResourceMgr* resources = target->pGetSessionMgr() ? target->pGetQuelmResourceMgr() : nullptr;
+    // A name read against an inline world's own URL may lead to an ancestor by another way.
+    const std::string wanted = LocationKey(resources, url);
     QuelmContainer* outermost = nullptr;
     for (QuelmContainer* above = target->pGetParentContainer(); above; above = above->pGetParentContainer()) {
         auto it = worlds.find(above);
         if (it != worlds.end()) {
-            if (strcasecmp(it->second.c_str(), url) == 0 || ++depth > QUELM_MAX_INLINE_DEPTH)
+            if (strcasecmp(it->second.url.c_str(), url) == 0 || SameLocation(wanted, resources, it->second.url) ||
+                SameLocation(wanted, resources, it->second.from) || ++depth > QUELM_MAX_INLINE_DEPTH)
                 return false;
         }
         if (dynamic_cast<Quelm3DContainer*>(above))
@@ -187,16 +240,21 @@ bool QuelmInlineAllowed(QuelmLoadContext* request)
     // The world of the outermost view, named by its full URL or file.
     if (outermost) {
         const std::string own = URLOf(outermost);
-        if (strcasecmp(own.c_str(), url) == 0 || EndsWithPath(own, url))
+        if (strcasecmp(own.c_str(), url) == 0 || EndsWithPath(own, url) || SameLocation(wanted, resources, own))
+            return false;
+        char file[1024] = {};
+        outermost->GetFile(file);
+        file[sizeof file - 1] = '\0';
+        if (SameLocation(wanted, resources, file))
             return false;
     }
     return true;
 }
 
-void QuelmNoteInlineWorld(QuelmObject* container, const char* url)
+void QuelmNoteInlineWorld(QuelmObject* container, const char* url, const char* from)
 {
     if (container && url)
-        InlineWorlds()[container] = url;
+        InlineWorlds()[container] = InlineWorld{url, from ? from : ""};
 }
 
 QuelmServedRequest::QuelmServedRequest(QuelmLoadContext* request)

@@ -132,10 +132,12 @@ QK_EXPORT_C int nRidVRMLInlineNode(const char* url);
 // Inline worlds nest at most this deep below the world that holds them.
 constexpr int QUELM_MAX_INLINE_DEPTH = 16;
 // True when the request may be served: it has a URL and, for a world, its target is not
-// nested deeper than the limit and no container around it holds a world of that URL.
+// nested deeper than the limit and no container around it holds a world of that URL or
+// of the place it leads to (the outermost view's world by its URL or file).
 QK_EXPORT bool QuelmInlineAllowed(QuelmLoadContext* request);
-// Remembers that `container` holds the inline world of `url`; forgotten with the container.
-QK_EXPORT void QuelmNoteInlineWorld(QuelmObject* container, const char* url);
+// Remembers that `container` holds the inline world of `url`, whose data came from `from`
+// (its file or resolved URL, may be null); forgotten with the container.
+QK_EXPORT void QuelmNoteInlineWorld(QuelmObject* container, const char* url, const char* from = nullptr);
 
 // A request taken out of the queue while it is served: the target and placeholder it
 // names are cleared when they are deleted in the meantime. Deletes the request at the end.

@@ -90,7 +90,7 @@ void QueueTexture(QvBuildState* state, Quelm3DObject* object, Quelm3DContainer* 
     auto* request = new (std::nothrow) QuelmLoadContext(root);
     if (!request)
         return;
-    request->SetURL(file);
+    request->SetURL(QvWorldURL(state, file).c_str());
     request->SetPlaceholder(object);
     if (container && container->pGetOwn3DObject() == object)
         request->SetTarget(container);

@@ -216,7 +216,7 @@ void Anchor(QvNode* node, QvBuildState* state)
     if (state->ownContext) {
         context = new (std::nothrow) QuelmLoadContext(state->ownContext);
         if (context) {
-            context->SetAnchorURL(AnchorURL(anchor).c_str());
+            context->SetAnchorURL(QvWorldURL(state, AnchorURL(anchor).c_str()).c_str());
             context->SetAnchorDescription(anchor->description.value.getString());
         }
     }
@@ -250,7 +250,7 @@ void Inline(QvNode* node, QvBuildState* state)
     if (QuelmLoadContext* root = QkGetRootLoadContext()) {
         request = new (std::nothrow) QuelmLoadContext(root);
         if (request) {
-            request->SetURL(url);
+            request->SetURL(QvWorldURL(state, url).c_str());
             if (const char* anchorURL = CurrentAnchorURL(state))
                 request->SetAnchorURL(anchorURL);
             if (const char* description = CurrentAnchorDescription(state))

@@ -443,7 +443,7 @@ void Sprite(QvNode* node, QvBuildState* state)
     if (QuelmLoadContext* root = QkGetRootLoadContext()) {
         request = new (std::nothrow) QuelmLoadContext(root);
         if (request) {
-            request->SetURL(texture.data());
+            request->SetURL(QvWorldURL(state, texture.data()).c_str());
             if (const char* url = CurrentAnchorURL(state))
                 request->SetAnchorURL(url);
             if (const char* description = CurrentAnchorDescription(state))

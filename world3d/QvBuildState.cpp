@@ -2,6 +2,8 @@
 
 #include <new>
 
+#include "kit/QuelmResourceMgr.h"
+#include "kit/QuelmURLText.h"
 #include "world3d/Quelm3DCamera.h"
 #include "world3d/Quelm3DContainer.h"
 #include "world3d/QuelmLoadContext.h"
@@ -193,6 +195,35 @@ QuelmLoadContext* InnermostAnchor(QvBuildState* state)
 }
 
 }  // namespace
+
+std::string QvWorldURL(const QvBuildState* state, const char* name)
+{
+    if (!name)
+        return std::string();
+    const std::string whole = name;
+    if (!state || state->baseURL.empty() || whole.empty() || whole[0] == '#' || whole[0] == '?')
+        return whole;
+    const size_t blank = whole.find(' ');
+    const std::string head = whole.substr(0, blank);
+    const std::string rest = blank == std::string::npos ? std::string() : whole.substr(blank);
+    if (head.empty())
+        return whole;
+    Quelm3DContainer* container = state->container ? state->container : state->viewer();
+    QuelmResourceMgr* resources =
+        container && container->pGetSessionMgr() ? container->pGetQuelmResourceMgr() : nullptr;
+    // A name from the server's root keeps the base's scheme and host.
+    if (head[0] == '/' && head.compare(0, 2, "//") != 0) {
+        const size_t scheme = state->baseURL.find("://");
+        if (scheme != std::string::npos && QuelmURLText::HasSchemeMarker(state->baseURL)) {
+            const size_t path = state->baseURL.find('/', scheme + 3);
+            return state->baseURL.substr(0, path) + head + rest;
+        }
+    }
+    std::string resolved;
+    if (!QuelmURLText::Resolve(resources, state->baseURL, head, resolved) || resolved.empty())
+        return whole;
+    return resolved + rest;
+}
 
 const char* CurrentAnchorURL(QvBuildState* state)
 {

@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <string>
 
 #include "kit/QkExport.h"
 
@@ -127,6 +128,10 @@ public:
     int cameraIndex = 0;
     int depth = 0;
     QvBuildElement** stacks = nullptr;
+    // Where the world being built came from, when it is an inline world: the relative
+    // names it holds are read against it. Empty for the page's own world, whose names the
+    // frame reads against the page.
+    std::string baseURL;
 
 private:
     static bool validStack(int stack) { return stack >= 0 && stack < QvStackCount; }
@@ -152,6 +157,11 @@ QK_EXPORT QuelmObject* NewShapeObject(int kind, Quelm3DContainer* container, QvB
 QK_EXPORT const char* CurrentAnchorURL(QvBuildState* state);
 QK_EXPORT const char* CurrentAnchorDescription(QvBuildState* state);
 QK_EXPORT void ApplyAnchorToObject(QuelmObject* object, const char* url, const char* description);
+// A URL the world names, as it is to be asked for: in an inline world a relative name is
+// read against that world's own URL (its base); absolute names, names of a place in the
+// view ("#..." or "?..."), and every name of the page's own world stay as they are. What follows
+// the name's first blank is kept behind the result.
+QK_EXPORT std::string QvWorldURL(const QvBuildState* state, const char* name);
 // A child 3D container of `container` for a grouping node, or null.
 QK_EXPORT Quelm3DContainer* NewChildContainer(Quelm3DContainer* container);
 

@@ -321,11 +321,18 @@ template <typename Node> void Sound(QvNode* node, QvBuildState* state)
     if (const char* name = DefName(node); name[0])
         object->SetTitle(const_cast<char*>(name));
 
-    char base[kBufferSize] = {};
-    container->GetURL(base);
     std::string first = sound->name.num > 0 && sound->name.values ? Cut(sound->name.values[0].getString()) : "";
     char resolved[kBufferSize] = {};
-    container->ResolveURL(base, first.data(), resolved);
+    if (state->baseURL.empty()) {
+        char base[kBufferSize] = {};
+        container->GetURL(base);
+        container->ResolveURL(base, first.data(), resolved);
+    } else {
+        // A sound of an inline world lies beside that world.
+        const std::string name = QvWorldURL(state, first.c_str());
+        if (name.size() < sizeof resolved)
+            std::memcpy(resolved, name.c_str(), name.size() + 1);
+    }
     char local[kBufferSize] = {};
     if (std::strstr(resolved, "file:") || std::strstr(resolved, "FILE:")) {
         if (QuelmResourceMgr* resources = container->pGetSessionMgr() ? container->pGetQuelmResourceMgr() : nullptr)
@@ -369,7 +376,7 @@ void Animator(QvNode* node, QvBuildState* state)
     auto* request = new (std::nothrow) QuelmLoadContext(root);
     if (!request)
         return;
-    request->SetURL(Cut(animator->filename.value.getString(), 255).c_str());
+    request->SetURL(QvWorldURL(state, Cut(animator->filename.value.getString(), 255).c_str()).c_str());
     request->SetTarget(state->container);
     request->SetAnimation(animator->playmode.value, animator->defaultanimation.value, animator->startframe.value,
                           animator->endframe.value);
@@ -405,7 +412,7 @@ void QueueBackdrop(QvBuildState* state, const char* url)
     auto* request = new (std::nothrow) QuelmLoadContext(root);
     if (!request)
         return;
-    request->SetURL(url);
+    request->SetURL(QvWorldURL(state, url).c_str());
     if (const char* anchorURL = CurrentAnchorURL(state))
         request->SetAnchorURL(anchorURL);
     if (const char* description = CurrentAnchorDescription(state))

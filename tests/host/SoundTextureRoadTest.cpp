@@ -225,21 +225,8 @@ References PresentReferences(const fs::path& world, const std::string& body)
             continue;
         std::error_code error;
         const fs::path file = fs::weakly_canonical(world.parent_path() / name, error);
-        if (error || !fs::is_regular_file(file))
-            continue;
-        if (kind == "Texture2") {
-            present.textures.insert(name);
-            continue;
-        }
-        // An inline world whose content is only further inlines shows nothing of its own
-        // to count; those are checked as worlds of their own.
-        std::ifstream in(file, std::ios::binary);
-        std::stringstream inlined;
-        inlined << in.rdbuf();
-        static const std::regex kShape(
-            R"re(\b(Cube|Sphere|Cone|Cylinder|IndexedFaceSet|IndexedLineSet|PointSet|AsciiText|ElevationGrid)\b)re");
-        if (std::regex_search(inlined.str(), kShape))
-            present.inlines.insert(name);
+        if (!error && fs::is_regular_file(file))
+            (kind == "WWWInline" ? present.inlines : present.textures).insert(name);
     }
     return present;
 }

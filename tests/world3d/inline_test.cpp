@@ -1,6 +1,7 @@
 // The download queue (links, contexts, the order and pace of requests) and the data
 // that comes back for it: inline worlds built into their containers, the nesting bound,
 // the ancestor rule, data of no use, a view closed during the build, inlines by hand.
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -208,12 +209,13 @@ protected:
         QuelmReadVrmlFromMemory(view, &stream);
     }
 
-    // Hands the world `body` to the view as the data of `url`; answers StreamInline's result.
+    // Hands the world `body` to the view as the data of `url`, which lies in /worlds/ when
+    // it is relative; answers StreamInline's result.
     int Arrive(Quelm3DContainer* view, const std::string& url, const std::string& body)
     {
         const std::string text = kHeader + body;
         QuelmStreamMemory stream(text.data(), static_cast<UINT>(text.size()));
-        std::string requested = url, name = "file:///worlds/" + url;
+        std::string requested = url, name = url.find("file:") == 0 ? url : "file:///worlds/" + url;
         return view->StreamInline(&stream, requested.data(), name.data());
     }
 
@@ -306,13 +308,22 @@ TEST_F(InlineQueue, AWorldNeverInlinesItselfOrAnAncestor)
     Quelm3DContainer* view = SetUpView();
     Read(view, "WWWInline { name \"a.wrl\" }");
     EXPECT_EQ(TakeFetches(), std::vector<std::string>{"a.wrl"});
-    // a.wrl holds b.wrl, which holds a.wrl again and itself.
-    Arrive(view, "a.wrl", "Cube {} WWWInline { name \"b.wrl\" } WWWInline { name \"A.WRL\" }");
-    EXPECT_EQ(TakeFetches(), std::vector<std::string>{"b.wrl"});
-    ASSERT_EQ(Requests().size(), 1u);
-    Arrive(view, "b.wrl", "Sphere {} WWWInline { name \"a.wrl\" } WWWInline { name \"b.wrl\" }");
+    // a.wrl holds itself and sub/b.wrl, which holds a.wrl again by the way up, and itself;
+    // their names are read against the world that names them.
+    Arrive(view, "a.wrl", "Cube {} WWWInline { name \"sub/b.wrl\" } WWWInline { name \"A.WRL\" }");
+    const std::string b = "file://localhost/C|/worlds/sub/b.wrl";
+    EXPECT_EQ(TakeFetches(), std::vector<std::string>{b});
+    Arrive(view, b, "Sphere {} WWWInline { name \"../a.wrl\" } WWWInline { name \"./B.wrl\" }");
     EXPECT_TRUE(TakeFetches().empty());
     EXPECT_TRUE(Requests().empty());
+    // Each world was built once, one inside the other.
+    std::vector<Quelm3DContainer*> first = ChildViews(view);
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_EQ(ShapesIn(first[0]), 1);
+    std::vector<Quelm3DContainer*> second = ChildViews(first[0]);
+    ASSERT_EQ(second.size(), 2u);
+    EXPECT_EQ(ShapesIn(second[0]), 1);
+    EXPECT_EQ(ShapesIn(second[1]), 0);
 }
 
 TEST_F(InlineQueue, TheOutermostWorldsOwnURLIsAnAncestorToo)
@@ -334,8 +345,10 @@ TEST_F(InlineQueue, InlineWorldsNestAtMostSixteenDeep)
         std::vector<std::string> fetches = TakeFetches();
         if (fetches.empty())
             break;
-        ASSERT_EQ(fetches, std::vector<std::string>{name(level)});
-        Arrive(view, name(level), "Cube {} WWWInline { name \"" + name(level + 1) + "\" }");
+        // The page's own inline as it names it, the deeper ones read against their world.
+        const std::string url = level == 1 ? name(1) : "file://localhost/C|/worlds/" + name(level);
+        ASSERT_EQ(fetches, std::vector<std::string>{url});
+        Arrive(view, url, "Cube {} WWWInline { name \"" + name(level + 1) + "\" }");
         ++served;
     }
     EXPECT_EQ(served, QUELM_MAX_INLINE_DEPTH);
@@ -495,4 +508,124 @@ TEST_F(InlineQueue, TheInlineBuildFlagIsSetOnlyWhileDataIsApplied)
     EXPECT_EQ(view->flagsSeen.front(), 1);
     EXPECT_EQ(view->flagsSeen.back(), 0);
     EXPECT_EQ(QuelmInlineBuildFlag(), 0);
+}
+
+namespace {
+
+// Every object of a container and the containers in it, depth first.
+void CollectObjects(QuelmContainer* container, std::vector<QuelmObject*>& out)
+{
+    for (QuelmObject* c = container->pGetFirstChild(); c; c = c->pGetNextSibling()) {
+        out.push_back(c);
+        if (auto* inner = dynamic_cast<QuelmContainer*>(c))
+            CollectObjects(inner, out);
+    }
+}
+
+std::string TextOf(QuelmObject* object, void (QuelmObject::*get)(char*))
+{
+    char text[1024] = {};
+    (object->*get)(text);
+    text[sizeof text - 1] = '\0';
+    return text;
+}
+
+std::vector<std::string> QueuedURLs()
+{
+    std::vector<std::string> out;
+    for (QuelmLoadContext* request : Requests())
+        out.push_back(request->GetURL() ? request->GetURL() : "(null)");
+    return out;
+}
+
+}  // namespace
+
+// The names an inline world holds lie beside that world, not beside the page: page ->
+// a/inner.wrl -> b/deep.wrl (in a/b/), each with a texture beside it, whether the data came
+// from a local file or over the browser.
+TEST_F(InlineQueue, AnInlineWorldsNamesAreReadAgainstItsOwnURL)
+{
+    struct Case {
+        const char* how;
+        std::string inner;  // where a/inner.wrl's data came from
+        std::string dir;    // a/ as the names in inner.wrl come out
+        std::string soundDir;  // a/ as sound files are named
+    };
+    const Case cases[] = {
+        {"local file", "C:\\site\\a\\inner.wrl", "file://localhost/C|/site/a/", "C:\\site\\a\\"},
+        {"over the browser", "http://host/site/a/inner.wrl", "http://host/site/a/", "http://host/site/a/"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        Quelm3DContainer* view = SetUpView();
+        Read(view, "WWWInline { name \"a/inner.wrl\" } Texture2 { filename \"top.gif\" } Cube {}");
+        // The page's own names go as they stand: the frame reads them against the page.
+        EXPECT_EQ(TakeFetches(), std::vector<std::string>{"a/inner.wrl"});
+        EXPECT_EQ(QueuedURLs(), (std::vector<std::string>{"a/inner.wrl", "top.gif"}));
+
+        const std::string inner = kHeader +
+                                  "WWWInline { name \"b/deep.wrl\" }"
+                                  "Separator { Texture2 { filename \"tex/wall.gif\" } Cube {} }"
+                                  "WWWAnchor { name \"next.wrl\" target \"side\" Sphere {} }"
+                                  "WWWAnchor { name \"#Top\" Cone {} }"
+                                  "WWWAnchor { name \"http://other/far.wrl\" Cylinder {} }"
+                                  "PointSound { name \"bell.wav\" }"
+                                  "Animator { filename \"walk.vue\" }";
+        QuelmStreamMemory innerStream(inner.data(), static_cast<UINT>(inner.size()));
+        std::string requested = "a/inner.wrl", innerName = c.inner;
+        view->StreamInline(&innerStream, requested.data(), innerName.data());
+
+        const std::string deep = c.dir + "b/deep.wrl";
+        EXPECT_EQ(TakeFetches(), std::vector<std::string>{deep});
+        EXPECT_EQ(QueuedURLs(), (std::vector<std::string>{"top.gif", deep, c.dir + "tex/wall.gif", c.dir + "walk.vue"}));
+        std::vector<QuelmObject*> objects;
+        CollectObjects(view, objects);
+        std::vector<std::string> links, sounds;
+        for (QuelmObject* object : objects) {
+            if (dynamic_cast<Quelm3DContainer*>(object))
+                continue;
+            const std::string url = TextOf(object, &QuelmObject::GetURL);
+            if (!url.empty())
+                links.push_back(url);
+            const std::string sound = TextOf(object, &QuelmObject::GetSoundFile);
+            if (!sound.empty())
+                sounds.push_back(sound);
+        }
+        EXPECT_EQ(links, (std::vector<std::string>{c.dir + "next.wrl target=side", "#Top", "http://other/far.wrl"}));
+        EXPECT_EQ(sounds, std::vector<std::string>{c.soundDir + "bell.wav"});
+
+        // The deeper world's names lie beside it in turn.
+        const std::string deepWorld = kHeader + "Texture2 { filename \"c/pic.gif\" } Cube {}";
+        QuelmStreamMemory deepStream(deepWorld.data(), static_cast<UINT>(deepWorld.size()));
+        std::string deepRequested = deep, deepName = deep;
+        view->StreamInline(&deepStream, deepRequested.data(), deepName.data());
+        EXPECT_EQ(QueuedURLs(), (std::vector<std::string>{"top.gif", c.dir + "tex/wall.gif", c.dir + "walk.vue",
+                                                          c.dir + "b/c/pic.gif"}));
+        std::vector<Quelm3DContainer*> first = ChildViews(view);
+        ASSERT_EQ(first.size(), 1u);
+        std::vector<Quelm3DContainer*> second = ChildViews(first[0]);
+        ASSERT_FALSE(second.empty());
+        EXPECT_EQ(ShapesIn(second[0]), 1) << "the deeper world was built into its inline";
+        for (QuelmLoadContext* request : Requests())
+            delete request;
+        TakeFetches();
+    }
+}
+
+TEST_F(InlineQueue, ANameFromTheServersRootKeepsTheInlineWorldsHost)
+{
+    Quelm3DContainer* view = SetUpView();
+    Read(view, "WWWInline { name \"a/inner.wrl\" } Cube {}");
+    EXPECT_EQ(TakeFetches(), std::vector<std::string>{"a/inner.wrl"});
+    const std::string inner = kHeader + "WWWInline { name \"/w/deep.wrl\" }"
+                                        "Separator { Texture2 { filename \"/pics/x.gif\" } Cube {} }";
+    QuelmStreamMemory innerStream(inner.data(), static_cast<UINT>(inner.size()));
+    std::string requested = "a/inner.wrl", innerName = "http://host/site/a/inner.wrl";
+    view->StreamInline(&innerStream, requested.data(), innerName.data());
+    EXPECT_EQ(TakeFetches(), std::vector<std::string>{"http://host/w/deep.wrl"});
+    const std::vector<std::string> queued = QueuedURLs();
+    EXPECT_NE(std::find(queued.begin(), queued.end(), "http://host/pics/x.gif"), queued.end());
+    for (QuelmLoadContext* request : Requests())
+        delete request;
+    TakeFetches();
 }
