@@ -215,12 +215,12 @@ TEST_F(NestedInlineRoad, AnInlineWorldsAnchorsLeadBesideIt)
             std::vector<std::string> links;
             CollectLinks(view, links);
             EXPECT_EQ(links, c.links);
-            // Each sent to the view as its 3D object sends it.
-            for (std::string& link : links) {
-                PostMessageA(view->hwndGetObject(), QUELM_WM_COMMAND_CARRIER, 60062,
-                             reinterpret_cast<LPARAM>(link.c_str()));
-                browser.Pump(10000);
-            }
+            // Each sent to the view as its 3D object sends it, all before the browser goes to
+            // a page shown in the plug-in's own frame (which ends this instance and its view).
+            const HWND viewWindow = view->hwndGetObject();
+            for (std::string& link : links)
+                PostMessageA(viewWindow, QUELM_WM_COMMAND_CARRIER, 60062, reinterpret_cast<LPARAM>(link.c_str()));
+            browser.Pump(10000);
             ASSERT_EQ(browser.ShownPages().size(), c.shown.size());
             for (size_t i = 0; i < c.shown.size(); ++i) {
                 EXPECT_EQ(browser.ShownPages()[i].url, c.shown[i].url);
