@@ -260,7 +260,8 @@ void Quelm3DContainer::LightsCamerasAction()
         if (QuelmContainer* frame = pGetFrameContainer()) {
             if (QuelmObject* bar = frame->ChildObjectFromControlID(QUELM3D_NAVIGATION_BAR)) {
                 bar->nSetPositionMethod(11);
-                // FIXME: the bar's parent lays its children out again once ArrangeChildren exists.
+                if (QuelmContainer* holder = bar->pGetParentContainer())
+                    holder->ArrangeChildren(1, 0, 0, 0);
             }
         }
         MessageProc(hwndGetObject(), WM_COMMAND, QUELM3D_CMD_NAVIGATION_BAR, 0);

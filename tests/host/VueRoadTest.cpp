@@ -88,14 +88,16 @@ TEST_F(VueRoad, ABoxPlaysItsThreeFramesOverTheTicks)
         GTEST_SKIP() << "the frame asks the browser for no animation URL yet: containers do not retrieve URLs";
     }
 
-    // Where the box is: the column of the page's middle row that differs from the corner.
+    // Where the box is: the column of the view's middle row that differs from the corner.
+    // The view ends above the navigation bar, 32 pixels high along the page's bottom.
+    const int middle = (settings.height - 32) / 2;
     auto where = [&] {
         POINT corner{2, 2};
         ClientToScreen(browser.PageWindow(), &corner);
         const COLORREF back = Win32TestGetScreenPixel(corner.x, corner.y);
         int sum = 0, count = 0;
         for (int x = 0; x < settings.width; ++x) {
-            POINT p{x, settings.height / 2};
+            POINT p{x, middle};
             ClientToScreen(browser.PageWindow(), &p);
             if (Win32TestGetScreenPixel(p.x, p.y) != back)
                 sum += x, ++count;

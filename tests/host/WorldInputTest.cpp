@@ -250,8 +250,9 @@ TEST_F(WorldInput, TheRightButtonMenuListsTheViewpointsMarksTheStateAndGoesThere
         std::vector<UINT> checked;  // in the menu the choice was made from
     };
     // The session's defaults: headlight, aspect ratio, performance, back faces, download and
-    // chat status; the background parsing item carries its mark from the resources.
-    const std::vector<UINT> walking = {61000, 61007, 61050, 61051, 61075, 61081, 61083, 61086, 61100};
+    // chat status, the navigation bar shown; the background parsing item carries its mark
+    // from the resources.
+    const std::vector<UINT> walking = {61000, 61007, 61050, 61051, 61075, 61081, 61083, 61086, 61090, 61100};
     std::vector<UINT> flying = walking;
     flying[0] = 61001;
     std::sort(flying.begin(), flying.end());
@@ -278,10 +279,17 @@ TEST_F(WorldInput, TheStatusLineShowsTheTextWhileTheHudHasAStatusBit)
 {
     Quelm3DContainer* view = Open("Cube {}\n");
     ASSERT_NE(view, nullptr);
-    // Green text with a black shadow in the bottom-left corner.
-    auto greenPixels = [this]() {
+    // Green text with a black shadow in the bottom-left corner of the view, which ends
+    // above the navigation bar.
+    RECT client{};
+    GetClientRect(view->hwndGetPaintWindow(), &client);
+    POINT bottom{0, client.bottom};
+    ClientToScreen(view->hwndGetPaintWindow(), &bottom);
+    ScreenToClient(m_browser->PageWindow(), &bottom);
+    ASSERT_GT(bottom.y, 24);
+    auto greenPixels = [this, bottom]() {
         int n = 0;
-        for (int y = kHeight - 24; y < kHeight; ++y) {
+        for (int y = bottom.y - 24; y < bottom.y; ++y) {
             for (int x = 0; x < 80; ++x) {
                 const Rgb c = Pixel(x, y);
                 n += c.r == 0 && c.g == 255 && c.b == 0;
@@ -356,3 +364,77 @@ TEST_F(WorldInput, TheChatLogOnShowsItsNoticeWithoutANickname)
 }
 
 } // namespace
+
+TEST_F(WorldInput, TheNavigationBarShowsItsFourButtonsAlongTheBottomEachTimeItIsShown)
+{
+    Quelm3DContainer* view = Open("Cube {}\n");
+    ASSERT_NE(view, nullptr);
+    QuelmContainer* frame = view->pGetFrameContainer();
+    ASSERT_NE(frame, nullptr);
+    auto* bar = dynamic_cast<QuelmContainer*>(frame->ChildObjectFromControlID(61120));
+    ASSERT_NE(bar, nullptr);
+    // Shown, toggled off from the menu, and shown again as a later world shows it.
+    const struct Step {
+        UINT menuChoice;  // 0 for none
+        bool shown;
+    } steps[] = {{0, true}, {61090, false}, {61090, true}};
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.menuChoice);
+        if (s.menuChoice) {
+            Win32TestQueueMenuChoice(s.menuChoice);
+            Play("click right 80 40\ntick 2\n");
+        }
+        EXPECT_EQ((view->lGetOptions() & 0x10) != 0, s.shown);
+        EXPECT_EQ((bar->nGetState() & 0x400) == 0, s.shown);
+        HWND window = bar->hwndGetObject();
+        ASSERT_TRUE(IsWindow(window));
+        EXPECT_EQ(IsWindowVisible(window) != 0, s.shown);
+        if (!s.shown)
+            continue;
+        // Along the bottom of the page, the whole width, with nothing to scroll.
+        RECT client{};
+        GetClientRect(window, &client);
+        POINT corner{0, 0};
+        ClientToScreen(window, &corner);
+        ScreenToClient(m_browser->PageWindow(), &corner);
+        EXPECT_EQ(corner.x, 0);
+        // The frame docks it on its remaining rectangle, which ends a pixel above the page's.
+        EXPECT_GE(corner.y + client.bottom, kHeight - 1);
+        EXPECT_LE(corner.y + client.bottom, kHeight);
+        EXPECT_EQ(client.bottom, 32);
+        EXPECT_EQ(client.right, kWidth);
+        for (int which : {SB_VERT, SB_HORZ}) {
+            int low = -1, high = -1;
+            GetScrollRange(window, which, &low, &high);
+            EXPECT_EQ(high, 0) << "scroll bar " << which;
+        }
+        // Each radio button draws its box and its title inside the page; Walk is chosen.
+        const char* titles[] = {"Walk", "Fly", "Point", "Author"};
+        for (UINT id = 61000; id <= 61003; ++id) {
+            SCOPED_TRACE(titles[id - 61000]);
+            QuelmObject* button = bar->ChildObjectFromControlID(id);
+            ASSERT_NE(button, nullptr);
+            char title[64] = {};
+            button->GetTitle(title);
+            EXPECT_STREQ(title, titles[id - 61000]);
+            auto darkIn = [&](const RECT& area) {
+                int n = 0;
+                for (int y = area.top; y < area.bottom; ++y) {
+                    for (int x = area.left; x < area.right; ++x) {
+                        const Rgb c = Pixel(corner.x + x, corner.y + y);
+                        n += c.r < 96 && c.g < 96 && c.b < 96;
+                    }
+                }
+                return n;
+            };
+            const RECT image = *button->rcGetImageArea();
+            const RECT text = *button->rcGetTitleArea();
+            EXPECT_LE(text.right, kWidth);
+            EXPECT_GT(darkIn(image), 8) << "the radio box";
+            EXPECT_GT(darkIn(text), 8) << "the title";
+            // The box's centre is dark only for the chosen button.
+            const Rgb dot = Pixel(corner.x + (image.left + image.right) / 2, corner.y + (image.top + image.bottom) / 2);
+            EXPECT_EQ(dot.r < 96, id == 61000);
+        }
+    }
+}
