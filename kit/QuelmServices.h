@@ -60,6 +60,9 @@ struct QuelmShellServices {
     int (*findTimeSlice)(QuelmFind* find) = nullptr;
     // The platform's type of drive number `drive` (0 for A), 0 when unknown.
     UINT (*driveType)(QuelmFileMgr* files, unsigned int drive) = nullptr;
+    // Checks a radio button and unchecks the others of its group; 0 when the object is
+    // no radio button.
+    int (*selectRadioButton)(QuelmObject* button) = nullptr;
 };
 
 // Pictures: the desktop bitmaps of the image cache.

@@ -80,6 +80,15 @@ int ReadFindEntry(QuelmFind* find, QuelmFindEntry* entry)
     return 1;
 }
 
+int SelectRadioButton(QuelmObject* object)
+{
+    auto* button = dynamic_cast<QuelmRadioButton*>(object);
+    if (!button)
+        return 0;
+    button->SelectRadioButton();
+    return 1;
+}
+
 }  // namespace
 
 void QkRegisterShell()
@@ -97,5 +106,6 @@ void QkRegisterShell()
     services.findItemLimit = &FindItemLimit;
     services.findTimerID = &FindTimerID;
     services.readFindEntry = &ReadFindEntry;
+    services.selectRadioButton = &SelectRadioButton;
     QkRegisterShellServices(services);
 }

@@ -8,6 +8,7 @@
 #include "kit/QuelmFontMgr.h"
 #include "kit/QuelmInstantiationMgr.h"
 #include "kit/QuelmResourceMgr.h"
+#include "kit/QuelmServices.h"
 #include "kit/QuelmStringCache.h"
 #include "world3d/Quelm3DCamera.h"
 #include "world3d/Quelm3DExtensionMgr.h"
@@ -353,16 +354,19 @@ void Quelm3DContainer::InitToolbar()
     }
     if (!bar)
         return;
-    // FIXME: the radio buttons select themselves once the shell's buttons can be reached
-    // from here; until then the chosen mode's button is checked and its group unchecked.
+    // The chosen mode's button is selected in its group, by the shell that owns radio
+    // buttons, or here when no shell is registered.
     const UINT chosen = QUELM3D_NAVIGATION_BUTTON_FIRST + static_cast<UINT>(m_nNavigationMode);
     if (QuelmObject* button = bar->ChildObjectFromControlID(chosen)) {
-        for (QuelmObject* other = bar->pGetFirstChild(); other; other = other->pGetNextSibling()) {
-            if (other != button && other->nGetClassID() == kRadioButtonClass &&
-                other->nGetGroupID() == button->nGetGroupID())
-                other->SetStateFlagOff(QUELM_STATE_CHECKED);
+        const QuelmShellServices& shell = QkShellServices();
+        if (!shell.selectRadioButton || !shell.selectRadioButton(button)) {
+            for (QuelmObject* other = bar->pGetFirstChild(); other; other = other->pGetNextSibling()) {
+                if (other != button && other->nGetClassID() == kRadioButtonClass &&
+                    other->nGetGroupID() == button->nGetGroupID())
+                    other->SetStateFlagOff(QUELM_STATE_CHECKED);
+            }
+            button->SetStateFlagOn(QUELM_STATE_CHECKED);
         }
-        button->SetStateFlagOn(QUELM_STATE_CHECKED);
         if (m_bReadyToRender)
             button->Render(8, nullptr, nullptr);
     }

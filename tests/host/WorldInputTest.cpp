@@ -438,3 +438,29 @@ TEST_F(WorldInput, TheNavigationBarShowsItsFourButtonsAlongTheBottomEachTimeItIs
         }
     }
 }
+
+TEST_F(WorldInput, AModeChosenFromTheMenuMovesTheBarsDotToItsButton)
+{
+    Quelm3DContainer* view = Open("Cube {}\n");
+    ASSERT_NE(view, nullptr);
+    QuelmContainer* frame = view->pGetFrameContainer();
+    ASSERT_NE(frame, nullptr);
+    auto* bar = dynamic_cast<QuelmContainer*>(frame->ChildObjectFromControlID(61120));
+    ASSERT_NE(bar, nullptr);
+    for (UINT chosen : {61001u, 61002u, 61000u}) {
+        SCOPED_TRACE(chosen);
+        Win32TestQueueMenuChoice(chosen);
+        Play("click right 80 40\ntick 2\n");
+        POINT corner{0, 0};
+        ClientToScreen(bar->hwndGetObject(), &corner);
+        ScreenToClient(m_browser->PageWindow(), &corner);
+        for (UINT id = 61000; id <= 61003; ++id) {
+            QuelmObject* button = bar->ChildObjectFromControlID(id);
+            ASSERT_NE(button, nullptr);
+            EXPECT_EQ((button->nGetState() & QUELM_STATE_CHECKED) != 0, id == chosen) << id;
+            const RECT image = *button->rcGetImageArea();
+            const Rgb dot = Pixel(corner.x + (image.left + image.right) / 2, corner.y + (image.top + image.bottom) / 2);
+            EXPECT_EQ(dot.r < 96, id == chosen) << "the dot of " << id;
+        }
+    }
+}
