@@ -16,6 +16,7 @@
 #include "vrml/QvCoordinate3.h"
 #include "vrml/QvCube.h"
 #include "vrml/QvCylinder.h"
+#include "vrml/QvFontStyle.h"
 #include "vrml/QvIndexedFaceSet.h"
 #include "vrml/QvLOD.h"
 #include "vrml/QvMaterial.h"
@@ -60,6 +61,7 @@ const std::vector<NodeKind>& Kinds()
         Kind<QvTransform>("Transform"),
         Kind<QvSwitch>("Switch"),
         Kind<QvLOD>("LOD"),
+        Kind<QvFontStyle>("FontStyle"),
     };
     return kinds;
 }
@@ -102,7 +104,7 @@ TEST(SampleWorld, ReadsWithEveryNodeKindItShows)
     const std::map<std::string, int> expected = {
         {"Cube", 4},        {"Cone", 3},        {"Cylinder", 2},      {"Sphere", 1},
         {"IndexedFaceSet", 1}, {"Coordinate3", 1}, {"Material", 12},  {"MaterialBinding", 1},
-        {"AsciiText", 1},   {"Separator", 14},  {"Translation", 11},  {"Rotation", 2},
+        {"AsciiText", 1},   {"FontStyle", 1},   {"Separator", 14},  {"Translation", 11},  {"Rotation", 2},
         {"Scale", 1},       {"Transform", 1},   {"Switch", 1},        {"LOD", 1},
     };
     EXPECT_EQ(census.counts, expected);
@@ -138,7 +140,10 @@ TEST(SampleWorld, ReadsWithEveryNodeKindItShows)
 
     auto* title = dynamic_cast<QvGroup*>(census.named["Title"]);
     ASSERT_NE(title, nullptr);
-    auto* text3 = dynamic_cast<QvAsciiText*>(title->getChild(2));
+    auto* font = dynamic_cast<QvFontStyle*>(title->getChild(2));
+    ASSERT_NE(font, nullptr);
+    EXPECT_FLOAT_EQ(font->size.value, 1.2f) << "text a little taller than the primitives";
+    auto* text3 = dynamic_cast<QvAsciiText*>(title->getChild(3));
     ASSERT_NE(text3, nullptr);
     ASSERT_EQ(text3->string.getNum(), 2);
     EXPECT_STREQ(text3->string.values[1].getString(), "sample world");
