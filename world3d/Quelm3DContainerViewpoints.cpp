@@ -65,6 +65,12 @@ void Gather(Box& box, Quelm3DContainer* view, int flag)
 
 Quelm3DViewPoint* Quelm3DContainer::CreateViewPoint()
 {
+    // A nested view (a named group's, a level's, a choice's) keeps no viewpoints: the world's
+    // go to the list of the view above that holds them.
+    if (!m_pViewPoints) {
+        Quelm3DContainer* parent = ParentView();
+        return parent ? parent->CreateViewPoint() : nullptr;
+    }
     QuelmInstantiationMgr* factory = pGetSessionMgr() ? pGetQuelmInstantiationMgr() : nullptr;
     if (!factory || !m_pViewPoints)
         return nullptr;
@@ -80,6 +86,12 @@ Quelm3DViewPoint* Quelm3DContainer::CreateViewPoint()
 
 int Quelm3DContainer::GoToViewPoint(Quelm3DViewPoint* viewpoint, int steps)
 {
+    // The view whose camera it is places it: its viewport, aspect flag and the whole world's
+    // bounds, not a nested part's.
+    if (!m_pCurrentCamera) {
+        if (Quelm3DContainer* parent = ParentView())
+            return parent->GoToViewPoint(viewpoint, steps);
+    }
     Quelm3DCamera* camera = pGetCurrentCamera();
     // Without a camera there is nothing to place.
     if (!viewpoint || !camera)

@@ -147,9 +147,18 @@ void ShowViewPoint(QvBuildState* state, Quelm3DViewPoint* viewpoint)
     container->Render(0, nullptr, nullptr);
 }
 
+// The view whose camera the container uses: itself at the top of a world, the viewer for
+// the nested view of a named group, which holds no camera and no viewpoints of its own.
+Quelm3DContainer* CameraView(Quelm3DContainer* container)
+{
+    Quelm3DCamera* camera = container->pGetCurrentCamera();
+    Quelm3DContainer* view = camera ? camera->pGetRenderContainer() : nullptr;
+    return view ? view : container;
+}
+
 void DeleteFirstEntryView(Quelm3DContainer* container)
 {
-    QuelmContainer* list = container->pGetViewPointsList();
+    QuelmContainer* list = CameraView(container)->pGetViewPointsList();
     if (!list)
         return;
     for (QuelmObject* child = list->pGetFirstChild(); child; child = child->pGetNextSibling()) {
@@ -252,8 +261,9 @@ void PerspectiveCamera(QvNode* node, QvBuildState* state)
         return;
     auto* camera = static_cast<QvPerspectiveCamera*>(node);
     Quelm3DContainer* container = state->container;
+    // The world's URL (for its fragment) is the viewer's, also inside a named group.
     char url[kBufferSize] = {};
-    container->GetURL(url);
+    CameraView(container)->GetURL(url);
     const float* p = camera->position.value;
     const float z = std::fmin(p[2] - camera->focalDistance.value, -p[2]);
     CameraFields fields{QUELM3D_PROJECTION_PERSPECTIVE, {0.0f, 0.0f, z}, camera, camera->heightAngle.value, false};

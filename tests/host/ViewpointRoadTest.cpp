@@ -1,6 +1,7 @@
 // Viewpoints on the whole road: a world streamed through the stand-in browser under a URL
 // whose fragment names a camera starts at that camera, the view lists the world's cameras,
-// and a viewpoint command travels there over 15 ticks of scripted input.
+// and a viewpoint command travels there over 15 ticks of scripted input, also when the
+// cameras sit inside named groups.
 #include "host/InputScript.h"
 #include "host/StandInBrowser.h"
 
@@ -175,3 +176,35 @@ TEST_F(ViewpointRoad, TheMouseOverAnImageMapWritesTheHitPointIntoItsURL)
 }
 
 }  // namespace
+
+// Cameras inside named groups, whose nested views hold no viewpoints: the fragment and the
+// viewpoint commands still reach them through the view's own list.
+TEST_F(ViewpointRoad, CamerasInsideNamedGroupsAreTheViewsViewpoints)
+{
+    const char world[] = "#VRML V1.0 ascii\n"
+                         "DEF World Separator {\n"
+                         "  DEF Views Separator { DEF Cameras Switch { whichChild 0\n"
+                         "    DEF Front PerspectiveCamera { position 0 0 7 }\n"
+                         "    DEF Top PerspectiveCamera { position 0 0 9 } } }\n"
+                         "  DEF Shapes Separator { DEF Box Separator { Cube {} } }\n"
+                         "}\n";
+    ASSERT_EQ(m_module->Initialize(), host::PLUGIN_NO_ERROR);
+    {
+        host::StandInBrowser browser(*m_module, host::StandInBrowser::Settings{});
+        ASSERT_TRUE(browser.OpenWindows());
+        ASSERT_EQ(browser.NewInstance("x-world/x-vrml"), host::PLUGIN_NO_ERROR);
+        ASSERT_EQ(browser.SetWindow(), host::PLUGIN_NO_ERROR);
+        const host::StandInBrowser::StreamReport report = browser.Stream("http://host/world.wrl#Top", world);
+        ASSERT_TRUE(report.ok()) << report.message;
+        browser.Pump(100000);
+        Quelm3DContainer* view = ViewOf(browser);
+        ASSERT_NE(view, nullptr);
+        ASSERT_NE(view->pGetCurrentCamera(), nullptr);
+        EXPECT_EQ(Titles(view), (std::vector<std::string>{"Front", "Top"}));
+        EXPECT_NEAR(CameraZ(view), 9.0f, 1e-4f);
+        SendMessageA(view->hwndGetPaintWindow(), WM_COMMAND, QUELM3D_CMD_VIEWPOINT_FIRST, 0);
+        EXPECT_NEAR(CameraZ(view), 7.0f, 1e-4f);
+        browser.DestroyInstance();
+    }
+    EXPECT_EQ(m_module->Shutdown(), host::PLUGIN_NO_ERROR);
+}
