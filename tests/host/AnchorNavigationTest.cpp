@@ -4,6 +4,7 @@
 // a new one. Worlds shown in other frames are only recorded.
 #include "host/InputScript.h"
 #include "host/StandInBrowser.h"
+#include "TestSite.h"
 
 #include <windows.h>
 #include <win32/testing.h>
@@ -13,7 +14,6 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -48,16 +48,10 @@ protected:
     {
         Win32TestReset();
         Win32TestUseManualClock(1000);
-        m_folder = fs::temp_directory_path() / ("vok-anchornav-" + std::to_string(::getpid()));
-        fs::remove_all(m_folder);
-        fs::create_directories(m_folder / "windows");
-        fs::create_directories(m_folder / "worlds");
-        m_folder = fs::canonical(m_folder);
-        Win32SetWindowsDirectory((m_folder / "windows").string().c_str());
+        m_folder = hosttest::MakeTestFolder("anchornav", {"worlds"});
         std::ofstream(m_folder / "worlds" / "b.wrl", std::ios::binary) << kWorldB;
-        auto loaded = host::PluginModule::Load(VOK_LIBRARY_PATH);
-        ASSERT_TRUE(loaded.ok()) << loaded.error();
-        m_module = std::move(loaded.value());
+        m_module = hosttest::LoadPlugin();
+        ASSERT_NE(m_module, nullptr);
         ASSERT_EQ(m_module->Initialize(), host::PLUGIN_NO_ERROR);
         host::StandInBrowser::Settings settings;
         settings.roots.fileRoot = (m_folder / "worlds").string();

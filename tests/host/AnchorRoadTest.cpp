@@ -3,6 +3,7 @@
 // to get-URL with its target; a URL that names no world, outside the browser, starts the
 // browser with it.
 #include "host/StandInBrowser.h"
+#include "TestSite.h"
 
 #include <windows.h>
 #include <win32/testing.h>
@@ -12,7 +13,6 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "kit/QuelmContainer.h"
@@ -30,14 +30,9 @@ protected:
     void SetUp() override
     {
         Win32TestReset();
-        m_folder = fs::temp_directory_path() / ("vok-anchorroad-" + std::to_string(::getpid()));
-        fs::remove_all(m_folder);
-        fs::create_directories(m_folder / "windows");
-        fs::create_directories(m_folder / "site" / "worlds");
-        Win32SetWindowsDirectory((m_folder / "windows").string().c_str());
-        auto loaded = host::PluginModule::Load(VOK_LIBRARY_PATH);
-        ASSERT_TRUE(loaded.ok()) << loaded.error();
-        m_module = std::move(loaded.value());
+        m_folder = hosttest::MakeTestFolder("anchorroad", {"site/worlds"});
+        m_module = hosttest::LoadPlugin();
+        ASSERT_NE(m_module, nullptr);
         ASSERT_EQ(m_module->Initialize(), host::PLUGIN_NO_ERROR);
         host::StandInBrowser::Settings settings;
         settings.roots.httpRoot = (m_folder / "site").string();

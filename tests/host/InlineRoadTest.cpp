@@ -2,6 +2,7 @@
 // with no target, and takes the data back as a stream for the waiting world, which fills
 // every container waiting for it.
 #include "host/StandInBrowser.h"
+#include "TestSite.h"
 #include "render3d/Quelm3DTesting.h"
 
 #include <windows.h>
@@ -15,7 +16,6 @@
 #include <fstream>
 #include <map>
 #include <string>
-#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -49,14 +49,9 @@ protected:
     void SetUp() override
     {
         Win32TestReset();
-        m_folder = fs::temp_directory_path() / ("vok-inlineroad-" + std::to_string(::getpid()));
-        fs::remove_all(m_folder);
-        fs::create_directories(m_folder / "windows");
-        fs::create_directories(m_folder / "site");
-        Win32SetWindowsDirectory((m_folder / "windows").string().c_str());
-        auto loaded = host::PluginModule::Load(VOK_LIBRARY_PATH);
-        ASSERT_TRUE(loaded.ok()) << loaded.error();
-        m_module = std::move(loaded.value());
+        m_folder = hosttest::MakeTestFolder("inlineroad", {"site"});
+        m_module = hosttest::LoadPlugin();
+        ASSERT_NE(m_module, nullptr);
     }
     void TearDown() override
     {

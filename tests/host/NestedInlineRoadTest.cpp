@@ -3,6 +3,7 @@
 // a/tex/). Each name is read against the world that holds it, both when the stand-in
 // browser serves the worlds over http: and when the library reads them as local files.
 #include "host/StandInBrowser.h"
+#include "TestSite.h"
 
 #include <windows.h>
 #include <win32/testing.h>
@@ -14,7 +15,6 @@
 #include <map>
 #include <set>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "kit/QuelmContainer.h"
@@ -64,15 +64,9 @@ protected:
     void SetUp() override
     {
         Win32TestReset();
-        m_folder = fs::temp_directory_path() / ("vok-nestedinline-" + std::to_string(::getpid()));
-        fs::remove_all(m_folder);
-        fs::create_directories(m_folder / "windows");
-        fs::create_directories(m_folder / "site" / "a" / "b");
-        fs::create_directories(m_folder / "site" / "a" / "tex");
-        Win32SetWindowsDirectory((m_folder / "windows").string().c_str());
-        auto loaded = host::PluginModule::Load(VOK_LIBRARY_PATH);
-        ASSERT_TRUE(loaded.ok()) << loaded.error();
-        m_module = std::move(loaded.value());
+        m_folder = hosttest::MakeTestFolder("nestedinline", {"site/a/b", "site/a/tex"});
+        m_module = hosttest::LoadPlugin();
+        ASSERT_NE(m_module, nullptr);
 
         Write("page.wrl", "#VRML V1.0 ascii\n"
                           "PerspectiveCamera { position 0 0 9 }\n"

@@ -3,6 +3,7 @@
 // has only a title shows none.
 #include "host/InputScript.h"
 #include "host/StandInBrowser.h"
+#include "TestSite.h"
 
 #include <windows.h>
 #include <win32/testing.h>
@@ -12,7 +13,6 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -24,14 +24,9 @@ protected:
     {
         Win32TestReset();
         Win32TestUseManualClock(1000);
-        m_folder = fs::temp_directory_path() / ("vok-objecttips-" + std::to_string(::getpid()));
-        fs::remove_all(m_folder);
-        fs::create_directories(m_folder / "windows");
-        fs::create_directories(m_folder / "site");
-        Win32SetWindowsDirectory((m_folder / "windows").string().c_str());
-        auto loaded = host::PluginModule::Load(VOK_LIBRARY_PATH);
-        ASSERT_TRUE(loaded.ok()) << loaded.error();
-        m_module = std::move(loaded.value());
+        m_folder = hosttest::MakeTestFolder("objecttips", {"site"});
+        m_module = hosttest::LoadPlugin();
+        ASSERT_NE(m_module, nullptr);
     }
     void TearDown() override
     {

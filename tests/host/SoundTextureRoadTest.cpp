@@ -2,6 +2,7 @@
 // each texture once, whatever its form, and shows it; its sound nodes become sounds of the
 // 3D sound server; the kit plays its event sounds from win.ini into the sound log.
 #include "host/StandInBrowser.h"
+#include "TestSite.h"
 
 #include <windows.h>
 #include <win32/testing.h>
@@ -16,7 +17,6 @@
 #include <set>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 
 #include "TestCorpus.h"
 
@@ -34,11 +34,7 @@ protected:
     {
         Win32TestReset();
         Win32TestUseManualClock(0);
-        m_folder = fs::temp_directory_path() / ("vok-soundtexture-" + std::to_string(::getpid()));
-        fs::remove_all(m_folder);
-        fs::create_directories(m_folder / "windows");
-        fs::create_directories(m_folder / "site");
-        Win32SetWindowsDirectory((m_folder / "windows").string().c_str());
+        m_folder = hosttest::MakeTestFolder("soundtexture", {"site"});
     }
     void TearDown() override
     {
@@ -49,9 +45,8 @@ protected:
 
     void Load()
     {
-        auto loaded = host::PluginModule::Load(VOK_LIBRARY_PATH);
-        ASSERT_TRUE(loaded.ok()) << loaded.error();
-        m_module = std::move(loaded.value());
+        m_module = hosttest::LoadPlugin();
+        ASSERT_NE(m_module, nullptr);
     }
 
     void Write(const fs::path& file, const std::string& text) { std::ofstream(file, std::ios::binary) << text; }

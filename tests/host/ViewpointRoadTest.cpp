@@ -4,6 +4,7 @@
 // cameras sit inside named groups.
 #include "host/InputScript.h"
 #include "host/StandInBrowser.h"
+#include "TestSite.h"
 
 #include "kit/QuelmContainer.h"
 #include "world3d/Quelm3DCamera.h"
@@ -19,7 +20,6 @@
 #include <filesystem>
 #include <string>
 #include <vector>
-#include <unistd.h>
 
 namespace {
 
@@ -39,12 +39,9 @@ protected:
     {
         Win32TestReset();
         Win32TestUseManualClock(0);
-        m_folder = fs::temp_directory_path() / ("vok-viewpointroad-" + std::to_string(::getpid()));
-        fs::create_directories(m_folder / "windows");
-        Win32SetWindowsDirectory((m_folder / "windows").string().c_str());
-        auto loaded = host::PluginModule::Load(VOK_LIBRARY_PATH);
-        ASSERT_TRUE(loaded.ok()) << loaded.error();
-        m_module = std::move(loaded.value());
+        m_folder = hosttest::MakeTestFolder("viewpointroad");
+        m_module = hosttest::LoadPlugin();
+        ASSERT_NE(m_module, nullptr);
     }
     void TearDown() override
     {

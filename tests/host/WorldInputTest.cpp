@@ -4,6 +4,7 @@
 #include "host/InputScript.h"
 #include "host/StandInBrowser.h"
 #include "host/UrlResolver.h"
+#include "TestSite.h"
 
 #include "kit/QuelmContainer.h"
 #include "world3d/Quelm3DCamera.h"
@@ -21,7 +22,6 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -53,15 +53,9 @@ protected:
     {
         Win32TestReset();
         Win32TestUseManualClock(0);
-        m_folder = fs::temp_directory_path() / ("vok-worldinput-" + std::to_string(::getpid()));
-        fs::remove_all(m_folder);
-        fs::create_directories(m_folder / "windows");
-        fs::create_directories(m_folder / "site");
-        fs::create_directories(m_folder / "out");
-        Win32SetWindowsDirectory((m_folder / "windows").string().c_str());
-        auto loaded = host::PluginModule::Load(VOK_LIBRARY_PATH);
-        ASSERT_TRUE(loaded.ok()) << loaded.error();
-        m_module = std::move(loaded.value());
+        m_folder = hosttest::MakeTestFolder("worldinput", {"site", "out"});
+        m_module = hosttest::LoadPlugin();
+        ASSERT_NE(m_module, nullptr);
     }
 
     void TearDown() override
