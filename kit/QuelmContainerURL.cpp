@@ -110,6 +110,20 @@ int CommTypeOf(QuelmContainer* container)
     return extension ? extension->nGetCommType() : 0;
 }
 
+// A local request's relative name read against the view: against the base, or the view's
+// own file when there is no base; empty when there is neither.
+std::string ResolvedAgainstView(QuelmContainer* view, const QuelmURLRequest& request)
+{
+    const std::string base = request.base.empty() ? TextOf(view, &QuelmObject::GetFile) : request.base;
+    return base.empty() ? std::string() : ResolvedBy(view, base, request.url.head);
+}
+
+QuelmObject* BrowserHandlerOf(QuelmContainer* container)
+{
+    std::string title = kBrowserHandlerTitle;
+    return container->ChildObjectFromTitle(title.data());
+}
+
 // The browser is run with the URL on its command line, which shows it in a browser that
 // runs already as in one that starts; the URL is made absolute first where it can be.
 void HandURLToBrowserProgram(QuelmContainer* container, const std::string& url)
@@ -162,11 +176,7 @@ void QuelmContainer::OpenURL(char* url)
             const std::string base = request.base.empty() ? TextOf(view, &QuelmObject::GetFile) : request.base;
             result = HasFileMarker(base) ? LocalFileOf(resources, base) : base;
         } else {
-            std::string base = request.base;
-            if (base.empty())
-                base = TextOf(view, &QuelmObject::GetFile);
-            if (!base.empty())
-                result = ResolvedBy(view, base, u);
+            result = ResolvedAgainstView(view, request);
             const std::string x = result.empty() ? u : result;
             result = HasFileMarker(x) ? LocalFileOf(resources, x) : x;
         }
@@ -189,8 +199,7 @@ void QuelmContainer::OpenURL(char* url)
 
     if (commType == kCommTypeNone)
         return;
-    std::string title = kBrowserHandlerTitle;
-    QuelmObject* handler = ChildObjectFromTitle(title.data());
+    QuelmObject* handler = BrowserHandlerOf(this);
     if (!handler)
         return;
     std::string result;
@@ -226,11 +235,7 @@ void QuelmContainer::RetrieveURL(char* url)
         if (HasFileMarker(u)) {
             result = LocalFileOf(resources, u);
         } else {
-            std::string base = request.base;
-            if (base.empty())
-                base = TextOf(view, &QuelmObject::GetFile);
-            if (!base.empty())
-                result = ResolvedBy(view, base, u);
+            result = ResolvedAgainstView(view, request);
             // A drive path resolved from a drive path is a local name already.
             if (HasFileMarker(result))
                 result = LocalFileOf(resources, result);
@@ -255,8 +260,7 @@ void QuelmContainer::RetrieveURL(char* url)
         SetTextOf(this, &QuelmObject::SetURL, u);
     if (CommTypeOf(this) == kCommTypeNone)
         return;
-    std::string title = kBrowserHandlerTitle;
-    QuelmObject* handler = ChildObjectFromTitle(title.data());
+    QuelmObject* handler = BrowserHandlerOf(this);
     if (!handler)
         return;
     std::string result = HasSchemeMarker(u) ? u : ResolvedBy(handler, request.base, u);
