@@ -9,6 +9,7 @@
 #include "kit/QuelmContainerMgr.h"
 #include "kit/QuelmInstantiationMgr.h"
 #include "kit/QuelmResourceMgr.h"
+#include "shell/QuelmFileContainer.h"
 
 namespace {
 
@@ -139,20 +140,7 @@ QuelmObject* QuelmURL::CreateFromTemplate(QuelmContainer* target, QuelmObject*)
         return nullptr;
     folder->SetStyleFlagOff(0x2);
     folder->SetStyleFlagOn(0x40);
-    const size_t slash = path.rfind('\\');
-    std::string name = path.substr(slash + 1);
-    std::string directory = path.substr(0, slash + 1);
-    folder->SetFile(name.data());
-    folder->nSetUseDefaultPaths(1);
-    folder->SetWorkingDirectory(directory.data());
-    char empty[1] = {};
-    folder->SetImageFile(empty);
-    folder->AssignImage();
-    if (QuelmResourceMgr* resources = pGetQuelmResourceMgr()) {
-        char title[QK_TITLE_SIZE] = {};
-        resources->MakeUniqueTitle(target, "Folder", title);
-        folder->SetTitle(title);
-    }
+    QkNameNewFolder(folder, path, target);
     if (QuelmContainer* opened = folder->OpenInContainer(15, 0, 0, 0, nullptr, nullptr)) {
         delete opened;
         folder->pSetContainerOpenedTo(nullptr);

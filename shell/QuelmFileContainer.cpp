@@ -275,20 +275,7 @@ QuelmObject* QuelmFileContainer::CreateFromTemplate(QuelmContainer* target, Quel
         files->QuelmCopyFile(source.c_str(), path.c_str());
     else
         CopyFileA(source.c_str(), path.c_str(), FALSE);
-    const size_t slash = path.rfind('\\');
-    std::string name = path.substr(slash + 1);
-    std::string directory = path.substr(0, slash + 1);
-    folder->SetFile(name.data());
-    folder->nSetUseDefaultPaths(1);
-    folder->SetWorkingDirectory(directory.data());
-    char empty[1] = {};
-    folder->SetImageFile(empty);
-    folder->AssignImage();
-    if (QuelmResourceMgr* resources = pGetQuelmResourceMgr()) {
-        char title[QK_TITLE_SIZE] = {};
-        resources->MakeUniqueTitle(target, "Folder", title);
-        folder->SetTitle(title);
-    }
+    QkNameNewFolder(folder, path, target);
     if (nGetStyle() & 0x400) {
         if (QuelmContainer* opened = folder->OpenInContainer(8, 0, 0, 0, nullptr, nullptr))
             opened->SetStyleFlagOn(QUELM_STYLE_PLACED);
@@ -529,4 +516,22 @@ LONG QuelmFileContainer::Drop(QuelmObject*, ULONG, POINT* point, ULONG*)
     layout->bSetNeverWriteToDisk(0);
     delete layout;
     return 0;
+}
+
+void QkNameNewFolder(QuelmObject* folder, const std::string& path, QuelmContainer* target)
+{
+    const size_t slash = path.rfind('\\');
+    std::string name = path.substr(slash + 1);
+    std::string directory = path.substr(0, slash + 1);
+    folder->SetFile(name.data());
+    folder->nSetUseDefaultPaths(1);
+    folder->SetWorkingDirectory(directory.data());
+    char empty[1] = {};
+    folder->SetImageFile(empty);
+    folder->AssignImage();
+    if (QuelmResourceMgr* resources = folder->pGetSessionMgr() ? folder->pGetQuelmResourceMgr() : nullptr) {
+        char title[QK_TITLE_SIZE] = {};
+        resources->MakeUniqueTitle(target, "Folder", title);
+        folder->SetTitle(title);
+    }
 }

@@ -34,3 +34,7 @@ protected:
     // when every name there is taken.
     std::string NewFolderPath(QuelmContainer* container);
 };
+
+// A new folder object takes the file and directory of `path` (a new "FOLDER.FLR" path),
+// its default image and a title "Folder" unique in `target`.
+QK_EXPORT void QkNameNewFolder(QuelmObject* folder, const std::string& path, QuelmContainer* target);

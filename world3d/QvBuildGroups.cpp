@@ -23,6 +23,17 @@
 
 namespace {
 
+// What every group node does first: the message queue served, the visit counted and the
+// gauge moved. False when the node is not visited or there is no container to build in.
+bool EnterGroup(QvBuildState* state)
+{
+    TraversePumpMessages(state);
+    if (!QvBuildVisit(state))
+        return false;
+    TraverseProgressStep(state);
+    return state->container != nullptr;
+}
+
 constexpr int kMapPoint = 1;
 
 const char* DefName(QvNode* node)
@@ -124,11 +135,7 @@ void Lod(QvNode* node, QvBuildState* state)
 
 void Switch(QvNode* node, QvBuildState* state)
 {
-    TraversePumpMessages(state);
-    if (!QvBuildVisit(state))
-        return;
-    TraverseProgressStep(state);
-    if (!state->container)
+    if (!EnterGroup(state))
         return;
     const int w = static_cast<QvSwitch*>(node)->whichChild.value;
     if (strcasecmp(DefName(node), "Cameras") == 0) {
@@ -157,11 +164,7 @@ void Switch(QvNode* node, QvBuildState* state)
 
 void TransformSeparator(QvNode* node, QvBuildState* state)
 {
-    TraversePumpMessages(state);
-    if (!QvBuildVisit(state))
-        return;
-    TraverseProgressStep(state);
-    if (!state->container)
+    if (!EnterGroup(state))
         return;
     auto* mark = new (std::nothrow) QvBuildElement(node, QvElementTransformMark);
     if (!mark)
@@ -177,10 +180,7 @@ void TransformSeparator(QvNode* node, QvBuildState* state)
 
 void Blinker(QvNode*, QvBuildState* state)
 {
-    TraversePumpMessages(state);
-    if (!QvBuildVisit(state))
-        return;
-    TraverseProgressStep(state);
+    EnterGroup(state);
 }
 
 // The anchor's URL: the name, a "?" before its first blank (or at its end) for a point
@@ -204,11 +204,7 @@ std::string AnchorURL(QvWWWAnchor* anchor)
 
 void Anchor(QvNode* node, QvBuildState* state)
 {
-    TraversePumpMessages(state);
-    if (!QvBuildVisit(state))
-        return;
-    TraverseProgressStep(state);
-    if (!state->container)
+    if (!EnterGroup(state))
         return;
     auto* anchor = static_cast<QvWWWAnchor*>(node);
     state->push();
@@ -238,11 +234,7 @@ bool IsSoundOrAnimation(const char* url)
 
 void Inline(QvNode* node, QvBuildState* state)
 {
-    TraversePumpMessages(state);
-    if (!QvBuildVisit(state))
-        return;
-    TraverseProgressStep(state);
-    if (!state->container)
+    if (!EnterGroup(state))
         return;
     auto* world = static_cast<QvWWWInline*>(node);
     const char* url = world->name.value.getString();

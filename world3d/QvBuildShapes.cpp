@@ -208,6 +208,18 @@ int NormalBinding(QvBuildState* state)
     return binding ? binding->value.value : 0;
 }
 
+// The points and the point indices of an indexed shape, of the given kind.
+_Quelm3dShapeIndexedPrimitive IndexedPrimitive(int kind, QvCoordinate3* coordinates, QvIndexedShape* shape)
+{
+    _Quelm3dShapeIndexedPrimitive primitive{};
+    primitive.kind = kind;
+    primitive.coordinateCount = Count(coordinates->point.num);
+    primitive.coordinates = coordinates->point.values;
+    primitive.coordinateIndexCount = Count(shape->coordIndex.num);
+    primitive.coordinateIndices = shape->coordIndex.values;
+    return primitive;
+}
+
 void IndexedSet(QvNode* node, QvBuildState* state, int kind)
 {
     if (!Begin(state))
@@ -216,12 +228,7 @@ void IndexedSet(QvNode* node, QvBuildState* state, int kind)
     if (!coordinates)
         return;
     auto* shape = static_cast<QvIndexedShape*>(node);
-    _Quelm3dShapeIndexedPrimitive primitive{};
-    primitive.kind = kind;
-    primitive.coordinateCount = Count(coordinates->point.num);
-    primitive.coordinates = coordinates->point.values;
-    primitive.coordinateIndexCount = Count(shape->coordIndex.num);
-    primitive.coordinateIndices = shape->coordIndex.values;
+    _Quelm3dShapeIndexedPrimitive primitive = IndexedPrimitive(kind, coordinates, shape);
     primitive.normalIndexCount = Count(shape->normalIndex.num);
     primitive.normalIndices = shape->normalIndex.values;
     primitive.textureCoordinateIndexCount = Count(shape->textureCoordIndex.num);
@@ -255,12 +262,7 @@ void IndexedLineSet(QvNode* node, QvBuildState* state)
     if (!coordinates)
         return;
     auto* shape = static_cast<QvIndexedShape*>(node);
-    _Quelm3dShapeIndexedPrimitive primitive{};
-    primitive.kind = QUELM3D_INDEXED_LINES;
-    primitive.coordinateCount = Count(coordinates->point.num);
-    primitive.coordinates = coordinates->point.values;
-    primitive.coordinateIndexCount = Count(shape->coordIndex.num);
-    primitive.coordinateIndices = shape->coordIndex.values;
+    _Quelm3dShapeIndexedPrimitive primitive = IndexedPrimitive(QUELM3D_INDEXED_LINES, coordinates, shape);
     Quelm3DObject* object = NewObject(kKindIndexed, node, state);
     if (!object)
         return;
