@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <cstring>
 
 #include "kit/QuelmContainer.h"
@@ -137,7 +138,8 @@ void QvNode::removeName(QvNode* node, const QvAtom& name)
     }
     if (index < 0) {
         postDebugError("QvNode::removeName", "Name \"%s\" (node %x) is not in dictionary",
-                       g_nameDictionary ? name.getString() : "", node);
+                       g_nameDictionary ? name.getString() : "",
+                       static_cast<unsigned>(reinterpret_cast<uintptr_t>(node)));
         return;
     }
     int last = list->getLength() - 1;
