@@ -15,6 +15,8 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -42,6 +44,34 @@ int ObjectsShown(void* pluginData)
     for (QuelmObject* child = view->pGetFirstChild(); child; child = child->pGetNextSibling())
         objects += child->nGetClassID() == 1 ? 1 : 0;
     return objects;
+}
+
+// The 3D objects anywhere below a container.
+int ObjectsBelow(QuelmContainer* container)
+{
+    int objects = 0;
+    for (QuelmObject* child = container ? container->pGetFirstChild() : nullptr; child; child = child->pGetNextSibling()) {
+        objects += child->nGetClassID() == 1 ? 1 : 0;
+        objects += ObjectsBelow(QkAsContainer(child));
+    }
+    return objects;
+}
+
+// The browser's get-URL, recorded: which instance asked for which URL.
+std::vector<std::pair<void*, std::string>> g_asked;
+int16_t RecordGetUrl(void* instance, const char* url, const char*)
+{
+    g_asked.emplace_back(instance, url ? url : "");
+    return host::PLUGIN_NO_ERROR;
+}
+
+void PumpMessages()
+{
+    MSG msg;
+    for (int i = 0; i < 10000 && PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE); ++i) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
 }
 
 class PluginInstances : public ::testing::Test {
@@ -78,6 +108,12 @@ protected:
 
     void Stream(host::PluginInstanceRecord& instance, const std::string& url, const std::string& data)
     {
+        host::BrowserFunctionTable functions;
+        Stream(instance, url, data, functions);
+    }
+    void Stream(host::PluginInstanceRecord& instance, const std::string& url, const std::string& data,
+                host::BrowserFunctionTable& functions)
+    {
         host::PluginStreamRecord stream;
         stream.url = url.c_str();
         uint16_t type = 0;
@@ -86,7 +122,6 @@ protected:
             ASSERT_EQ(m_module->Write(instance, stream, 0, static_cast<int32_t>(data.size()), data.data()),
                       static_cast<int32_t>(data.size()));
         }
-        host::BrowserFunctionTable functions;
         EXPECT_EQ(m_module->DestroyStream(instance, stream, host::STREAM_DONE, functions), host::PLUGIN_NO_ERROR);
         EXPECT_EQ(stream.pluginData, nullptr);
     }
@@ -123,6 +158,36 @@ TEST_F(PluginInstances, DestroyingOneInstanceLeavesTheOtherItsContainers)
     m_module->Destroy(page);
     EXPECT_EQ(page.pluginData, nullptr);
     EXPECT_FALSE(IsWindow(topWindow)) << "its own containers go with it";
+}
+
+// The download queue is one for the process: an inline of one instance waits while the
+// other's is out, and each stream's data goes to the request its URL answers.
+TEST_F(PluginInstances, OneInlineRequestIsOutAtATimeAcrossInstances)
+{
+    host::PluginInstanceRecord first, second;
+    host::PluginWindowRecord firstWindow, secondWindow;
+    Open(first, firstWindow, host::PLUGIN_FULL_PAGE);
+    Open(second, secondWindow, host::PLUGIN_EMBEDDED);
+    host::BrowserFunctionTable functions;
+    functions.getUrl = &RecordGetUrl;
+    g_asked.clear();
+    Stream(first, "http://host/a.wrl", "#VRML V1.0 ascii\nWWWInline { name \"http://host/in/a.wrl\" }\n", functions);
+    PumpMessages();
+    using Asked = std::vector<std::pair<void*, std::string>>;
+    EXPECT_EQ(g_asked, (Asked{{&first, "http://host/in/a.wrl"}}));
+    Stream(second, "http://host/b.wrl", "#VRML V1.0 ascii\nWWWInline { name \"http://host/in/b.wrl\" }\n", functions);
+    PumpMessages();
+    EXPECT_EQ(g_asked.size(), 1u) << "the second instance's inline waits for the first's";
+
+    Stream(first, "http://host/in/a.wrl", kWorld, functions);
+    PumpMessages();
+    EXPECT_EQ(g_asked, (Asked{{&first, "http://host/in/a.wrl"}, {&second, "http://host/in/b.wrl"}}));
+    Stream(second, "http://host/in/b.wrl", "#VRML V1.0 ascii\nSeparator { Cube {} Sphere {} }\n", functions);
+    PumpMessages();
+    EXPECT_EQ(ObjectsBelow(static_cast<QuelmContainer*>(first.pluginData)), 1);
+    EXPECT_EQ(ObjectsBelow(static_cast<QuelmContainer*>(second.pluginData)), 2);
+    m_module->Destroy(first);
+    m_module->Destroy(second);
 }
 
 // A layout streamed in takes the place of the instance's frame, the top container or a
