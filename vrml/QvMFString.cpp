@@ -18,3 +18,10 @@ bool QvMFString::allocValues(int count)
 }
 
 bool QvMFString::read1Value(QvReader* reader, int index) { return reader->read(values[index]); }
+
+void QvMFString::trimToSize()
+{
+    m_strings.shrink_to_fit();
+    maxNum = static_cast<int>(m_strings.capacity());
+    values = num ? m_strings.data() : nullptr;
+}
