@@ -121,9 +121,33 @@ void SetFrame(QkPluginInstance* record, QuelmContainer* frame)
     Instances()[record].frame = frame;
 }
 
+bool Holds(QuelmContainer* root, QuelmContainer* container)
+{
+    for (; container; container = container->pGetParentContainer()) {
+        if (container == root)
+            return true;
+    }
+    return false;
+}
+
+// The session's application container is the first container the session made, the first
+// instance's top container: once that is gone (deleted with its instance, or replaced by a
+// layout) the session names `successor` or none in its place.
+void ForgetGoneAppContainer(QuelmContainer* successor)
+{
+    QuelmSessionMgr* session = Session();
+    if (session && session->pGetAppContainer() && !QkIsLiveObject(session->pGetAppContainer()))
+        session->pSetAppContainer(successor);
+}
+
 void DeleteInstanceContainers(InstanceState& state)
 {
-    delete InstanceRootOf(state.frame);
+    QuelmContainer* root = InstanceRootOf(state.frame);
+    QuelmSessionMgr* session = Session();
+    if (root && session && QkIsLiveObject(session->pGetAppContainer()) && Holds(root, session->pGetAppContainer()))
+        session->pSetAppContainer(nullptr);
+    delete root;
+    ForgetGoneAppContainer(nullptr);
     state.frame = nullptr;
 }
 
@@ -432,6 +456,7 @@ int16_t QkPluginDestroyStream(void* instance, void* stream, int16_t reason, void
         // of it is used after this call.
         result = session->CreateContainer(32, empty, nullptr, GetParent(frame->hwndGetObject()), local, url.data(),
                                           nullptr, 2, 2, styleFlags, 5, frame, frameLayout, 2, 2, 5, empty);
+        ForgetGoneAppContainer(result ? QkFrameContainerOf(result) : nullptr);
         frame = nullptr;
     }
 

@@ -5,6 +5,8 @@
 #include "TestSite.h"
 
 #include "kit/QuelmContainer.h"
+#include "kit/QuelmSessionMgr.h"
+#include "plugin/QuelmOmlar.h"
 
 #include <windows.h>
 #include <win32/testing.h>
@@ -32,6 +34,15 @@ std::string ReadFile(const fs::path& path)
 
 // The file URL a browser gives a local POSIX file: drive C is the POSIX root.
 std::string FileUrlOf(const fs::path& path) { return "file:///C|" + path.string(); }
+
+// The session's application container is one that lives, or none.
+bool AppContainerLives()
+{
+    QuelmOmlar* omlar = QuelmOmlar::pGetCurrent();
+    QuelmSessionMgr* session = omlar ? omlar->pGetQuelmSessionMgr() : nullptr;
+    QuelmContainer* app = session ? session->pGetAppContainer() : nullptr;
+    return !app || QkIsLiveObject(app);
+}
 
 // The 3D objects of the view of the instance's frame.
 int ObjectsShown(void* pluginData)
@@ -150,6 +161,7 @@ TEST_F(PluginInstances, DestroyingOneInstanceLeavesTheOtherItsContainers)
     m_module->Destroy(embedded);
     EXPECT_EQ(embedded.pluginData, nullptr);
     EXPECT_TRUE(IsWindow(topWindow)) << "the other instance's top container is still shown";
+    EXPECT_TRUE(AppContainerLives());
     EXPECT_EQ(ObjectsShown(page.pluginData), 1);
 
     // A second world goes into the survivor's frame as it does into any.
@@ -223,11 +235,13 @@ TEST_F(PluginInstances, ALayoutTakesTheFramesPlaceAndTheInstanceGoesOnInIt)
         EXPECT_TRUE(frame->nGetContainerClassFlags() & QK_CONTAINER_FRAME);
         ASSERT_NE(frame->hwndGetObject(), nullptr);
         EXPECT_TRUE(IsWindow(frame->hwndGetObject()));
+        EXPECT_TRUE(AppContainerLives());
 
         Stream(instance, "http://host/b.wrl", kWorld);
         EXPECT_EQ(ObjectsShown(instance.pluginData), 1) << "a world after the layout";
         m_module->Destroy(instance);
         EXPECT_EQ(instance.pluginData, nullptr);
+        EXPECT_TRUE(AppContainerLives());
         DestroyWindow(window.window);
     }
 }
