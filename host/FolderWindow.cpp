@@ -51,7 +51,7 @@ void Pump()
     }
 }
 
-} // namespace
+}  // namespace
 
 const FolderView* FindFolderView(const std::string& name)
 {
@@ -174,4 +174,4 @@ Result<FolderWindow> OpenFolderWindow(QuelmSessionMgr* session, const FolderPath
     return shown;
 }
 
-} // namespace host
+}  // namespace host

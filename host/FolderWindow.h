@@ -49,4 +49,4 @@ struct FolderWindow {
 Result<FolderWindow> OpenFolderWindow(QuelmSessionMgr* session, const FolderPath& path, const FolderView& view,
                                       int width, int height);
 
-} // namespace host
+}  // namespace host

@@ -106,7 +106,7 @@ int ParseOptions(int argc, char** argv, Options& options)
     return 0;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {
