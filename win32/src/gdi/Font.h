@@ -13,6 +13,8 @@
 
 namespace win32 {
 
+struct RasterSize;
+
 struct Glyph {
     int width = 0;
     int rows = 0;
@@ -41,7 +43,10 @@ public:
     int Advance(unsigned char c) { return GlyphOf(c).advance; }
 
 private:
+    void SetRasterSize(const LOGFONTA& log, const RasterSize& size, int weight);
+
     void* m_face = nullptr; // FT_Face
+    bool m_raster = false;
     TEXTMETRICA m_metrics{};
     std::string m_faceName;
     int m_underlinePosition = 1;
@@ -57,6 +62,9 @@ struct FontRealization {
 
 // The font selected into a DC at the DC's scale; never null (falls back to the system font).
 SizedFont& RealizedFont(DcRecord& dc);
+
+// Whether the face is one of the platform's raster faces, which exist in fixed sizes only.
+bool IsRasterFace(const char* face);
 
 // The Liberation file for a face name and style.
 std::string FontFileFor(const char* face, bool bold, bool italic, BYTE pitchAndFamily);
