@@ -120,4 +120,17 @@ void DrawControlText(HDC dc, const char* text, RECT r, UINT format, COLORREF col
     SetTextColor(dc, old);
 }
 
+void DrawButtonText(HDC dc, const char* text, RECT r, UINT format, COLORREF color, bool enabled)
+{
+    if (enabled) {
+        DrawControlText(dc, text, r, format, color);
+        return;
+    }
+    // Disabled: grey, embossed over its white shadow one pixel down and right.
+    RECT shadow = r;
+    OffsetRect(&shadow, 1, 1);
+    DrawControlText(dc, text, shadow, format, GetSysColor(COLOR_BTNHIGHLIGHT));
+    DrawControlText(dc, text, r, format, GetSysColor(COLOR_GRAYTEXT));
+}
+
 } // namespace win32

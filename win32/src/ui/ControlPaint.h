@@ -25,5 +25,7 @@ void FillChecker(HDC dc, const RECT& r, COLORREF a, COLORREF b);
 void DrawLine(HDC dc, int x0, int y0, int x1, int y1, COLORREF color);
 // The text of a control with '&' prefixes, in the given colour.
 void DrawControlText(HDC dc, const char* text, RECT r, UINT format, COLORREF color);
+// A button's text: in the given colour, or, disabled, grey over a white shadow.
+void DrawButtonText(HDC dc, const char* text, RECT r, UINT format, COLORREF color, bool enabled);
 
 } // namespace win32
