@@ -571,7 +571,7 @@ TEST_F(TextTest, RasterFacesGiveTheirNearestSizeAndTrueTypeFacesAnySize)
         {"ms sans serif", 100, FW_NORMAL, 37, 29, FW_NORMAL, 16},
         {"Small Fonts", -9, FW_NORMAL, 11, 9, FW_NORMAL, 4},
         {"Small Fonts", -7, FW_NORMAL, 8, 7, FW_NORMAL, 3},
-        {"Courier", -10, FW_NORMAL, 13, 13, FW_NORMAL, 8},
+        {"Courier", -10, FW_NORMAL, 13, 11, FW_NORMAL, 8},
         {"MS Serif", -10, FW_NORMAL, 13, 11, FW_NORMAL, 5},
         {"Arial", -8, FW_NORMAL, 0, 8, FW_NORMAL, 0},
         {"Arial", -9, FW_NORMAL, 0, 9, FW_NORMAL, 0},
@@ -597,6 +597,13 @@ TEST_F(TextTest, RasterFacesGiveTheirNearestSizeAndTrueTypeFacesAnySize)
         SelectObject(m.dc, old);
         DeleteObject(f);
     }
+    // Courier's cells are all of its average width.
+    HFONT courier = CreateFontA(-10, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0x31, "Courier");
+    HGDIOBJ old = SelectObject(m.dc, courier);
+    EXPECT_EQ(Width(m.dc, "iiii"), 4 * 8);
+    EXPECT_EQ(Width(m.dc, "WWWW"), 4 * 8);
+    SelectObject(m.dc, old);
+    DeleteObject(courier);
 }
 
 // A raster face's glyphs stand a column apart, and its ink, descenders too, stays in the cell.

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <set>
@@ -121,7 +122,7 @@ const std::vector<RasterFace>& RasterFaces()
           {35, 28, 7, 14, 29}}},
         {"Small Fonts", 0, {{3, 3, 0, 1, 2}, {5, 4, 0, 2, 4}, {6, 5, 1, 2, 5}, {8, 7, 1, 3, 6}, {10, 8, 2, 4, 8},
                             {11, 9, 2, 4, 9}}},
-        {"Courier", 0, {{13, 11, 0, 8, 8}, {16, 12, 0, 9, 9}, {20, 16, 0, 12, 12}}},
+        {"Courier", 0, {{13, 11, 2, 8, 8}, {16, 13, 3, 9, 9}, {20, 16, 4, 12, 12}}},
     };
     return faces;
 }
@@ -148,11 +149,6 @@ const RasterSize& NearestRasterSize(const RasterFace& face, int height)
 }
 
 } // namespace
-
-bool IsRasterFace(const char* face)
-{
-    return RasterFaceOf(face) != nullptr;
-}
 
 std::string FontFileFor(const char* face, bool bold, bool italic, BYTE pitchAndFamily)
 {
@@ -278,6 +274,8 @@ void SizedFont::SetRasterSize(const LOGFONTA& log, const RasterSize& size, int w
     tm.tmUnderlined = log.lfUnderline ? 1 : 0;
     tm.tmStruckOut = log.lfStrikeOut ? 1 : 0;
     bool mono = FT_IS_FIXED_WIDTH(ft);
+    if (mono)
+        m_fixedAdvance = size.aveWidth;
     // Neither vector nor TrueType: a raster face.
     tm.tmPitchAndFamily =
         BYTE((mono ? 0 : TMPF_FIXED_PITCH) | (log.lfPitchAndFamily & 0xF0 ? log.lfPitchAndFamily & 0xF0
@@ -327,6 +325,9 @@ const Glyph& SizedFont::GlyphOf(unsigned char c)
         g.left = std::max(g.left, 0);
         g.advance = std::max(g.advance, g.left + g.width + 1);
     }
+    // A fixed-pitch raster face's cells are all as wide.
+    if (m_fixedAdvance > 0)
+        g.advance = m_fixedAdvance;
     g.bits.assign(size_t(g.width) * size_t(g.rows), 0);
     for (int y = 0; y < g.rows; ++y) {
         const unsigned char* row = bm.buffer + ptrdiff_t(y) * bm.pitch;

@@ -47,6 +47,7 @@ private:
 
     void* m_face = nullptr; // FT_Face
     bool m_raster = false;
+    int m_fixedAdvance = 0; // every glyph's advance in a fixed-pitch raster face
     TEXTMETRICA m_metrics{};
     std::string m_faceName;
     int m_underlinePosition = 1;
@@ -62,9 +63,6 @@ struct FontRealization {
 
 // The font selected into a DC at the DC's scale; never null (falls back to the system font).
 SizedFont& RealizedFont(DcRecord& dc);
-
-// Whether the face is one of the platform's raster faces, which exist in fixed sizes only.
-bool IsRasterFace(const char* face);
 
 // The Liberation file for a face name and style.
 std::string FontFileFor(const char* face, bool bold, bool italic, BYTE pitchAndFamily);
