@@ -26,7 +26,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class FolderWindow : public ::testing::Test {
+class FolderPictures : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -154,7 +154,7 @@ protected:
 
 // A folder's frame: its caption over a tool bar docked along the top and the folder's
 // entries in large icons below, one of them selected.
-TEST_F(FolderWindow, AFrameWithItsCaptionAndToolBar)
+TEST_F(FolderPictures, AFrameWithItsCaptionAndToolBar)
 {
     NewFrame("Folder", 440, 300);
     RECT client{};
@@ -219,7 +219,7 @@ TEST_F(FolderWindow, AFrameWithItsCaptionAndToolBar)
 
 // A details view: the header bar's columns over a row per entry of the folder, folders
 // and files alike, with their sizes, dates and times; one row selected.
-TEST_F(FolderWindow, ADetailsViewWithItsHeaderBarOverRealFilesAndFolders)
+TEST_F(FolderPictures, ADetailsViewWithItsHeaderBarOverRealFilesAndFolders)
 {
     NewFrame("Details", 440, 240);
     RECT client{};
@@ -274,7 +274,7 @@ TEST_F(FolderWindow, ADetailsViewWithItsHeaderBarOverRealFilesAndFolders)
 
 // A tree of the folder's folders: each one's own folders a level deeper under it, as its
 // expansion leaves them, the last one selected.
-TEST_F(FolderWindow, ATreeOfRealFolders)
+TEST_F(FolderPictures, ATreeOfRealFolders)
 {
     NewFrame("Tree", 300, 240);
     RECT client{};
