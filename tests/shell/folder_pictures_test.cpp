@@ -7,8 +7,11 @@
 #include <win32/testing.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <strings.h>
 #include <unistd.h>
@@ -30,6 +33,11 @@ class FolderPictures : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // Dates show in local time: the pictures are of UTC.
+        if (const char* zone = std::getenv("TZ"))
+            m_zone = zone;
+        setenv("TZ", "UTC", 1);
+        tzset();
         Win32TestReset();
         m_windows = fs::temp_directory_path() / ("folderwindow-" + std::to_string(::getpid()) + "-" +
                                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -59,6 +67,11 @@ protected:
         if (top)
             DestroyWindow(top);
         fs::remove_all(m_windows);
+        if (m_zone)
+            setenv("TZ", m_zone->c_str(), 1);
+        else
+            unsetenv("TZ");
+        tzset();
     }
 
     // The fixture folder copied beside the Windows directory, every entry with one fixed
@@ -144,6 +157,7 @@ protected:
     }
 
     fs::path m_windows;
+    std::optional<std::string> m_zone;
     QuelmSessionMgr* session = nullptr;
     QuelmInstantiationMgr* factory = nullptr;
     HWND top = nullptr;
