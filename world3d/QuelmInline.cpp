@@ -232,6 +232,12 @@ private:
         QvAtomEntry::freeAll();
         QvNode::freeNameDictionary();
         delete unpacked;
+        // A world without a camera of its own is seen whole again, unless the user moved.
+        if (alive && ViewerAlive(m_window)) {
+            Quelm3DCamera* camera = m_viewer->pGetCurrentCamera();
+            if (Quelm3DContainer* view = camera ? camera->pGetRenderContainer() : nullptr)
+                view->RefitEntryView();
+        }
     }
 
     // False when the view went away during the build.

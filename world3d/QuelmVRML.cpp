@@ -279,5 +279,8 @@ void SetEntryView(QvBuildState* state, int beforeBuild)
     }
     if (Quelm3DCamera* camera = container->pGetCurrentCamera())
         camera->CheckProximity();
+    // Placed from the bounds after the build: inline worlds that arrive later may grow
+    // them, and the view is placed again then.
+    container->NoteEntryViewFromBounds(beforeBuild == 0);
     container->InvalidateObjectWindow(nullptr, 1);
 }
