@@ -216,6 +216,7 @@ private:
         if (input && alive) {
             QvReader reader;
             reader.setStream(input);
+            reader.setFileName(m_dataName.empty() ? m_url : m_dataName.c_str());
             reader.setContainer(m_viewer);
             reader.setWindow(m_window);
             QvParser::read(&reader, tree);

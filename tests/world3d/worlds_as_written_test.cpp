@@ -4,8 +4,10 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "kit/QuelmStreamMemory.h"
+#include "vrml/QvError.h"
 #include "view_fixture.h"
 #include "world3d/QuelmLoadContext.h"
 #include "world3d/QuelmVRML.h"
@@ -177,4 +179,57 @@ TEST_F(WorldsAsWritten, FacesWithRepeatedCornersAndBridgedHolesAreFilledAsDrawn)
             }
         }
     }
+}
+
+namespace {
+
+struct Said {
+    std::string file;
+    int line;
+    std::string text;
+};
+
+void Collect(const char* file, int line, const char* message, void* context)
+{
+    static_cast<std::vector<Said>*>(context)->push_back({file, line, message});
+}
+
+}  // namespace
+
+TEST_F(WorldsAsWritten, TheReadersMessagesNameTheWorldAndItsLineAndAWorldOfNothingSaysSo)
+{
+    struct Case {
+        const char* text;
+        int topNodes;
+        int line;  // of the first message; 0: none
+    };
+    const Case cases[] = {
+        {"This is no world.\n", 0, 1},
+        {"#VRML V1.0 ascii\nSeparator {\n  foo 1\n  Cube { }\n}\n", 0, 3},
+        {"#VRML V1.0 ascii\nCube { }\nSphere { }\n", 2, 0},
+    };
+    std::vector<Said> said;
+    QvSetMessageSink(Collect, &said);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        said.clear();
+        Quelm3DContainer* view = SetUpView(80, 60);
+        std::string url = "http://example.test/worlds/w.wrl";
+        view->SetURL(url.data());
+        const std::string text = c.text;
+        QuelmStreamMemory stream(const_cast<char*>(text.data()), static_cast<UINT>(text.size()));
+        QuelmReadVrmlFromMemory(view, &stream);
+        EXPECT_EQ(nGetLastWorldTopNodes(), c.topNodes);
+        if (c.line == 0) {
+            EXPECT_TRUE(said.empty());
+            continue;
+        }
+        ASSERT_GE(said.size(), 2u);
+        EXPECT_EQ(said.front().file, url);
+        EXPECT_EQ(said.front().line, c.line) << said.front().text;
+        EXPECT_EQ(said.back().file, url);
+        EXPECT_EQ(said.back().line, 0);
+        EXPECT_EQ(said.back().text, "nothing of the world could be read");
+    }
+    QvSetMessageSink(nullptr, nullptr);
 }
