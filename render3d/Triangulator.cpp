@@ -7,8 +7,10 @@ namespace render3d {
 
 namespace {
 
-// Ear clipping over a ring of corners, with the corners sorted into a grid so that the
-// test whether a triangle holds another corner looks only at the cells it covers.
+// Ear clipping over a ring of corners, with the corners kept in a k-d tree (each node cut
+// across its wider side, so that corners in rows or along lines are found as fast as
+// scattered ones) and the test whether a triangle holds another corner looks only at the
+// nodes whose boxes meet the triangle's and that still hold living corners.
 class EarClipper {
 public:
     EarClipper(const float* xs, const float* ys, std::vector<uint32_t> corners, double orientation)
@@ -22,7 +24,7 @@ public:
             m_prev[i] = uint32_t((i + n - 1) % n);
             m_next[i] = uint32_t((i + 1) % n);
         }
-        BuildGrid();
+        BuildTree();
     }
 
     void Run(std::vector<uint32_t>& out)
@@ -49,7 +51,9 @@ public:
                 Remove(v);
                 --left;
                 forced = false;
-                v = c;
+                // Going on past the next corner keeps the triangles small: going on at it
+                // would fan out from one corner, each triangle larger than the last.
+                v = m_next[c];
                 stop = v;
                 continue;
             }
@@ -83,64 +87,92 @@ private:
         m_alive[v] = 0;
         m_next[m_prev[v]] = m_next[v];
         m_prev[m_next[v]] = m_prev[v];
+        for (int32_t node = m_leafOf[v]; node >= 0; node = m_nodes[size_t(node)].parent)
+            --m_nodes[size_t(node)].living;
     }
 
-    void BuildGrid()
+    struct TreeNode {
+        double x0, y0, x1, y1;  // the box of its corners
+        uint32_t first, last;    // its corners: m_order[first..last)
+        int32_t parent, low, high;
+        uint32_t living;
+    };
+    static constexpr uint32_t kLeafSize = 8;
+
+    void BuildTree()
     {
-        const size_t n = m_corners.size();
-        m_minX = m_maxX = X(0);
-        m_minY = m_maxY = Y(0);
-        for (uint32_t i = 1; i < n; ++i) {
-            m_minX = std::min(m_minX, X(i));
-            m_maxX = std::max(m_maxX, X(i));
-            m_minY = std::min(m_minY, Y(i));
-            m_maxY = std::max(m_maxY, Y(i));
-        }
-        m_side = std::max<int>(1, int(std::sqrt(double(n))));
-        const double w = m_maxX - m_minX, h = m_maxY - m_minY;
-        m_scaleX = w > 0 ? m_side / w : 0;
-        m_scaleY = h > 0 ? m_side / h : 0;
-        m_cellStart.assign(size_t(m_side) * m_side + 1, 0);
-        std::vector<uint32_t> cellOf(n);
-        for (uint32_t i = 0; i < n; ++i) {
-            cellOf[i] = uint32_t(Cell(CellX(X(i)), CellY(Y(i))));
-            ++m_cellStart[cellOf[i] + 1];
-        }
-        for (size_t k = 1; k < m_cellStart.size(); ++k)
-            m_cellStart[k] += m_cellStart[k - 1];
-        m_cellItems.resize(n);
-        std::vector<uint32_t> fill(m_cellStart.begin(), m_cellStart.end() - 1);
+        const uint32_t n = uint32_t(m_corners.size());
+        m_order.resize(n);
         for (uint32_t i = 0; i < n; ++i)
-            m_cellItems[fill[cellOf[i]]++] = i;
+            m_order[i] = i;
+        m_leafOf.assign(n, -1);
+        m_nodes.reserve(size_t(n / kLeafSize) * 2 + 2);
+        m_nodes.push_back({ 0, 0, 0, 0, 0, n, -1, -1, -1, n });
+        std::vector<int32_t> open { 0 };
+        while (!open.empty()) {
+            const int32_t index = open.back();
+            open.pop_back();
+            TreeNode node = m_nodes[size_t(index)];
+            node.x0 = node.x1 = X(m_order[node.first]);
+            node.y0 = node.y1 = Y(m_order[node.first]);
+            for (uint32_t k = node.first + 1; k < node.last; ++k) {
+                const double x = X(m_order[k]), y = Y(m_order[k]);
+                node.x0 = std::min(node.x0, x);
+                node.x1 = std::max(node.x1, x);
+                node.y0 = std::min(node.y0, y);
+                node.y1 = std::max(node.y1, y);
+            }
+            if (node.last - node.first <= kLeafSize) {
+                for (uint32_t k = node.first; k < node.last; ++k)
+                    m_leafOf[m_order[k]] = index;
+                m_nodes[size_t(index)] = node;
+                continue;
+            }
+            const bool acrossX = node.x1 - node.x0 >= node.y1 - node.y0;
+            const uint32_t middle = node.first + (node.last - node.first) / 2;
+            std::nth_element(m_order.begin() + node.first, m_order.begin() + middle, m_order.begin() + node.last,
+                             [&](uint32_t p, uint32_t q) { return acrossX ? X(p) < X(q) : Y(p) < Y(q); });
+            node.low = int32_t(m_nodes.size());
+            m_nodes.push_back({ 0, 0, 0, 0, node.first, middle, index, -1, -1, middle - node.first });
+            node.high = int32_t(m_nodes.size());
+            m_nodes.push_back({ 0, 0, 0, 0, middle, node.last, index, -1, -1, node.last - middle });
+            m_nodes[size_t(index)] = node;
+            open.push_back(node.low);
+            open.push_back(node.high);
+        }
     }
-
-    int CellX(double x) const { return std::clamp(int((x - m_minX) * m_scaleX), 0, m_side - 1); }
-    int CellY(double y) const { return std::clamp(int((y - m_minY) * m_scaleY), 0, m_side - 1); }
-    size_t Cell(int cx, int cy) const { return size_t(cy) * size_t(m_side) + size_t(cx); }
 
     // No other corner lies in the triangle or on its sides; corners at the place of one
     // of its own (the two ends of a bridge) do not count.
-    bool Empty(uint32_t a, uint32_t b, uint32_t c) const
+    bool Empty(uint32_t a, uint32_t b, uint32_t c)
     {
         const double x0 = std::min({ X(a), X(b), X(c) }), x1 = std::max({ X(a), X(b), X(c) });
         const double y0 = std::min({ Y(a), Y(b), Y(c) }), y1 = std::max({ Y(a), Y(b), Y(c) });
-        const int cx0 = CellX(x0), cx1 = CellX(x1), cy0 = CellY(y0), cy1 = CellY(y1);
-        for (int cy = cy0; cy <= cy1; ++cy)
-            for (int cx = cx0; cx <= cx1; ++cx) {
-                const size_t cell = Cell(cx, cy);
-                for (uint32_t k = m_cellStart[cell]; k < m_cellStart[cell + 1]; ++k) {
-                    const uint32_t p = m_cellItems[k];
-                    if (!m_alive[p] || p == a || p == b || p == c)
-                        continue;
-                    const double px = X(p), py = Y(p);
-                    if (px < x0 || px > x1 || py < y0 || py > y1)
-                        continue;
-                    if (Same(p, a) || Same(p, b) || Same(p, c))
-                        continue;
-                    if (Cross(a, b, p) >= 0 && Cross(b, c, p) >= 0 && Cross(c, a, p) >= 0)
-                        return false;
-                }
+        m_open.clear();
+        m_open.push_back(0);
+        while (!m_open.empty()) {
+            const TreeNode& node = m_nodes[size_t(m_open.back())];
+            m_open.pop_back();
+            if (node.living == 0 || node.x0 > x1 || node.x1 < x0 || node.y0 > y1 || node.y1 < y0)
+                continue;
+            if (node.low >= 0) {
+                m_open.push_back(node.low);
+                m_open.push_back(node.high);
+                continue;
             }
+            for (uint32_t k = node.first; k < node.last; ++k) {
+                const uint32_t p = m_order[k];
+                if (!m_alive[p] || p == a || p == b || p == c)
+                    continue;
+                const double px = X(p), py = Y(p);
+                if (px < x0 || px > x1 || py < y0 || py > y1)
+                    continue;
+                if (Same(p, a) || Same(p, b) || Same(p, c))
+                    continue;
+                if (Cross(a, b, p) >= 0 && Cross(b, c, p) >= 0 && Cross(c, a, p) >= 0)
+                    return false;
+            }
+        }
         return true;
     }
 
@@ -150,9 +182,10 @@ private:
     double m_orientation;
     std::vector<uint32_t> m_prev, m_next;
     std::vector<uint8_t> m_alive;
-    double m_minX = 0, m_maxX = 0, m_minY = 0, m_maxY = 0, m_scaleX = 0, m_scaleY = 0;
-    int m_side = 1;
-    std::vector<uint32_t> m_cellStart, m_cellItems;
+    std::vector<TreeNode> m_nodes;
+    std::vector<uint32_t> m_order;
+    std::vector<int32_t> m_leafOf;
+    std::vector<int32_t> m_open;
 };
 
 } // namespace
