@@ -141,7 +141,7 @@ void BM_Pick(benchmark::State& state)
 BENCHMARK(BM_Pick)->Unit(benchmark::kMicrosecond);
 
 // One concave face of n corners (a star of alternating radii, or a comb of teeth on a
-// straight back), its triangles made when it is first picked.
+// straight back): built, and picked once, which needs its triangles.
 void BM_LargeFace(benchmark::State& state)
 {
     const int n = int(state.range(0));
@@ -157,6 +157,7 @@ void BM_LargeFace(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         Quelm3dHandle scene = _Quelm3DCreateScene(nullptr);
+        state.ResumeTiming();
         _Quelm3DShapeBegin(0);
         for (int i = 0; i < n; ++i) {
             float x, y;
@@ -174,7 +175,6 @@ void BM_LargeFace(benchmark::State& state)
         _Quelm3DPolygon(n, corners.data(), 0);
         Quelm3dHandle shape = _Quelm3DShapeEnd(0);
         _Quelm3DAddShapeToScene(scene, shape);
-        state.ResumeTiming();
         _Quelm3dPick pick;
         _Quelm3DPickScene(scene, 32, 32, camera, &pick);
         benchmark::DoNotOptimize(pick);
