@@ -884,6 +884,40 @@ TEST_F(DragDrop, AFloatingContainerBecomesAnMdiChildOverAnMdiClientAndAWindowOve
     DestroyWindow(frame);
 }
 
+// A container dropped on the window of a container inside it, a child or one further
+// down, does not handle the drop: it keeps its place and its window.
+TEST_F(DragDrop, AContainerDroppedInsideItselfStaysWhereItIs)
+{
+    auto nested = [&](QuelmContainer* parent, RECT area) {
+        auto* c = new QuelmContainer(32, parent, nullptr, manager);
+        c->nSetWindowType(2);
+        c->rcSetImageArea(&area);
+        c->CreateObjectWindow(parent->hwndGetObject(), WS_VISIBLE, nullptr);
+        return c;
+    };
+    QuelmContainer* outer = nested(right, RECT{10, 10, 290, 190});
+    QuelmContainer* middle = nested(outer, RECT{10, 10, 260, 170});
+    QuelmContainer* inner = nested(middle, RECT{10, 10, 200, 120});
+    HWND outerWindow = outer->hwndGetObject();
+    for (QuelmContainer* under : {middle, inner}) {
+        RECT r{};
+        GetWindowRect(under->hwndGetObject(), &r);
+        POINT pointer{r.left + 5, r.top + 5};
+        POINT start = pointer;
+        drags->DoDragDrop(outer, &start, QUELM_DRAGMODE_OUTLINE, nullptr);
+        drags->DragObjects(MK_LBUTTON, &pointer);
+        ASSERT_EQ(drags->hwndGetWindowUnderPointer(), under->hwndGetObject());
+        EXPECT_EQ(outer->DropThisObject(nullptr, 0, &pointer), 0);
+        drags->DropObjects(0, &pointer);
+        EXPECT_EQ(outer->pGetParentContainer(), right);
+        EXPECT_EQ(outer->hwndGetObject(), outerWindow);
+        EXPECT_TRUE(IsWindow(outerWindow));
+        EXPECT_EQ(GetParent(outerWindow), right->hwndGetObject());
+        EXPECT_EQ(inner->pGetParentContainer(), middle);
+    }
+    delete outer;
+}
+
 TEST_F(DragDrop, TheWindows31DragMessagesAreAnswered)
 {
     HWND window = right->hwndGetObject();
