@@ -180,19 +180,13 @@ LRESULT QuelmContainer::CommandProc(HWND window, UINT message, WPARAM wParam, LP
     }
     case kShowTextSmall:
     case kShowTextHeader:
+    case kRename:
         save();
-        nSetShowText(id == kShowTextSmall ? 1 : 2);
+        nSetShowText(id == kShowTextSmall ? 1 : id == kShowTextHeader ? 2 : 0);
         InitHeaderBar();
         reload();
         repaint(9);
         return 0;
-    case kRename: {
-        // Renaming edits the selected child's title in place.
-        QuelmObject* selected = GetSelection();
-        if (selected && selected != this && selected->pGetParentContainer() == this)
-            selected->EditTitle();
-        return 0;
-    }
     case kShowIconsLarge:
     case kShowIconsSmall:
     case kNoIcons:
