@@ -128,6 +128,12 @@ LRESULT QuelmContainer::CommandProc(HWND window, UINT message, WPARAM wParam, LP
     auto arrange = [this] { ArrangeChildren(1, 0, 0, 0); };
     auto repaint = [this](int mode) { Paint(mode, nullptr, nullptr); };
     auto save = [this] { StreamOut(nullptr); };
+    // The marks that Delete and Cut set are for the erasing alone: the children it leaves
+    // would otherwise count as dragged in every later drop test.
+    auto clearMarks = [this] {
+        for (QuelmObject* child = pGetFirstChild(); child; child = child->pGetNextSibling())
+            child->SetStateFlagOff(QUELM_STATE_DRAGGED);
+    };
     // A view switch lays out the children it has: reading them again would lose those
     // added since the layout was loaded, and the save before it writes none of them.
     auto reload = [this] {
@@ -157,8 +163,10 @@ LRESULT QuelmContainer::CommandProc(HWND window, UINT message, WPARAM wParam, LP
             if (cut)
                 child->SetStateFlagOn(QUELM_STATE_DRAGGED);
         }
-        if (cut)
+        if (cut) {
             EraseMarkedChildren(this, 0);
+            clearMarks();
+        }
         arrange();
         repaint(9);
     };
@@ -170,6 +178,7 @@ LRESULT QuelmContainer::CommandProc(HWND window, UINT message, WPARAM wParam, LP
                 child->SetStateFlagOn(QUELM_STATE_DRAGGED);
         }
         EraseMarkedChildren(this, 0);
+        clearMarks();
         arrange();
         repaint(9);
         if (QuelmObject* focused = containers ? containers->GetFocusedObject() : nullptr) {

@@ -207,7 +207,7 @@ TEST_F(ContainerInput, RenameHidesTheTitlesAndKeepsEveryChild)
     delete plain;
 }
 
-TEST_F(ContainerInput, DeleteMarksTheSelectionAndRemovesNothing)
+TEST_F(ContainerInput, DeleteRemovesNothingAndLeavesNoMarks)
 {
     auto kids = Kids({"one", "two", "three"});
     box->bSetMultipleSelection(1);
@@ -216,8 +216,9 @@ TEST_F(ContainerInput, DeleteMarksTheSelectionAndRemovesNothing)
     containers->SetFocusedObject(kids[2], 0);
     EXPECT_EQ(Command(60001), 0);
     EXPECT_EQ(Count(), 3);
-    EXPECT_TRUE(kids[0]->nGetState() & QUELM_STATE_DRAGGED);
-    EXPECT_FALSE(kids[1]->nGetState() & QUELM_STATE_DRAGGED);
+    // The marks go with the command: none is left to count as dragged later.
+    for (Child* kid : kids)
+        EXPECT_FALSE(kid->nGetState() & QUELM_STATE_DRAGGED);
     EXPECT_TRUE(Selected(kids[2]));
     EXPECT_FALSE(Selected(kids[0]));
 }

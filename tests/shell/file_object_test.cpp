@@ -236,6 +236,24 @@ TEST_F(FileObjects, AFolderCannotGoIntoItselfOrBelowItself)
     EXPECT_EQ(docs->GetDrive(), 2);
 }
 
+// Delete and Cut mark what they erase and leave no mark behind: a folder they left in
+// place does not refuse a later drop below it.
+TEST_F(FileObjects, DeleteAndCutLeaveNoMarkThatRefusesALaterDrop)
+{
+    QuelmContainer* panel = NewPanel();
+    QuelmFile* target = NewFile(panel, "C:\\docs\\work\\deep");
+    QuelmContainer* source = NewPanel();
+    QuelmFile* above = NewFile(source, "c:\\docs\\WORK");
+    for (UINT command : {60001u, 60038u}) {
+        source->SelectSingleObject(above, 0, 0);
+        above->SetStateFlagOn(QUELM_STATE_FOCUS);
+        EXPECT_EQ(source->MessageProc(source->hwndGetObject(), WM_COMMAND, command, 0), 0);
+        EXPECT_TRUE(QkIsLiveObject(above));
+        EXPECT_EQ(above->nGetState() & QUELM_STATE_DRAGGED, 0u) << command;
+        EXPECT_EQ(target->AmIAValidTarget(source, 1), 1) << command;
+    }
+}
+
 TEST_F(FileObjects, TheFileOperationsOfAPlainFileLeaveTheDiskAlone)
 {
     QuelmContainer* panel = NewPanel();
