@@ -852,12 +852,12 @@ LRESULT QuelmContainer::MouseProc(HWND window, UINT message, WPARAM wParam, LPAR
             POINT screen = at;
             ClientToScreen(window, &screen);
             const POINT press = *drags->ptGetCurrentPosition();
-            if (std::abs(screen.x - press.x) > kDragThreshold || std::abs(screen.y - press.y) > kDragThreshold) {
-                // The drag starts: the press is no longer a candidate.
+            // Once the drag starts the press is no longer a candidate. An object that refuses
+            // the drag keeps the gesture: its button release still comes here and reaches it.
+            if ((std::abs(screen.x - press.x) > kDragThreshold || std::abs(screen.y - press.y) > kDragThreshold) &&
+                candidate->PrepDrag(window, static_cast<USHORT>(low), &screen) == 0 &&
+                drags->pGetDragCandidate() == candidate)
                 drags->pSetDragCandidate(nullptr);
-                if (candidate->PrepDrag(window, static_cast<USHORT>(low), &screen) != 0 && holdsCapture())
-                    ReleaseCapture();
-            }
             return 0;
         }
         if (KeyHeld(VK_MENU) || dragWithTitle || !holdsCapture() || activated)
