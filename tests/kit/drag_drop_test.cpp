@@ -597,6 +597,34 @@ TEST_F(DragDrop, TheDragIconAndHotSpotFollowTheSourceAndItsView)
     delete inner;
 }
 
+// In a list laid out in rows the selection is the one between its highest and lowest
+// selected children: the drag icon and the validation count the same children.
+TEST_F(DragDrop, ARowLayoutListCountsTheSelectionBetweenItsEnds)
+{
+    left->nSetViewType(3);
+    left->SetStyleFlagOn(QUELM_STYLE_ROWS);
+    left->SelectSingleObject(a, 0, 0);
+    b->SetStateFlagOn(QUELM_STATE_SELECTED);  // outside the selection's ends
+    b->nSetRestrictedOp(0x1);
+    ASSERT_EQ(left->GetTotalChildrenInState(QUELM_STATE_SELECTED), 1);
+    POINT pointer{100, 100};
+    EXPECT_EQ(a->PrepDrag(nullptr, 0, &pointer), 0);
+    EXPECT_EQ(drags->hGetDragIcon(), static_cast<HICON>(a->hGetImage()));
+    drags->nSetOperation(QUELM_DRAGOP_COPY);
+    EXPECT_EQ(drags->ValidateDropOperation(), 1);
+    drags->DragEnd();
+
+    // Both between the ends: both are dragged, and b may not be copied.
+    left->ExtendSelection(a, b, 0);
+    ASSERT_EQ(left->GetTotalChildrenInState(QUELM_STATE_SELECTED), 2);
+    EXPECT_EQ(a->PrepDrag(nullptr, 0, &pointer), 0);
+    EXPECT_EQ(drags->hGetDragIcon(), resources->hGetIcon(QK_ICON_MULTDRAG));
+    drags->nSetOperation(QUELM_DRAGOP_COPY);
+    EXPECT_EQ(drags->ValidateDropOperation(), 0);
+    drags->DragEnd();
+    b->nSetRestrictedOp(0);
+}
+
 TEST_F(DragDrop, AContainerOfAnotherSessionIsNoTarget)
 {
     QuelmSessionMgr other;
