@@ -1026,6 +1026,10 @@ TEST_F(DragDrop, KitObjectsReachAForeignWindowThatAcceptsFilesAsOneDropFilesBloc
         g_receivedBy = nullptr;
         StartDrag(a);
         b->SetStateFlagOn(QUELM_STATE_SELECTED);  // the press selected a alone
+        Win32TestKeyDown(VK_CONTROL);
+        Move(k.pointer);
+        EXPECT_EQ(GetCursor(), resources->hGetDragCopyCursor()) << "a copy shows the copy cursor";
+        Win32TestKeyUp(VK_CONTROL);
         Move(k.pointer);
         EXPECT_EQ(GetCursor(), LoadCursorA(nullptr, IDC_ARROW));
         Release(k.pointer);
