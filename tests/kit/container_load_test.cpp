@@ -336,6 +336,16 @@ TEST_F(ContainerLoad, ReLoadHeaderTakesCountAndTitleThroughATemporaryContainer)
     c->GetTitle(title);
     EXPECT_STREQ(title, "Other");
 
+    // A layout that cannot be read changes nothing: the title, count and sort type stay.
+    c->nSetSortType(3);
+    const std::string missing = WindowsPath("missing.flr");
+    EXPECT_EQ(c->ReLoadHeader(const_cast<char*>(missing.c_str())), -1);
+    EXPECT_EQ(c->nGetTotalPersistantObjects(), 2);
+    EXPECT_EQ(c->nGetSortType(), 3);
+    c->GetTitle(title);
+    EXPECT_STREQ(title, "Other");
+    EXPECT_EQ(Titles(session).size(), static_cast<size_t>(before)) << "the temporary container is gone";
+
     // Without a factory no temporary container can be made: the container is left alone.
     manager->pSetQuelmInstantiationMgr(nullptr);
     c->nSetTotalPersistantObjects(9);
