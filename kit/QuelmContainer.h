@@ -434,6 +434,11 @@ public:
     void ConnectResponderObjects();
 
 private:
+    // The steps of a fill after the child records: the search specs' children, the sort,
+    // and the open flag kept only where a container opened from the child's file exists.
+    // The result is the last search spec's.
+    int FillFromSearchSpecs();
+
     // Selection helpers.
     int RowIndex(QuelmObject* child);
     void NotifySelection(QuelmObject* child, int selected);
