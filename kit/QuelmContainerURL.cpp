@@ -175,15 +175,6 @@ void QuelmContainer::OpenURL(char* url)
     const std::string tail = Tail(request.url);
     QuelmResourceMgr* resources = pGetQuelmResourceMgr();
     QuelmContainer* view = pGetViewContainer();
-    // A URL that cannot be asked for gets no data: an empty stream ends the world's wait,
-    // as for a local file that does not open, and the queue goes on.
-    auto giveUp = [&]() {
-        if (!view)
-            return;
-        QuelmStreamFile nothing(QUELM_STREAM_FILE);
-        std::string dataName = u + tail;
-        view->StreamInline(&nothing, request.requested.data(), dataName.data());
-    };
 
     if (!request.remote) {
         // A local file is opened and its URL handed to the browser by the browser handler.
@@ -202,10 +193,8 @@ void QuelmContainer::OpenURL(char* url)
             const std::string x = result.empty() ? u : result;
             result = HasFileMarker(x) ? LocalFileOf(resources, x) : x;
         }
-        if (result.empty()) {
-            giveUp();
+        if (result.empty())
             return;
-        }
         delete pGetStream();
         pSetStream(nullptr);
         auto* stream = new (std::nothrow) QuelmStreamFile(QUELM_STREAM_FILE);
