@@ -1,8 +1,9 @@
 // The field tables of the layout records against the record sizes: in each byte form
-// every byte belongs to exactly one field, every counted string has one place, and no
-// two rows share a member.
+// every byte belongs to exactly one field, every counted string has one place, no two
+// rows share a member, and every field of a child record reaches the new child.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <set>
 #include <string>
@@ -10,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "kit/QuelmChildFields.h"
 #include "kit/QuelmRecordFields.h"
 
 namespace {
@@ -159,6 +161,35 @@ TEST(LayoutFields, EachRowIsNamedOnceAndStoredSomewhere)
 {
     EXPECT_EQ(Joined(RowFaults(QK_CONTAINER_FIELDS)), "");
     EXPECT_EQ(Joined(RowFaults(QK_OBJECT_FIELDS)), "");
+}
+
+// Offset of a member of the in-memory child record, to compare members of any type.
+template <class T>
+size_t MemberOffset(T OBJECTCTR_fstrUCT::*member)
+{
+    static const OBJECTCTR_fstrUCT record{};
+    return static_cast<size_t>(reinterpret_cast<const char*>(&(record.*member)) -
+                               reinterpret_cast<const char*>(&record));
+}
+
+TEST(LayoutFields, EveryChildFieldIsAppliedOnceOrTakenApart)
+{
+    std::vector<size_t> applied;
+    std::apply([&](const auto&... field) { (applied.push_back(MemberOffset(field.member)), ...); }, QK_CHILD_APPLIED);
+    // The class makes the child, style and state follow the areas, the rest is carried.
+    const std::set<std::string> apart = {"classID",     "state",        "style",       "reserved284",
+                                         "reserved291", "reservedRect", "reserved1932"};
+    std::string faults;
+    QkForEachField(QK_OBJECT_FIELDS, [&](const auto& row) {
+        if constexpr (QkIsStored<decltype(row.memory)>) {
+            const auto times = std::count(applied.begin(), applied.end(), MemberOffset(row.memory));
+            const auto wanted = apart.count(row.name) ? 0 : 1;
+            if (times != wanted)
+                faults += std::string(row.name) + " applied " + std::to_string(times) + " times\n";
+        }
+    });
+    EXPECT_EQ(faults, "");
+    EXPECT_EQ(applied.size() + apart.size(), 33u);
 }
 
 }  // namespace
