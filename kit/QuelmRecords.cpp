@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 #include <type_traits>
+#include <utility>
 
 #include "kit/QuelmRecordFields.h"
 #include "kit/QuelmStream.h"
@@ -16,6 +17,7 @@ namespace {
 // kit/QuelmRecordFields.h are walked as calls io(offset, field), read or written by one
 // of these two. A field's size in the file is the size of its member in the file form.
 static_assert(sizeof(RECT16) == 8, "a file rectangle is four 16-bit coordinates");
+
 class FieldReader {
 public:
     explicit FieldReader(const BYTE* bytes) : m_bytes(bytes) {}
@@ -278,6 +280,30 @@ void Place(std::array<StringField<Char>, Count>& fields, int place, Char (&texts
     for (size_t i = 0; i < M; ++i)
         Place(fields, place + static_cast<int>(i), texts[i]);
 }
+
+// True when the texts of `Strings` take each place from 0 to Count - 1 once.
+template <class Strings, size_t Count, class Table>
+constexpr bool PlacesAreWhole(const Table& table)
+{
+    bool whole = true;
+    unsigned taken = 0;
+    QkForEachField(table, [&](const auto& row) {
+        if constexpr (QkIsStored<decltype(QkMemberIn<Strings>(row))>) {
+            using Member = std::remove_cvref_t<decltype(std::declval<Strings&>().*QkMemberIn<Strings>(row))>;
+            const int elements = std::rank_v<Member> == 2 ? static_cast<int>(std::extent_v<Member, 0>) : 1;
+            for (int i = 0; i < elements; ++i) {
+                const int place = QkOffsetIn<Strings>(row) + i;
+                whole = whole && place >= 0 && place < static_cast<int>(Count) && !(taken & (1u << place));
+                if (whole)
+                    taken |= 1u << place;
+            }
+        }
+    });
+    return whole && taken == (1u << Count) - 1;
+}
+
+static_assert(PlacesAreWhole<VARIABLESTRINGSCONTAINERCTR_fstrUCT, QK_HEADER_STRING_COUNT>(QK_CONTAINER_FIELDS));
+static_assert(PlacesAreWhole<VARIABLESTRINGSOBJECTCTR_fstrUCT, QK_OBJECT_STRING_COUNT>(QK_OBJECT_FIELDS));
 
 template <size_t Count, class Table, class Strings>
 auto StringsInOrder(const Table& table, Strings& strings)
