@@ -3,11 +3,12 @@
 // difference of the two pictures.
 //
 //   bench_render3d_peer [--frames N] [--rounds N] [--filter linear|mipmap-nearest|mipmap-linear]
-//                       [--png DIR] [--check] [SIZE...]
+//                       [--png DIR] [--check] [--vok-only] [SIZE...]
 // SIZE is TRIANGLESxWIDTHxHEIGHT (for example 100000x640x480); the default is the table of
 // 10k and 100k triangles at 640x480 and 1024x768. Rounds alternate between the two renderers;
 // the figures are medians over the rounds. --check draws one small frame of each and fails
-// when the pictures differ by more than 1/255 on average.
+// when the pictures differ by more than 1/255 on average. --vok-only draws the frames through
+// the software renderer alone, for profilers.
 #include "render3d/Quelm3DAPI.h"
 #include "render3d/Quelm3DTesting.h"
 
@@ -424,7 +425,7 @@ int main(int argc, char** argv)
     // One rasteriser thread: the software renderer has one too.
     setenv("LP_NUM_THREADS", "1", 0);
     int frames = 30, rounds = 3;
-    bool check = false;
+    bool check = false, vokOnly = false;
     std::string pngDir;
     GLenum minFilter = GL_LINEAR_MIPMAP_NEAREST;
     const char* filterName = "mipmap-nearest";
@@ -440,6 +441,8 @@ int main(int argc, char** argv)
             pngDir = next();
         else if (a == "--check")
             check = true;
+        else if (a == "--vok-only")
+            vokOnly = true;
         else if (a == "--filter") {
             std::string f = next();
             if (f == "linear") {
@@ -484,6 +487,13 @@ int main(int argc, char** argv)
     for (const Size& s : sizes) {
         Field field = MakeField(s.triangles);
         VokScene vok(field, texturePath, s.width, s.height, view);
+        if (vokOnly) {
+            std::vector<double> fps;
+            for (int r = 0; r < rounds; ++r)
+                fps.push_back(FramesPerSecond(vok, frames));
+            std::printf("%9zu %dx%d VOK only: %.1f fps\n", field.triangles.size() / 3, s.width, s.height, Median(fps));
+            continue;
+        }
         MesaScene mesa(field, picture, s.width, s.height, view, minFilter);
         if (check)
             std::printf("peer: %s\n", MesaScene::Renderer());
