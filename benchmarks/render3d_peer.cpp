@@ -29,6 +29,8 @@
 #include <string>
 #include <vector>
 
+#include <time.h>
+
 namespace {
 
 constexpr int kTextureSize = 256;
@@ -397,14 +399,29 @@ void WritePng(const std::string& path, const Picture& p)
     std::fclose(out);
 }
 
+double ProcessSeconds()
+{
+    timespec t {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// Frames per second of wall time, and per second of the process's processor time (all its
+// threads: llvmpipe rasterises on a thread of its own), which a busy machine disturbs less.
+struct Rate {
+    double wall, cpu;
+};
+
 template<typename Scene>
-double FramesPerSecond(Scene& scene, int frames)
+Rate FramesPerSecond(Scene& scene, int frames)
 {
     auto start = std::chrono::steady_clock::now();
+    double cpuStart = ProcessSeconds();
     for (int i = 0; i < frames; ++i)
         scene.Frame();
     std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-    return double(frames) / took.count();
+    double cpu = ProcessSeconds() - cpuStart;
+    return { double(frames) / took.count(), double(frames) / std::max(cpu, 1e-9) };
 }
 
 double Median(std::vector<double> v)
@@ -483,15 +500,20 @@ int main(int argc, char** argv)
     View view;
     bool agree = true;
     std::printf("peer filter: %s; frames per round: %d; rounds: %d (medians)\n", filterName, frames, rounds);
-    std::printf("%9s %10s %8s %12s %9s %7s %10s\n", "triangles", "size", "drawn", "llvmpipe fps", "VOK fps", "ratio", "mean diff");
+    std::printf("%9s %10s %8s %12s %9s %7s %12s %10s %9s %7s\n", "triangles", "size", "drawn", "llvmpipe fps", "VOK fps", "ratio", "mean diff",
+                "llvmpipe/cpu", "VOK/cpu", "ratio");
     for (const Size& s : sizes) {
         Field field = MakeField(s.triangles);
         VokScene vok(field, texturePath, s.width, s.height, view);
         if (vokOnly) {
-            std::vector<double> fps;
-            for (int r = 0; r < rounds; ++r)
-                fps.push_back(FramesPerSecond(vok, frames));
-            std::printf("%9zu %dx%d VOK only: %.1f fps\n", field.triangles.size() / 3, s.width, s.height, Median(fps));
+            std::vector<double> fps, cpu;
+            for (int r = 0; r < rounds; ++r) {
+                Rate rate = FramesPerSecond(vok, frames);
+                fps.push_back(rate.wall);
+                cpu.push_back(rate.cpu);
+            }
+            std::printf("%9zu %dx%d VOK only: %.1f fps, %.1f per cpu second\n", field.triangles.size() / 3, s.width, s.height, Median(fps),
+                        Median(cpu));
             continue;
         }
         MesaScene mesa(field, picture, s.width, s.height, view, minFilter);
@@ -499,18 +521,23 @@ int main(int argc, char** argv)
             std::printf("peer: %s\n", MesaScene::Renderer());
         vok.Frame();
         mesa.Frame();
-        std::vector<double> vokFps, mesaFps;
+        std::vector<double> vokFps, mesaFps, vokCpu, mesaCpu;
         for (int r = 0; r < rounds; ++r) {
-            mesaFps.push_back(FramesPerSecond(mesa, frames));
-            vokFps.push_back(FramesPerSecond(vok, frames));
+            Rate m = FramesPerSecond(mesa, frames);
+            Rate v = FramesPerSecond(vok, frames);
+            mesaFps.push_back(m.wall);
+            mesaCpu.push_back(m.cpu);
+            vokFps.push_back(v.wall);
+            vokCpu.push_back(v.cpu);
         }
         Picture a = vok.Read(), b = mesa.Read();
         double diff = MeanDifference(a, b);
         agree = agree && diff <= 1.0;
-        double mv = Median(vokFps), mm = Median(mesaFps);
+        double mv = Median(vokFps), mm = Median(mesaFps), cv = Median(vokCpu), cm = Median(mesaCpu);
         char size[32];
         std::snprintf(size, sizeof size, "%dx%d", s.width, s.height);
-        std::printf("%9zu %10s %8d %12.1f %9.1f %7.2f %8.3f/255\n", field.triangles.size() / 3, size, vok.Drawn(), mm, mv, mv / mm, diff);
+        std::printf("%9zu %10s %8d %12.1f %9.1f %7.2f %8.3f/255 %10.1f %9.1f %7.2f\n", field.triangles.size() / 3, size, vok.Drawn(), mm, mv,
+                    mv / mm, diff, cm, cv, cv / cm);
         std::fflush(stdout);
         if (!pngDir.empty()) {
             std::string stem = pngDir + "/field_" + std::to_string(field.triangles.size() / 3) + "_" + size;

@@ -6,6 +6,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace render3d {
 
 namespace {
@@ -16,6 +20,16 @@ constexpr int64_t kSub = 1 << kSubBits;
 constexpr float kMaxCoord = 1 << 20;
 // Rows of triangles at most this wide are scanned pixel by pixel instead of solved for.
 constexpr int kNarrow = 16;
+
+// Rounds to the nearest integer, ties to even (the default rounding, as std::lrint).
+inline int64_t RoundToInt(float v)
+{
+#if defined(__SSE2__)
+    return _mm_cvtss_si64(_mm_set_ss(v));
+#else
+    return int64_t(std::lrint(v));
+#endif
+}
 
 inline int64_t FloorDiv(int64_t a, int64_t b)
 {
@@ -53,6 +67,24 @@ struct Plane {
     float base, dx, dy;
 };
 
+// Planes over one triangle, its edges worked out once.
+struct PlaneMaker {
+    float x0, y0, ex1, ey1, ex2, ey2, invArea;
+    PlaneMaker(const ScreenVertex* v[3], float inv)
+        : x0(v[0]->x), y0(v[0]->y), ex1(v[1]->x - x0), ey1(v[1]->y - y0), ex2(v[2]->x - x0), ey2(v[2]->y - y0), invArea(inv)
+    {
+    }
+    Plane operator()(float a0, float a1, float a2) const
+    {
+        float d1 = a1 - a0, d2 = a2 - a0;
+        Plane p;
+        p.dx = (d1 * ey2 - d2 * ey1) * invArea;
+        p.dy = (d2 * ex1 - d1 * ex2) * invArea;
+        p.base = a0 - p.dx * x0 - p.dy * y0;
+        return p;
+    }
+};
+
 Plane MakePlane(const ScreenVertex* v[3], float a0, float a1, float a2, float invArea)
 {
     float x0 = v[0]->x, y0 = v[0]->y;
@@ -77,8 +109,8 @@ struct Coverage {
     {
         int64_t X[3], Y[3];
         for (int i = 0; i < 3; ++i) {
-            X[i] = int64_t(std::lrint(v[i]->x * kSub));
-            Y[i] = int64_t(std::lrint(v[i]->y * kSub));
+            X[i] = RoundToInt(v[i]->x * kSub);
+            Y[i] = RoundToInt(v[i]->y * kSub);
         }
         int64_t area = (X[1] - X[0]) * (Y[2] - Y[0]) - (Y[1] - Y[0]) * (X[2] - X[0]);
         if (area == 0)
@@ -177,7 +209,7 @@ inline float LimitFog(float f)
 
 inline int32_t ToFixed(float a, float scale)
 {
-    return int32_t(std::lrint(a * scale));
+    return int32_t(RoundToInt(a * scale));
 }
 
 // A fixed-point value modulo 2^32: planes of fixed-point values step in modular arithmetic,
@@ -186,7 +218,7 @@ inline uint32_t Modular(double a)
 {
     if (!(std::fabs(a) < 4e18))
         return 0;
-    return uint32_t(uint64_t(std::llrint(a)));
+    return uint32_t(uint64_t(int64_t(a)));
 }
 
 // The step of a coordinate fraction: modular, so whole repeats drop out.
@@ -201,6 +233,39 @@ inline uint32_t Channel(uint32_t texel, int32_t k)
     return uint32_t(c < 0 ? 0 : c > 255 ? 255 : c);
 }
 
+// One texel of the sampler at (u, t), bilinear, modulated by the colour multipliers k
+// (blue, green, red in 32-bit lanes, 24 fraction bits): 0x00RRGGBB, or false when the
+// filtered texel is clear.
+#if defined(__SSE2__)
+inline bool ShadeTexel(const Sampler& s, uint32_t u, uint32_t t, __m128i k, uint32_t& out)
+{
+    uint64_t X = uint64_t(uint32_t(u - s.halfU)) * s.width;
+    uint64_t Y = uint64_t(uint32_t(t - s.halfV)) * s.height;
+    int fx = int(uint32_t(X >> 24) & 255), fy = int(uint32_t(Y >> 24) & 255);
+    const uint32_t* p = s.texels + size_t(uint32_t(Y >> 32)) * s.stride + uint32_t(X >> 32);
+    const __m128i zero = _mm_setzero_si128();
+    __m128i top = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), zero);
+    __m128i bottom = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + s.stride)), zero);
+    // Down the two columns, then across: channels in 16-bit lanes, weights out of 256.
+    const __m128i half = _mm_set1_epi16(128);
+    __m128i column = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(top, _mm_set1_epi16(short(256 - fy))),
+                                                                _mm_mullo_epi16(bottom, _mm_set1_epi16(short(fy)))),
+                                                  half),
+                                    8);
+    const short wl = short(256 - fx), wr = short(fx);
+    __m128i across = _mm_mullo_epi16(column, _mm_set_epi16(wr, wr, wr, wr, wl, wl, wl, wl));
+    __m128i texel = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(across, _mm_srli_si128(across, 8)), half), 8);
+    if (_mm_extract_epi16(texel, 3) < 128)
+        return false;
+    // texel * k, rounded: (16 texel + 8) * (4096 k) / 65536.
+    __m128i factor = _mm_max_epi16(_mm_packs_epi32(_mm_srai_epi32(k, 12), zero), zero);
+    __m128i scaled = _mm_or_si128(_mm_slli_epi16(texel, 4), _mm_set1_epi16(8));
+    __m128i product = _mm_packus_epi16(_mm_mulhi_epu16(scaled, factor), zero);
+    out = uint32_t(_mm_cvtsi128_si32(product)) & 0x00FFFFFFu;
+    return true;
+}
+#endif
+
 // Draws n pixels of one row from `at`, the attributes stepping by `step` per pixel.
 template<bool Blend, bool Fog>
 inline void DrawTexels(uint32_t* color, float* depth, int n, float d, float dd, TexelRun a, const TexelRun& step,
@@ -209,33 +274,47 @@ inline void DrawTexels(uint32_t* color, float* depth, int n, float d, float dd, 
     const bool depthWrite = state.depthWrite;
     const int32_t fogR = int32_t((state.fogColor >> 16) & 255), fogG = int32_t((state.fogColor >> 8) & 255),
                   fogB = int32_t(state.fogColor & 255);
-    for (int k = 0; k < n; ++k) {
-        if (d > depth[k]) {
+#if defined(__SSE2__)
+    __m128i k = _mm_set_epi32(0, a.r, a.g, a.b);
+    const __m128i dk = _mm_set_epi32(0, step.r, step.g, step.b);
+#endif
+    for (int i = 0; i < n; ++i) {
+        if (d > depth[i]) {
+#if defined(__SSE2__)
+            uint32_t out;
+            bool shown = ShadeTexel(sampler, a.u, a.t, k, out);
+#else
             uint64_t s = sampler.Sample(a.u, a.t);
-            if (((s >> 48) & 255) >= 128) {
-                uint32_t cr = Channel(uint32_t(s >> 16) & 255, a.r);
-                uint32_t cg = Channel(uint32_t(s >> 32) & 255, a.g);
-                uint32_t cb = Channel(uint32_t(s) & 255, a.b);
+            bool shown = ((s >> 48) & 255) >= 128;
+            uint32_t out = (Channel(uint32_t(s >> 16) & 255, a.r) << 16) | (Channel(uint32_t(s >> 32) & 255, a.g) << 8) |
+                           Channel(uint32_t(s) & 255, a.b);
+#endif
+            if (shown) {
                 if constexpr (Fog) {
                     int32_t ff = a.f < 0 ? 0 : a.f > 65536 ? 65536 : a.f;
-                    cr = uint32_t(int32_t(cr) + (((fogR - int32_t(cr)) * ff) >> 16));
-                    cg = uint32_t(int32_t(cg) + (((fogG - int32_t(cg)) * ff) >> 16));
-                    cb = uint32_t(int32_t(cb) + (((fogB - int32_t(cb)) * ff) >> 16));
+                    int32_t cr = int32_t(out >> 16), cg = int32_t((out >> 8) & 255), cb = int32_t(out & 255);
+                    cr += ((fogR - cr) * ff) >> 16;
+                    cg += ((fogG - cg) * ff) >> 16;
+                    cb += ((fogB - cb) * ff) >> 16;
+                    out = (uint32_t(cr) << 16) | (uint32_t(cg) << 8) | uint32_t(cb);
                 }
-                uint32_t out = (cr << 16) | (cg << 8) | cb;
                 if constexpr (Blend)
-                    out = BlendOver(out, color[k], state.alpha);
-                color[k] = out;
+                    out = BlendOver(out, color[i], state.alpha);
+                color[i] = out;
                 if (depthWrite)
-                    depth[k] = d;
+                    depth[i] = d;
             }
         }
         d += dd;
         a.u += step.u;
         a.t += step.t;
+#if defined(__SSE2__)
+        k = _mm_add_epi32(k, dk);
+#else
         a.r += step.r;
         a.g += step.g;
         a.b += step.b;
+#endif
         if constexpr (Fog)
             a.f += step.f;
     }
@@ -400,6 +479,7 @@ void Rasterizer::FillTextured(const ScreenVertex* v[3], const RasterState& state
     float extent = float(std::max(cover.maxX - cover.minX, cover.maxY - cover.minY));
     const bool perspective = !(extent * (qmax - qmin) < 0.5f * qmin);
     constexpr int kAttributes = Fog ? 6 : 5;
+    const PlaneMaker plane(v, invArea);
     Plane pa[6] {};
     for (int k = 0; k < kAttributes; ++k) {
         float a0 = at[0][k], a1 = at[1][k], a2 = at[2][k];
@@ -408,10 +488,10 @@ void Rasterizer::FillTextured(const ScreenVertex* v[3], const RasterState& state
             a1 *= v[1]->q;
             a2 *= v[2]->q;
         }
-        pa[k] = MakePlane(v, a0, a1, a2, invArea);
+        pa[k] = plane(a0, a1, a2);
     }
-    Plane pq = MakePlane(v, v[0]->q, v[1]->q, v[2]->q, invArea);
-    Plane pd = MakePlane(v, v[0]->depth, v[1]->depth, v[2]->depth, invArea);
+    Plane pq = plane(v[0]->q, v[1]->q, v[2]->q);
+    Plane pd = plane(v[0]->depth, v[1]->depth, v[2]->depth);
 
     const MipLevel* levels = state.texture.levels;
     const int levelCount = state.texture.levelCount;

@@ -397,24 +397,33 @@ void Renderer::DrawNode(Node& node, const Matrix4& world)
 bool Renderer::DrawFan(const uint32_t* idx, const std::vector<Corner>& corners, const RasterState& state)
 {
     const float nearZ = m_projector.Near(), farZ = m_projector.Far();
+    const bool perspective = m_projector.Perspective();
     bool allBeyond = true;
     for (const Corner& c : corners) {
         if (!(c.view.z >= nearZ))
             return false;
         allBeyond = allBeyond && c.view.z > farZ;
+        // Outside the guard band (as OutsideBand tells it): the polygon must be cut.
+        float w = perspective ? c.view.z : 1.0f;
+        if (std::fabs(c.view.x) > m_bandX * w || std::fabs(c.view.y) > m_bandY * w)
+            return false;
     }
     if (allBeyond)
         return true;
-    if (OutsideBand(corners))
-        return false;
-    m_screen.resize(corners.size());
-    for (size_t i = 0; i < corners.size(); ++i) {
+    const size_t count = corners.size();
+    ScreenVertex few[4];
+    ScreenVertex* out = few;
+    if (count > 4) {
+        m_screen.resize(count);
+        out = m_screen.data();
+    }
+    for (size_t i = 0; i < count; ++i) {
         uint32_t k = idx[i];
         if (!m_projectedStamp[k]) {
             m_projected[k] = Project(corners[i]);
             m_projectedStamp[k] = 1;
         }
-        ScreenVertex& s = m_screen[i];
+        ScreenVertex& s = out[i];
         const ScreenVertex& p = m_projected[k];
         s.x = p.x;
         s.y = p.y;
@@ -428,7 +437,10 @@ bool Renderer::DrawFan(const uint32_t* idx, const std::vector<Corner>& corners, 
         s.b = c.color.z;
         s.fog = c.fog;
     }
-    Emit(m_screen, 0, corners.size(), kSolid, state);
+    for (size_t i = 1; i + 1 < count; ++i) {
+        m_raster.Triangle(out[0], out[i], out[i + 1], state);
+        ++m_stats.trianglesRasterised;
+    }
     return true;
 }
 
