@@ -19,13 +19,12 @@ struct MipLevel {
     uint32_t halfU = 0, halfV = 0; // half a texel, as a fraction of the picture (2^32 = once across)
 };
 
-// The levels of the frame shown, from the picture itself down to one texel, each the box
-// average of the one above. Clear texels of a masked picture take the colour of their opaque
+// The levels of one frame, from the picture itself down to one texel, each the box average
+// of the one above. Clear texels of a masked picture take the colour of their opaque
 // neighbours first, so filtering does not darken the outline.
 struct MipChain {
     std::vector<uint32_t> store;
     std::vector<MipLevel> levels;
-    int frame = -1;
     uint32_t revision = 0;
 };
 
@@ -41,11 +40,12 @@ struct Texture {
 
     int FrameHeight() const { return frameCount > 0 ? image.height / frameCount : image.height; }
     const uint32_t* FramePixels() const { return image.pixels.data() + size_t(frame) * size_t(FrameHeight()) * size_t(image.width); }
-    // The mip chain of the frame shown, made when first asked for after a change.
+    // The mip chain of the frame shown, made when first asked for after a change; each frame
+    // of an animated texture keeps its own.
     const MipChain& Mips() const;
 
 private:
-    mutable MipChain m_mips;
+    mutable std::vector<MipChain> m_mips;
 };
 
 } // namespace render3d

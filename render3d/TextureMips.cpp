@@ -50,14 +50,17 @@ void PutLevel(uint32_t* dst, const uint32_t* src, int w, int h)
 const MipChain& Texture::Mips() const
 {
     const int w0 = image.width, h0 = FrameHeight();
-    if (m_mips.frame == frame && m_mips.revision == revision && !m_mips.levels.empty())
-        return m_mips;
-    m_mips.levels.clear();
-    m_mips.store.clear();
-    m_mips.frame = frame;
-    m_mips.revision = revision;
+    const size_t frames = size_t(std::max(1, frameCount));
+    if (m_mips.size() != frames)
+        m_mips.assign(frames, MipChain());
+    MipChain& chain = m_mips[size_t(frame) < frames ? size_t(frame) : 0];
+    if (chain.revision == revision && !chain.levels.empty())
+        return chain;
+    chain.levels.clear();
+    chain.store.clear();
+    chain.revision = revision;
     if (w0 <= 0 || h0 <= 0)
-        return m_mips;
+        return chain;
 
     std::vector<uint32_t> current(FramePixels(), FramePixels() + size_t(w0) * size_t(h0));
     const bool clear = std::any_of(current.begin(), current.end(), [](uint32_t p) { return (p >> 24) < 128; });
@@ -71,14 +74,14 @@ const MipChain& Texture::Mips() const
         if (w == 1 && h == 1)
             break;
     }
-    m_mips.store.resize(total);
+    chain.store.resize(total);
     int w = w0, h = h0;
     for (size_t level = 0; level < offsets.size(); ++level) {
-        uint32_t* dst = m_mips.store.data() + offsets[level];
+        uint32_t* dst = chain.store.data() + offsets[level];
         if (clear)
             SpreadIntoClear(current, w, h);
         PutLevel(dst, current.data(), w, h);
-        m_mips.levels.push_back({ dst, w, h, w + 1, uint32_t((uint64_t(1) << 31) / uint64_t(w)), uint32_t((uint64_t(1) << 31) / uint64_t(h)) });
+        chain.levels.push_back({ dst, w, h, w + 1, uint32_t((uint64_t(1) << 31) / uint64_t(w)), uint32_t((uint64_t(1) << 31) / uint64_t(h)) });
         if (level + 1 == offsets.size())
             break;
         // The next level: each texel the average of the (up to) 2 x 2 texels above it.
@@ -103,7 +106,7 @@ const MipChain& Texture::Mips() const
         w = nw;
         h = nh;
     }
-    return m_mips;
+    return chain;
 }
 
 } // namespace render3d

@@ -137,3 +137,29 @@ TEST_F(Filtering, CoordinatesAcrossASlantedQuadArePerspectiveCorrect)
         EXPECT_NEAR(Green(Pixel(x, 32)), 256 * u, 4);
     }
 }
+
+TEST_F(Filtering, TheFrameShownAndALaterMaskReachTheFilteredPicture)
+{
+    // Frames of an animated texture each filter from their own picture, again and again.
+    Quelm3dHandle anim = _Quelm3DReadTexture(Data("anim2.bmp").c_str());
+    Quelm3dHandle sq = Square(0, 0, 0, 1, 1, 1, 1);
+    _Quelm3DForAllPolygonsInShapeSetPolygonTexture(sq, anim);
+    _Quelm3DAddShapeToScene(scene, sq);
+    for (uint32_t expected : { 0xFF0000u, 0x0000FFu, 0xFF0000u }) {
+        Frame();
+        uint32_t c = Pixel(25, 25);
+        EXPECT_NEAR(Red(c), Red(expected), 8);
+        EXPECT_NEAR(Blue(c), Blue(expected), 8);
+        _Quelm3DTextureNextFrame(anim);
+    }
+    // A mask given after the texture was drawn clears its texels from the next frame on.
+    Quelm3dHandle tex = _Quelm3DReadTexture(Data("quad24.bmp").c_str());
+    _Quelm3DForAllPolygonsInShapeSetPolygonTexture(sq, tex);
+    _Quelm3DSetCameraBackColor(camera, 0, 0, 0);
+    Frame();
+    EXPECT_NEAR(Red(Pixel(25, 25)), 255, 8);
+    ASSERT_EQ(_Quelm3DMaskTexture(tex, _Quelm3DReadMaskRaster(Data("quadmask.bmp").c_str())), tex);
+    Frame();
+    EXPECT_EQ(Pixel(25, 25), 0u);
+    EXPECT_NEAR(Green(Pixel(38, 25)), 255, 8);
+}
