@@ -308,6 +308,7 @@ public:
     {
         glDeleteBuffers(4, m_buffers);
         glDeleteTextures(1, &m_texture);
+        OSMesaMakeCurrent(nullptr, nullptr, 0, 0, 0);
         OSMesaDestroyContext(m_context);
     }
     MesaScene(const MesaScene&) = delete;

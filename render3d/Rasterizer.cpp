@@ -268,9 +268,13 @@ inline bool ShadeTexel(const Sampler& s, uint32_t u, uint32_t t, __m128i k, uint
 
 // Draws n pixels of one row from `at`, the attributes stepping by `step` per pixel.
 template<bool Blend, bool Fog>
-inline void DrawTexels(uint32_t* color, float* depth, int n, float d, float dd, TexelRun a, const TexelRun& step,
-                       const Sampler& sampler, const RasterState& state)
+inline void DrawTexels(uint32_t* color, float* depth, int n, float d, float dd, TexelRun a, const TexelRun& stepRef,
+                       const Sampler& samplerRef, const RasterState& state)
 {
+    // Copies: the pixels written could alias them as far as the compiler knows.
+    const Sampler sampler = samplerRef;
+    const TexelRun step = stepRef;
+    const float alpha = state.alpha;
     const bool depthWrite = state.depthWrite;
     const int32_t fogR = int32_t((state.fogColor >> 16) & 255), fogG = int32_t((state.fogColor >> 8) & 255),
                   fogB = int32_t(state.fogColor & 255);
@@ -299,7 +303,7 @@ inline void DrawTexels(uint32_t* color, float* depth, int n, float d, float dd, 
                     out = (uint32_t(cr) << 16) | (uint32_t(cg) << 8) | uint32_t(cb);
                 }
                 if constexpr (Blend)
-                    out = BlendOver(out, color[i], state.alpha);
+                    out = BlendOver(out, color[i], alpha);
                 color[i] = out;
                 if (depthWrite)
                     depth[i] = d;
