@@ -3,6 +3,7 @@
 #include "render3d/TextureSampler.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -153,19 +154,15 @@ struct Coverage {
         int64_t e2 = rowStart[2] + stepY[2] * (y - minY);
         int64_t lo = 0, hi = int64_t(maxX - minX) - 1;
         if (maxX - minX <= kNarrow) {
-            lo = -1;
+            // One bit per pixel of the row, without a branch that depends on the edges.
+            uint32_t inside = 0;
             int64_t a = e0, b = e1, c = e2;
-            for (int64_t k = 0; k <= hi; ++k, a += stepX[0], b += stepX[1], c += stepX[2]) {
-                if ((a | b | c) >= 0) {
-                    if (lo < 0)
-                        lo = k;
-                } else if (lo >= 0) {
-                    hi = k - 1;
-                    break;
-                }
-            }
-            if (lo < 0)
+            for (int k = 0; k <= int(hi); ++k, a += stepX[0], b += stepX[1], c += stepX[2])
+                inside |= uint32_t((a | b | c) >= 0) << k;
+            if (!inside)
                 return false;
+            lo = std::countr_zero(inside);
+            hi = 31 - std::countl_zero(inside);
         } else {
             const int64_t es[3] = { e0, e1, e2 };
             for (int i = 0; i < 3 && lo <= hi; ++i) {
