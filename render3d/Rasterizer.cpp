@@ -224,6 +224,12 @@ inline uint32_t StepFixed(double d)
     return WrapFixed(d);
 }
 
+// One step of a fixed-point value, wrapping as the planes do (past the run's end it may).
+inline int32_t Step(int32_t value, int32_t step)
+{
+    return int32_t(uint32_t(value) + uint32_t(step));
+}
+
 inline uint32_t Channel(uint32_t texel, int32_t k)
 {
     int32_t c = (int32_t(texel) * (k >> 8) + 32768) >> 16;
@@ -312,12 +318,12 @@ inline void DrawTexels(uint32_t* color, float* depth, int n, float d, float dd, 
 #if defined(__SSE2__)
         k = _mm_add_epi32(k, dk);
 #else
-        a.r += step.r;
-        a.g += step.g;
-        a.b += step.b;
+        a.r = Step(a.r, step.r);
+        a.g = Step(a.g, step.g);
+        a.b = Step(a.b, step.b);
 #endif
         if constexpr (Fog)
-            a.f += step.f;
+            a.f = Step(a.f, step.f);
     }
 }
 
