@@ -126,6 +126,8 @@ protected:
         QkRegisterShellServices(shell);
         session = NewContainer();
         manager->pSetSessionContainer(session);
+        // A session has its default font before it loads anything.
+        fonts->MakeQuelmFont(const_cast<char*>("System"), 0, -10, 400, 0, 0, 0);
     }
     void TearDown() override
     {
