@@ -1,11 +1,14 @@
 // Worlds read and built into a 3D view: objects, containers, viewpoints, attributes,
 // anchors, inlines, redraws and the budget that bounds worlds whose USEs multiply.
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "kit/QuelmConverterSettings.h"
+#include "kit/QuelmRecords.h"
+#include "kit/QuelmStreamHugeMemory.h"
 #include "kit/QuelmStreamMemory.h"
 #include "vrml/QvGroup.h"
 #include "vrml/QvMaterial.h"
@@ -639,6 +642,36 @@ TEST_F(Build, TheViewsFillChoosesItsWay)
         EXPECT_EQ(view->FillWithPersistantObjects(&stream), 1);
         EXPECT_EQ(Objects(view).size(), 1u);
     }
+}
+
+TEST_F(Build, AFileThatIsNoWorldIsReadAsALayout)
+{
+    QkLayout layout;
+    layout.header.record.version = 6;
+    std::strncpy(layout.header.record.title, "Layout", sizeof layout.header.record.title - 1);
+    layout.header.record.imageArea = {0, 0, 300, 200};
+    for (const char* title : {"first", "second"}) {
+        QkLayoutChild child;
+        child.child.record.classID = 267;
+        std::strncpy(child.child.record.title, title, sizeof child.child.record.title - 1);
+        child.child.record.imageArea = {1, 2, 33, 34};
+        layout.children.push_back(std::move(child));
+    }
+    layout.header.record.persistentChildCount = 2;
+    QuelmStreamHugeMemory memory;
+    ASSERT_EQ(QkWriteLayout(&memory, 32, &layout), 0);
+    WriteFile("room.flr", std::string(memory.pGetData(), static_cast<size_t>(memory.lGetStreamSize())));
+
+    Quelm3DContainer* view = NewView(nullptr, 320, 240);
+    std::string file = WindowsPath("room.flr");
+    ASSERT_EQ(view->LoadHeader(file.data()), 0);
+    view->nSetUseDefaultPaths(0);  // the file where it is, not in the kit's folder
+    // The plain container's answer: 0 for a layout read whole.
+    EXPECT_EQ(view->FillWithPersistantObjects(nullptr), 0);
+    std::vector<std::string> titles;
+    for (QuelmObject* child : ChildrenOf(view))
+        titles.push_back(Title(child));
+    EXPECT_EQ(titles, (std::vector<std::string>{"first", "second"}));
 }
 
 TEST_F(Build, ClippingFollowsTheSizeOfTheWorld)
