@@ -239,10 +239,18 @@ void Quelm3DContainer::DrawAnnotationLabels(HDC dc, Quelm3DCamera* camera)
 {
     if (!m_pAnnotations)
         return;
-    for (QuelmObject* member = m_pAnnotations->pGetFirstChild(); member; member = member->pGetNextSibling()) {
+    for (QuelmObject* member = m_pAnnotations->pGetFirstChild(), *next = nullptr; member; member = next) {
+        next = member->pGetNextSibling();
         auto* object = dynamic_cast<Quelm3DObject*>(member);
         if (!object || !object->pGetShape())
             continue;
+        // A label whose text went with its nested view (an inline world taken away) goes
+        // too; its shapes went with the text.
+        if (QuelmObject* text = object->pGetResponderObject(); text && !QkIsLiveObject(text)) {
+            object->pGetShape()->pSetShape(0);
+            delete member;
+            continue;
+        }
         int x = 0, y = 0, w = 0, h = 0;
         if (!_Quelm3DGetShapeViewportRect(object->pGetShape()->pGetShape(), camera->GetCameraHandle(), &x, &y, &w, &h))
             continue;

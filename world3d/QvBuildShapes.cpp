@@ -405,6 +405,16 @@ void AnnotationText(QvNode* node, QvBuildState* state)
     if (!state->container)
         return;
 
+    // The label goes to the view that draws: the innermost one around the text with scenes
+    // of its own (a nested view, an LOD level or an inline world draws nothing itself).
+    for (Quelm3DContainer* view = container; view;) {
+        if (view->pGetScenesList()) {
+            container = view;
+            break;
+        }
+        QuelmContainer* parent = QkAsContainer(view->pGetParentContainer());
+        view = parent && parent->nGetClassID() == 37 ? dynamic_cast<Quelm3DContainer*>(parent) : nullptr;
+    }
     QuelmInstantiationMgr* factory = container->pGetSessionMgr() ? container->pGetQuelmInstantiationMgr() : nullptr;
     if (!factory)
         return;

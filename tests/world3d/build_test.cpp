@@ -496,6 +496,44 @@ TEST_F(Build, TextAndAnnotationsBuildAndAnnotationsJoinTheirViewsList)
     EXPECT_EQ(entries[0]->pGetResponderObject(), Objects(view)[0]);
 }
 
+TEST_F(Build, AnnotationsInNestedViewsJoinTheListOfTheViewThatDraws)
+{
+    Quelm3DContainer* view = SetUpView(160, 120);
+    Read(view,
+         "DEF Room Separator { AnnotationText { string \"room\" } }"
+         " LOD { range [ 100 ] Separator { AnnotationText { string \"near\" } } Cube {} }"
+         " Switch { whichChild 0 AnnotationText { string \"on\" } }");
+    QuelmContainer* list = view->pGetAnnotationList();
+    ASSERT_NE(list, nullptr);
+    std::vector<std::string> links;
+    for (QuelmObject* entry : ChildrenOf(list)) {
+        char link[1024] = {};
+        entry->GetObjectLink(link);
+        links.push_back(link);
+        // The text itself stays in the nested view that holds it.
+        QuelmObject* text = entry->pGetResponderObject();
+        ASSERT_NE(text, nullptr);
+        EXPECT_NE(text->pGetParentContainer(), view) << link;
+    }
+    EXPECT_EQ(links, (std::vector<std::string>{"room", "near", "on"}));
+    std::function<void(QuelmContainer*)> noOwnList = [&](QuelmContainer* outer) {
+        for (QuelmObject* child : ChildrenOf(outer)) {
+            if (auto* nested = dynamic_cast<Quelm3DContainer*>(child)) {
+                EXPECT_EQ(nested->pGetAnnotationList(), nullptr);
+                noOwnList(nested);
+            }
+        }
+    };
+    noOwnList(view);
+
+    // A nested view that goes takes its labels with it at the next paint.
+    std::vector<Quelm3DContainer*> views = Views(view);
+    ASSERT_FALSE(views.empty());
+    delete views[0];
+    view->Render(0, nullptr, nullptr);
+    EXPECT_EQ(ChildrenOf(list).size(), 2u);
+}
+
 TEST_F(Build, AnInlineImageBecomesABmpFileWithAName)
 {
     Quelm3DContainer* view = SetUpView();
