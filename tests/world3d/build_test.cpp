@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include <win32/testing_user.h>
+
 #include "kit/QuelmConverterSettings.h"
 #include "kit/QuelmRecords.h"
 #include "kit/QuelmStreamHugeMemory.h"
@@ -25,17 +27,28 @@ namespace {
 
 const std::string kHeader = "#VRML V1.0 ascii\n";
 
-// A view that counts its redraws.
+// A view that counts its redraws. On the manual clock each new object and each redraw
+// can take a time of their own.
 class CountingView : public Quelm3DContainer {
 public:
     using Quelm3DContainer::Quelm3DContainer;
     void Render(int mode, HDC dc, RECT* rect) override
     {
         ++renders;
+        if (renderCost)
+            Win32TestAdvanceClock(renderCost);
         if (onRender)
             onRender();
     }
+    QuelmObject* InstantiateObjectEx(int kind, QuelmObject* after, char* title, char* file, unsigned long flags) override
+    {
+        if (objectCost)
+            Win32TestAdvanceClock(objectCost);
+        return Quelm3DContainer::InstantiateObjectEx(kind, after, title, file, flags);
+    }
     int renders = 0;
+    DWORD objectCost = 0;
+    DWORD renderCost = 0;
     std::function<void()> onRender;
 };
 
@@ -294,7 +307,10 @@ TEST_F(Build, LevelsOfDetailGetTheirRangesAndTheLastOneReachesAStepBeyond)
 
 TEST_F(Build, TwentyFiveCubesRedrawElevenTimesAndAnLodOnce)
 {
+    // Each object takes a tick of the view's timer to build.
+    Win32TestUseManualClock(1000);
     CountingView* view = NewCountingView();
+    view->objectCost = 40;
     std::string body;
     for (int i = 0; i < 25; ++i)
         body += "Cube {}\n";
@@ -303,8 +319,37 @@ TEST_F(Build, TwentyFiveCubesRedrawElevenTimesAndAnLodOnce)
     EXPECT_EQ(view->renders, 11);
 
     CountingView* lod = NewCountingView();
+    lod->objectCost = 40;
     Read(lod, "LOD { range [1, 2] Cube {} Cube {} Cube {} }");
     EXPECT_EQ(lod->renders, 1);
+    Win32TestUseRealClock();
+}
+
+TEST_F(Build, RedrawsDuringTheBuildWaitForATickAndForThreeTimesTheirOwnCost)
+{
+    struct Case {
+        DWORD objectCost, renderCost;
+        int renders;
+    } cases[] = {
+        {0, 0, 1},     // objects that cost nothing: only the first redraw
+        {10, 0, 4},    // objects 1, 5, 9 and 20: a tick between the redraws
+        {40, 30, 5},   // objects 1, 4, 7, 10 and 20: 90 ms after each redraw of 30
+        {40, 0, 11},   // every redraw of the count
+    };
+    std::string body;
+    for (int i = 0; i < 25; ++i)
+        body += "Cube {}\n";
+    Win32TestUseManualClock(1000);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.objectCost) + " " + std::to_string(c.renderCost));
+        CountingView* view = NewCountingView();
+        view->objectCost = c.objectCost;
+        view->renderCost = c.renderCost;
+        Read(view, body);
+        EXPECT_EQ(Objects(view).size(), 25u);
+        EXPECT_EQ(view->renders, c.renders);
+    }
+    Win32TestUseRealClock();
 }
 
 TEST_F(Build, PropertiesKeepTheScopeOfTheirGroup)
