@@ -36,6 +36,12 @@ struct QuelmReadCounts {
     long long nodesVisited = 0;
     long long shapesMade = 0;
     long bytesRead = 0;
+    // What the build made, as its budget counts it.
+    long long polygons = 0;
+    long long vertices = 0;
+    long long rendererNodes = 0;
+    long long containers = 0;
+    long long glyphs = 0;
 };
 QK_EXPORT QuelmReadCounts QuelmLastReadCounts();
 

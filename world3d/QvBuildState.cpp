@@ -25,8 +25,8 @@ QvBuildCounts BuiltIn()
     QvBuildCounts limits;
     limits.visits = QvBuildState::kNodeBudget;
     limits.shapes = QvBuildState::kShapeBudget;
-    limits.polygons = 6000000;
-    limits.vertices = 12000000;
+    limits.polygons = 3000000;
+    limits.vertices = 6000000;
     limits.rendererNodes = 100000;
     limits.containers = 20000;
     limits.glyphs = 50000;

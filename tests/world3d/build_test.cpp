@@ -3,6 +3,9 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <filesystem>
+#include <iterator>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -12,6 +15,7 @@
 #include "kit/QuelmRecords.h"
 #include "kit/QuelmStreamHugeMemory.h"
 #include "kit/QuelmStreamMemory.h"
+#include "vrml/QvError.h"
 #include "vrml/QvGroup.h"
 #include "vrml/QvMaterial.h"
 #include "vrml/QvParser.h"
@@ -631,6 +635,149 @@ TEST_F(Build, TheViewGoneDuringTheBuildStaysGone)
     EXPECT_EQ(Objects(view).size(), 1u);
     EXPECT_EQ(view->renders, 1);
     EXPECT_TRUE(ViewPoints(view).size() == 1u);
+}
+
+namespace {
+
+struct SinkMessage {
+    std::string file;
+    std::string text;
+};
+
+void CollectMessage(const char* file, int, const char* message, void* context)
+{
+    static_cast<std::vector<SinkMessage>*>(context)->push_back({file ? file : "", message ? message : ""});
+}
+
+std::string BudgetFixture(const char* name)
+{
+    std::ifstream in(std::string(VOK_TEST_DATA) + "/world3d/budget/" + name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Every nested view below a view.
+size_t NestedViews(QuelmObject* view)
+{
+    size_t count = 0;
+    for (QuelmObject* c = view->pGetFirstChild(); c; c = c->pGetNextSibling()) {
+        if (dynamic_cast<Quelm3DContainer*>(c))
+            count += 1 + NestedViews(c);
+    }
+    return count;
+}
+
+size_t AllObjects(QuelmObject* view)
+{
+    size_t count = 0;
+    for (QuelmObject* c = view->pGetFirstChild(); c; c = c->pGetNextSibling())
+        count += c->nGetClassID() == 1 ? 1 : AllObjects(c);
+    return count;
+}
+
+}  // namespace
+
+TEST_F(Build, EachLimitOfTheBudgetStopsTheBuildShowsWhatWasBuiltAndSaysWhich)
+{
+    struct Case {
+        const char* fixture;
+        const char* setting;
+        long long limit;
+        long long QuelmReadCounts::*count;
+        long long slack;   // the most the last shape adds past the limit
+        const char* what;
+        bool anythingShown;
+    } cases[] = {
+        {"face_set_uses.wrl", "MaxBuildPolygons", 20000, &QuelmReadCounts::polygons, 38, "polygons", true},
+        {"face_set_uses.wrl", "MaxBuildVertices", 8000, &QuelmReadCounts::vertices, 160, "vertices", true},
+        {"face_set_uses.wrl", "MaxBuildRendererNodes", 500, &QuelmReadCounts::rendererNodes, 2, "renderer nodes", true},
+        {"face_set_uses.wrl", "MaxBuildShapes", 100, &QuelmReadCounts::shapesMade, 1, "shapes", true},
+        {"switch_tree.wrl", "MaxBuildContainers", 300, &QuelmReadCounts::containers, 1, "nested views", true},
+        {"lod_tree.wrl", "MaxBuildContainers", 300, &QuelmReadCounts::containers, 1, "nested views", true},
+        // The one text is longer than the limit: it is not built at all.
+        {"long_text.wrl", "MaxBuildGlyphs", 1000, &QuelmReadCounts::glyphs, 2160, "characters of text", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.fixture) + " " + c.setting);
+        WriteFile("world3d.ini", std::string("[QuelmKit]\n") + c.setting + "=" + std::to_string(c.limit) + "\n");
+        std::vector<SinkMessage> messages;
+        QvSetMessageSink(CollectMessage, &messages);
+        Quelm3DContainer* view = SetUpView(160, 120);
+        const std::string text = BudgetFixture(c.fixture);
+        ASSERT_FALSE(text.empty());
+        QuelmStreamMemory stream(text.data(), static_cast<UINT>(text.size()));
+        EXPECT_EQ(QuelmReadVrmlFromMemory(view, &stream), QuelmReadResult::OverBudget);
+        QvSetMessageSink(nullptr, nullptr);
+
+        const QuelmReadCounts made = QuelmLastReadCounts();
+        EXPECT_GT(made.*c.count, c.limit);
+        EXPECT_LE(made.*c.count, c.limit + c.slack);
+        EXPECT_EQ(AllObjects(view) > 0, c.anythingShown);
+        char status[1024] = {};
+        view->GetStatusInfo(status);
+        EXPECT_STREQ(status, kQvBudgetMessage);
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_NE(messages[0].text.find(kQvBudgetMessage), std::string::npos);
+        EXPECT_NE(messages[0].text.find("More than " + std::to_string(c.limit) + " " + c.what + "."), std::string::npos)
+            << messages[0].text;
+        // The view is set up as after any read: the entry view fits what was built.
+        EXPECT_EQ(ViewPoints(view).size(), 1u);
+    }
+}
+
+TEST_F(Build, TheDefaultLimitsHoldTheFixturesWorldsOfManyNestedViewsAndLevels)
+{
+    // Thousands of nested views and levels of detail, each level in the proximity cache:
+    // built whole, one cache entry for each level group.
+    struct Case {
+        const char* fixture;
+        long long containers, shapes;
+    } cases[] = {
+        {"switch_tree.wrl", 3 * 4096 - 2, 4096},
+        {"lod_tree.wrl", 6 * 1024 - 3, 2048},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        Quelm3DContainer* view = SetUpView(160, 120);
+        const std::string text = BudgetFixture(c.fixture);
+        QuelmStreamMemory stream(text.data(), static_cast<UINT>(text.size()));
+        EXPECT_EQ(QuelmReadVrmlFromMemory(view, &stream), QuelmReadResult::Built);
+        EXPECT_EQ(QuelmLastReadCounts().containers, c.containers);
+        EXPECT_EQ(QuelmLastReadCounts().shapesMade, c.shapes);
+        EXPECT_EQ(static_cast<long long>(NestedViews(view)), c.containers);
+    }
+    QuelmContainerMgr* containers = session->pGetQuelmContainerMgr();
+    QuelmContainer* proximity = containers->pGetCacheContainer(QUELM_CACHE_PROXIMITY);
+    ASSERT_NE(proximity, nullptr);
+    EXPECT_EQ(ChildrenOf(proximity).size(), 2047u);
+}
+
+TEST_F(Build, TheDefaultLimitsHoldEveryCorpusWorldTenTimesOver)
+{
+    VOK_CORPUS_FOLDER_OR_SKIP(corpus, "vrml1");
+    const QvBuildCounts limits = QvBuildState::builtInLimits();
+    int worlds = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(corpus)) {
+        if (!entry.is_regular_file() || entry.path().extension() != ".wrl")
+            continue;
+        SCOPED_TRACE(entry.path().string());
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        Quelm3DContainer* view = SetUpView(160, 120);
+        QuelmStreamMemory stream(text.data(), static_cast<UINT>(text.size()));
+        EXPECT_NE(QuelmReadVrmlFromMemory(view, &stream), QuelmReadResult::OverBudget);
+        const QuelmReadCounts made = QuelmLastReadCounts();
+        EXPECT_LE(made.nodesVisited * 10, limits.visits);
+        EXPECT_LE(made.shapesMade * 10, limits.shapes);
+        EXPECT_LE(made.polygons * 10, limits.polygons);
+        EXPECT_LE(made.vertices * 10, limits.vertices);
+        EXPECT_LE(made.rendererNodes * 10, limits.rendererNodes);
+        EXPECT_LE(made.containers * 10, limits.containers);
+        EXPECT_LE(made.glyphs * 10, limits.glyphs);
+        ++worlds;
+        delete view;
+        m_views.pop_back();
+    }
+    EXPECT_GT(worlds, 0);
 }
 
 TEST_F(Build, WorldsWhoseUsesMultiplyStopAtTheBudgetAndShowWhatWasBuilt)
