@@ -68,3 +68,23 @@ char* QuelmFind::GetFoundName(char* buffer)
     buffer[length] = '\0';
     return buffer;
 }
+
+bool QuelmFind::FoundDosTime(WORD& date, WORD& time) const
+{
+    FILETIME local{};
+    return FileTimeToLocalFileTime(&m_entry.ftLastWriteTime, &local) && FileTimeToDosDateTime(&local, &date, &time);
+}
+
+UINT QuelmFind::uGetFoundTime()
+{
+    WORD date = 0;
+    WORD time = 0;
+    return FoundDosTime(date, time) ? time : 0;
+}
+
+UINT QuelmFind::uGetFoundDate()
+{
+    WORD date = 0;
+    WORD time = 0;
+    return FoundDosTime(date, time) ? date : 0;
+}

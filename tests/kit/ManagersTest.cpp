@@ -228,7 +228,7 @@ TEST_F(ManagersTest, FindListsADirectory)
         if (std::string(name) == "sub") {
             EXPECT_NE(find.dwGetAttributes() & FILE_ATTRIBUTE_DIRECTORY, 0u);
         }
-        EXPECT_EQ(find.uGetDate(), 0u);
+        EXPECT_NE(find.uGetDate(), 0u) << "written today";
     } while ((result = find.FindNext()) == 0);
     EXPECT_NE(result, 0);
     EXPECT_TRUE(names.count("a.flr"));
