@@ -216,8 +216,6 @@ void QvBuildState::setDefaultBudget(int64_t nodes, int64_t shapes)
     g_limits.shapes = shapes;
 }
 
-void QvBuildState::setDefaultLimits(const QvBuildCounts& limits) { g_limits = limits; }
-QvBuildCounts QvBuildState::defaultLimits() { return g_limits; }
 QvBuildCounts QvBuildState::builtInLimits() { return BuiltIn(); }
 int64_t QvBuildState::defaultNodeBudget() { return g_limits.visits; }
 int64_t QvBuildState::defaultShapeBudget() { return g_limits.shapes; }

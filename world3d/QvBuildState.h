@@ -127,8 +127,6 @@ public:
 
     // The limits every new state takes where the settings give none; tests lower them.
     static void setDefaultBudget(int64_t nodes, int64_t shapes);
-    static void setDefaultLimits(const QvBuildCounts& limits);
-    static QvBuildCounts defaultLimits();
     static QvBuildCounts builtInLimits();
     static int64_t defaultNodeBudget();
     static int64_t defaultShapeBudget();
