@@ -106,6 +106,7 @@ void Picker::Visit(Node& node, const Matrix4& parentWorld, int depth)
 
 void Picker::TestNode(Node& node, const Matrix4& world)
 {
+    node.UpdateTriangles();
     const ViewFrame& f = m_projector.Frame();
     // Along the line of sight the ray advances Dot(direction, forward) per unit of t.
     float along = Dot(m_direction, f.forward);

@@ -239,6 +239,7 @@ ScreenVertex Renderer::Project(const Corner& c) const
 
 void Renderer::DrawNode(Node& node, const Matrix4& world)
 {
+    node.UpdateTriangles();
     Matrix4 toView = world * m_view;
     Matrix4 normalMatrix = toView.NormalMatrix();
     m_viewPositions.resize(node.vertices.size());
