@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <cstddef>
+#include <cstring>
 
 #include "vrml/QvFieldBase.h"
 #include "vrml/QvReader.h"
@@ -66,12 +67,14 @@ public:
         QvMultiField::trimToSize();
         values = static_cast<T*>(valueBlock());
     }
+    // A value read in part leaves the one at the index as it was.
     bool read1Value(QvReader* reader, int index) override
     {
-        T* value = values + static_cast<size_t>(index) * PerValue;
+        T value[PerValue];
         for (int i = 0; i < PerValue; ++i)
             if (!reader->read(value[i]))
                 return false;
+        std::memcpy(values + static_cast<size_t>(index) * PerValue, value, sizeof value);
         return true;
     }
 
