@@ -1,32 +1,19 @@
 // The "STATIC" control: text, icons, bitmaps, rectangles, frames and etched lines.
 #include "ControlPaint.h"
-#include "common/Reset.h"
 #include "user/WindowRecord.h"
 #include "win32/gdi.h"
 #include "win32/ui.h"
 
-#include <unordered_map>
+#include <memory>
 
 namespace win32 {
 namespace {
 
-struct StaticState {
+// A static control's state, kept with its window.
+struct StaticState final : WindowControl {
     HFONT font = nullptr;
     HANDLE image = nullptr; // icon (SS_ICON) or bitmap (SS_BITMAP)
 };
-
-std::unordered_map<HWND, StaticState>& Statics()
-{
-    static std::unordered_map<HWND, StaticState> statics;
-    return statics;
-}
-
-void ResetStatics()
-{
-    Statics().clear();
-}
-
-ResetHook g_reset(&ResetStatics);
 
 // Icons and bitmaps of a static control are named by their text: "#123" or a name.
 HANDLE LoadImageOf(const WindowRecord& w, UINT type)
@@ -47,10 +34,11 @@ HANDLE LoadImageOf(const WindowRecord& w, UINT type)
 void Paint(HWND hwnd, HDC dc)
 {
     WindowRecord* w = FindWindowRecord(hwnd);
-    auto it = Statics().find(hwnd);
-    if (!w || it == Statics().end())
+    StaticState* state = ControlOf<StaticState>(hwnd);
+    if (!w || !state)
         return;
-    StaticState st = it->second;
+    const HFONT font = state->font;
+    const HANDLE image = state->image;
     RECT r;
     GetClientRect(hwnd, &r);
     UINT type = w->style & SS_TYPEMASK;
@@ -117,26 +105,26 @@ void Paint(HWND hwnd, HDC dc)
     }
     FillRect(dc, &r, back);
     if (type == SS_ICON) {
-        if (st.image) {
+        if (image) {
             int x = (w->style & SS_CENTERIMAGE) ? (r.right - 32) / 2 : 0;
             int y = (w->style & SS_CENTERIMAGE) ? (r.bottom - 32) / 2 : 0;
-            DrawIcon(dc, x, y, static_cast<HICON>(st.image));
+            DrawIcon(dc, x, y, static_cast<HICON>(image));
         }
         return;
     }
     if (type == SS_BITMAP) {
-        if (st.image) {
+        if (image) {
             HDC mem = CreateCompatibleDC(dc);
-            HGDIOBJ old = SelectObject(mem, st.image);
+            HGDIOBJ old = SelectObject(mem, image);
             BITMAP bm{};
-            GetObjectA(st.image, sizeof(bm), &bm);
+            GetObjectA(image, sizeof(bm), &bm);
             BitBlt(dc, 0, 0, bm.bmWidth, bm.bmHeight, mem, 0, 0, SRCCOPY);
             SelectObject(mem, old);
             DeleteDC(mem);
         }
         return;
     }
-    HGDIOBJ oldFont = st.font ? SelectObject(dc, st.font) : nullptr;
+    HGDIOBJ oldFont = font ? SelectObject(dc, font) : nullptr;
     UINT format = DT_EXPANDTABS;
     switch (type) {
     case SS_CENTER: format |= DT_CENTER | DT_WORDBREAK; break;
@@ -159,7 +147,7 @@ LRESULT CALLBACK StaticProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     switch (msg) {
     case WM_NCCREATE: {
         LRESULT r = DefWindowProcA(hwnd, msg, wParam, lParam);
-        Statics()[hwnd] = StaticState{};
+        AttachControl(hwnd, std::make_unique<StaticState>());
         return r;
     }
     case WM_CREATE: {
@@ -167,14 +155,15 @@ LRESULT CALLBACK StaticProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         UINT type = w ? (w->style & SS_TYPEMASK) : 0;
         if (w && (type == SS_ICON || type == SS_BITMAP)) {
             HANDLE image = LoadImageOf(*w, type);
-            Statics()[hwnd].image = image;
+            if (StaticState* st = ControlOf<StaticState>(hwnd))
+                st->image = image;
             if (image && type == SS_ICON && !(w->style & SS_CENTERIMAGE))
                 SetWindowPos(hwnd, nullptr, 0, 0, 32, 32, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         }
         return 0;
     }
     case WM_NCDESTROY:
-        Statics().erase(hwnd);
+        EndControl(hwnd);
         return DefWindowProcA(hwnd, msg, wParam, lParam);
     case WM_NCHITTEST:
         // Only a static that notifies takes the mouse.
@@ -210,33 +199,35 @@ LRESULT CALLBACK StaticProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         WindowRecord* w = FindWindowRecord(hwnd);
         UINT type = w ? (w->style & SS_TYPEMASK) : 0;
         if (w && (type == SS_ICON || type == SS_BITMAP))
-            Statics()[hwnd].image = LoadImageOf(*w, type);
+            if (StaticState* st = ControlOf<StaticState>(hwnd))
+                st->image = LoadImageOf(*w, type);
         InvalidateRect(hwnd, nullptr, TRUE);
         return r;
     }
     case WM_SETFONT:
-        Statics()[hwnd].font = reinterpret_cast<HFONT>(wParam);
+        if (StaticState* st = ControlOf<StaticState>(hwnd))
+            st->font = reinterpret_cast<HFONT>(wParam);
         if (LOWORD(lParam))
             InvalidateRect(hwnd, nullptr, TRUE);
         return 0;
     case WM_GETFONT: {
-        auto it = Statics().find(hwnd);
-        return it != Statics().end() ? reinterpret_cast<LRESULT>(it->second.font) : 0;
+        StaticState* st = ControlOf<StaticState>(hwnd);
+        return st ? reinterpret_cast<LRESULT>(st->font) : 0;
     }
     case STM_SETICON:
     case STM_SETIMAGE: {
-        auto it = Statics().find(hwnd);
-        if (it == Statics().end())
+        StaticState* st = ControlOf<StaticState>(hwnd);
+        if (!st)
             return 0;
-        HANDLE old = it->second.image;
-        it->second.image = reinterpret_cast<HANDLE>(msg == STM_SETICON ? wParam : static_cast<WPARAM>(lParam));
+        HANDLE old = st->image;
+        st->image = reinterpret_cast<HANDLE>(msg == STM_SETICON ? wParam : static_cast<WPARAM>(lParam));
         InvalidateRect(hwnd, nullptr, TRUE);
         return reinterpret_cast<LRESULT>(old);
     }
     case STM_GETICON:
     case STM_GETIMAGE: {
-        auto it = Statics().find(hwnd);
-        return it != Statics().end() ? reinterpret_cast<LRESULT>(it->second.image) : 0;
+        StaticState* st = ControlOf<StaticState>(hwnd);
+        return st ? reinterpret_cast<LRESULT>(st->image) : 0;
     }
     default:
         return DefWindowProcA(hwnd, msg, wParam, lParam);

@@ -15,6 +15,9 @@ namespace win32 {
 // its window record and freed with it. Each control's class answers its messages.
 class WindowControl {
 public:
+    WindowControl() = default;
+    WindowControl(const WindowControl&) = default;
+    WindowControl& operator=(const WindowControl&) = default;
     virtual ~WindowControl() = default;
 };
 
