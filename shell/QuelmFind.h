@@ -45,7 +45,7 @@ public:
     // 0 while an entry was found; at the end the search is closed and the platform's
     // last error is returned.
     int FindNext() override;
-    // The current entry's name (the file system keeps no separate short names).
+    // The current entry's short (8.3) name.
     char* GetFoundName(char* buffer) override;
     UINT uGetFoundAttributes() override { return m_entry.dwFileAttributes; }
     // The entry's last write in local time as DOS words; 0 for a time DOS cannot hold.

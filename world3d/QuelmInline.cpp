@@ -216,6 +216,7 @@ private:
         if (input && alive) {
             QvReader reader;
             reader.setStream(input);
+            reader.setFileName(m_dataName.empty() ? m_url : m_dataName.c_str());
             reader.setContainer(m_viewer);
             reader.setWindow(m_window);
             QvParser::read(&reader, tree);
@@ -232,6 +233,12 @@ private:
         QvAtomEntry::freeAll();
         QvNode::freeNameDictionary();
         delete unpacked;
+        // A world without a camera of its own is seen whole again, unless the user moved.
+        if (alive && ViewerAlive(m_window)) {
+            Quelm3DCamera* camera = m_viewer->pGetCurrentCamera();
+            if (Quelm3DContainer* view = camera ? camera->pGetRenderContainer() : nullptr)
+                view->RefitEntryView();
+        }
     }
 
     // False when the view went away during the build.

@@ -99,7 +99,12 @@ TEST_F(FileManager, AFinderWalksTheEntriesOfASpecAndClosesAtTheEnd)
     std::string spec = WindowsPath("one.*");
     EXPECT_EQ(single.FindFirst(spec.data(), 0x10), 0);
     char name[MAX_PATH] = {};
-    EXPECT_STREQ(single.GetFoundName(name), "one.txt");
+    EXPECT_STREQ(single.GetFoundName(name), "ONE.TXT") << "the 8.3 name";
+    Write("a long name.text", "");
+    QuelmFind longName(nullptr, 0, 500, 300, manager);
+    spec = WindowsPath("a long*");
+    ASSERT_EQ(longName.FindFirst(spec.data(), 0), 0);
+    EXPECT_STREQ(longName.GetFoundName(name), "ALONGN~1.TEX");
     EXPECT_EQ(single.lGetFoundSize(), 4);
     EXPECT_NE(single.uGetFoundDate(), 0u) << "written today";
     EXPECT_EQ(single.FindNext(), 18);
