@@ -9,10 +9,27 @@
 namespace win32 {
 namespace {
 
-// A static control's state, kept with its window.
-struct StaticState final : WindowControl {
-    HFONT font = nullptr;
-    HANDLE image = nullptr; // icon (SS_ICON) or bitmap (SS_BITMAP)
+// A static control's state, kept with its window, and its answer to each message.
+class Static final : public WindowControl {
+public:
+    explicit Static(HWND hwnd) : m_hwnd(hwnd) {}
+
+    void OnCreate();
+    LRESULT OnNcHitTest(WPARAM wParam, LPARAM lParam);
+    void OnClick(UINT msg);
+    void OnPaint();
+    LRESULT OnSetText(WPARAM wParam, LPARAM lParam);
+    void OnSetFont(HFONT font, bool redraw);
+    HFONT OnGetFont() const { return m_font; }
+    HANDLE OnSetImage(HANDLE image);
+    HANDLE OnGetImage() const { return m_image; }
+
+private:
+    void Paint(HDC dc);
+
+    HWND m_hwnd;
+    HFONT m_font = nullptr;
+    HANDLE m_image = nullptr; // icon (SS_ICON) or bitmap (SS_BITMAP)
 };
 
 // Icons and bitmaps of a static control are named by their text: "#123" or a name.
@@ -31,14 +48,15 @@ HANDLE LoadImageOf(const WindowRecord& w, UINT type)
     return LoadBitmapA(w.instance, name);
 }
 
-void Paint(HWND hwnd, HDC dc)
+void Static::Paint(HDC dc)
 {
+    HWND hwnd = m_hwnd;
     WindowRecord* w = FindWindowRecord(hwnd);
-    StaticState* state = ControlOf<StaticState>(hwnd);
-    if (!w || !state)
+    if (!w)
         return;
-    const HFONT font = state->font;
-    const HANDLE image = state->image;
+    // What the control shows is its state as painting starts.
+    const HFONT font = m_font;
+    const HANDLE image = m_image;
     RECT r;
     GetClientRect(hwnd, &r);
     UINT type = w->style & SS_TYPEMASK;
@@ -142,95 +160,103 @@ void Paint(HWND hwnd, HDC dc)
         SelectObject(dc, oldFont);
 }
 
+void Static::OnCreate()
+{
+    WindowRecord* w = FindWindowRecord(m_hwnd);
+    UINT type = w ? (w->style & SS_TYPEMASK) : 0;
+    if (w && (type == SS_ICON || type == SS_BITMAP)) {
+        HANDLE image = LoadImageOf(*w, type);
+        m_image = image;
+        if (image && type == SS_ICON && !(w->style & SS_CENTERIMAGE))
+            SetWindowPos(m_hwnd, nullptr, 0, 0, 32, 32, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+}
+
+LRESULT Static::OnNcHitTest(WPARAM wParam, LPARAM lParam)
+{
+    // Only a static that notifies takes the mouse.
+    if (!(GetWindowLongA(m_hwnd, GWL_STYLE) & SS_NOTIFY))
+        return HTTRANSPARENT;
+    return DefWindowProcA(m_hwnd, WM_NCHITTEST, wParam, lParam);
+}
+
+void Static::OnClick(UINT msg)
+{
+    if (GetWindowLongA(m_hwnd, GWL_STYLE) & SS_NOTIFY) {
+        WindowRecord* w = FindWindowRecord(m_hwnd);
+        if (w && w->parent)
+            SendMessageA(w->parent, WM_COMMAND,
+                MAKEWPARAM(static_cast<WORD>(w->id), msg == WM_LBUTTONDOWN ? STN_CLICKED : STN_DBLCLK),
+                reinterpret_cast<LPARAM>(m_hwnd));
+    }
+}
+
+void Static::OnPaint()
+{
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(m_hwnd, &ps);
+    Paint(dc);
+    EndPaint(m_hwnd, &ps);
+}
+
+LRESULT Static::OnSetText(WPARAM wParam, LPARAM lParam)
+{
+    HWND hwnd = m_hwnd;
+    LRESULT r = DefWindowProcA(hwnd, WM_SETTEXT, wParam, lParam);
+    WindowRecord* w = FindWindowRecord(hwnd);
+    UINT type = w ? (w->style & SS_TYPEMASK) : 0;
+    if (w && (type == SS_ICON || type == SS_BITMAP))
+        if (Static* st = ControlOf<Static>(hwnd))
+            st->m_image = LoadImageOf(*w, type);
+    InvalidateRect(hwnd, nullptr, TRUE);
+    return r;
+}
+
+void Static::OnSetFont(HFONT font, bool redraw)
+{
+    m_font = font;
+    if (redraw)
+        InvalidateRect(m_hwnd, nullptr, TRUE);
+}
+
+HANDLE Static::OnSetImage(HANDLE image)
+{
+    HANDLE old = m_image;
+    m_image = image;
+    InvalidateRect(m_hwnd, nullptr, TRUE);
+    return old;
+}
+
 LRESULT CALLBACK StaticProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    switch (msg) {
-    case WM_NCCREATE: {
+    if (msg == WM_NCCREATE) {
         LRESULT r = DefWindowProcA(hwnd, msg, wParam, lParam);
-        AttachControl(hwnd, std::make_unique<StaticState>());
+        AttachControl(hwnd, std::make_unique<Static>(hwnd));
         return r;
     }
-    case WM_CREATE: {
-        WindowRecord* w = FindWindowRecord(hwnd);
-        UINT type = w ? (w->style & SS_TYPEMASK) : 0;
-        if (w && (type == SS_ICON || type == SS_BITMAP)) {
-            HANDLE image = LoadImageOf(*w, type);
-            if (StaticState* st = ControlOf<StaticState>(hwnd))
-                st->image = image;
-            if (image && type == SS_ICON && !(w->style & SS_CENTERIMAGE))
-                SetWindowPos(hwnd, nullptr, 0, 0, 32, 32, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-        }
-        return 0;
-    }
+    Static* st = ControlOf<Static>(hwnd);
+    if (!st)
+        return DefWindowProcA(hwnd, msg, wParam, lParam);
+    switch (msg) {
+    case WM_CREATE: st->OnCreate(); return 0;
     case WM_NCDESTROY:
         EndControl(hwnd);
         return DefWindowProcA(hwnd, msg, wParam, lParam);
-    case WM_NCHITTEST:
-        // Only a static that notifies takes the mouse.
-        if (!(GetWindowLongA(hwnd, GWL_STYLE) & SS_NOTIFY))
-            return HTTRANSPARENT;
-        return DefWindowProcA(hwnd, msg, wParam, lParam);
-    case WM_GETDLGCODE:
-        return DLGC_STATIC;
+    case WM_NCHITTEST: return st->OnNcHitTest(wParam, lParam);
+    case WM_GETDLGCODE: return DLGC_STATIC;
     case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
-        if (GetWindowLongA(hwnd, GWL_STYLE) & SS_NOTIFY) {
-            WindowRecord* w = FindWindowRecord(hwnd);
-            if (w && w->parent)
-                SendMessageA(w->parent, WM_COMMAND,
-                    MAKEWPARAM(static_cast<WORD>(w->id), msg == WM_LBUTTONDOWN ? STN_CLICKED : STN_DBLCLK),
-                    reinterpret_cast<LPARAM>(hwnd));
-        }
-        return 0;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(hwnd, &ps);
-        Paint(hwnd, dc);
-        EndPaint(hwnd, &ps);
-        return 0;
-    }
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_ENABLE:
-        InvalidateRect(hwnd, nullptr, TRUE);
-        return 0;
-    case WM_SETTEXT: {
-        LRESULT r = DefWindowProcA(hwnd, msg, wParam, lParam);
-        WindowRecord* w = FindWindowRecord(hwnd);
-        UINT type = w ? (w->style & SS_TYPEMASK) : 0;
-        if (w && (type == SS_ICON || type == SS_BITMAP))
-            if (StaticState* st = ControlOf<StaticState>(hwnd))
-                st->image = LoadImageOf(*w, type);
-        InvalidateRect(hwnd, nullptr, TRUE);
-        return r;
-    }
-    case WM_SETFONT:
-        if (StaticState* st = ControlOf<StaticState>(hwnd))
-            st->font = reinterpret_cast<HFONT>(wParam);
-        if (LOWORD(lParam))
-            InvalidateRect(hwnd, nullptr, TRUE);
-        return 0;
-    case WM_GETFONT: {
-        StaticState* st = ControlOf<StaticState>(hwnd);
-        return st ? reinterpret_cast<LRESULT>(st->font) : 0;
-    }
-    case STM_SETICON:
-    case STM_SETIMAGE: {
-        StaticState* st = ControlOf<StaticState>(hwnd);
-        if (!st)
-            return 0;
-        HANDLE old = st->image;
-        st->image = reinterpret_cast<HANDLE>(msg == STM_SETICON ? wParam : static_cast<WPARAM>(lParam));
-        InvalidateRect(hwnd, nullptr, TRUE);
-        return reinterpret_cast<LRESULT>(old);
-    }
+    case WM_LBUTTONDBLCLK: st->OnClick(msg); return 0;
+    case WM_PAINT: st->OnPaint(); return 0;
+    case WM_ERASEBKGND: return 1;
+    case WM_ENABLE: InvalidateRect(hwnd, nullptr, TRUE); return 0;
+    case WM_SETTEXT: return st->OnSetText(wParam, lParam);
+    case WM_SETFONT: st->OnSetFont(reinterpret_cast<HFONT>(wParam), LOWORD(lParam) != 0); return 0;
+    case WM_GETFONT: return reinterpret_cast<LRESULT>(st->OnGetFont());
+    case STM_SETICON: return reinterpret_cast<LRESULT>(st->OnSetImage(reinterpret_cast<HANDLE>(wParam)));
+    case STM_SETIMAGE: return reinterpret_cast<LRESULT>(st->OnSetImage(reinterpret_cast<HANDLE>(lParam)));
     case STM_GETICON:
-    case STM_GETIMAGE: {
-        StaticState* st = ControlOf<StaticState>(hwnd);
-        return st ? reinterpret_cast<LRESULT>(st->image) : 0;
-    }
-    default:
-        return DefWindowProcA(hwnd, msg, wParam, lParam);
+    case STM_GETIMAGE: return reinterpret_cast<LRESULT>(st->OnGetImage());
+    default: return DefWindowProcA(hwnd, msg, wParam, lParam);
     }
 }
 
