@@ -348,14 +348,16 @@ TEST_F(ControlTest, ControlsDestroyedFromTheirOwnNotificationsStaySafe)
         DWORD style;
         WORD code;  // the notification whose answer destroys the control
         WORD never; // what the message would have sent next, had the control lived
-        bool byKey; // the space key (or typing) instead of a click
+        enum { Click, Key, PressThenLeave } input; // Key: the space key, or typing in a field
     } cases[] = {
-        {"push button clicked", "BUTTON", BS_PUSHBUTTON, BN_CLICKED, 0, false},
-        {"check box by the space key", "BUTTON", BS_AUTOCHECKBOX, BN_CLICKED, 0, true},
-        {"notifying button pressed", "BUTTON", BS_PUSHBUTTON | BS_NOTIFY, BN_HILITE, BN_CLICKED, false},
-        {"edit about to change", "EDIT", ES_AUTOHSCROLL, EN_UPDATE, EN_CHANGE, true},
-        {"edit changed", "EDIT", ES_AUTOHSCROLL, EN_CHANGE, 0, true},
-        {"static clicked", "STATIC", SS_NOTIFY, STN_CLICKED, STN_DBLCLK, false},
+        {"push button clicked", "BUTTON", BS_PUSHBUTTON, BN_CLICKED, 0, Case::Click},
+        {"check box by the space key", "BUTTON", BS_AUTOCHECKBOX, BN_CLICKED, 0, Case::Key},
+        {"notifying button pressed", "BUTTON", BS_PUSHBUTTON | BS_NOTIFY, BN_HILITE, BN_CLICKED, Case::Click},
+        {"pressed button losing the focus", "BUTTON", BS_PUSHBUTTON | BS_NOTIFY, BN_UNHILITE, BN_KILLFOCUS,
+            Case::PressThenLeave},
+        {"edit about to change", "EDIT", ES_AUTOHSCROLL, EN_UPDATE, EN_CHANGE, Case::Key},
+        {"edit changed", "EDIT", ES_AUTOHSCROLL, EN_CHANGE, 0, Case::Key},
+        {"static clicked", "STATIC", SS_NOTIFY, STN_CLICKED, STN_DBLCLK, Case::Click},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -368,12 +370,17 @@ TEST_F(ControlTest, ControlsDestroyedFromTheirOwnNotificationsStaySafe)
             return false;
         };
         log.clear();
-        if (c.byKey) {
+        if (c.input == Case::Key) {
             SetFocus(ctl);
             if (std::string(c.cls) == "EDIT")
                 Win32TestTypeText("a");
             else
                 Win32TestKeyPress(VK_SPACE);
+        } else if (c.input == Case::PressThenLeave) {
+            Win32TestMouseDown(100 + 30, 100 + 20, VK_LBUTTON);
+            Drain();
+            SetFocus(parent);
+            Win32TestMouseUp(100 + 30, 100 + 20, VK_LBUTTON);
         } else {
             Win32TestClick(100 + 30, 100 + 20, VK_LBUTTON);
         }
