@@ -73,6 +73,7 @@ struct WindowRecord {
     int running = 0;      // procedures of this window on the stack
     std::unique_ptr<WindowControl> control;
     bool controlEnded = false; // WM_NCDESTROY took the control away; its memory goes with the record
+    std::unique_ptr<WindowControl> scrollBars; // the state of its scroll bars, made on first use
     bool minimized() const { return (style & WS_MINIMIZE) != 0; }
     bool maximized() const { return (style & WS_MAXIMIZE) != 0; }
 };
