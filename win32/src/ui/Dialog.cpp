@@ -86,7 +86,7 @@ DWORD StyleOf(HWND h)
 }
 
 // The direct child of dlg that contains h (h itself when it is one).
-HWND ControlOf(HWND dlg, HWND h)
+HWND DialogChildOf(HWND dlg, HWND h)
 {
     for (int guard = 0; h && guard < 1000; ++guard) {
         WindowRecord* w = FindWindowRecord(h);
@@ -192,7 +192,7 @@ LRESULT DefDlgProcA(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam)
     }
     case WM_NEXTDLGCTL: {
         HWND to = LOWORD(lParam) ? reinterpret_cast<HWND>(wParam)
-                                 : GetNextDlgTabItem(dlg, ControlOf(dlg, GetFocus()), wParam != 0);
+                                 : GetNextDlgTabItem(dlg, DialogChildOf(dlg, GetFocus()), wParam != 0);
         if (to && IsChild(dlg, to))
             FocusControl(to);
         return 0;
@@ -420,7 +420,7 @@ BOOL IsDialogMessageA(HWND dlg, LPMSG msg)
     if (key) {
         LRESULT code = SendMessageA(msg->hwnd, WM_GETDLGCODE, msg->wParam, reinterpret_cast<LPARAM>(msg));
         bool wantsAll = (code & DLGC_WANTALLKEYS) != 0;
-        HWND focusCtl = ControlOf(dlg, GetFocus());
+        HWND focusCtl = DialogChildOf(dlg, GetFocus());
         if (msg->message == WM_KEYDOWN) {
             switch (msg->wParam) {
             case VK_TAB:
