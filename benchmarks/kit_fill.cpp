@@ -17,10 +17,9 @@
 #include "kit/QuelmFontMgr.h"
 #include "kit/QuelmInstantiationMgr.h"
 #include "kit/QuelmResourceMgr.h"
-#include "kit/QuelmServices.h"
 #include "kit/QuelmSessionMgr.h"
 #include "kit/QuelmWindowProc.h"
-#include "shell/QuelmFind.h"
+#include "kit/QuelmFind.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include "kit/QuelmContainerMgr.h"
 #include "kit/QuelmDragDropMgr.h"
 #include "kit/QuelmFontMgr.h"
+#include "kit/QuelmMultiMediaMgr.h"
 #include "kit/QuelmPreferenceMgr.h"
 #include "kit/QuelmResourceMgr.h"
-#include "kit/QuelmServices.h"
 #include "kit/QuelmSessionMgr.h"
 #include "kit/QuelmWindowProc.h"
 
@@ -252,7 +252,8 @@ QuelmContainer* QuelmFile::OpenInContainer(int method, int viewType, int showIco
         const std::string file = FileOf(this);
         if (NamesASound(file.c_str())) {
             std::string played = file;
-            QkPlaySoundFile(pGetQuelmMultiMediaMgr(), played.data(), 1);
+            if (QuelmMultiMediaMgr* multimedia = pGetQuelmMultiMediaMgr())
+                multimedia->PlaySoundFile(played.data(), 1);
             return fail();
         }
         if (method == 6 || method == 7) {

@@ -12,7 +12,7 @@
 #include "kit/QuelmRequestMgr.h"
 #include "kit/QuelmResourceMgr.h"
 #include "kit/QuelmSessionMgr.h"
-#include "shell/QuelmFileMgr.h"
+#include "kit/QuelmFileMgr.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "world3d/Quelm3DCamera.h"
 #include "world3d/Quelm3DContainer.h"
 #include "world3d/Quelm3DExtensionMgr.h"
-#include "world3d/QuelmMultiMediaMgr.h"
+#include "kit/QuelmMultiMediaMgr.h"
 
 namespace {
 

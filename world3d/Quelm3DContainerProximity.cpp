@@ -8,7 +8,7 @@
 #include "render3d/Quelm3DAPI.h"
 #include "world3d/Quelm3DCamera.h"
 #include "world3d/Quelm3DContainer.h"
-#include "world3d/QuelmMultiMediaMgr.h"
+#include "kit/QuelmMultiMediaMgr.h"
 
 namespace {
 

@@ -14,10 +14,10 @@
 #include "kit/QuelmRequestMgr.h"
 #include "kit/QuelmResourceMgr.h"
 #include "kit/QuelmSessionMgr.h"
-#include "shell/QuelmFileMgr.h"
-#include "shell/QuelmFind.h"
+#include "kit/QuelmFileMgr.h"
+#include "kit/QuelmFind.h"
 #include "win32/testing.h"
-#include "world3d/QuelmMultiMediaMgr.h"
+#include "kit/QuelmMultiMediaMgr.h"
 
 namespace {
 

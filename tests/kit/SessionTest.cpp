@@ -20,10 +20,10 @@
 #include "kit/QuelmResourceMgr.h"
 #include "kit/QuelmSessionMgr.h"
 #include "kit/QuelmWin31DragDropMgr.h"
-#include "shell/QuelmFileMgr.h"
+#include "kit/QuelmFileMgr.h"
 #include "win32/testing.h"
 #include "world3d/Quelm3DExtensionMgr.h"
-#include "world3d/QuelmMultiMediaMgr.h"
+#include "kit/QuelmMultiMediaMgr.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "kit/QuelmWin31DragDropMgr.h"
 #include "kit/QuelmWindowProc.h"
 #include "picture/QuelmPicture.h"
-#include "world3d/QuelmMultiMediaMgr.h"
+#include "kit/QuelmMultiMediaMgr.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <sys/stat.h>
 
 #include "kit/QuelmResourceMgr.h"
-#include "shell/QuelmFileMgr.h"
-#include "shell/QuelmFind.h"
+#include "kit/QuelmFileMgr.h"
+#include "kit/QuelmFind.h"
 #include "shell_session.h"
 
 namespace {

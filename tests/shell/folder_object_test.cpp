@@ -5,7 +5,7 @@
 
 #include "kit/QuelmResourceMgr.h"
 #include "shell/QuelmFileContainer.h"
-#include "shell/QuelmFileMgr.h"
+#include "kit/QuelmFileMgr.h"
 #include "shell_session.h"
 
 namespace {

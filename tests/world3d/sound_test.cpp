@@ -10,7 +10,7 @@
 #include "view_fixture.h"
 #include "world3d/Quelm3DSound.h"
 #include "world3d/Quelm3DSoundMgr.h"
-#include "world3d/QuelmMultiMediaMgr.h"
+#include "kit/QuelmMultiMediaMgr.h"
 #include "world3d/QuelmVRML.h"
 
 namespace {
