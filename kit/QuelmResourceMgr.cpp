@@ -1,4 +1,3 @@
-#include "kit/QuelmMultiMediaMgr.h"
 #include "kit/QuelmResourceMgr.h"
 
 #include <cstdlib>
@@ -8,6 +7,7 @@
 #include "kit/QuelmContainer.h"
 #include "kit/QuelmExtensionMgr.h"
 #include "kit/QuelmLibrary.h"
+#include "kit/QuelmMultiMediaMgr.h"
 #include "kit/QuelmRequestMgr.h"
 #include "kit/QuelmStreamFile.h"
 #include "kit/QuelmTextUtil.h"
