@@ -247,17 +247,18 @@ inline bool ShadeTexel(const Sampler& s, uint32_t u, uint32_t t, __m128i k, uint
     int fx = int(uint32_t(X >> 24) & 255), fy = int(uint32_t(Y >> 24) & 255);
     const uint32_t* p = s.texels + size_t(uint32_t(Y >> 32)) * s.stride + uint32_t(X >> 32);
     const __m128i zero = _mm_setzero_si128();
-    __m128i top = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), zero);
-    __m128i bottom = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + s.stride)), zero);
-    // Down the two columns, then across: channels in 16-bit lanes, weights out of 256.
-    const __m128i half = _mm_set1_epi16(128);
-    __m128i column = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(top, _mm_set1_epi16(short(256 - fy))),
-                                                                _mm_mullo_epi16(bottom, _mm_set1_epi16(short(fy)))),
-                                                  half),
-                                    8);
-    const short wl = short(256 - fx), wr = short(fx);
-    __m128i across = _mm_mullo_epi16(column, _mm_set_epi16(wr, wr, wr, wr, wl, wl, wl, wl));
-    __m128i texel = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(across, _mm_srli_si128(across, 8)), half), 8);
+    // Each channel beside the one below it, as 16-bit pairs: one multiply-add per pair runs
+    // down the column; the two columns' results paired again run across. Weights are out of
+    // 256, each pair of them one 32-bit word (256 - f, f).
+    __m128i pairs = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)),
+                                      _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + s.stride)));
+    const __m128i down = _mm_set1_epi32(fy * 0xFFFF + 256);
+    const __m128i across = _mm_set1_epi32(fx * 0xFFFF + 256);
+    const __m128i half = _mm_set1_epi32(128);
+    __m128i left = _mm_srli_epi32(_mm_add_epi32(_mm_madd_epi16(_mm_unpacklo_epi8(pairs, zero), down), half), 8);
+    __m128i right = _mm_srli_epi32(_mm_add_epi32(_mm_madd_epi16(_mm_unpackhi_epi8(pairs, zero), down), half), 8);
+    __m128i texel32 = _mm_srli_epi32(_mm_add_epi32(_mm_madd_epi16(_mm_or_si128(left, _mm_slli_epi32(right, 16)), across), half), 8);
+    __m128i texel = _mm_packs_epi32(texel32, zero);
     if (_mm_extract_epi16(texel, 3) < 128)
         return false;
     // texel * k, rounded: (16 texel + 8) * (4096 k) / 65536.
