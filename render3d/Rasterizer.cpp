@@ -213,9 +213,14 @@ inline int32_t ToFixed(float a, float scale)
 // exact wherever the value itself is in range (inside the triangle).
 inline uint32_t Modular(double a)
 {
+#if defined(__SSE2__)
+    // Out of range (or not a number) the conversion gives 2^63, whose low 32 bits are 0.
+    return uint32_t(uint64_t(_mm_cvttsd_si64(_mm_set_sd(a))));
+#else
     if (!(std::fabs(a) < 4e18))
         return 0;
     return uint32_t(uint64_t(int64_t(a)));
+#endif
 }
 
 // The step of a coordinate fraction: modular, so whole repeats drop out.
