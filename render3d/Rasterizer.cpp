@@ -245,6 +245,7 @@ inline uint32_t Channel(uint32_t texel, int32_t k)
 // (blue, green, red in 32-bit lanes, 24 fraction bits): 0x00RRGGBB, or false when the
 // filtered texel is clear.
 #if defined(__SSE2__)
+template<bool Opaque>
 inline bool ShadeTexel(const Sampler& s, uint32_t u, uint32_t t, __m128i k, uint32_t& out)
 {
     uint64_t X = uint64_t(uint32_t(u - s.halfU)) * s.width;
@@ -264,7 +265,7 @@ inline bool ShadeTexel(const Sampler& s, uint32_t u, uint32_t t, __m128i k, uint
     __m128i right = _mm_srli_epi32(_mm_add_epi32(_mm_madd_epi16(_mm_unpackhi_epi8(pairs, zero), down), half), 8);
     __m128i texel32 = _mm_srli_epi32(_mm_add_epi32(_mm_madd_epi16(_mm_or_si128(left, _mm_slli_epi32(right, 16)), across), half), 8);
     __m128i texel = _mm_packs_epi32(texel32, zero);
-    if (_mm_extract_epi16(texel, 3) < 128)
+    if (!Opaque && _mm_extract_epi16(texel, 3) < 128)
         return false;
     // texel * k, rounded: (16 texel + 8) * (4096 k) / 65536.
     __m128i factor = _mm_max_epi16(_mm_packs_epi32(_mm_srai_epi32(k, 12), zero), zero);
@@ -276,15 +277,15 @@ inline bool ShadeTexel(const Sampler& s, uint32_t u, uint32_t t, __m128i k, uint
 #endif
 
 // Draws n pixels of one row from `at`, the attributes stepping by `step` per pixel.
-template<bool Blend, bool Fog>
-inline void DrawTexels(uint32_t* color, float* depth, int n, float d, float dd, TexelRun a, const TexelRun& stepRef,
-                       const Sampler& samplerRef, const RasterState& state)
+template<bool Blend, bool Fog, bool Opaque, bool DepthWrite>
+inline void DrawTexelsOf(uint32_t* color, float* depth, int n, float d, float dd, TexelRun a, const TexelRun& stepRef,
+                         const Sampler& samplerRef, const RasterState& state)
 {
     // Copies: the pixels written could alias them as far as the compiler knows.
     const Sampler sampler = samplerRef;
     const TexelRun step = stepRef;
     const float alpha = state.alpha;
-    const bool depthWrite = state.depthWrite;
+    const bool depthWrite = DepthWrite;
     const int32_t fogR = int32_t((state.fogColor >> 16) & 255), fogG = int32_t((state.fogColor >> 8) & 255),
                   fogB = int32_t(state.fogColor & 255);
 #if defined(__SSE2__)
@@ -295,10 +296,10 @@ inline void DrawTexels(uint32_t* color, float* depth, int n, float d, float dd, 
         if (d > depth[i]) {
 #if defined(__SSE2__)
             uint32_t out;
-            bool shown = ShadeTexel(sampler, a.u, a.t, k, out);
+            bool shown = ShadeTexel<Opaque>(sampler, a.u, a.t, k, out);
 #else
             uint64_t s = sampler.Sample(a.u, a.t);
-            bool shown = ((s >> 48) & 255) >= 128;
+            bool shown = Opaque || ((s >> 48) & 255) >= 128;
             uint32_t out = (Channel(uint32_t(s >> 16) & 255, a.r) << 16) | (Channel(uint32_t(s >> 32) & 255, a.g) << 8) |
                            Channel(uint32_t(s) & 255, a.b);
 #endif
@@ -330,6 +331,23 @@ inline void DrawTexels(uint32_t* color, float* depth, int n, float d, float dd, 
 #endif
         if constexpr (Fog)
             a.f = Step(a.f, step.f);
+    }
+}
+
+// DrawTexelsOf for the state's depth writing and the texture's clear texels.
+template<bool Blend, bool Fog>
+inline void DrawTexels(uint32_t* color, float* depth, int n, float d, float dd, const TexelRun& a, const TexelRun& step,
+                       const Sampler& sampler, const RasterState& state)
+{
+    if (state.texture.opaque) {
+        if (state.depthWrite)
+            DrawTexelsOf<Blend, Fog, true, true>(color, depth, n, d, dd, a, step, sampler, state);
+        else
+            DrawTexelsOf<Blend, Fog, true, false>(color, depth, n, d, dd, a, step, sampler, state);
+    } else if (state.depthWrite) {
+        DrawTexelsOf<Blend, Fog, false, true>(color, depth, n, d, dd, a, step, sampler, state);
+    } else {
+        DrawTexelsOf<Blend, Fog, false, false>(color, depth, n, d, dd, a, step, sampler, state);
     }
 }
 
