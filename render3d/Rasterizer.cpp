@@ -104,6 +104,11 @@ Plane MakePlane(const ScreenVertex* v[3], float a0, float a1, float a2, float in
 struct Coverage {
     int minX = 0, maxX = 0, minY = 0, maxY = 0;
     int64_t stepX[3] {}, stepY[3] {}, rowStart[3] {};
+#if defined(__SSE2__)
+    // Narrow rows four pixels at a time in 32-bit lanes, where the edge values fit them.
+    bool lanes = false;
+    __m128i ramp[3], step4[3];
+#endif
 
     // Orders the vertices counter-clockwise on screen; false when nothing is covered.
     bool Setup(const ScreenVertex* v[3], const RasterState& state)
@@ -142,6 +147,16 @@ struct Coverage {
             int64_t py = int64_t(minY) * kSub + kSub / 2 - Y[i];
             rowStart[i] = dx * py - dy * px - (topLeft ? 0 : 1);
         }
+#if defined(__SSE2__)
+        constexpr int64_t kLaneStep = int64_t(1) << 25;
+        lanes = maxX - minX <= kNarrow && std::max({ std::abs(stepX[0]), std::abs(stepX[1]), std::abs(stepX[2]) }) < kLaneStep;
+        if (lanes)
+            for (int i = 0; i < 3; ++i) {
+                int32_t st = int32_t(stepX[i]);
+                ramp[i] = _mm_set_epi32(3 * st, 2 * st, st, 0);
+                step4[i] = _mm_set1_epi32(4 * st);
+            }
+#endif
         return true;
     }
 
@@ -156,9 +171,30 @@ struct Coverage {
         if (maxX - minX <= kNarrow) {
             // One bit per pixel of the row, without a branch that depends on the edges.
             uint32_t inside = 0;
-            int64_t a = e0, b = e1, c = e2;
-            for (int k = 0; k <= int(hi); ++k, a += stepX[0], b += stepX[1], c += stepX[2])
-                inside |= uint32_t((a | b | c) >= 0) << k;
+#if defined(__SSE2__)
+            // Within 2^30 at the row's start, the edges stay within 2^31 across it (at most
+            // 16 steps of under 2^25 each).
+            constexpr int64_t kLaneStart = int64_t(1) << 30;
+            auto fits = [](int64_t e) { return uint64_t(e + kLaneStart) < uint64_t(2 * kLaneStart); };
+            if (lanes && fits(e0) && fits(e1) && fits(e2)) {
+                __m128i a = _mm_add_epi32(_mm_set1_epi32(int32_t(e0)), ramp[0]);
+                __m128i b = _mm_add_epi32(_mm_set1_epi32(int32_t(e1)), ramp[1]);
+                __m128i c = _mm_add_epi32(_mm_set1_epi32(int32_t(e2)), ramp[2]);
+                for (int k = 0; k <= int(hi); k += 4) {
+                    int outside = _mm_movemask_ps(_mm_castsi128_ps(_mm_or_si128(_mm_or_si128(a, b), c)));
+                    inside |= uint32_t(~outside & 15) << k;
+                    a = _mm_add_epi32(a, step4[0]);
+                    b = _mm_add_epi32(b, step4[1]);
+                    c = _mm_add_epi32(c, step4[2]);
+                }
+                inside &= (2u << hi) - 1;
+            } else
+#endif
+            {
+                int64_t a = e0, b = e1, c = e2;
+                for (int k = 0; k <= int(hi); ++k, a += stepX[0], b += stepX[1], c += stepX[2])
+                    inside |= uint32_t((a | b | c) >= 0) << k;
+            }
             if (!inside)
                 return false;
             lo = std::countr_zero(inside);
