@@ -641,6 +641,25 @@ TEST_F(Build, TheViewsFillChoosesItsWay)
     }
 }
 
+// Two views that post their URLs before either message is handled: each message keeps
+// the text of its own view.
+TEST_F(Build, EachPostedURLKeepsItsOwnText)
+{
+    const std::string urls[] = {"http://host/first.WRL", "http://host/second.WRL"};
+    for (const std::string& url : urls) {
+        Quelm3DContainer* view = NewView(nullptr, 320, 240);
+        std::string text = url;
+        view->SetURL(text.data());
+        EXPECT_EQ(view->FillWithPersistantObjects(nullptr), 1);
+    }
+    for (const std::string& url : urls) {
+        MSG message;
+        ASSERT_TRUE(PeekMessageA(&message, nullptr, QUELM3D_MSG_COMMAND, QUELM3D_MSG_COMMAND, PM_REMOVE));
+        EXPECT_EQ(message.wParam, 60062u);
+        EXPECT_STREQ(reinterpret_cast<const char*>(message.lParam), url.c_str());
+    }
+}
+
 TEST_F(Build, ClippingFollowsTheSizeOfTheWorld)
 {
     struct Case {
