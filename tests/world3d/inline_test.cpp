@@ -629,3 +629,48 @@ TEST_F(InlineQueue, ANameFromTheServersRootKeepsTheInlineWorldsHost)
         delete request;
     TakeFetches();
 }
+
+// The page and its inline world each texture a cube with a "tex.bmp" of their own folder.
+// Deleting the inline world gives back its own texture and leaves the page's alive.
+TEST_F(InlineQueue, DeletingAnInlineWorldReleasesItsOwnTexturesNotThePagesOfTheSameName)
+{
+    WriteBmp("tex.bmp");
+    WriteBmp("sub/tex.bmp");
+    const int before = Quelm3DTestTextureCount();
+    Quelm3DContainer* view = SetUpView();
+    Read(view, "WWWInline { name \"sub/in.wrl\" } Separator { Texture2 { filename \"tex.bmp\" } Cube {} }");
+    EXPECT_EQ(TakeFetches(), std::vector<std::string>{"sub/in.wrl"});
+    const std::string inner = kHeader + "Texture2 { filename \"tex.bmp\" } Cube {}";
+    QuelmStreamMemory innerStream(inner.data(), static_cast<UINT>(inner.size()));
+    std::string requested = "sub/in.wrl", innerName = WindowsPath("sub/in.wrl");
+    view->StreamInline(&innerStream, requested.data(), innerName.data());
+    const std::string innerTexture = "file://localhost/C|" + (m_folder / "sub" / "tex.bmp").string();
+    EXPECT_EQ(QueuedURLs(), (std::vector<std::string>{"tex.bmp", innerTexture}));
+    for (const auto& [url, file] : {std::pair<std::string, std::string>{"tex.bmp", WindowsPath("tex.bmp")},
+                                    {innerTexture, WindowsPath("sub/tex.bmp")}}) {
+        const std::string data = "BM";
+        QuelmStreamMemory stream(data.data(), static_cast<UINT>(data.size()));
+        std::string u = url, name = file;
+        view->StreamInline(&stream, u.data(), name.data());
+    }
+    EXPECT_TRUE(Requests().empty());
+    EXPECT_EQ(Quelm3DTestTextureCount(), before + 2);
+
+    Quelm3DObject* cube = nullptr;
+    for (QuelmObject* child = view->pGetFirstChild(); child && !cube; child = child->pGetNextSibling()) {
+        auto* object = dynamic_cast<Quelm3DObject*>(child);
+        if (object && !dynamic_cast<Quelm3DContainer*>(child) && object->pGetShape() && object->pGetShape()->pGetShape())
+            cube = object;
+    }
+    ASSERT_NE(cube, nullptr);
+    const Quelm3dHandle texture = Material(cube->pGetShape()->pGetShape(), 0).texture;
+    ASSERT_NE(texture, 0u);
+    EXPECT_NE(Quelm3DTestGetTexel(texture, 0, 0), 0u);
+
+    std::vector<Quelm3DContainer*> inlines = ChildViews(view);
+    ASSERT_EQ(inlines.size(), 1u);
+    delete inlines[0];
+    EXPECT_EQ(Quelm3DTestTextureCount(), before + 1) << "the inline world's texture went with it";
+    EXPECT_NE(Quelm3DTestGetTexel(texture, 0, 0), 0u) << "the page's texture is alive";
+    EXPECT_EQ(Material(cube->pGetShape()->pGetShape(), 0).texture, texture);
+}
