@@ -14,6 +14,7 @@
 #include "kit/QuelmStreamFile.h"
 #include "picture/QuelmPicture.h"
 #include "vrml/QvAtom.h"
+#include "vrml/QvError.h"
 #include "vrml/QvGroup.h"
 #include "vrml/QvNode.h"
 #include "vrml/QvParser.h"
@@ -24,6 +25,7 @@
 #include "world3d/Quelm3DShape.h"
 #include "world3d/Quelm3DViewPoint.h"
 #include "world3d/QuelmLoadContext.h"
+#include "world3d/QuelmVUEReader.h"
 #include "world3d/QvBuildAttributes.h"
 #include "world3d/QvBuildState.h"
 
@@ -223,8 +225,9 @@ private:
         }
         while (QuelmLoadContext* next = FirstRequestOf(m_url)) {
             QuelmServedRequest request(next);
-            // Once the view is gone the rest are only dropped.
-            if (!alive || !input || !QuelmInlineAllowed(request.get()))
+            // Once the view is gone the rest are only dropped. A world is built only where
+            // an inline world waits for it, and there as an inline world whatever its name.
+            if (!alive || !input || !WaitsForWorld(request.get()) || !QuelmInlineWorldAllowed(request.get()))
                 continue;
             alive = ServeWorld(request.get(), tree);
         }
@@ -232,6 +235,21 @@ private:
         QvAtomEntry::freeAll();
         QvNode::freeNameDictionary();
         delete unpacked;
+    }
+
+    // An inline world's container waits for a world; a texture, sprite, backdrop or
+    // animation that turns out to be a world is none of them and is dropped.
+    bool WaitsForWorld(QuelmLoadContext* request) const
+    {
+        auto* target = dynamic_cast<Quelm3DContainer*>(request->GetTarget());
+        QuelmObject* placeholder = request->GetPlaceholder();
+        if (target && placeholder && target->pGetOwn3DObject() == placeholder && !request->nGetSprite() &&
+            !request->nGetBackdrop())
+            return true;
+        if (target)
+                postWorldMessage(m_url, 0, "%s holds a world, not the picture or animation it was named for: not used",
+                             m_url);
+        return false;
     }
 
     // False when the view went away during the build.
@@ -383,17 +401,34 @@ private:
         }
     }
 
+    // The text is read once for all the URL's requests; a request that would give its
+    // target the same frames with the same settings as one before it changes nothing.
     void ApplyAnimation()
     {
+        struct Applied {
+            Quelm3DContainer* target;
+            int start, end, mode, defaultAnimation;
+            bool operator==(const Applied&) const = default;
+        };
+        std::vector<Applied> applied;
+        std::vector<QuelmVUELine> lines;
+        bool read = false;
         while (QuelmLoadContext* next = FirstRequestOf(m_url)) {
             QuelmServedRequest request(next);
             auto* target = dynamic_cast<Quelm3DContainer*>(request->GetTarget());
             if (!target)
                 continue;
-            // Every target reads the animation from its first frame.
-            m_stream->Seek(0, QUELM_SEEK_SET);
-            target->ApplyVUE(m_stream, request->nGetStartFrame(), request->nGetEndFrame(), request->nGetPlayMode(),
-                             request->nGetDefaultAnimation());
+            const Applied now{target, request->nGetStartFrame(), request->nGetEndFrame(), request->nGetPlayMode(),
+                              request->nGetDefaultAnimation()};
+            if (std::find(applied.begin(), applied.end(), now) != applied.end())
+                continue;
+            applied.push_back(now);
+            if (!read) {
+                read = true;
+                m_stream->Seek(0, QUELM_SEEK_SET);
+                QuelmReadVUE(m_stream, [&lines](const QuelmVUELine& line) { lines.push_back(line); });
+            }
+            target->ApplyVUELines(lines, now.start, now.end, now.mode, now.defaultAnimation);
         }
     }
 

@@ -674,3 +674,78 @@ TEST_F(InlineQueue, DeletingAnInlineWorldReleasesItsOwnTexturesNotThePagesOfTheS
     EXPECT_NE(Quelm3DTestGetTexel(texture, 0, 0), 0u) << "the page's texture is alive";
     EXPECT_EQ(Material(cube->pGetShape()->pGetShape(), 0).texture, texture);
 }
+
+namespace {
+
+// The shapes of a container and of every container in it.
+int AllShapesIn(QuelmContainer* container)
+{
+    int count = ShapesIn(container);
+    for (Quelm3DContainer* view : ChildViews(container))
+        count += AllShapesIn(view);
+    return count;
+}
+
+}  // namespace
+
+// A world that names itself under a name that is not a world's: the data is read as a
+// world, and counts as an inline world for the ancestor rule; where a picture or an
+// animation was wanted it is not used at all.
+TEST_F(InlineQueue, DataReadAsAWorldIsAnInlineWorldWhateverItsName)
+{
+    struct Case {
+        const char* node;
+        int shapes;  // in the whole tree once nothing more is asked for
+    };
+    const Case cases[] = {
+        {"Separator { Texture2 { filename \"self.gif\" } Cube {} }", 2},
+        {"WWWInline { name \"self.gif\" }", 2},  // one copy, as of any other world
+        {"Sprite { texture \"self.gif\" }", 1},
+        {"Animator { filename \"self.vue\" }", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.node);
+        Quelm3DContainer* view = SetUpView();
+        view->SetURL(const_cast<char*>("file:///worlds/self.wrl"));
+        const std::string body = std::string("Cube {} ") + c.node;
+        Read(view, body);
+        int rounds = 0;
+        for (std::vector<std::string> fetches = TakeFetches(); !fetches.empty() && rounds < 10;
+             fetches = TakeFetches(), ++rounds) {
+            for (const std::string& url : fetches)
+                Arrive(view, url, body);
+        }
+        EXPECT_LT(rounds, 10) << "the world went on inlining itself";
+        EXPECT_TRUE(Requests().empty());
+        EXPECT_EQ(AllShapesIn(view), c.shapes);
+        for (QuelmLoadContext* request : Requests())
+            delete request;
+        TakeFetches();
+    }
+}
+
+// Names that lead to the world's own file by other ways are the world itself.
+TEST_F(InlineQueue, AWorldNamedByAnotherWayToItsOwnFileIsNotInlined)
+{
+    const char* names[] = {"./self.wrl", "sub/../self.wrl", "self.wrl#v", "self.wrl?q", "./SELF.WRL#v",
+                           "../w/self.wrl"};
+    struct Way {
+        const char* how;
+        const char* url;
+        const char* file;
+    };
+    const Way ways[] = {{"served", "http://host/w/self.wrl", ""}, {"local file", "", "C:\\w\\self.wrl"}};
+    for (const Way& way : ways) {
+        for (const char* name : names) {
+            SCOPED_TRACE(std::string(way.how) + ": " + name);
+            Quelm3DContainer* view = SetUpView();
+            view->SetURL(const_cast<char*>(way.url));
+            view->SetFile(const_cast<char*>(way.file));
+            Read(view, std::string("Cube {} WWWInline { name \"") + name + "\" } WWWInline { name \"other.wrl\" }");
+            EXPECT_EQ(TakeFetches(), std::vector<std::string>{"other.wrl"});
+            EXPECT_EQ(QueuedURLs(), std::vector<std::string>{"other.wrl"});
+            for (QuelmLoadContext* request : Requests())
+                delete request;
+        }
+    }
+}
