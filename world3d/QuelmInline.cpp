@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -93,10 +95,17 @@ QuelmLoadContext* FirstRequestOf(const char* url)
     return nullptr;
 }
 
-std::string DataPathOf(Quelm3DContainer* viewer)
+// The work files made for worlds, each with the views that use it.
+std::map<std::string, std::set<const QuelmObject*>>& WorkFiles()
+{
+    static std::map<std::string, std::set<const QuelmObject*>> files;
+    return files;
+}
+
+std::string WorkPathOf(Quelm3DContainer* viewer)
 {
     QuelmResourceMgr* resources = viewer->pGetSessionMgr() ? viewer->pGetQuelmResourceMgr() : nullptr;
-    std::string path = resources && resources->szGetDataPath() ? resources->szGetDataPath() : "";
+    std::string path = resources ? resources->szGetWorkPath() : "";
     if (!path.empty() && path.back() != '\\')
         path += '\\';
     return path;
@@ -300,7 +309,7 @@ private:
         m_fileMade = true;
         const char* name = m_dataName.c_str();
         if (Contains(name, {"http:", "ftp:", "HTTP:", "FTP:"}) && !BeginsWithDrive(name)) {
-            const std::string file = DataPathOf(m_viewer) + "tovalesk" + ImageExtension(name);
+            const std::string file = WorkPathOf(m_viewer) + "tovalesk" + ImageExtension(name);
             if (SaveStream(m_stream, file, QUELM_OF_CREATE | QUELM_OF_READWRITE))
                 m_file = file;
         } else {
@@ -381,7 +390,7 @@ private:
         std::string file;
         if (QuelmResourceMgr* resources = m_viewer->pGetSessionMgr() ? m_viewer->pGetQuelmResourceMgr() : nullptr) {
             char name[QK_PATH_SIZE] = {};
-            const std::string directory = DataPathOf(m_viewer);
+            const std::string directory = WorkPathOf(m_viewer);
             resources->MakeUniqueName(directory.c_str(), wave ? "plenov" : "ruvint", wave ? ".wav" : ".mid", name);
             name[sizeof name - 1] = '\0';
             // A name that could not be made, or a file that could not be written, is
@@ -389,16 +398,23 @@ private:
             if (name[0] && SaveStream(m_stream, name, QUELM_OF_CREATE))
                 file = name;
         }
+        bool kept = false;
         while (QuelmLoadContext* next = FirstRequestOf(m_url)) {
             QuelmServedRequest request(next);
             QuelmObject* placeholder = request->GetPlaceholder();
             if (!placeholder || file.empty())
                 continue;
-            if (QuelmObject* target = request->GetTarget())
+            // The file goes when the last view that plays it goes.
+            QuelmObject* target = request->GetTarget();
+            QuelmKeepWorkFile(target ? target : placeholder, file.c_str());
+            kept = true;
+            if (target)
                 target->SetSoundFile(file.data());
             if ((placeholder = request->GetPlaceholder()))
                 placeholder->SetSoundFile(file.data());
         }
+        if (!kept && !file.empty())
+            DeleteFileA(file.c_str());
     }
 
     // The text is read once for all the URL's requests; a request that would give its
@@ -444,6 +460,25 @@ private:
 }  // namespace
 
 int QuelmInlineBuildFlag() { return g_inlineBuilds > 0 ? 1 : 0; }
+
+void QuelmKeepWorkFile(const QuelmObject* owner, const char* file)
+{
+    if (owner && file && file[0])
+        WorkFiles()[file].insert(owner);
+}
+
+void QuelmForgetWorkFilesOf(const QuelmObject* owner)
+{
+    auto& files = WorkFiles();
+    for (auto it = files.begin(); it != files.end();) {
+        if (it->second.erase(owner) && it->second.empty()) {
+            DeleteFileA(it->first.c_str());
+            it = files.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
 
 int nReadVRMLInlineNode(const char* url, QuelmStream* stream, Quelm3DContainer* viewer, const char* dataName)
 {

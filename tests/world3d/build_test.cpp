@@ -496,24 +496,26 @@ TEST_F(Build, TextAndAnnotationsBuildAndAnnotationsJoinTheirViewsList)
 TEST_F(Build, AnInlineImageBecomesABmpFileWithAName)
 {
     Quelm3DContainer* view = SetUpView();
-    std::string system = WindowsPath("data") + "\\";
-    session->szSetSystemPath(system.data());
     Read(view, "Texture2 { image 2 2 3 0xFF0000 0x00FF00 0x0000FF 0xFFFFFF } Cube {}");
-    EXPECT_TRUE(std::filesystem::exists(m_folder / "data" / "SFIMAGE.BMP"));
+    EXPECT_TRUE(std::filesystem::exists(WorkFolder() / "SFIMAGE.BMP"));
     std::vector<QuelmLoadContext*> requests = Requests();
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_NE(std::string(requests[0]->GetURL()).find("SFIMAGE.BMP"), std::string::npos);
+    // The file goes with the view of its world.
+    for (QuelmLoadContext* request : requests)
+        delete request;
+    m_views.erase(std::find(m_views.begin(), m_views.end(), view));
+    delete view;
+    EXPECT_FALSE(std::filesystem::exists(WorkFolder() / "SFIMAGE.BMP"));
 }
 
 TEST_F(Build, ATextureWithoutAFreeNameIsSkipped)
 {
     Quelm3DContainer* view = SetUpView();
-    std::string system = WindowsPath("data") + "\\";
-    session->szSetSystemPath(system.data());
     // Every name the unique names can take is taken.
     for (int i = 0; i <= 32766; ++i) {
         const std::string suffix = i ? std::to_string(i) : std::string();
-        std::ofstream(m_folder / "data" / (std::string("SFIMAGE").substr(0, 8 - suffix.size()) + suffix + ".BMP"));
+        std::ofstream(WorkFolder() / (std::string("SFIMAGE").substr(0, 8 - suffix.size()) + suffix + ".BMP"));
     }
     Read(view, "Texture2 { image 1 1 1 0xFF } Cube {}");
     EXPECT_TRUE(Requests().empty());

@@ -470,6 +470,13 @@ TEST_F(InlineQueue, AnInlineSoundIsSavedUnderANewNameForItsViewAndObject)
     inlines[0]->pGetOwn3DObject()->GetSoundFile(objectFile);
     EXPECT_STREQ(objectFile, file);
     EXPECT_TRUE(Requests().empty());
+    // It lies among the session's work files, not in the data path, and goes with its world.
+    const std::string work = session->pGetQuelmResourceMgr()->szGetWorkPath();
+    EXPECT_EQ(std::string(file).rfind(work, 0), 0u) << file;
+    const std::filesystem::path saved = WorkFolder() / std::string(file).substr(work.size());
+    EXPECT_TRUE(std::filesystem::exists(saved)) << saved;
+    delete inlines[0];
+    EXPECT_FALSE(std::filesystem::exists(saved)) << "deleted with its world";
 }
 
 TEST_F(InlineQueue, ATextureFetchedOverTheNetworkIsSavedOnceAsTheWorkFileForEveryShape)
@@ -485,7 +492,7 @@ TEST_F(InlineQueue, ATextureFetchedOverTheNetworkIsSavedOnceAsTheWorkFileForEver
     char name[] = "http://host/textures/wall.gif";
     EXPECT_EQ(view->StreamInline(&stream, url, name), 1);
     EXPECT_TRUE(Requests().empty());
-    std::ifstream saved(m_folder / "data" / "tovalesk.gif", std::ios::binary);
+    std::ifstream saved(WorkFolder() / "tovalesk.gif", std::ios::binary);
     ASSERT_TRUE(saved.good());
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(saved), {}), data);
 }
