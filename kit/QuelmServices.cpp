@@ -24,6 +24,12 @@ void QkSetDefaultSounds(QuelmMultiMediaMgr* multimedia)
         g_world.setDefaultSounds(multimedia);
 }
 
+void QkPostWorldMessage(const char* file, const char* text)
+{
+    if (text && g_world.postWorldMessage)
+        g_world.postWorldMessage(file ? file : "", text);
+}
+
 int QkPlaySoundFile(QuelmMultiMediaMgr* multimedia, int number, unsigned int flags)
 {
     return multimedia && g_world.playSoundNumber ? g_world.playSoundNumber(multimedia, number, flags) : 0;

@@ -27,6 +27,8 @@ struct QuelmWorldServices {
     void (*setDefaultSounds)(QuelmMultiMediaMgr* multimedia) = nullptr;
     int (*playSoundNumber)(QuelmMultiMediaMgr* multimedia, int number, unsigned int flags) = nullptr;
     int (*playSoundFile)(QuelmMultiMediaMgr* multimedia, char* file, unsigned int flags) = nullptr;
+    // A message about a world's file for the host's message sink.
+    void (*postWorldMessage)(const char* file, const char* text) = nullptr;
 };
 
 // The current entry of a directory search, as the kit reads it.
@@ -82,6 +84,7 @@ const QuelmPictureServices& QkPictureServices();
 // The calls the kit makes through them. Each does nothing and answers 0 for a null
 // object or a service not registered.
 void QkSetDefaultSounds(QuelmMultiMediaMgr* multimedia);
+void QkPostWorldMessage(const char* file, const char* text);
 int QkPlaySoundFile(QuelmMultiMediaMgr* multimedia, int number, unsigned int flags);
 int QkPlaySoundFile(QuelmMultiMediaMgr* multimedia, char* file, unsigned int flags);
 void QkDeleteFind(QuelmFind* find);

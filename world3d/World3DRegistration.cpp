@@ -4,6 +4,7 @@
 
 #include "kit/QuelmInstantiationMgr.h"
 #include "kit/QuelmServices.h"
+#include "vrml/QvError.h"
 #include "world3d/Quelm3DCamera.h"
 #include "world3d/Quelm3DContainer.h"
 #include "world3d/Quelm3DExtensionMgr.h"
@@ -60,6 +61,8 @@ int PlaySoundFile(QuelmMultiMediaMgr* multimedia, char* file, unsigned int flags
     return multimedia->PlaySoundFile(file, flags);
 }
 
+void PostWorldMessage(const char* file, const char* text) { postWorldMessage(file, 0, "%s", text); }
+
 }  // namespace
 
 void QkRegisterWorld3D()
@@ -72,6 +75,7 @@ void QkRegisterWorld3D()
     services.setDefaultSounds = &SetDefaultSounds;
     services.playSoundNumber = &PlaySoundNumber;
     services.playSoundFile = &PlaySoundFile;
+    services.postWorldMessage = &PostWorldMessage;
     QkRegisterWorldServices(services);
     QvRegisterBuildHandlers();
 }
