@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -138,6 +139,57 @@ void BM_Pick(benchmark::State& state)
     }
 }
 BENCHMARK(BM_Pick)->Unit(benchmark::kMicrosecond);
+
+// One concave face of n corners (a star of alternating radii, or a comb of teeth on a
+// straight back): built, and picked once, which needs its triangles.
+void BM_LargeFace(benchmark::State& state)
+{
+    const int n = int(state.range(0));
+    const bool comb = state.range(1) != 0;
+    Quelm3DTestReset();
+    int32_t start;
+    _Quelm3DInit(0, 0, &start);
+    Quelm3dHandle camera = _Quelm3DCreateCamera(64, 64, nullptr);
+    _Quelm3DSetCameraPosition(camera, 0, 0, 5);
+    std::vector<int32_t> corners(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i)
+        corners[size_t(i)] = i + 1;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Quelm3dHandle scene = _Quelm3DCreateScene(nullptr);
+        state.ResumeTiming();
+        _Quelm3DShapeBegin(0);
+        for (int i = 0; i < n; ++i) {
+            float x, y;
+            if (comb) {
+                const int teeth = n - 2;
+                x = i < teeth ? -2 + 4.0f * float(i) / float(teeth) : i == teeth ? 2.0f : -2.0f;
+                y = i < teeth ? (i % 2 ? 1.0f : 0.0f) : -1.0f;
+            } else {
+                const float a = 6.2831853f * float(i) / float(n), r = i % 2 ? 0.8f : 1.0f;
+                x = r * std::cos(a);
+                y = r * std::sin(a);
+            }
+            _Quelm3DVertex(x, y, 0, 0, 0, 1, 0, 0);
+        }
+        _Quelm3DPolygon(n, corners.data(), 0);
+        Quelm3dHandle shape = _Quelm3DShapeEnd(0);
+        _Quelm3DAddShapeToScene(scene, shape);
+        _Quelm3dPick pick;
+        _Quelm3DPickScene(scene, 32, 32, camera, &pick);
+        benchmark::DoNotOptimize(pick);
+        state.PauseTiming();
+        _Quelm3DDestroyScene(scene);
+        _Quelm3DDeleteShape(shape);
+        state.ResumeTiming();
+    }
+    state.SetComplexityN(n);
+}
+BENCHMARK(BM_LargeFace)
+    ->ArgsProduct({ { 10000, 100000, 1000000 }, { 0, 1 } })
+    ->ArgNames({ "corners", "comb" })
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 } // namespace
 

@@ -56,6 +56,11 @@ Result<std::unique_ptr<PluginModule>> PluginModule::Load(const std::string& path
     return module;
 }
 
+void* PluginModule::Symbol(const char* name) const
+{
+    return m_library && name ? dlsym(m_library, name) : nullptr;
+}
+
 PluginModule::~PluginModule()
 {
     if (m_initialized)

@@ -36,6 +36,9 @@ public:
                           BrowserFunctionTable& functions);
 
     bool IsInitialized() const { return m_initialized; }
+    // A function or object the loaded library exports by that name; null when it has none
+    // or the module was not loaded from a library.
+    void* Symbol(const char* name) const;
     // The module handle Initialize passes: the library's own.
     HINSTANCE Module() const { return m_module; }
 

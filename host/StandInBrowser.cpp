@@ -437,9 +437,14 @@ DWORD StandInBrowser::AnswerProcess(const Win32ProcessRequest* request, void* co
     ++browser->m_startRequests;
     if (!browser->OpenWindows())
         return ERROR_FILE_NOT_FOUND;
+    // The URL is the first argument, in quotes when it was given so.
     std::string url = request->parameters ? Bounded(request->parameters) : std::string();
     const std::size_t start = url.find_first_not_of(" \t");
     url.erase(0, start == std::string::npos ? url.size() : start);
+    if (!url.empty() && url.front() == '"') {
+        const std::size_t end = url.find('"', 1);
+        url = url.substr(1, end == std::string::npos ? std::string::npos : end - 1);
+    }
     if (!url.empty())
         browser->m_shown.push_back({url, std::string(), true});
     return 0;

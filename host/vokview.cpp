@@ -57,7 +57,11 @@ void PrintUsage(std::FILE* out)
                  "(PAGEUP) NEXT (PAGEDOWN) PAUSE CAPITAL ADD SUBTRACT MULTIPLY DIVIDE DECIMAL PLUS MINUS\n"
                  "COMMA PERIOD, in any case.\n"
                  "Every command is followed by serving the queue; the clock moves only with tick.\n"
-                 "A script with a bad line is refused whole (FILE:LINE: reason) before anything runs.\n");
+                 "A script with a bad line is refused whole (FILE:LINE: reason) before anything runs.\n"
+                 "\n"
+                 "What the library says about the world is printed as FILE:LINE: message on stderr.\n"
+                 "Exit status: 0 when the picture was written, 2 when it was written but nothing of the\n"
+                 "world could be read (no header, or no node), 1 when something else failed.\n");
 }
 
 struct Options {
@@ -172,6 +176,21 @@ std::string Setting(const char* name)
     return value ? value : "";
 }
 
+// What the library says about the world (its reader's and its build's messages), as
+// FILE:LINE: message on stderr.
+extern "C" void PrintWorldMessage(const char* file, int line, const char* message, void*)
+{
+    const char* name = file && file[0] ? file : "vokview";
+    if (line > 0)
+        std::fprintf(stderr, "%s:%d: %s\n", name, line, message ? message : "");
+    else
+        std::fprintf(stderr, "%s: %s\n", name, message ? message : "");
+}
+
+using MessageSinkFn = void (*)(const char*, int, const char*, void*);
+using SetMessageSinkFn = void (*)(MessageSinkFn, void*);
+using TopNodesFn = int (*)();
+
 struct RendererCounts {
     int nodes = 0;
     long polygons = 0;
@@ -280,6 +299,11 @@ int main(int argc, char** argv)
         return 1;
     }
     host::PluginModule& plugin = *loaded.value();
+    // A library without these says nothing and reports nothing; the world is shown all the same.
+    auto setSink = reinterpret_cast<SetMessageSinkFn>(plugin.Symbol("QvSetMessageSink"));
+    auto topNodes = reinterpret_cast<TopNodesFn>(plugin.Symbol("nGetLastWorldTopNodes"));
+    if (setSink)
+        setSink(&PrintWorldMessage, nullptr);
     if (int16_t result = plugin.Initialize()) {
         std::fprintf(stderr, "vokview: the plug-in library did not start (Initialize answered %d)\n", result);
         return 1;
@@ -372,8 +396,16 @@ int main(int argc, char** argv)
                             url.c_str(), static_cast<unsigned long long>(report.written), report.blocks,
                             browser.Fetches().size(), counts.nodes, counts.polygons, options.ticks,
                             static_cast<long long>(ms), options.out.c_str());
+                // The picture is written; a world of which nothing could be read says so.
+                if (topNodes && topNodes() == 0) {
+                    if (!setSink)
+                        std::fprintf(stderr, "vokview: %s: nothing of the world could be read\n", url.c_str());
+                    exitCode = 2;
+                }
             }
         }
     }
+    if (setSink)
+        setSink(nullptr, nullptr);
     return exitCode;
 }

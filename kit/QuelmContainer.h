@@ -35,6 +35,15 @@ QK_EXPORT void Qsort(QuelmObject* first, QuelmSortCompare compare);
 // the container bit of a class ID that a file or a caller may have set.
 QK_EXPORT QuelmContainer* QkAsContainer(QuelmObject* object);
 
+// `taker` takes the place of `replaced`, which keeps no part of it: the control ID, the
+// window (its handle, window word 0 and the registry of object windows name `taker`
+// afterwards; a window `taker` had of its own goes), the connected container and the
+// responder object. The containers among the children of `neighbours`, and the one that
+// `neighbours` finds with search criterion 2, that were connected to or answered to
+// `replaced` turn to `taker`; `replaced` gets state flag 0x8. Settings, linking and the
+// end of `replaced` are the caller's.
+QK_EXPORT void QkTakeContainerPlace(QuelmContainer* replaced, QuelmContainer* taker, QuelmContainer* neighbours);
+
 class QK_EXPORT QuelmContainer : public QuelmObject {
 public:
     QuelmContainer(unsigned int classID, QuelmContainer* parent, QuelmObject* after, QuelmSessionMgr* manager);
@@ -425,6 +434,11 @@ public:
     void ConnectResponderObjects();
 
 private:
+    // The steps of a fill after the child records: the search specs' children, the sort,
+    // and the open flag kept only where a container opened from the child's file exists.
+    // The result is the last search spec's.
+    int FillFromSearchSpecs();
+
     // Selection helpers.
     int RowIndex(QuelmObject* child);
     void NotifySelection(QuelmObject* child, int selected);

@@ -149,12 +149,9 @@ int QuelmContainer::DropThisObject(HWND, USHORT, POINT*)
         return 0;
     HWND under = drags->hwndGetWindowUnderPointer();
     QuelmContainer* target = KitContainerOf(this, under);
-    if (under) {
-        for (QuelmObject* child = pGetFirstChild(); child; child = child->pGetNextSibling()) {
-            if (child->hwndGetObject() == under)
-                return 0;
-        }
-    }
+    // A window of anything inside this container, however deep, is no place to drop it.
+    if (under && ChildObjectFromHwnd(under))
+        return 0;
     RECT outline = *drags->rcGetOutline();
     auto floatAlone = [&] {
         RECT screen = *drags->rcGetOutline();

@@ -128,6 +128,12 @@ LRESULT QuelmContainer::CommandProc(HWND window, UINT message, WPARAM wParam, LP
     auto arrange = [this] { ArrangeChildren(1, 0, 0, 0); };
     auto repaint = [this](int mode) { Paint(mode, nullptr, nullptr); };
     auto save = [this] { StreamOut(nullptr); };
+    // The marks that Delete and Cut set are for the erasing alone: the children it leaves
+    // would otherwise count as dragged in every later drop test.
+    auto clearMarks = [this] {
+        for (QuelmObject* child = pGetFirstChild(); child; child = child->pGetNextSibling())
+            child->SetStateFlagOff(QUELM_STATE_DRAGGED);
+    };
     // A view switch lays out the children it has: reading them again would lose those
     // added since the layout was loaded, and the save before it writes none of them.
     auto reload = [this] {
@@ -157,8 +163,10 @@ LRESULT QuelmContainer::CommandProc(HWND window, UINT message, WPARAM wParam, LP
             if (cut)
                 child->SetStateFlagOn(QUELM_STATE_DRAGGED);
         }
-        if (cut)
+        if (cut) {
             EraseMarkedChildren(this, 0);
+            clearMarks();
+        }
         arrange();
         repaint(9);
     };
@@ -170,6 +178,7 @@ LRESULT QuelmContainer::CommandProc(HWND window, UINT message, WPARAM wParam, LP
                 child->SetStateFlagOn(QUELM_STATE_DRAGGED);
         }
         EraseMarkedChildren(this, 0);
+        clearMarks();
         arrange();
         repaint(9);
         if (QuelmObject* focused = containers ? containers->GetFocusedObject() : nullptr) {
@@ -180,19 +189,13 @@ LRESULT QuelmContainer::CommandProc(HWND window, UINT message, WPARAM wParam, LP
     }
     case kShowTextSmall:
     case kShowTextHeader:
+    case kRename:
         save();
-        nSetShowText(id == kShowTextSmall ? 1 : 2);
+        nSetShowText(id == kShowTextSmall ? 1 : id == kShowTextHeader ? 2 : 0);
         InitHeaderBar();
         reload();
         repaint(9);
         return 0;
-    case kRename: {
-        // Renaming edits the selected child's title in place.
-        QuelmObject* selected = GetSelection();
-        if (selected && selected != this && selected->pGetParentContainer() == this)
-            selected->EditTitle();
-        return 0;
-    }
     case kShowIconsLarge:
     case kShowIconsSmall:
     case kNoIcons:
@@ -849,12 +852,12 @@ LRESULT QuelmContainer::MouseProc(HWND window, UINT message, WPARAM wParam, LPAR
             POINT screen = at;
             ClientToScreen(window, &screen);
             const POINT press = *drags->ptGetCurrentPosition();
-            if (std::abs(screen.x - press.x) > kDragThreshold || std::abs(screen.y - press.y) > kDragThreshold) {
-                // The drag starts: the press is no longer a candidate.
+            // Once the drag starts the press is no longer a candidate. An object that refuses
+            // the drag keeps the gesture: its button release still comes here and reaches it.
+            if ((std::abs(screen.x - press.x) > kDragThreshold || std::abs(screen.y - press.y) > kDragThreshold) &&
+                candidate->PrepDrag(window, static_cast<USHORT>(low), &screen) == 0 &&
+                drags->pGetDragCandidate() == candidate)
                 drags->pSetDragCandidate(nullptr);
-                if (candidate->PrepDrag(window, static_cast<USHORT>(low), &screen) != 0 && holdsCapture())
-                    ReleaseCapture();
-            }
             return 0;
         }
         if (KeyHeld(VK_MENU) || dragWithTitle || !holdsCapture() || activated)

@@ -188,6 +188,11 @@ int QuelmContainer::Fill(QuelmStream* stream)
 {
     DeleteChildren();
     FillWithPersistantObjects(stream);
+    return FillFromSearchSpecs();
+}
+
+int QuelmContainer::FillFromSearchSpecs()
+{
     int result = 0;
     const int specs = std::min(nGetTotalSearchSpecs(), QK_SEARCH_SPEC_COUNT);
     for (int i = 0; i < specs; ++i) {
@@ -291,7 +296,7 @@ int QuelmContainer::FillWithPersistantObjects(QuelmStream* given)
             return finish(-1);
         }
         OBJECTCTR_fstrUCT& r = child.record;
-        QuelmObject* object = factory ? factory->NewObject(static_cast<unsigned int>(static_cast<uint16_t>(r.classID)),
+        QuelmObject* object = factory ? factory->NewObject(static_cast<int>(r.classID),
                                                            r.title, this, anchor)
                                       : nullptr;
         anchor = object;
@@ -333,15 +338,15 @@ int QuelmContainer::FillWithPersistantObjects(QuelmStream* given)
         object->rcSetImageArea(&r.imageArea);
         object->rcSetTitleArea(&r.titleArea);
         object->nSetPositionMethod(r.positionMethod);
-        object->nSetRestrictedOp(version >= 4 ? static_cast<UINT>(static_cast<uint16_t>(child.restrictedOp)) : 0);
+        object->nSetRestrictedOp(version >= 4 ? static_cast<UINT>(static_cast<int>(child.restrictedOp)) : 0);
 
         if (!AnyCoordinateAboveZero(rcGetDesiredImageArea()))
             object->rcSetDesiredImageArea(&r.imageArea);
         if (!AnyCoordinateAboveZero(rcGetDesiredTitleArea()))
             object->rcSetDesiredTitleArea(&r.titleArea);
 
-        object->nSetStyle(static_cast<UINT>(static_cast<uint16_t>(r.style)));
-        object->nSetState(static_cast<UINT>(static_cast<uint16_t>(r.state)));
+        object->nSetStyle(static_cast<UINT>(static_cast<int>(r.style)));
+        object->nSetState(static_cast<UINT>(static_cast<int>(r.state)));
         object->SetStyleFlagOn(QUELM_STYLE_PLACED);
         object->SetStyleFlagOn(0x40);
         for (UINT flag : {0x200u, 0x2000u, 0x4u, 0x2u, 0x10u, 0x20u, 0x1u})
@@ -405,13 +410,7 @@ int QuelmContainer::FillWithPersistantObjects(QuelmStream* given)
                 report();
                 return finish(-1);
             }
-            const int specs = std::min(inner->nGetTotalSearchSpecs(), QK_SEARCH_SPEC_COUNT);
-            for (int s = 0; s < specs; ++s) {
-                char spec[kTextSize] = {};
-                inner->GetSearchSpec(s, spec);
-                inner->FillWithSearchSpec(inner->m_searchSpecKinds[s], spec, 0);
-            }
-            inner->SortChildren(0);
+            inner->FillFromSearchSpecs();
         } else {
             inner->Fill(nullptr);
         }

@@ -30,13 +30,9 @@ constexpr int kTextSize = QK_STRING_COPY_SIZE;
 constexpr int kExtendedSelectionBlink = 500;
 constexpr UINT kNoTimer = 0xFFFFFFFF;
 
-// The window classes whose word 0 holds an object: the kit's seven and the frame of
-// the host application.
-constexpr const char* kObjectWindowClasses[] = {
-    "QUELMCONTAINER",   "MDIQUELMCONTAINER", "QUELMOBJECT",  "3DQUELMCONTAINER",
-    "3DMDIQUELMCONTAINER", "3DQUELMOBJECT", "QUELMTOOLBAR", "ZEMCOMPOSERQUELMCONTAINER",
-};
-
+// A window whose class name holds one of the kit's names keeps an object in word 0: the
+// kit's seven classes and the hosts' variants of them (the host's frame among them). What
+// word 0 holds is trusted only once it is known as a live object.
 bool IsObjectWindowClass(HWND window)
 {
     char name[kClassNameSize] = {};
@@ -44,8 +40,8 @@ bool IsObjectWindowClass(HWND window)
         return false;
     name[sizeof name - 1] = '\0';
     const std::string upper = QuelmTextUtil::Upper(name);
-    for (const char* kit : kObjectWindowClasses) {
-        if (upper == kit)
+    for (const char* kit : {"QUELMCONTAINER", "QUELMTOOLBAR", "QUELMOBJECT"}) {
+        if (upper.find(kit) != std::string::npos)
             return true;
     }
     return false;

@@ -125,6 +125,17 @@ QuelmObject* BrowserHandlerOf(QuelmContainer* container)
     return container->ChildObjectFromTitle(title.data());
 }
 
+// A URL goes onto a command line as one quoted argument; a quote or a control character
+// in it would end that argument or the line, and such a URL is not passed at all.
+bool FitsOneQuotedArgument(const std::string& text)
+{
+    for (unsigned char c : text) {
+        if (c == '"' || c < 0x20 || c == 0x7F)
+            return false;
+    }
+    return true;
+}
+
 // The browser is run with the URL on its command line, which shows it in a browser that
 // runs already as in one that starts; the URL is made absolute first where it can be.
 void HandURLToBrowserProgram(QuelmContainer* container, const std::string& url)
@@ -141,7 +152,9 @@ void HandURLToBrowserProgram(QuelmContainer* container, const std::string& url)
             !resolved.empty())
             whole = resolved;
     }
-    const std::string arguments = whole.empty() ? std::string() : " " + whole;
+    if (!FitsOneQuotedArgument(whole))
+        return;
+    const std::string arguments = whole.empty() ? std::string() : " \"" + whole + "\"";
     if (WinExec((std::string(kBrowserProgram) + arguments).c_str(), SW_SHOWNORMAL) < kFirstProgramResult)
         WinExec((std::string(kBrowserProgramPath) + arguments).c_str(), SW_SHOWNORMAL);
     FindWindowA(kBrowserFrameClass, nullptr);

@@ -21,16 +21,6 @@ bool IsKeyDown(int key) { return GetKeyState(key) < 0; }
 
 bool IsContainerClass(QuelmObject* object) { return object && (object->nGetClassID() & kContainerBit); }
 
-int CountSelected(QuelmContainer* container)
-{
-    int count = 0;
-    if (container) {
-        for (QuelmObject* child = container->pGetFirstChild(); child; child = child->pGetNextSibling())
-            count += (child->nGetState() & QUELM_STATE_SELECTED) ? 1 : 0;
-    }
-    return count;
-}
-
 POINT PointOf(LPARAM lParam)
 {
     return POINT{static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam))};
@@ -519,7 +509,7 @@ int QuelmDragDropMgr::ValidateDropOperation()
     UINT restrictions = 0;
     QuelmObject* source = m_pSourceObject;
     const bool sourceSelected = source && (source->nGetState() & QUELM_STATE_SELECTED);
-    if (m_pSourceParent && CountSelected(m_pSourceParent) > 1 && sourceSelected) {
+    if (m_pSourceParent && m_pSourceParent->GetTotalChildrenInState(QUELM_STATE_SELECTED) > 1 && sourceSelected) {
         for (QuelmObject* child = m_pSourceParent->pGetFirstChild(); child; child = child->pGetNextSibling()) {
             if (child->nGetState() & QUELM_STATE_SELECTED)
                 restrictions |= child->nGetRestrictedOp() & (kRestrictCopy | kRestrictMove);

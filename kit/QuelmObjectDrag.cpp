@@ -47,7 +47,7 @@ int QuelmObject::PrepDrag(HWND, USHORT, POINT* pointer)
     QuelmDragDropMgr* drags = DragsOf(this);
     if (!drags || !pointer)
         return 0;
-    if (CountSelected(parent) > 1 && IsSelected(this)) {
+    if (parent->GetTotalChildrenInState(QUELM_STATE_SELECTED) > 1 && IsSelected(this)) {
         drags->hSetDragIcon(KitIcon(this, parent->nGetShowIcons() == 1 ? QK_ICON_MMULTDRAG : QK_ICON_MULTDRAG));
     } else if ((nGetStyle() & QUELM_STYLE_TEMPLATE) && nGetClassID() == kClassFileContainer) {
         drags->hSetDragIcon(KitIcon(this, QK_ICON_FOLDER));

@@ -20,6 +20,9 @@ constexpr int kTextSize = 1024;
 constexpr int kClassParent = 265;
 constexpr int kClassAttribute = 1024;
 constexpr int kClassProgram = 2049;
+// A listed directory and a listed program file.
+constexpr int kClassDirectory = 266;
+constexpr int kClassProgramFile = 258;
 // The message of a failed change of folder, with the folder as its one argument.
 constexpr int kFolderFailedString = 1513;
 constexpr const char* kFolderFailedText = "The folder %s cannot be opened.";
@@ -61,15 +64,26 @@ void QuelmObject::GetRecommendedImageFile(char* buffer)
             CopyName(buffer, "QUELMMPARENT");
         else if (classID == kClassAttribute)
             GetImageFile(buffer);
-        else if (classID == kClassProgram)
+        else if (classID == kClassProgram || classID == kClassProgramFile)
             CopyName(buffer, "QUELMMPROGRAM");
+        else if (classID == kClassDirectory)
+            CopyName(buffer, "QUELMMFOLDER");
         else
             CopyName(buffer, "QUELMMDATA");
         return;
     }
     GetImageFile(buffer);
-    if ((icons == 2 || icons == 3) && !buffer[0])
-        CopyName(buffer, (m_uStyle & QUELM_STYLE_TEMPLATE) ? "QUELMDATATEMPLATE" : "QUELMDATA");
+    if ((icons == 2 || icons == 3) && !buffer[0]) {
+        // Directories and programs of a listing show what they are, not a document.
+        if (m_uStyle & QUELM_STYLE_TEMPLATE)
+            CopyName(buffer, "QUELMDATATEMPLATE");
+        else if (classID == kClassDirectory)
+            CopyName(buffer, "QUELMFOLDER");
+        else if (classID == kClassProgramFile)
+            CopyName(buffer, "QUELMPROG");
+        else
+            CopyName(buffer, "QUELMDATA");
+    }
 }
 
 void QuelmObject::AssignImage()

@@ -71,39 +71,14 @@ void CloseOpenedFrom(QuelmContainer* container)
     container->pSetObjectOpenedFrom(nullptr);
 }
 
-// Hands the replaced container's window to the new one: window word 0 and the
-// registry of object windows both name the new container afterwards.
-void TakeOverWindow(QuelmContainer* from, QuelmContainer* to)
-{
-    // A cached container used again still has the window it was shown in: that window
-    // goes, or it would outlive the container it names.
-    if (HWND own = to->hwndGetObject(); own && own != from->hwndGetObject()) {
-        to->hwndSetObject(nullptr);
-        if (QkIsKitWindowClass(own))
-            SetWindowLongPtrA(own, 0, 0);
-        QkUnregisterObjectWindow(own);
-        DestroyWindow(own);
-    }
-    HWND window = from->hwndGetObject();
-    to->hwndSetObject(window);
-    from->hwndSetObject(nullptr);
-    if (!window)
-        return;
-    if (QkIsKitWindowClass(window))
-        SetWindowLongPtrA(window, 0, reinterpret_cast<LONG_PTR>(to));
-    if (QkRegisteredObject(window) == from)
-        QkRegisterObjectWindow(window, to);
-}
-
 // The new container takes the place of `old`: its window, settings, links and parent.
 // `old` is deleted unless it (or its view) is cached, which stays under the session.
 void Replace(QuelmContainer* old, QuelmContainer* made, const std::string& url, QuelmContainer* session)
 {
     if (HWND window = old->hwndGetObject())
         ShowWindow(window, SW_HIDE);
-    made->nSetControlID(old->nGetControlID());
     made->nSetResponderControlID(old->nGetResponderControlID());
-    TakeOverWindow(old, made);
+    QkTakeContainerPlace(old, made, QkAsContainer(old->pGetParentContainer()));
     RECT area = *old->rcGetImageArea();
     made->rcSetImageArea(&area);
     // A frame stays a frame in a view's place (a second world opens its frame in place of
@@ -121,31 +96,6 @@ void Replace(QuelmContainer* old, QuelmContainer* made, const std::string& url, 
     }
     made->SetObjectWindowScrollBars();
     made->InitHeaderBar();
-
-    old->SetStateFlagOn(QUELM_STATE_NOTSHOWN);
-
-    // Whoever was connected to or answered to the replaced container turns to the new one.
-    std::vector<QuelmContainer*> related;
-    if (QuelmContainer* parent = QkAsContainer(old->pGetParentContainer())) {
-        for (QuelmObject* sibling = parent->pGetFirstChild(); sibling; sibling = sibling->pGetNextSibling()) {
-            if (QuelmContainer* c = QkAsContainer(sibling))
-                related.push_back(c);
-        }
-        if (QuelmContainer* c = QkAsContainer(parent->ChildObjectFromSearchCriteria(2, old)))
-            related.push_back(c);
-    }
-    for (QuelmContainer* c : related) {
-        if (c == old || c == made)
-            continue;
-        if (c->pGetConnectedContainer() == old)
-            c->pSetConnectedContainer(made);
-        if (c->pGetResponderObject() == old)
-            c->pSetResponderObject(made);
-    }
-    made->pSetConnectedContainer(old->pGetConnectedContainer());
-    made->pSetResponderObject(old->pGetResponderObject());
-    old->pSetConnectedContainer(nullptr);
-    old->pSetResponderObject(nullptr);
 
     made->Reparent(QkAsContainer(old->pGetParentContainer()), nullptr);
 

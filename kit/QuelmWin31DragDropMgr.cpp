@@ -7,6 +7,7 @@
 #include "kit/QuelmContainer.h"
 #include "kit/QuelmContainerMgr.h"
 #include "kit/QuelmInstantiationMgr.h"
+#include "kit/QuelmResourceMgr.h"
 
 namespace {
 
@@ -160,11 +161,16 @@ int QuelmWin31DragDropMgr::DragObjects(ULONG keyState, POINT* pointer)
 {
     QuelmDragDropMgr::DragObjects(keyState, pointer);
     QuelmObject* source = pGetSourceObject();
+    // Over a window of another program only the no-drop cursor is the concern here: where
+    // the window (or one it lies in) takes files it gives way to the arrow, and any other
+    // cursor the move chose (the copy cursor) stays.
     if (!pGetTargetContainer() && !(source && (source->nGetClassID() & 0x20))) {
-        if (FileDropWindow(hwndGetWindowUnderPointer()))
-            SetArrowCursor();
-        else
+        QuelmResourceMgr* resources = pGetSessionMgr() ? pGetQuelmResourceMgr() : nullptr;
+        HCURSOR noDrop = resources ? resources->hGetNoDropCursor() : nullptr;
+        if (!FileDropWindow(hwndGetWindowUnderPointer()))
             SetNoDropCursor();
+        else if (!noDrop || GetCursor() == noDrop)
+            SetArrowCursor();
     }
     return 0;
 }

@@ -65,7 +65,7 @@ struct Node {
     std::vector<uint32_t> indices;     // 0-based
     std::vector<Polygon> polygons;
     std::vector<Material> materials;
-    std::vector<uint32_t> triangles;   // corner numbers of concave polygons' triangles
+    std::vector<uint32_t> triangles;   // corner numbers of concave polygons' triangles (UpdateTriangles)
     Box localBox;                      // of the node's own vertices
 
     uint32_t spriteTexture = 0;        // a sprite: a camera-facing textured square
@@ -78,6 +78,7 @@ struct Node {
 private:
     Box m_subtreeBox;
     bool m_subtreeDirty = true;
+    bool m_trianglesDirty = true;
 public:
     void* data = nullptr;
 
@@ -88,7 +89,10 @@ public:
     // To be called after the node's geometry, matrices or children change.
     void Changed();
     bool HasGeometry() const { return !polygons.empty() || spriteTexture != 0; }
+    // Bounds and plane normals after the geometry changed; the triangles of concave
+    // polygons are made again by UpdateTriangles, when they are needed.
     void UpdateBounds();
+    void UpdateTriangles();
     uint32_t AddMaterial(const Material& m);
 };
 

@@ -44,6 +44,9 @@ QUELM3D_API int Quelm3DTestGetVertex(Quelm3dHandle node, int index, float* out8)
 // Corners (1-based) of polygon `index` (0-based) as stored (counter-clockwise fronts);
 // answers the corner count.
 QUELM3D_API int Quelm3DTestGetPolygon(Quelm3dHandle node, int index, int32_t* corners, int max);
+// The triangles polygon `index` is filled with: corner numbers (0-based, into the polygon's
+// corners), three each; answers the triangle count, 0 for a polygon drawn as a fan.
+QUELM3D_API int Quelm3DTestGetTriangles(Quelm3dHandle node, int index, int32_t* corners, int max);
 
 typedef struct Quelm3dTestMaterial {
     float color[3], ambient[3], diffuse[3], specular[3], emissive[3];

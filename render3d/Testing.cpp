@@ -138,6 +138,19 @@ int Quelm3DTestGetPolygon(Quelm3dHandle node, int index, int32_t* corners, int m
     return int(p.count);
 }
 
+int Quelm3DTestGetTriangles(Quelm3dHandle node, int index, int32_t* corners, int max)
+{
+    Node* n = World::Get().FindNode(node);
+    if (!n || index < 0 || size_t(index) >= n->polygons.size())
+        return 0;
+    n->UpdateTriangles();
+    const render3d::Polygon& p = n->polygons[size_t(index)];
+    const uint32_t* t = p.triangleCount ? &n->triangles[size_t(p.firstTriangle) * 3] : nullptr;
+    for (uint32_t i = 0; corners && t && int(i) < max && i < p.triangleCount * 3; ++i)
+        corners[i] = int32_t(t[i]);
+    return int(p.triangleCount);
+}
+
 int Quelm3DTestGetPolygonMaterial(Quelm3dHandle node, int index, Quelm3dTestMaterial* out)
 {
     Node* n = World::Get().FindNode(node);

@@ -288,13 +288,10 @@ QuelmContainer* QuelmFile::OpenInContainer(int method, int viewType, int showIco
     case 7:
         if (replaced) {
             replaced->Show(0, 1);
-            opened->nSetControlID(replaced->nGetControlID());
+            QkTakeContainerPlace(replaced, opened, parent->pGetParentContainer());
             opened->SetRestrictedOpFlagOn(0x40);
             opened->nSetBorderStyle(1);
             opened->nSetWindowType(replaced->nGetWindowType());
-            HWND replacedWindow = replaced->hwndGetObject();
-            if (replacedWindow)
-                QkRegisterObjectWindow(replacedWindow, opened);
             QuelmContainer* replacedParent = replaced->pGetParentContainer();
             if (replacedParent && replacedParent->nGetBackgroundType() != 4) {
                 opened->nSetViewType(replaced->nGetViewType());
@@ -304,30 +301,9 @@ QuelmContainer* QuelmFile::OpenInContainer(int method, int viewType, int showIco
             }
             if (cachedPage) {
                 opened->SetStyleFlagOn(0x4);
-                opened->hwndSetObject(replacedWindow);
                 opened->rcSetImageArea(replaced->rcGetImageArea());
-                opened->pSetConnectedContainer(replaced->pGetConnectedContainer());
-                opened->pSetResponderObject(replaced->pGetResponderObject());
                 opened->SetStateFlagOff(QUELM_STATE_NOTSHOWN);
             }
-            QuelmContainer* grand = parent->pGetParentContainer();
-            if (grand) {
-                for (QuelmObject* child = grand->pGetFirstChild(); child; child = child->pGetNextSibling()) {
-                    QuelmContainer* other = QkAsContainer(child);
-                    if (!other)
-                        continue;
-                    if (other->pGetConnectedContainer() == replaced)
-                        other->pSetConnectedContainer(opened);
-                    if (other->pGetResponderObject() == replaced)
-                        other->pSetResponderObject(opened);
-                }
-            }
-            replaced->SetStateFlagOn(QUELM_STATE_NOTSHOWN);
-            replaced->pSetConnectedContainer(nullptr);
-            replaced->pSetResponderObject(nullptr);
-            replaced->hwndSetObject(nullptr);
-            if (!cachedPage)
-                opened->hwndSetObject(replacedWindow);
         }
         break;
     case 8: {

@@ -58,13 +58,36 @@ int QuelmFind::FindNext()
     return error ? static_cast<int>(error) : static_cast<int>(ERROR_NO_MORE_FILES);
 }
 
-// The files here keep no short names of their own: the entry's own name reaches it.
+// The entry's short (8.3) name as the platform makes it; an entry without one (none the
+// platform lists) gives its own name.
 char* QuelmFind::GetFoundName(char* buffer)
 {
     if (!buffer)
         return buffer;
-    const size_t length = strnlen(m_entry.cFileName, sizeof m_entry.cFileName - 1);
-    std::memcpy(buffer, m_entry.cFileName, length);
+    const char* name = m_entry.cAlternateFileName[0] ? m_entry.cAlternateFileName : m_entry.cFileName;
+    const size_t size = m_entry.cAlternateFileName[0] ? sizeof m_entry.cAlternateFileName : sizeof m_entry.cFileName;
+    const size_t length = strnlen(name, size - 1);
+    std::memcpy(buffer, name, length);
     buffer[length] = '\0';
     return buffer;
+}
+
+bool QuelmFind::FoundDosTime(WORD& date, WORD& time) const
+{
+    FILETIME local{};
+    return FileTimeToLocalFileTime(&m_entry.ftLastWriteTime, &local) && FileTimeToDosDateTime(&local, &date, &time);
+}
+
+UINT QuelmFind::uGetFoundTime()
+{
+    WORD date = 0;
+    WORD time = 0;
+    return FoundDosTime(date, time) ? time : 0;
+}
+
+UINT QuelmFind::uGetFoundDate()
+{
+    WORD date = 0;
+    WORD time = 0;
+    return FoundDosTime(date, time) ? date : 0;
 }

@@ -45,12 +45,12 @@ public:
     // 0 while an entry was found; at the end the search is closed and the platform's
     // last error is returned.
     int FindNext() override;
-    // The current entry's name (the file system keeps no separate short names).
+    // The current entry's short (8.3) name.
     char* GetFoundName(char* buffer) override;
     UINT uGetFoundAttributes() override { return m_entry.dwFileAttributes; }
-    // Listed entries carry no date or time.
-    UINT uGetFoundTime() override { return 0; }
-    UINT uGetFoundDate() override { return 0; }
+    // The entry's last write in local time as DOS words; 0 for a time DOS cannot hold.
+    UINT uGetFoundTime() override;
+    UINT uGetFoundDate() override;
     LONG lGetFoundSize() override { return static_cast<LONG>(m_entry.nFileSizeLow); }
     int nGetTimerID() override { return m_nTimerID; }
     void nSetTimerID(int id) override { m_nTimerID = id; }
@@ -73,6 +73,8 @@ public:
 
 private:
     void Close();
+    // The last write of the current entry as a DOS date and time; false when it has none.
+    bool FoundDosTime(WORD& date, WORD& time) const;
 
     int m_nSetting1 = 0;
     int m_nSetting2 = 0;

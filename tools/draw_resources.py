@@ -640,8 +640,9 @@ def check_mark(c):
 
 
 def draw_check_box(checked, etched):
-    """A 13x13 check box on the button face: flat with a black frame, or etched into it."""
-    c = Canvas(13, 13, SILVER)
+    """A 13x13 check box on the window colour of the containers that hold it: flat with a
+    black frame, or etched into it."""
+    c = Canvas(13, 13, WHITE)
     if etched:
         c.hline(0, 11, 0, GRAY)
         c.vline(0, 0, 11, GRAY)
@@ -658,8 +659,9 @@ def draw_check_box(checked, etched):
 
 
 def draw_radio_button(checked, etched):
-    """A 12x12 radio button on the button face: a round well, a dot when checked."""
-    c = Canvas(12, 12, SILVER)
+    """A 12x12 radio button on the window colour of the containers that hold it: a round
+    well, a dot when checked."""
+    c = Canvas(12, 12, WHITE)
     if etched:
         c.ring(5.5, 5.5, 4.6, 6.0, WHITE)
         for y in range(12):
@@ -722,7 +724,8 @@ def resources():
     }
     bitmaps = {
         'quelmleftrip.bmp': draw_left_rip(),
-        'quelmfolder.bmp': opaque(draw_folder(), WHITE),
+        # Push buttons draw their picture with the button face's silver as transparent.
+        'quelmfolder.bmp': opaque(draw_folder(), SILVER),
         'quelm3dparseon.bmp': draw_gauge_cell(LIME, None, GREEN),
         'quelm3dparseoff.bmp': draw_gauge_cell(LIME, GREEN, BLACK),
         'quelm3drenderon.bmp': draw_gauge_cell(YELLOW, None, OLIVE),

@@ -44,7 +44,7 @@ void postReadError(QvReader* reader, const char* format, ...)
 {
     va_list args;
     va_start(args, format);
-    Deliver("", reader ? reader->getLineNumber() : 0, format, args);
+    Deliver(reader ? reader->getFileName() : "", reader ? reader->getLineNumber() : 0, format, args);
     va_end(args);
 }
 

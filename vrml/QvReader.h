@@ -10,6 +10,7 @@
 #include <cfloat>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "kit/QkExport.h"
@@ -124,6 +125,10 @@ public:
     // Forgets every name: after a failed read the nodes of failed subtrees are gone.
     void clearReferences() { m_defTable.clear(); }
 
+    // The name of what is read (a file or a URL), for the messages about it.
+    void setFileName(const char* name) { m_fileName = name ? name : ""; }
+    const char* getFileName() const { return m_fileName.c_str(); }
+
     QuelmContainer* getContainer() const { return m_container; }
     void setContainer(QuelmContainer* container) { m_container = container; }
     HWND getWindow() const { return m_window; }
@@ -203,6 +208,7 @@ private:
     bool readRealInPlace(double& value);
 
     QuelmStream* m_stream = nullptr;
+    std::string m_fileName;
     QuelmContainer* m_container = nullptr;
     HWND m_window = nullptr;
     int m_nodeCount = 0;

@@ -170,6 +170,13 @@ public:
     virtual int ComputeDefaultViewPoint(Quelm3DViewPoint* viewpoint);
     virtual HMENU CreateViewPointMenu(HMENU menu);
     virtual void HandleInitMenu(HMENU menu);
+    // The entry view of a world without a camera of its own, placed from the world's
+    // bounds (1) or not (0): noted so that it can be placed again once inline worlds have
+    // grown the world, as long as the camera still stands where it was put.
+    void NoteEntryViewFromBounds(int fromBounds);
+    // Places the entry view again from the bounds when it was noted and the camera has
+    // not moved since; 1 when it did.
+    int RefitEntryView();
     // The viewer's pop-up menu, 32001, with the viewpoints as its first submenu.
     int nGetObjectMenuID() override;
     QuelmObject* OpenObjectMenu(char* menuFile, int x, int y, int unused) override;
@@ -416,6 +423,8 @@ private:
     float m_fProximityRange = 0;
     float m_fProximityPoint[3] = {};
     float m_fEyeHeight = 0;
+    bool m_bEntryFromBounds = false;
+    float m_fEntryPlacement[9] = {};  // position, look-at and up the entry view gave
     // The last frame shown, kept for the motion blur, and the area of the image it covers.
     std::vector<uint32_t> m_blurFrame;
     RECT m_rcBlur{};

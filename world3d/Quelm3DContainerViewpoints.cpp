@@ -1,6 +1,8 @@
 // Viewpoints of a 3D view: going to one at once or over a number of ticks, the clipping
 // planes chosen on the way, the entry view placed from the world's bounds, and the bounds
 // gathered over the view's objects and nested views.
+#include <strings.h>
+
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
@@ -106,7 +108,14 @@ int Quelm3DContainer::GoToViewPoint(Quelm3DViewPoint* viewpoint, int steps)
         camera->GetLookAt(&start[3], &start[4], &start[5]);
         camera->GetLookUp(&start[6], &start[7], &start[8]);
     }
-    camera->SetLookAt(viewpoint->lookAt[0], viewpoint->lookAt[1], viewpoint->lookAt[2]);
+    // The camera takes a direction to look in: an orthographic viewpoint gives the point
+    // it looks at, a perspective one the direction itself.
+    float look[3] = {viewpoint->lookAt[0], viewpoint->lookAt[1], viewpoint->lookAt[2]};
+    if (viewpoint->kind == QUELM3D_PROJECTION_ORTHOGRAPHIC) {
+        for (int i = 0; i < 3; ++i)
+            look[i] -= viewpoint->position[i];
+    }
+    camera->SetLookAt(look[0], look[1], look[2]);
     camera->SetPosition(viewpoint->position[0], viewpoint->position[1], viewpoint->position[2]);
     camera->SetLookUp(viewpoint->up[0], viewpoint->up[1], viewpoint->up[2]);
     camera->TransformOrientation(viewpoint->orientation[0], viewpoint->orientation[1], viewpoint->orientation[2],
@@ -175,6 +184,53 @@ int Quelm3DContainer::GoToViewPoint(Quelm3DViewPoint* viewpoint, int steps)
                           destination[2], destination[3], destination[4], destination[5], destination[6],
                           destination[7], destination[8], steps);
     return 1;
+}
+
+namespace {
+
+void ReadPlacement(Quelm3DCamera* camera, float* out)
+{
+    camera->GetPosition(&out[0], &out[1], &out[2]);
+    camera->GetLookAt(&out[3], &out[4], &out[5]);
+    camera->GetLookUp(&out[6], &out[7], &out[8]);
+}
+
+}  // namespace
+
+void Quelm3DContainer::NoteEntryViewFromBounds(int fromBounds)
+{
+    Quelm3DCamera* camera = m_pCurrentCamera;
+    m_bEntryFromBounds = fromBounds != 0 && camera;
+    if (m_bEntryFromBounds)
+        ReadPlacement(camera, m_fEntryPlacement);
+}
+
+int Quelm3DContainer::RefitEntryView()
+{
+    Quelm3DCamera* camera = m_pCurrentCamera;
+    if (!m_bEntryFromBounds || !camera || !m_pViewPoints)
+        return 0;
+    float now[9] = {};
+    ReadPlacement(camera, now);
+    if (!std::equal(now, now + 9, m_fEntryPlacement)) {
+        // The user has moved: the view stays theirs.
+        m_bEntryFromBounds = false;
+        return 0;
+    }
+    for (QuelmObject* child = m_pViewPoints->pGetFirstChild(); child; child = child->pGetNextSibling()) {
+        char title[1024] = {};
+        child->GetTitle(title);
+        title[sizeof title - 1] = '\0';
+        auto* viewpoint = dynamic_cast<Quelm3DViewPoint*>(child);
+        if (!viewpoint || strcasecmp(title, "Entry View") != 0)
+            continue;
+        ComputeDefaultViewPoint(viewpoint);
+        GoToViewPoint(viewpoint, 0);
+        camera->CheckProximity();
+        ReadPlacement(camera, m_fEntryPlacement);
+        return 1;
+    }
+    return 0;
 }
 
 int Quelm3DContainer::ComputeDefaultViewPoint(Quelm3DViewPoint* viewpoint)

@@ -100,12 +100,12 @@ int Quelm3DShape::TraverseCone(int parts, float radius, float height, _Quelm3dSt
     }
     const int order = Quelm3DOrderFlag(state);
     SetState(state);
-    if (parts == Quelm3dPartSides || parts == Quelm3dPartAll) {
+    if (Quelm3dDrawsPart(parts, Quelm3dPartSides)) {
         ApplyMaterialIndex(state, 0, 0, nullptr);
         for (int32_t k = 0; k < 16; ++k)
             Polygon({3 * k + 1, 3 * k + 4, 3 * k + 2}, order);
     }
-    if (parts == Quelm3dPartBottom || parts == Quelm3dPartAll) {
+    if (Quelm3dDrawsPart(parts, Quelm3dPartBottom)) {
         ApplyMaterialIndex(state, 0, 1, nullptr);
         std::vector<int32_t> bottom;
         for (int32_t c = 51; c >= 3; c -= 3)
@@ -133,19 +133,19 @@ int Quelm3DShape::TraverseCylinder(int parts, float radius, float height, _Quelm
     }
     const int order = Quelm3DOrderFlag(state);
     SetState(state);
-    if (parts == Quelm3dPartSides || parts == Quelm3dPartAll) {
+    if (Quelm3dDrawsPart(parts, Quelm3dPartSides)) {
         ApplyMaterialIndex(state, 0, 0, nullptr);
         for (int32_t k = 0; k < 16; ++k)
             Polygon({4 * k + 1, 4 * k + 5, 4 * k + 6, 4 * k + 2}, order);
     }
-    if (parts == Quelm3dPartTop || parts == Quelm3dPartAll) {
+    if (Quelm3dDrawsPart(parts, Quelm3dPartTop)) {
         ApplyMaterialIndex(state, 0, 1, nullptr);
         std::vector<int32_t> top;
         for (int32_t c = 3; c <= 67; c += 4)
             top.push_back(c);
         _Quelm3DPolygon(static_cast<int>(top.size()), top.data(), order);
     }
-    if (parts == Quelm3dPartBottom || parts == Quelm3dPartAll) {
+    if (Quelm3dDrawsPart(parts, Quelm3dPartBottom)) {
         ApplyMaterialIndex(state, 0, 2, nullptr);
         std::vector<int32_t> bottom;
         for (int32_t c = 68; c >= 4; c -= 4)

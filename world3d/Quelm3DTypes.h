@@ -69,7 +69,20 @@ enum Quelm3dParts : int32_t {
     Quelm3dPartTop = 2,
     Quelm3dPartBottom = 3,
     Quelm3dPartAll = 0xFF,
+    // A set of parts: this bit with 0x1 for the sides, 0x2 the top and 0x4 the bottom.
+    Quelm3dPartSet = 0x100,
 };
+
+// Whether the parts value draws the part (Quelm3dPartSides, Top or Bottom).
+inline bool Quelm3dDrawsPart(int parts, int part)
+{
+    if (parts == Quelm3dPartAll || parts == part)
+        return true;
+    if (!(parts & Quelm3dPartSet))
+        return false;
+    const int bit = part == Quelm3dPartSides ? 0x1 : part == Quelm3dPartTop ? 0x2 : part == Quelm3dPartBottom ? 0x4 : 0;
+    return (parts & bit) != 0;
+}
 
 // A mapping kind handed to the renderer unchanged.
 typedef int32_t Quelm3dTextureMap;

@@ -227,6 +227,7 @@ private:
         if (input && alive) {
             QvReader reader;
             reader.setStream(input);
+            reader.setFileName(m_dataName.empty() ? m_url : m_dataName.c_str());
             reader.setContainer(m_viewer);
             reader.setWindow(m_window);
             QvParser::read(&reader, tree);
@@ -244,6 +245,12 @@ private:
         QvAtomEntry::freeAll();
         QvNode::freeNameDictionary();
         delete unpacked;
+        // A world without a camera of its own is seen whole again, unless the user moved.
+        if (alive && ViewerAlive(m_window)) {
+            Quelm3DCamera* camera = m_viewer->pGetCurrentCamera();
+            if (Quelm3DContainer* view = camera ? camera->pGetRenderContainer() : nullptr)
+                view->RefitEntryView();
+        }
     }
 
     // An inline world's container waits for a world; a texture, sprite, backdrop or
@@ -256,7 +263,7 @@ private:
             !request->nGetBackdrop())
             return true;
         if (target)
-                postWorldMessage(m_url, 0, "%s holds a world, not the picture or animation it was named for: not used",
+            postWorldMessage(m_url, 0, "%s holds a world, not the picture or animation it was named for: not used",
                              m_url);
         return false;
     }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "kit/QuelmLibrary.h"
@@ -11,6 +12,7 @@
 #include "kit/QuelmStreamFile.h"
 #include "picture/QuelmPicture.h"
 #include "vrml/QvAtom.h"
+#include "vrml/QvError.h"
 #include "vrml/QvGroup.h"
 #include "vrml/QvNode.h"
 #include "vrml/QvParser.h"
@@ -33,6 +35,18 @@ char g_vrmlDataDirectory[256] = {};
 std::vector<Quelm3DContainer*> g_reading;
 
 QuelmReadCounts g_lastCounts;
+bool g_worldRead = false;
+
+// The name the reader's messages give: the view's URL, else the file read.
+std::string NameOf(Quelm3DContainer* viewer, const char* fileName)
+{
+    std::vector<char> url(4096, '\0');
+    viewer->GetURL(url.data());
+    url.back() = '\0';
+    if (url[0])
+        return url.data();
+    return fileName ? fileName : "";
+}
 
 class ReadingMark {
 public:
@@ -62,7 +76,8 @@ void FreeTree(QvGroup*& root)
 
 // The read shared by both entry points. `ownsStream` says whether the view held the
 // stream as its own before the read.
-QuelmReadResult Read(Quelm3DContainer* viewer, QuelmStream* stream, bool opened, bool fromMemory, bool ownsStream)
+QuelmReadResult Read(Quelm3DContainer* viewer, QuelmStream* stream, bool opened, bool fromMemory, bool ownsStream,
+                     const std::string& name)
 {
     QvBuildState state;
     state.container = viewer;
@@ -84,6 +99,7 @@ QuelmReadResult Read(Quelm3DContainer* viewer, QuelmStream* stream, bool opened,
     QuelmStream* input = packed ? unpacked : stream;
 
     reader.setStream(input);
+    reader.setFileName(name.c_str());
     reader.setContainer(viewer);
     reader.setWindow(state.window);
 
@@ -97,6 +113,10 @@ QuelmReadResult Read(Quelm3DContainer* viewer, QuelmStream* stream, bool opened,
     g_lastCounts = QuelmReadCounts{};
     g_lastCounts.nodesParsed = reader.getNodeCount();
     g_lastCounts.bytesRead = size;
+    g_lastCounts.topNodes = root->getNumChildren();
+    g_worldRead = true;
+    if (g_lastCounts.topNodes == 0)
+        postWorldMessage(name.c_str(), 0, "nothing of the world could be read");
 
     QuelmReadResult result = !opened ? QuelmReadResult::CannotOpen
                                      : parsed ? QuelmReadResult::Built : QuelmReadResult::ParseError;
@@ -193,7 +213,7 @@ QuelmReadResult QuelmReadVrmlFile(Quelm3DContainer* viewer, const char* fileName
     std::vector<char> name(fileName ? fileName : "", fileName ? fileName + std::strlen(fileName) : nullptr);
     name.push_back('\0');
     const bool opened = file->Open(name.data(), 0, 0) != 0;
-    QuelmReadResult result = Read(viewer, file, opened, false, false);
+    QuelmReadResult result = Read(viewer, file, opened, false, false, fileName ? fileName : "");
     delete file;
     return result;
 }
@@ -214,7 +234,7 @@ QuelmReadResult QuelmReadVrmlFromMemory(Quelm3DContainer* viewer, QuelmStream* s
     const bool owns = stream && viewer->pGetStream() == stream;
     if (owns)
         viewer->pSetStream(nullptr);
-    return Read(viewer, stream, stream != nullptr, true, owns);
+    return Read(viewer, stream, stream != nullptr, true, owns, NameOf(viewer, nullptr));
 }
 
 int nReadVrmlFile(Quelm3DContainer* viewer, const char* fileName)
@@ -243,6 +263,8 @@ const char* QuelmReadResultText(QuelmReadResult result)
 }
 
 QuelmReadCounts QuelmLastReadCounts() { return g_lastCounts; }
+
+int nGetLastWorldTopNodes() { return g_worldRead ? g_lastCounts.topNodes : -1; }
 
 void SetEntryView(QvBuildState* state, int beforeBuild)
 {
@@ -279,5 +301,8 @@ void SetEntryView(QvBuildState* state, int beforeBuild)
     }
     if (Quelm3DCamera* camera = container->pGetCurrentCamera())
         camera->CheckProximity();
+    // Placed from the bounds after the build: inline worlds that arrive later may grow
+    // them, and the view is placed again then.
+    container->NoteEntryViewFromBounds(beforeBuild == 0);
     container->InvalidateObjectWindow(nullptr, 1);
 }

@@ -36,8 +36,12 @@ struct QuelmReadCounts {
     long long nodesVisited = 0;
     long long shapesMade = 0;
     long bytesRead = 0;
+    int topNodes = 0;  // top-level nodes read: 0 when nothing of the world could be read
 };
 QK_EXPORT QuelmReadCounts QuelmLastReadCounts();
+// The top-level nodes the last world read into a view gave (inline worlds aside): 0 when
+// nothing of it could be read (no header, or no node), -1 before any read.
+QK_EXPORT_C int nGetLastWorldTopNodes();
 
 // Makes the viewpoint titled "Entry View" (replacing an old one) and goes to it; after
 // the build (before-build 0) it is placed from the world's bounds.

@@ -46,17 +46,16 @@ constexpr PropertyRule kRules[] = {
 };
 
 // An inline image becomes a BMP file in the system directory and the node's file name
-// its URL; an empty image takes the element off again.
+// its URL. A Texture2 with neither a file nor an image stays in force: it turns
+// texturing off for the shapes that follow.
 void InlineImage(QvTexture2* texture, QvBuildState* state)
 {
     if (texture->filename.value.getLength() > 0)
         return;
     const QvSFImage& image = texture->image;
     const int width = image.size[0], height = image.size[1];
-    if (width <= 0 || height <= 0) {
-        state->popElement(QvStackTexture2);
+    if (width <= 0 || height <= 0)
         return;
-    }
     const size_t needed = static_cast<size_t>(width) * static_cast<size_t>(height) *
                           static_cast<size_t>(image.numComponents > 0 ? image.numComponents : 0);
     QuelmResourceMgr* resources = state->container->pGetSessionMgr() ? state->container->pGetQuelmResourceMgr()

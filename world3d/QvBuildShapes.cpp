@@ -122,22 +122,25 @@ void Cube(QvNode* node, QvBuildState* state)
     Finish(object, state);
 }
 
+// One part alone, all of them, or the set of the parts whose bits are set.
 int ConeParts(int parts)
 {
-    switch (parts) {
+    switch (parts & 3) {
     case 1: return Quelm3dPartSides;
     case 2: return Quelm3dPartBottom;
-    default: return Quelm3dPartAll;
+    case 3: return Quelm3dPartAll;
+    default: return Quelm3dPartSet;
     }
 }
 
 int CylinderParts(int parts)
 {
-    switch (parts) {
+    switch (parts & 7) {
     case 1: return Quelm3dPartSides;
     case 2: return Quelm3dPartTop;
     case 4: return Quelm3dPartBottom;
-    default: return Quelm3dPartAll;
+    case 7: return Quelm3dPartAll;
+    default: return Quelm3dPartSet | (parts & 7);
     }
 }
 

@@ -18,10 +18,15 @@
 #include "vrml/QvDirectionalLight.h"
 #include "vrml/QvEnvironment.h"
 #include "vrml/QvInfo.h"
+#include "vrml/QvMatrixTransform.h"
 #include "vrml/QvOrthographicCamera.h"
 #include "vrml/QvPerspectiveCamera.h"
 #include "vrml/QvPointSound.h"
+#include "vrml/QvRotation.h"
+#include "vrml/QvScale.h"
 #include "vrml/QvSpin.h"
+#include "vrml/QvTransform.h"
+#include "vrml/QvTranslation.h"
 #include "vrml/QvTraversal.h"
 #include "world3d/Quelm3DCamera.h"
 #include "world3d/Quelm3DContainer.h"
@@ -96,15 +101,42 @@ void TransformedMatrix(QvBuildState* state, Quelm3DObject* object, float m[4][4]
     object->GetModelingMatrix(m);
 }
 
+// The view whose camera the container uses: itself at the top of a world, the viewer for
+// the nested view of a named group, which holds no camera and no viewpoints of its own.
+Quelm3DContainer* CameraView(Quelm3DContainer* container)
+{
+    Quelm3DCamera* camera = container->pGetCurrentCamera();
+    Quelm3DContainer* view = camera ? camera->pGetRenderContainer() : nullptr;
+    return view ? view : container;
+}
+
+// Whether the container lies in a hidden part of the world (a choice a Switch does not
+// make), up to the view that holds the camera.
+bool InHiddenPart(Quelm3DContainer* container)
+{
+    Quelm3DContainer* top = CameraView(container);
+    for (Quelm3DContainer* view = container; view && view != top;
+         view = dynamic_cast<Quelm3DContainer*>(view->pGetParentContainer())) {
+        if (view->nGetState() & QUELM_STATE_NOTSHOWN)
+            return true;
+    }
+    return false;
+}
+
 void DirectionalLight(QvNode* node, QvBuildState* state)
 {
     if (!AddElement(state, QvStackLight, node, QvElementDirectionalLight) || !Begin(state, true))
         return;
     auto* light = static_cast<QvDirectionalLight*>(node);
     Quelm3DContainer* container = state->container;
+    // A light in a hidden choice lights nothing: it neither replaces the lights in force
+    // nor joins the scene.
+    const bool hidden = InHiddenPart(container);
     // A world with a directional light is lit by its own lights only.
-    container->DeleteDefaultLights();
-    container->DeleteHeadLight();
+    if (!hidden) {
+        container->DeleteDefaultLights();
+        container->DeleteHeadLight();
+    }
     auto* object = dynamic_cast<Quelm3DLight*>(NewShapeObject(kKindLight, container, state));
     if (!object)
         return;
@@ -116,13 +148,13 @@ void DirectionalLight(QvNode* node, QvBuildState* state)
     float turned[3];
     for (int j = 0; j < 3; ++j)
         turned[j] = d[0] * m[0][j] + d[1] * m[1][j] + d[2] * m[2][j];
-    // The node's colour is not used: the light is white.
+    const float* colour = light->color.value;
     const Quelm3dHandle handle =
         _Quelm3DCreateLight(nullptr, kLightDirectional, turned[0], turned[1], turned[2], turned[0], turned[1],
-                            turned[2], 1.0f, 1.0f, 1.0f, 0.0f, 3.14159f, light->intensity.value);
+                            turned[2], colour[0], colour[1], colour[2], 0.0f, 3.14159f, light->intensity.value);
     object->SetLightHandle(handle);
     object->bSetOn(light->on.value);
-    if (light->on.value)
+    if (light->on.value && !hidden)
         _Quelm3DAddLightToScene(container->pGetCurrentScene(), object->GetLightHandle());
     ApplyAnchorToObject(object, CurrentAnchorURL(state), CurrentAnchorDescription(state));
     object->Show(0, 1);
@@ -145,15 +177,6 @@ void ShowViewPoint(QvBuildState* state, Quelm3DViewPoint* viewpoint)
     if (Quelm3DCamera* camera = container->pGetCurrentCamera())
         camera->CheckProximity();
     container->Render(0, nullptr, nullptr);
-}
-
-// The view whose camera the container uses: itself at the top of a world, the viewer for
-// the nested view of a named group, which holds no camera and no viewpoints of its own.
-Quelm3DContainer* CameraView(Quelm3DContainer* container)
-{
-    Quelm3DCamera* camera = container->pGetCurrentCamera();
-    Quelm3DContainer* view = camera ? camera->pGetRenderContainer() : nullptr;
-    return view ? view : container;
 }
 
 void DeleteFirstEntryView(Quelm3DContainer* container)
@@ -179,7 +202,180 @@ struct CameraFields {
     bool keepsAngle;
 };
 
-void FillViewPoint(Quelm3DViewPoint* viewpoint, const CameraFields& fields)
+// Where a camera stands once the transformations in force have placed it: its position,
+// line of sight and up vector in the world, and the factor by which they scale lengths.
+struct Placement {
+    float position[3];
+    float forward[3];
+    float up[3];
+    float scale;
+};
+
+// The matrix (row vectors, translation in row 3) of the transformations in force, the
+// innermost applied first.
+class TransformMatrix {
+public:
+    TransformMatrix()
+    {
+        for (int i = 0; i < 4; ++i)
+            for (int j = 0; j < 4; ++j)
+                m[i][j] = i == j ? 1.0f : 0.0f;
+    }
+
+    void Translate(const float* t)
+    {
+        for (int j = 0; j < 3; ++j)
+            m[3][j] += t[j];
+    }
+    void Translate(float x, float y, float z)
+    {
+        const float t[3] = {x, y, z};
+        Translate(t);
+    }
+    void Scale(const float* s)
+    {
+        for (int i = 0; i < 4; ++i)
+            for (int j = 0; j < 3; ++j)
+                m[i][j] *= s[j];
+    }
+    void Rotate(const float* axis, float angle)
+    {
+        const double length = std::sqrt(double(axis[0]) * axis[0] + double(axis[1]) * axis[1] + double(axis[2]) * axis[2]);
+        if (!(length > 0) || !std::isfinite(angle))
+            return;
+        const double x = axis[0] / length, y = axis[1] / length, z = axis[2] / length;
+        const double c = std::cos(angle), s = std::sin(angle), t = 1 - c;
+        // Row-vector form: the transpose of the column-vector axis-angle matrix.
+        const double r[3][3] = {{t * x * x + c, t * x * y + s * z, t * x * z - s * y},
+                                {t * x * y - s * z, t * y * y + c, t * y * z + s * x},
+                                {t * x * z + s * y, t * y * z - s * x, t * z * z + c}};
+        Multiply(r);
+    }
+    void Matrix(const float (*n)[4])
+    {
+        float out[4][4];
+        for (int i = 0; i < 4; ++i)
+            for (int j = 0; j < 4; ++j) {
+                double sum = 0;
+                for (int k = 0; k < 4; ++k)
+                    sum += double(m[i][k]) * n[k][j];
+                out[i][j] = static_cast<float>(sum);
+            }
+        std::memcpy(m, out, sizeof m);
+    }
+
+    void Point(const float* p, float* out) const
+    {
+        for (int j = 0; j < 3; ++j)
+            out[j] = p[0] * m[0][j] + p[1] * m[1][j] + p[2] * m[2][j] + m[3][j];
+    }
+    void Vector(const float* v, float* out) const
+    {
+        for (int j = 0; j < 3; ++j)
+            out[j] = v[0] * m[0][j] + v[1] * m[1][j] + v[2] * m[2][j];
+    }
+
+    float m[4][4];
+
+private:
+    void Multiply(const double (*r)[3])
+    {
+        for (int i = 0; i < 4; ++i) {
+            double row[3] = {};
+            for (int j = 0; j < 3; ++j)
+                for (int k = 0; k < 3; ++k)
+                    row[j] += m[i][k] * r[k][j];
+            for (int j = 0; j < 3; ++j)
+                m[i][j] = static_cast<float>(row[j]);
+        }
+    }
+};
+
+// The transformations in force, as the shapes that follow them are placed. False when
+// there are none.
+bool TransformInForce(QvBuildState* state, TransformMatrix& matrix)
+{
+    QvBuildElement* element = state->top(QvStackTransformation);
+    bool any = false;
+    for (; element; element = element->next) {
+        switch (element->type) {
+        case QvElementMatrixTransform:
+            if (auto* node = dynamic_cast<QvMatrixTransform*>(element->data)) {
+                matrix.Matrix(node->matrix.value);
+                any = true;
+            }
+            break;
+        case QvElementRotation:
+            if (auto* node = dynamic_cast<QvRotation*>(element->data)) {
+                matrix.Rotate(node->rotation.axis, node->rotation.angle);
+                any = true;
+            }
+            break;
+        case QvElementScale:
+            if (auto* node = dynamic_cast<QvScale*>(element->data)) {
+                matrix.Scale(node->scaleFactor.value);
+                any = true;
+            }
+            break;
+        case QvElementTransform:
+            if (auto* node = dynamic_cast<QvTransform*>(element->data)) {
+                const float* c = node->center.value;
+                const QvSFRotation& so = node->scaleOrientation;
+                matrix.Translate(-c[0], -c[1], -c[2]);
+                matrix.Rotate(so.axis, -so.angle);
+                matrix.Scale(node->scaleFactor.value);
+                matrix.Rotate(so.axis, so.angle);
+                matrix.Rotate(node->rotation.axis, node->rotation.angle);
+                matrix.Translate(c);
+                matrix.Translate(node->translation.value);
+                any = true;
+            }
+            break;
+        case QvElementTranslation:
+            if (auto* node = dynamic_cast<QvTranslation*>(element->data)) {
+                matrix.Translate(node->translation.value);
+                any = true;
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    return any;
+}
+
+float Length(const float* v) { return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]); }
+
+// The camera as the transformations in force place it, as every other node is; false
+// when none are in force or they leave it no line of sight.
+bool PlaceCamera(QvBuildState* state, const QvCamera* camera, Placement& out)
+{
+    TransformMatrix matrix;
+    if (!TransformInForce(state, matrix))
+        return false;
+    TransformMatrix own;
+    own.Rotate(camera->orientation.axis, camera->orientation.angle);
+    const float ahead[3] = {0, 0, -1}, above[3] = {0, 1, 0};
+    float forward[3], up[3];
+    own.Vector(ahead, forward);
+    own.Vector(above, up);
+    matrix.Point(camera->position.value, out.position);
+    matrix.Vector(forward, out.forward);
+    matrix.Vector(up, out.up);
+    const float f = Length(out.forward), u = Length(out.up);
+    if (!(f > 0) || !(u > 0) || !std::isfinite(f) || !std::isfinite(u))
+        return false;
+    for (int i = 0; i < 3; ++i) {
+        out.forward[i] /= f;
+        out.up[i] /= u;
+        if (!std::isfinite(out.position[i]))
+            return false;
+    }
+    out.scale = u;
+    return true;
+}
+
+void FillViewPoint(Quelm3DViewPoint* viewpoint, const CameraFields& fields, QvBuildState* state)
 {
     const QvCamera* camera = fields.camera;
     viewpoint->kind = fields.kind;
@@ -193,8 +389,25 @@ void FillViewPoint(Quelm3DViewPoint* viewpoint, const CameraFields& fields)
     viewpoint->orientation[3] = camera->orientation.angle;
     viewpoint->nearDistance = camera->nearDistance.value;
     viewpoint->farDistance = camera->farDistance.value;
+    float size = fields.viewAngle;
+    Placement placed{};
+    if (PlaceCamera(state, camera, placed)) {
+        // The placement holds the orientation: the viewpoint turns no further.
+        const bool parallel = fields.kind == QUELM3D_PROJECTION_ORTHOGRAPHIC;
+        const float ahead = parallel ? camera->focalDistance.value * placed.scale : 1.0f;
+        for (int i = 0; i < 3; ++i) {
+            viewpoint->position[i] = placed.position[i];
+            viewpoint->up[i] = placed.up[i];
+            // A parallel view keeps the point it looks at, a perspective one the direction.
+            viewpoint->lookAt[i] = parallel ? placed.position[i] + placed.forward[i] * ahead : placed.forward[i];
+        }
+        viewpoint->orientation[0] = 0, viewpoint->orientation[1] = 0, viewpoint->orientation[2] = 1;
+        viewpoint->orientation[3] = 0;
+        if (parallel)
+            size *= placed.scale;
+    }
     if (!fields.keepsAngle)
-        viewpoint->viewAngle = fields.viewAngle;
+        viewpoint->viewAngle = size;
 }
 
 // A camera that would stand on the point it looks at gives no direction to look in.
@@ -222,15 +435,19 @@ void OrthographicCamera(QvNode* node, QvBuildState* state)
     auto* camera = static_cast<QvOrthographicCamera*>(node);
     Quelm3DContainer* container = state->container;
     const float* p = camera->position.value;
+    // A parallel view shows `height` world units from bottom to top: the view window's
+    // half extent, which the view takes from the view angle.
+    const float height = camera->height.value;
+    const bool sized = std::isfinite(height) && height > 0;
     CameraFields fields{QUELM3D_PROJECTION_ORTHOGRAPHIC, {p[0], p[1], p[2] - camera->focalDistance.value}, camera,
-                        0.0f, true};
+                        sized ? height * 0.5f : 0.0f, !sized};
     const bool refused = Degenerate(fields);
     if (state->camerasMode) {
         if (!refused) {
             Quelm3DViewPoint* viewpoint = container->CreateViewPoint();
             if (viewpoint) {
                 viewpoint->SetTitle(const_cast<char*>(DefName(node)));
-                FillViewPoint(viewpoint, fields);
+                FillViewPoint(viewpoint, fields, state);
             }
             if (state->whichChild == state->cameraIndex) {
                 state->cameraMet = 1;
@@ -247,7 +464,7 @@ void OrthographicCamera(QvNode* node, QvBuildState* state)
     Quelm3DViewPoint* viewpoint = container->CreateViewPoint();
     if (viewpoint) {
         viewpoint->SetTitle(const_cast<char*>(kEntryView));
-        FillViewPoint(viewpoint, fields);
+        FillViewPoint(viewpoint, fields, state);
         ShowViewPoint(state, viewpoint);
     }
     state->cameraMet = 1;
@@ -276,7 +493,7 @@ void PerspectiveCamera(QvNode* node, QvBuildState* state)
             Quelm3DViewPoint* viewpoint = container->CreateViewPoint();
             if (viewpoint) {
                 viewpoint->SetTitle(const_cast<char*>(title.c_str()));
-                FillViewPoint(viewpoint, fields);
+                FillViewPoint(viewpoint, fields, state);
             }
             // A named camera takes the place of the view made before the build.
             if (strcasecmp(title.c_str(), kEntryView) != 0)
@@ -303,7 +520,7 @@ void PerspectiveCamera(QvNode* node, QvBuildState* state)
     Quelm3DViewPoint* viewpoint = container->CreateViewPoint();
     if (viewpoint) {
         viewpoint->SetTitle(const_cast<char*>(kEntryView));
-        FillViewPoint(viewpoint, fields);
+        FillViewPoint(viewpoint, fields, state);
     }
     if (FragmentNames(url, name)) {
         state->cameraMet = 1;

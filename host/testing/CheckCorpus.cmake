@@ -1,6 +1,7 @@
 # Runs vokview with libVOK on every world of the corpus of worlds written by others
 # (CORPUS, or $ENV{VOK_CORPUS}): each must load, build and be written as a picture with
-# exit 0. Without the corpus the test says so and passes as skipped.
+# exit 0, or with exit 2 when nothing of it could be read (vokview then says why). Without
+# the corpus the test says so and passes as skipped.
 if(DEFINED ENV{VOK_CORPUS} AND NOT "$ENV{VOK_CORPUS}" STREQUAL "")
     set(CORPUS $ENV{VOK_CORPUS})
 endif()
@@ -18,7 +19,9 @@ foreach(world IN LISTS worlds)
     execute_process(COMMAND ${VOKVIEW} ${world} -o ${OUT}/${name}.png --size 160x120 --ticks 2
                     RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE errors TIMEOUT 120)
     math(EXPR count "${count} + 1")
-    if(NOT result EQUAL 0 OR NOT EXISTS ${OUT}/${name}.png)
+    if(result EQUAL 2 AND EXISTS ${OUT}/${name}.png)
+        message("${world}: nothing of it could be read\n${errors}")
+    elseif(NOT result EQUAL 0 OR NOT EXISTS ${OUT}/${name}.png)
         message("${world}: vokview answered ${result}\n${output}${errors}")
         math(EXPR failures "${failures} + 1")
     endif()

@@ -222,18 +222,19 @@ TEST_F(ManagersTest, FindListsADirectory)
         char name[MAX_PATH];
         find.GetName(name);
         names.insert(name);
-        if (std::string(name) == "a.flr") {
+        if (std::string(name) == "A.FLR") {
             EXPECT_EQ(find.dwGetSize(), 5u);
         }
-        if (std::string(name) == "sub") {
+        if (std::string(name) == "SUB") {
             EXPECT_NE(find.dwGetAttributes() & FILE_ATTRIBUTE_DIRECTORY, 0u);
         }
-        EXPECT_EQ(find.uGetDate(), 0u);
+        EXPECT_NE(find.uGetDate(), 0u) << "written today";
     } while ((result = find.FindNext()) == 0);
     EXPECT_NE(result, 0);
-    EXPECT_TRUE(names.count("a.flr"));
-    EXPECT_TRUE(names.count("b.wrl"));
-    EXPECT_TRUE(names.count("sub"));
+    // The 8.3 names of the entries.
+    EXPECT_TRUE(names.count("A.FLR"));
+    EXPECT_TRUE(names.count("B.WRL"));
+    EXPECT_TRUE(names.count("SUB"));
 
     std::string none = "C:" + (dir / "*.zzz").string();
     for (char& c : none) {

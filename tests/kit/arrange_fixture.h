@@ -21,19 +21,15 @@
 #include "kit/QuelmWindowProc.h"
 #include "picture/QuelmPicture.h"
 
+// Painted as a user sees it: over a session started as an application starts one, with the
+// kit's window classes, resources and default font.
 class ArrangedWindow : public KitSessionTest {
 protected:
+    bool StartsARealSession() const override { return true; }
     void SetUp() override
     {
         KitSessionTest::SetUp();
-        resources->LoadResources();
-        drags = new QuelmDragDropMgr(manager);
-        manager->pSetQuelmDragDropMgr(drags);
-        WNDCLASSA wc{};
-        wc.lpfnWndProc = ObjectWindowProc;
-        wc.cbWndExtra = QUELM_WINDOW_EXTRA;
-        wc.lpszClassName = "QuelmContainer";
-        RegisterClassA(&wc);
+        ASSERT_NE(manager, nullptr);
         top = CreateWindowExA(0, "KitContTestWindow", "Arrange", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 440, 300,
                               nullptr, nullptr, nullptr, nullptr);
         host = NewContainer();
@@ -45,8 +41,6 @@ protected:
         host->hwndSetObject(nullptr);
         delete host;
         DestroyWindow(top);
-        manager->pSetQuelmDragDropMgr(nullptr);
-        delete drags;
         KitSessionTest::TearDown();
     }
 
@@ -104,7 +98,6 @@ protected:
     // written beside it on a mismatch, and over it with VOK_UPDATE_EXPECTED=1.
     void ExpectPicture(const std::string& name) { ExpectWindowPicture(window, name); }
 
-    QuelmDragDropMgr* drags = nullptr;
     HWND top = nullptr;
     HWND window = nullptr;
     QuelmContainer* host = nullptr;

@@ -33,12 +33,16 @@ TEST_F(ContainerArrange, EachViewTypeArrangedAsAPicture)
     for (QuelmObject* c = container->pGetFirstChild(); c; c = c->pGetNextSibling())
         places.emplace_back(*c->rcGetImageArea(), *c->rcGetTitleArea());
     SetFocus(window);
+    // Each view starts from the layout's font: the turned fonts of tabs docked at a side stay
+    // with those tabs.
+    const int layoutFont = container->nGetFont();
     for (const View& v : views) {
         container->nSetViewType(v.view);
         container->nSetShowIcons(v.icons);
         container->nSetShowText(v.text);
         container->nSetPositionMethod(v.method);
         container->nSetSnapGrid(v.snap);
+        container->nSetFont(layoutFont);
         container->nSetFont(container->GetRecommendedFontForContainer());
         for (QuelmObject* c = container->pGetFirstChild(); c; c = c->pGetNextSibling())
             c->AssignImage();

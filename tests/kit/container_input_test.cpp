@@ -176,19 +176,38 @@ TEST_F(ContainerInput, SortCommandsSetTheSortType)
     }
 }
 
-TEST_F(ContainerInput, RenameEditsTheSelectedChildsTitle)
+// Rename of the object menu shows the children without titles, header bar gone, and keeps
+// every child, one added after the layout was read too.
+TEST_F(ContainerInput, RenameHidesTheTitlesAndKeepsEveryChild)
 {
-    auto kids = Kids({"one", "two"});
-    box->nSetShowText(1);
-    box->SelectSingleObject(kids[1], 0, 0);
-    g_log.clear();
-    EXPECT_EQ(Command(60004), 0);
-    EXPECT_EQ(g_log, (std::vector<std::string>{"edit two"}));
-    EXPECT_EQ(box->nGetShowText(), 1);
-    EXPECT_EQ(Count(), 2);
+    auto* plain = new QuelmContainer(32, nullptr, nullptr, manager);
+    plain->nSetWindowType(5);
+    RECT area{0, 0, 300, 200};
+    plain->rcSetImageArea(&area);
+    plain->CreateObjectWindow(nullptr, WS_POPUP | WS_VISIBLE, nullptr);
+    plain->nSetViewType(3);
+    plain->nSetShowText(2);
+    auto* header = new QuelmContainer(32, nullptr, nullptr, manager);
+    header->nSetViewType(19);
+    plain->pSetConnectedContainer(header);
+    for (const char* title : {"one", "two", "added"}) {
+        auto* child = new QuelmObject(267, plain, nullptr, manager);
+        child->SetTitle(const_cast<char*>(title));
+    }
+    plain->SelectSingleObject(plain->pGetFirstChild()->pGetNextSibling(), 0, 0);
+    EXPECT_EQ(plain->MessageProc(plain->hwndGetObject(), WM_COMMAND, 60004, 0), 0);
+    EXPECT_EQ(plain->nGetShowText(), 0);
+    int children = 0;
+    for (QuelmObject* c = plain->pGetFirstChild(); c; c = c->pGetNextSibling())
+        ++children;
+    EXPECT_EQ(children, 3);
+    EXPECT_NE(header->nGetState() & QUELM_STATE_WINDOWHIDDEN, 0u) << "the header bar is hidden";
+    plain->pSetConnectedContainer(nullptr);
+    delete header;
+    delete plain;
 }
 
-TEST_F(ContainerInput, DeleteMarksTheSelectionAndRemovesNothing)
+TEST_F(ContainerInput, DeleteRemovesNothingAndLeavesNoMarks)
 {
     auto kids = Kids({"one", "two", "three"});
     box->bSetMultipleSelection(1);
@@ -197,8 +216,9 @@ TEST_F(ContainerInput, DeleteMarksTheSelectionAndRemovesNothing)
     containers->SetFocusedObject(kids[2], 0);
     EXPECT_EQ(Command(60001), 0);
     EXPECT_EQ(Count(), 3);
-    EXPECT_TRUE(kids[0]->nGetState() & QUELM_STATE_DRAGGED);
-    EXPECT_FALSE(kids[1]->nGetState() & QUELM_STATE_DRAGGED);
+    // The marks go with the command: none is left to count as dragged later.
+    for (Child* kid : kids)
+        EXPECT_FALSE(kid->nGetState() & QUELM_STATE_DRAGGED);
     EXPECT_TRUE(Selected(kids[2]));
     EXPECT_FALSE(Selected(kids[0]));
 }

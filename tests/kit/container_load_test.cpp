@@ -126,6 +126,8 @@ protected:
         QkRegisterShellServices(shell);
         session = NewContainer();
         manager->pSetSessionContainer(session);
+        // A session has its default font before it loads anything.
+        fonts->MakeQuelmFont(const_cast<char*>("System"), 0, -10, 400, 0, 0, 0);
     }
     void TearDown() override
     {
@@ -198,6 +200,60 @@ TEST_F(ContainerLoad, AChildContainerOfTheParentsClassReadsItsOwnChildrenInline)
     EXPECT_EQ(child->nGetViewType(), 3) << "its header read from the stream";
     EXPECT_EQ(Titles(child), (std::vector<std::string>{"x", "y"}));
     EXPECT_EQ(child->nGetWindowType(), 2);
+}
+
+// An inline child container of the parent's class ends its fill as every fill ends: the
+// open containers it lists keep the open flag only where a container of that file is open.
+TEST_F(ContainerLoad, AnInlineChildContainerKeepsTheOpenFlagOnlyForOpenFiles)
+{
+    QuelmContainer* named = NewContainer(session);
+    named->SetFile(const_cast<char*>("C:\\open.flr"));
+    named->SetTitle(const_cast<char*>("Named"));
+    QuelmContainer* unnamed = NewContainer(session);
+    unnamed->SetTitle(const_cast<char*>("Unnamed"));
+    QkLayout inner = Layout(6, "Inner");
+    inner.header.record.searchSpecCount = 1;
+    inner.header.record.searchSpecKinds[0] = 14;
+    const std::string path = Write("openlist.flr", Layout(6, "Outer", InlineContainer("Inner", std::move(inner))));
+    QuelmContainer* c = Loaded(path);
+    c->Fill(nullptr);
+    QuelmContainer* child = QkAsContainer(c->pGetFirstChild());
+    ASSERT_NE(child, nullptr);
+    int listed = 0;
+    for (QuelmObject* o = child->pGetFirstChild(); o; o = o->pGetNextSibling()) {
+        char title[64] = {};
+        o->GetTitle(title);
+        const std::string name = title;
+        if (name != "Named" && name != "Unnamed")
+            continue;
+        ++listed;
+        EXPECT_EQ((o->nGetState() & QUELM_STATE_OPEN) != 0, name == "Named") << name;
+    }
+    EXPECT_EQ(listed, 2);
+    delete c;
+    delete named;
+    delete unnamed;
+}
+
+// Class ID, state, style and restricted operations are signed words of a child record and
+// keep their sign when widened.
+TEST_F(ContainerLoad, SignedWordsOfAChildRecordKeepTheirSign)
+{
+    QkLayoutChild child = Child(0xFF01, "Signed", 0x8040);
+    child.child.record.style = static_cast<int16_t>(0x8010);
+    child.child.restrictedOp = static_cast<int16_t>(0x8008);
+    std::vector<QkLayoutChild> children;
+    children.push_back(std::move(child));
+    const std::string path = Write("signed.flr", LayoutOf(6, "Signed", std::move(children)));
+    QuelmContainer* c = Loaded(path);
+    c->Fill(nullptr);
+    QuelmObject* o = c->pGetFirstChild();
+    ASSERT_NE(o, nullptr);
+    EXPECT_EQ(o->nGetClassID(), 0xFFFFFF01u);
+    EXPECT_EQ(o->nGetState(), 0xFFFF8040u);
+    EXPECT_EQ(o->nGetStyle(), 0xFFFF8054u) << "placed and 0x40 set on load";
+    EXPECT_EQ(o->nGetRestrictedOp(), 0xFFFF8008u);
+    delete c;
 }
 
 TEST_F(ContainerLoad, LoadsACompiledLayoutWithInlineChildrenAndSearchSpecs)
@@ -335,6 +391,16 @@ TEST_F(ContainerLoad, ReLoadHeaderTakesCountAndTitleThroughATemporaryContainer)
     char title[64] = {};
     c->GetTitle(title);
     EXPECT_STREQ(title, "Other");
+
+    // A layout that cannot be read changes nothing: the title, count and sort type stay.
+    c->nSetSortType(3);
+    const std::string missing = WindowsPath("missing.flr");
+    EXPECT_EQ(c->ReLoadHeader(const_cast<char*>(missing.c_str())), -1);
+    EXPECT_EQ(c->nGetTotalPersistantObjects(), 2);
+    EXPECT_EQ(c->nGetSortType(), 3);
+    c->GetTitle(title);
+    EXPECT_STREQ(title, "Other");
+    EXPECT_EQ(Titles(session).size(), static_cast<size_t>(before)) << "the temporary container is gone";
 
     // Without a factory no temporary container can be made: the container is left alone.
     manager->pSetQuelmInstantiationMgr(nullptr);

@@ -315,7 +315,7 @@ protected:
     {
         ContainerLookup::SetUp();
         std::filesystem::create_directories(m_folder / "list" / "sub");
-        for (const char* name : {"report.exe.txt", "GAME.ZEM", "notes.txt"})
+        for (const char* name : {"report.exe.txt", "tool.exe", "GAME.ZEM", "notes.txt"})
             WriteFile(std::string("list/") + name, "12345");
         container = NewContainer();
     }
@@ -324,7 +324,7 @@ protected:
         delete container;
         ContainerLookup::TearDown();
     }
-    // Every entry of the listing through AddSearchSpecObject, by entry name.
+    // Every entry of the listing through AddSearchSpecObject, by the entry's 8.3 name.
     std::map<std::string, QuelmObject*> AddAll(int checkDuplicates)
     {
         std::map<std::string, QuelmObject*> made;
@@ -347,16 +347,18 @@ TEST_F(SearchSpecObjects, EntriesBecomeObjectsByTheirNames)
 {
     EXPECT_EQ(container->AddSearchSpecObject(const_cast<char*>("c:\\"), 0), nullptr);  // no search yet
     std::map<std::string, QuelmObject*> made = AddAll(0);
-    ASSERT_TRUE(made.count("sub"));
+    ASSERT_TRUE(made.count("SUB"));
+    // A long name is listed by the 8.3 name the platform makes for it.
     struct Case {
         const char* entry;
         int classID;
         const char* title;
     } cases[] = {
-        {"report.exe.txt", 258, "report.exe.txt"},
+        {"REPORT~1.TXT", 264, "report~1.txt"},
+        {"TOOL.EXE", 258, "tool.exe"},
         {"GAME.ZEM", 261, "game.zem"},
-        {"notes.txt", 264, "notes.txt"},
-        {"sub", 266, "sub"},
+        {"NOTES.TXT", 264, "notes.txt"},
+        {"SUB", 266, "sub"},
     };
     for (const Case& c : cases) {
         QuelmObject* object = made[c.entry];
@@ -364,11 +366,12 @@ TEST_F(SearchSpecObjects, EntriesBecomeObjectsByTheirNames)
         EXPECT_EQ(object->nGetClassID(), c.classID) << c.entry;
         EXPECT_EQ(TitleOf(object), c.title);
         EXPECT_EQ(FileOf(object), WindowsPath("list\\") + c.title);
+        EXPECT_NE(GetFileAttributesA(FileOf(object).c_str()), INVALID_FILE_ATTRIBUTES) << "the name reaches the entry";
         EXPECT_TRUE(object->nGetRequest() & QUELM_REQUEST_GRIDPLACE);
         EXPECT_EQ(object->pGetParentContainer(), container);
     }
-    EXPECT_EQ(made["notes.txt"]->lGetSize(), 5);
-    EXPECT_TRUE(made["sub"]->cGetAttributeFlags() & 0x10);
+    EXPECT_EQ(made["NOTES.TXT"]->lGetSize(), 5);
+    EXPECT_TRUE(made["SUB"]->cGetAttributeFlags() & 0x10);
     EXPECT_EQ(made["."], nullptr);
     EXPECT_EQ(made[".."], nullptr);
 }
@@ -377,8 +380,8 @@ TEST_F(SearchSpecObjects, DirectoriesOnlyAndDuplicates)
 {
     container->SetSearchSpecs("x", 13, "", 0, "", 0, "", 0, "", 0);
     std::map<std::string, QuelmObject*> made = AddAll(0);
-    EXPECT_EQ(made["notes.txt"], nullptr);
-    EXPECT_NE(made["sub"], nullptr);
+    EXPECT_EQ(made["NOTES.TXT"], nullptr);
+    EXPECT_NE(made["SUB"], nullptr);
 
     container->SetSearchSpecs("x", 1, "", 0, "", 0, "", 0, "", 0);
     while (QuelmObject* child = container->pGetFirstChild())
@@ -390,9 +393,9 @@ TEST_F(SearchSpecObjects, DirectoriesOnlyAndDuplicates)
     QuelmObject* loose = Titled(container, "game", looseFile.c_str());
     loose->SetStyleFlagOn(QUELM_STYLE_PLACED | 0x40);
     made = AddAll(1);
-    EXPECT_EQ(made["notes.txt"], nullptr);
+    EXPECT_EQ(made["NOTES.TXT"], nullptr);
     EXPECT_NE(made["GAME.ZEM"], nullptr);
-    EXPECT_NE(made["report.exe.txt"], nullptr);
+    EXPECT_NE(made["REPORT~1.TXT"], nullptr);
 }
 
 TEST_F(ContainerLookup, FillIntelligentlyClonesMatchingChildren)

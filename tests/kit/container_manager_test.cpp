@@ -98,7 +98,7 @@ protected:
     QuelmContainer* session = nullptr;
 };
 
-TEST_F(ContainerManager, ContainerFromWindowTrustsOnlyKitClassesAndLiveContainers)
+TEST_F(ContainerManager, ContainerFromWindowTrustsKitClassNamesAndLiveContainers)
 {
     QuelmContainer* container = NewContainer();
     QuelmObject* plain = NewChild(container);
@@ -114,8 +114,10 @@ TEST_F(ContainerManager, ContainerFromWindowTrustsOnlyKitClassesAndLiveContainer
         {"QuelmToolbar", container, container},
         {"ZemComposerQuelmContainer", container, container},
         {"BUTTON", container, nullptr},
-        // A foreign class that only contains a kit name is not trusted.
-        {"MyQuelmContainerFrame", container, nullptr},
+        // A host's variant of a kit class name: the names are found inside the class name.
+        {"MyQuelmContainerFrame", container, container},
+        {"hostquelmtoolbarwindow", container, container},
+        {"QuelmContaine", container, nullptr},
         // A plain object's window hands no container to callers that need one.
         {"QuelmObject", plain, nullptr},
         {"3DQuelmObject", plain, nullptr},
@@ -126,6 +128,16 @@ TEST_F(ContainerManager, ContainerFromWindowTrustsOnlyKitClassesAndLiveContainer
         DestroyWindow(window);
     }
     EXPECT_EQ(containers->ContainerFromWindow(nullptr), nullptr);
+
+    // A class of that name without extra bytes has no word 0 to read.
+    WNDCLASSA bare{};
+    bare.lpfnWndProc = PlainProc;
+    bare.lpszClassName = "BareQuelmContainer";
+    RegisterClassA(&bare);
+    HWND window = CreateWindowExA(0, "BareQuelmContainer", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr,
+                                  nullptr);
+    EXPECT_EQ(containers->ContainerFromWindow(window), nullptr);
+    DestroyWindow(window);
 
     // A word that holds no live object: a deleted container, or any other value.
     QuelmContainer* gone = NewContainer();

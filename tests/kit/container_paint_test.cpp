@@ -17,19 +17,14 @@
 namespace {
 
 
+// Painted as a user sees it: over a session started as an application starts one.
 class ContainerPaint : public KitSessionTest {
 protected:
+    bool StartsARealSession() const override { return true; }
     void SetUp() override
     {
         KitSessionTest::SetUp();
-        resources->LoadResources();
-        drags = new QuelmDragDropMgr(manager);
-        manager->pSetQuelmDragDropMgr(drags);
-        WNDCLASSA wc{};
-        wc.lpfnWndProc = ObjectWindowProc;
-        wc.cbWndExtra = QUELM_WINDOW_EXTRA;
-        wc.lpszClassName = "QuelmContainer";
-        RegisterClassA(&wc);
+        ASSERT_NE(manager, nullptr);
         top = CreateWindowExA(0, "KitContTestWindow", "Paint", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 440, 300,
                               nullptr, nullptr, nullptr, nullptr);
         host = NewContainer();
@@ -46,8 +41,6 @@ protected:
         host->hwndSetObject(nullptr);
         delete host;
         DestroyWindow(top);
-        manager->pSetQuelmDragDropMgr(nullptr);
-        delete drags;
         KitSessionTest::TearDown();
     }
     QuelmObject* Child(const char* title, const char* icon, int level = 0)
@@ -65,7 +58,6 @@ protected:
     // The window's pixels against tests/data/expected/<name>.png; the actual picture is
     // written beside it on a mismatch, and over it with VOK_UPDATE_EXPECTED=1.
     void ExpectPicture(const std::string& name) { ExpectWindowPicture(window, name); }
-    QuelmDragDropMgr* drags = nullptr;
     HWND top = nullptr;
     HWND window = nullptr;
     QuelmContainer* host = nullptr;
@@ -97,11 +89,15 @@ TEST_F(ContainerPaint, EachViewTypeAsAPicture)
     world->SetStateFlagOn(QUELM_STATE_FOCUS);
     // Selections show as they do in the window with the keyboard focus.
     SetFocus(window);
+    // Each view starts from the container's own font: the turned fonts of tabs docked at a
+    // side stay with those tabs.
+    const int ownFont = container->nGetFont();
     for (const View& v : views) {
         container->nSetViewType(v.view);
         container->nSetShowIcons(v.icons);
         container->nSetShowText(v.text);
         container->nSetPositionMethod(v.method);
+        container->nSetFont(ownFont);
         container->nSetFont(container->GetRecommendedFontForContainer());
         container->nSetLeftMargin(0);
         container->nSetTopMargin(0);

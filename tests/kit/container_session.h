@@ -1,6 +1,8 @@
 // A small kit session for the container, factory, resource, image-cache and font
 // tests: the managers these areas use, set into a session manager by hand, over a
-// clean platform layer whose Windows directory is a fresh temporary folder.
+// clean platform layer whose Windows directory is a fresh temporary folder. A fixture
+// that paints what a user sees starts a real session instead (StartsARealSession): the
+// managers, window classes and default font an application's start-up makes.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -18,6 +20,8 @@
 #include "kit/QuelmContainerMgr.h"
 #include "kit/QuelmFontMgr.h"
 #include "kit/QuelmInstantiationMgr.h"
+#include "kit/QuelmKit.h"
+#include "kit/QuelmLibrary.h"
 #include "kit/QuelmResourceMgr.h"
 #include "kit/QuelmSessionMgr.h"
 
@@ -37,6 +41,16 @@ protected:
         wc.lpfnWndProc = [](HWND w, UINT m, WPARAM wp, LPARAM lp) -> LRESULT { return DefWindowProcA(w, m, wp, lp); };
         wc.lpszClassName = "KitContTestWindow";
         RegisterClassA(&wc);
+        if (StartsARealSession()) {
+            manager = QkInitializeQuelmKit(QkGetKitModule(), nullptr, nullptr, nullptr,
+                                           const_cast<char*>("quelmkit.ini"), nullptr, 0);
+            ASSERT_NE(manager, nullptr);
+            resources = manager->pGetQuelmResourceMgr();
+            containers = manager->pGetQuelmContainerMgr();
+            fonts = manager->pGetQuelmFontMgr();
+            factory = manager->pGetQuelmInstantiationMgr();
+            return;
+        }
         InitializeHandleArray();
         manager = new QuelmSessionMgr;
         resources = new QuelmResourceMgr(Instance(), manager);
@@ -51,6 +65,12 @@ protected:
 
     void TearDown() override
     {
+        if (StartsARealSession()) {
+            if (manager)
+                UninitQuelmKit(manager);
+            std::filesystem::remove_all(m_folder);
+            return;
+        }
         if (QuelmContainer* session = manager->pGetSessionContainer()) {
             session->SetStateFlagOn(QUELM_STATE_SHUTTINGDOWN);
             delete session;
@@ -63,6 +83,10 @@ protected:
         DeleteHandleArray();
         std::filesystem::remove_all(m_folder);
     }
+
+    // Whether SetUp starts a session as an application does (QkInitializeQuelmKit) rather
+    // than setting the managers in by hand.
+    virtual bool StartsARealSession() const { return false; }
 
     // The host's module handed to the resource manager.
     virtual HINSTANCE Instance() { return nullptr; }

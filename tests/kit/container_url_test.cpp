@@ -346,9 +346,10 @@ TEST_F(ContainerURL, ANonWorldURLRunsTheBrowserWithIt)
     char absolute[] = "ftp://o/file.txt";
     frame->OpenURL(absolute);
     ASSERT_EQ(Win32TestProcessLogCount(), 4u);  // each start fails without a hook, then the full path
-    const char* expected[] = {"Netscape.exe http://h/a/docs/page.html",
-                              "c:\\netscape\\netscape.exe http://h/a/docs/page.html",
-                              "Netscape.exe ftp://o/file.txt", "c:\\netscape\\netscape.exe ftp://o/file.txt"};
+    // The URL is one quoted argument.
+    const char* expected[] = {"Netscape.exe \"http://h/a/docs/page.html\"",
+                              "c:\\netscape\\netscape.exe \"http://h/a/docs/page.html\"",
+                              "Netscape.exe \"ftp://o/file.txt\"", "c:\\netscape\\netscape.exe \"ftp://o/file.txt\""};
     for (UINT i = 0; i < 4; ++i) {
         Win32ProcessRequest entry{};
         ASSERT_TRUE(Win32TestProcessLogEntry(i, &entry));
@@ -358,6 +359,20 @@ TEST_F(ContainerURL, ANonWorldURLRunsTheBrowserWithIt)
     }
     EXPECT_TRUE(handler->opened.empty());
 
+    // Blanks stay inside the one argument; a URL with a quote or a control character in it
+    // could break out of it and runs nothing.
+    char blanks[] = "http://h/my page.html -nosecurity";
+    frame->OpenURL(blanks);
+    ASSERT_EQ(Win32TestProcessLogCount(), 6u);
+    Win32ProcessRequest entry{};
+    ASSERT_TRUE(Win32TestProcessLogEntry(4, &entry));
+    EXPECT_STREQ(entry.commandLine, "Netscape.exe \"http://h/my page.html -nosecurity\"");
+    for (const char* refused : {"http://h/a\" -nosecurity \"b.html", "http://h/a.html\r\nnext", "http://h/a\tb.html"}) {
+        std::string text = refused;
+        frame->OpenURL(text.data());
+        EXPECT_EQ(Win32TestProcessLogCount(), 6u) << refused;
+    }
+
     // A world URL goes the plug-in's way, and so does any URL inside the browser.
     char world[] = "chair.wrl";
     frame->OpenURL(world);
@@ -365,7 +380,7 @@ TEST_F(ContainerURL, ANonWorldURLRunsTheBrowserWithIt)
     extension->nSetCommType(4);
     frame->OpenURL(page);
     EXPECT_EQ(handler->opened.size(), 2u);
-    EXPECT_EQ(Win32TestProcessLogCount(), 4u);
+    EXPECT_EQ(Win32TestProcessLogCount(), 6u);
 
     // Without a browser to talk to, remote requests stop.
     extension->nSetCommType(3);

@@ -97,6 +97,7 @@ TEST_F(ContainerWindows, StylesByWindowType)
         {5, 0, 2, WS_POPUP, WS_POPUP | WS_CLIPCHILDREN, WS_CAPTION, 0, "Folder"},
         {6, 0, 3, 0, WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN, WS_POPUP | WS_THICKFRAME, WS_EX_TOPMOST, "Folder"},
         {6, 0, 2, 0, WS_POPUP | WS_BORDER | WS_CLIPCHILDREN, WS_SYSMENU, WS_EX_TOPMOST, ""},
+        {1, 0, 2, 0, WS_CHILD, WS_CAPTION | WS_BORDER, WS_EX_TRANSPARENT, "Folder"},
     };
     for (const Case& c : cases) {
         QuelmContainer* parent = Make(3);
@@ -115,6 +116,9 @@ TEST_F(ContainerWindows, StylesByWindowType)
         EXPECT_EQ(TextOf(window), c.text) << "type " << c.type;
         EXPECT_EQ(reinterpret_cast<QuelmObject*>(GetWindowLongPtrA(window, 0)), container);
         EXPECT_TRUE(GetWindowLongA(window, GWL_EXSTYLE) & WS_EX_ACCEPTFILES) << "type " << c.type;
+        if (c.type == 1) {
+            EXPECT_EQ(GetParent(window), GetDesktopWindow());
+        }
         if (c.type == 2) {
             EXPECT_EQ(GetParent(window), host);
             RECT r{};

@@ -597,6 +597,34 @@ TEST_F(DragDrop, TheDragIconAndHotSpotFollowTheSourceAndItsView)
     delete inner;
 }
 
+// In a list laid out in rows the selection is the one between its highest and lowest
+// selected children: the drag icon and the validation count the same children.
+TEST_F(DragDrop, ARowLayoutListCountsTheSelectionBetweenItsEnds)
+{
+    left->nSetViewType(3);
+    left->SetStyleFlagOn(QUELM_STYLE_ROWS);
+    left->SelectSingleObject(a, 0, 0);
+    b->SetStateFlagOn(QUELM_STATE_SELECTED);  // outside the selection's ends
+    b->nSetRestrictedOp(0x1);
+    ASSERT_EQ(left->GetTotalChildrenInState(QUELM_STATE_SELECTED), 1);
+    POINT pointer{100, 100};
+    EXPECT_EQ(a->PrepDrag(nullptr, 0, &pointer), 0);
+    EXPECT_EQ(drags->hGetDragIcon(), static_cast<HICON>(a->hGetImage()));
+    drags->nSetOperation(QUELM_DRAGOP_COPY);
+    EXPECT_EQ(drags->ValidateDropOperation(), 1);
+    drags->DragEnd();
+
+    // Both between the ends: both are dragged, and b may not be copied.
+    left->ExtendSelection(a, b, 0);
+    ASSERT_EQ(left->GetTotalChildrenInState(QUELM_STATE_SELECTED), 2);
+    EXPECT_EQ(a->PrepDrag(nullptr, 0, &pointer), 0);
+    EXPECT_EQ(drags->hGetDragIcon(), resources->hGetIcon(QK_ICON_MULTDRAG));
+    drags->nSetOperation(QUELM_DRAGOP_COPY);
+    EXPECT_EQ(drags->ValidateDropOperation(), 0);
+    drags->DragEnd();
+    b->nSetRestrictedOp(0);
+}
+
 TEST_F(DragDrop, AContainerOfAnotherSessionIsNoTarget)
 {
     QuelmSessionMgr other;
@@ -884,6 +912,40 @@ TEST_F(DragDrop, AFloatingContainerBecomesAnMdiChildOverAnMdiClientAndAWindowOve
     DestroyWindow(frame);
 }
 
+// A container dropped on the window of a container inside it, a child or one further
+// down, does not handle the drop: it keeps its place and its window.
+TEST_F(DragDrop, AContainerDroppedInsideItselfStaysWhereItIs)
+{
+    auto nested = [&](QuelmContainer* parent, RECT area) {
+        auto* c = new QuelmContainer(32, parent, nullptr, manager);
+        c->nSetWindowType(2);
+        c->rcSetImageArea(&area);
+        c->CreateObjectWindow(parent->hwndGetObject(), WS_VISIBLE, nullptr);
+        return c;
+    };
+    QuelmContainer* outer = nested(right, RECT{10, 10, 290, 190});
+    QuelmContainer* middle = nested(outer, RECT{10, 10, 260, 170});
+    QuelmContainer* inner = nested(middle, RECT{10, 10, 200, 120});
+    HWND outerWindow = outer->hwndGetObject();
+    for (QuelmContainer* under : {middle, inner}) {
+        RECT r{};
+        GetWindowRect(under->hwndGetObject(), &r);
+        POINT pointer{r.left + 5, r.top + 5};
+        POINT start = pointer;
+        drags->DoDragDrop(outer, &start, QUELM_DRAGMODE_OUTLINE, nullptr);
+        drags->DragObjects(MK_LBUTTON, &pointer);
+        ASSERT_EQ(drags->hwndGetWindowUnderPointer(), under->hwndGetObject());
+        EXPECT_EQ(outer->DropThisObject(nullptr, 0, &pointer), 0);
+        drags->DropObjects(0, &pointer);
+        EXPECT_EQ(outer->pGetParentContainer(), right);
+        EXPECT_EQ(outer->hwndGetObject(), outerWindow);
+        EXPECT_TRUE(IsWindow(outerWindow));
+        EXPECT_EQ(GetParent(outerWindow), right->hwndGetObject());
+        EXPECT_EQ(inner->pGetParentContainer(), middle);
+    }
+    delete outer;
+}
+
 TEST_F(DragDrop, TheWindows31DragMessagesAreAnswered)
 {
     HWND window = right->hwndGetObject();
@@ -964,6 +1026,10 @@ TEST_F(DragDrop, KitObjectsReachAForeignWindowThatAcceptsFilesAsOneDropFilesBloc
         g_receivedBy = nullptr;
         StartDrag(a);
         b->SetStateFlagOn(QUELM_STATE_SELECTED);  // the press selected a alone
+        Win32TestKeyDown(VK_CONTROL);
+        Move(k.pointer);
+        EXPECT_EQ(GetCursor(), resources->hGetDragCopyCursor()) << "a copy shows the copy cursor";
+        Win32TestKeyUp(VK_CONTROL);
         Move(k.pointer);
         EXPECT_EQ(GetCursor(), LoadCursorA(nullptr, IDC_ARROW));
         Release(k.pointer);

@@ -50,6 +50,12 @@ TEST_F(ObjectStrings, RecommendedImagesBySizeAndClass)
         {1, 5, 265, "PIC.ICO", 0, "QUELMMPARENT"},
         {1, 5, 1024, "QUELMFOLDER", 0, "QUELMFOLDER"},
         {1, 5, 2049, "", 0, "QUELMMPROGRAM"},
+        {1, 5, 258, "C:\\PIC.ICO", 0, "QUELMMPROGRAM"},  // a listed program
+        {1, 5, 266, "", 0, "QUELMMFOLDER"},               // a listed directory
+        {2, 5, 258, "", 0, "QUELMPROG"},
+        {3, 5, 266, "", 0, "QUELMFOLDER"},
+        {2, 5, 266, "C:\\PIC.ICO", 0, "C:\\PIC.ICO"},
+        {2, 5, 266, "", QUELM_STYLE_TEMPLATE, "QUELMDATATEMPLATE"},
         {1, 5, 267, "C:\\PIC.ICO", 0, "QUELMMDATA"},  // a small icon ignores the own picture
         {2, 5, 267, "C:\\PIC.ICO", 0, "C:\\PIC.ICO"},
         {3, 5, 267, "", QUELM_STYLE_TEMPLATE, "QUELMDATATEMPLATE"},

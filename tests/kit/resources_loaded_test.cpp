@@ -299,3 +299,24 @@ TEST_F(KitResources, TornEdgeJoinsThePageOnItsRight)
         EXPECT_EQ(Win32TestGetBitmapPixel(rip, 0, y), kSilver) << y;
     }
 }
+
+// The picture of a push button is drawn on the silver that push buttons leave transparent;
+// the box bitmaps on the window colour of the containers that hold them.
+TEST_F(KitResources, ButtonBitmapsStandOnTheBackgroundTheirButtonsShow)
+{
+    struct Case {
+        const char* name;
+        COLORREF corner;
+    } cases[] = {
+        {"QUELMFOLDER", kSilver}, {"RADIOCLR", kWhite}, {"RADIOCHK", kWhite}, {"RADCLRET", kWhite},
+        {"RADCHKET", kWhite},     {"CHKCLRET", kWhite}, {"CHKCHKET", kWhite},
+    };
+    for (const Case& c : cases) {
+        HBITMAP bitmap = LoadBitmapA(QkGetKitModule(), c.name);
+        ASSERT_NE(bitmap, nullptr) << c.name;
+        SIZE size = BitmapSize(bitmap);
+        // Just inside the bottom-right corner, outside every drawing.
+        EXPECT_EQ(Win32TestGetBitmapPixel(bitmap, size.cx - 2, size.cy - 2), c.corner) << c.name;
+        DeleteObject(bitmap);
+    }
+}

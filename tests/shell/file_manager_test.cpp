@@ -1,6 +1,10 @@
 // The file manager over the platform's file calls, and the finder: searches entry by
 // entry, their end, and the timer an owned finder keeps.
+#include <ctime>
 #include <fstream>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 #include "kit/QuelmResourceMgr.h"
 #include "shell/QuelmFileMgr.h"
@@ -95,10 +99,14 @@ TEST_F(FileManager, AFinderWalksTheEntriesOfASpecAndClosesAtTheEnd)
     std::string spec = WindowsPath("one.*");
     EXPECT_EQ(single.FindFirst(spec.data(), 0x10), 0);
     char name[MAX_PATH] = {};
-    EXPECT_STREQ(single.GetFoundName(name), "one.txt");
+    EXPECT_STREQ(single.GetFoundName(name), "ONE.TXT") << "the 8.3 name";
+    Write("a long name.text", "");
+    QuelmFind longName(nullptr, 0, 500, 300, manager);
+    spec = WindowsPath("a long*");
+    ASSERT_EQ(longName.FindFirst(spec.data(), 0), 0);
+    EXPECT_STREQ(longName.GetFoundName(name), "ALONGN~1.TEX");
     EXPECT_EQ(single.lGetFoundSize(), 4);
-    EXPECT_EQ(single.uGetFoundDate(), 0u);
-    EXPECT_EQ(single.uGetFoundTime(), 0u);
+    EXPECT_NE(single.uGetFoundDate(), 0u) << "written today";
     EXPECT_EQ(single.FindNext(), 18);
     EXPECT_EQ(single.nGetTimerID(), -1);
     EXPECT_EQ(single.nGetFindSetting1(), 0);
@@ -118,6 +126,47 @@ TEST_F(FileManager, AFinderWalksTheEntriesOfASpecAndClosesAtTheEnd)
     QuelmFind missing(nullptr, 0, 500, 300, manager);
     spec = WindowsPath("nowhere\\*.*");
     EXPECT_EQ(missing.FindFirst(spec.data(), 0), 1);
+}
+
+// The time_t at which the clock of this machine shows the civil time given, with the
+// offset from UTC that the platform applies to every file time (the present one).
+time_t LocalCivil(int year, int month, int day, int hour, int minute, int second)
+{
+    std::tm civil{};
+    civil.tm_year = year - 1900;
+    civil.tm_mon = month - 1;
+    civil.tm_mday = day;
+    civil.tm_hour = hour;
+    civil.tm_min = minute;
+    civil.tm_sec = second;
+    const time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return timegm(&civil) - local.tm_gmtoff;
+}
+
+TEST_F(FileManager, AFinderGivesTheLastWriteAsLocalDosDateAndTime)
+{
+    const struct {
+        int year, month, day, hour, minute, second;
+        UINT date, time;
+    } cases[] = {
+        {1999, 12, 31, 23, 58, 31, ((1999 - 1980) << 9) | (12 << 5) | 31, (23 << 11) | (58 << 5) | 15},
+        {2024, 2, 29, 8, 7, 9, ((2024 - 1980) << 9) | (2 << 5) | 29, (8 << 11) | (7 << 5) | 4},
+        {1980, 1, 1, 0, 0, 0, (1 << 5) | 1, 0},
+        {1975, 6, 1, 12, 0, 0, 0, 0},  // before DOS dates begin
+    };
+    for (const auto& c : cases) {
+        Write("dated.txt", "x");
+        const timespec times[2] = {{LocalCivil(c.year, c.month, c.day, c.hour, c.minute, c.second), 0},
+                                   {LocalCivil(c.year, c.month, c.day, c.hour, c.minute, c.second), 0}};
+        ASSERT_EQ(utimensat(AT_FDCWD, (m_folder / "dated.txt").c_str(), times, 0), 0);
+        QuelmFind find(nullptr, 0, 500, 300, manager);
+        std::string spec = WindowsPath("dated.txt");
+        ASSERT_EQ(find.FindFirst(spec.data(), 0), 0);
+        EXPECT_EQ(find.uGetFoundDate(), c.date) << c.year << "-" << c.month << "-" << c.day;
+        EXPECT_EQ(find.uGetFoundTime(), c.time) << c.hour << ":" << c.minute << ":" << c.second;
+    }
 }
 
 TEST_F(FileManager, AnOwnedFinderKeepsATimerForItsLife)

@@ -161,6 +161,50 @@ TEST_F(FileObjects, TheReplacedContainerHoldingTheFileGoesAfterTheCall)
     EXPECT_EQ(opened->pGetObjectOpenedFrom(), nullptr);
 }
 
+// The pane replaced in place hands its window over: window word 0 names the container that
+// now shows the file, which paints the window once; the old pane is not left painting it.
+TEST_F(FileObjects, AReplacedPanesWindowBelongsToTheContainerThatTookItsPlace)
+{
+    QuelmContainer* panel = NewPanel();
+    QuelmContainer* tree = static_cast<QuelmContainer*>(factory->NewObject(32, "", panel, nullptr));
+    QuelmContainer* pane = static_cast<QuelmContainer*>(factory->NewObject(32, "", panel, nullptr));
+    pane->nSetWindowType(2);
+    RECT area{10, 10, 200, 120};
+    pane->rcSetImageArea(&area);
+    pane->CreateObjectWindow(nullptr, WS_VISIBLE, nullptr);
+    pane->bSetReplaceOnOpening(1);
+    tree->pSetConnectedContainer(pane);
+    pane->pSetConnectedContainer(tree);
+    HWND window = pane->hwndGetObject();
+    ASSERT_NE(window, nullptr);
+    QuelmFile* file = NewFile(pane, "");
+    QuelmContainer* opened = file->OpenInContainer(1, 0, 0, 0, nullptr, nullptr);
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened->hwndGetObject(), window);
+    EXPECT_EQ(pane->hwndGetObject(), nullptr);
+    EXPECT_EQ(reinterpret_cast<QuelmObject*>(GetWindowLongPtrA(window, 0)), opened);
+    EXPECT_EQ(tree->pGetConnectedContainer(), opened);
+    EXPECT_EQ(opened->pGetConnectedContainer(), tree);
+    EXPECT_EQ(pane->pGetConnectedContainer(), nullptr);
+
+    int paints = 0;
+    int messages = 0;
+    MSG msg{};
+    for (int round = 0; round < 20 && messages < 10000; ++round) {
+        while (messages < 10000 && PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            ++messages;
+            if (msg.message == WM_PAINT && msg.hwnd == window)
+                ++paints;
+            DispatchMessageA(&msg);
+        }
+        usleep(5000);
+    }
+    EXPECT_LT(messages, 100);
+    EXPECT_LE(paints, 2);
+    EXPECT_FALSE(QkIsLiveObject(pane));
+    EXPECT_TRUE(QkIsLiveObject(opened));
+}
+
 TEST_F(FileObjects, NoTargetParentOpensNothingAndClearsTheOpenBit)
 {
     QuelmContainer* loose = static_cast<QuelmContainer*>(factory->NewObject(32, "", nullptr, nullptr));
@@ -190,6 +234,24 @@ TEST_F(FileObjects, AFolderCannotGoIntoItselfOrBelowItself)
     EXPECT_EQ(docs->AmIAValidTarget(panel, 2), 0);
     EXPECT_EQ(docs->AmIAValidTarget(panel, 1), 1);
     EXPECT_EQ(docs->GetDrive(), 2);
+}
+
+// Delete and Cut mark what they erase and leave no mark behind: a folder they left in
+// place does not refuse a later drop below it.
+TEST_F(FileObjects, DeleteAndCutLeaveNoMarkThatRefusesALaterDrop)
+{
+    QuelmContainer* panel = NewPanel();
+    QuelmFile* target = NewFile(panel, "C:\\docs\\work\\deep");
+    QuelmContainer* source = NewPanel();
+    QuelmFile* above = NewFile(source, "c:\\docs\\WORK");
+    for (UINT command : {60001u, 60038u}) {
+        source->SelectSingleObject(above, 0, 0);
+        above->SetStateFlagOn(QUELM_STATE_FOCUS);
+        EXPECT_EQ(source->MessageProc(source->hwndGetObject(), WM_COMMAND, command, 0), 0);
+        EXPECT_TRUE(QkIsLiveObject(above));
+        EXPECT_EQ(above->nGetState() & QUELM_STATE_DRAGGED, 0u) << command;
+        EXPECT_EQ(target->AmIAValidTarget(source, 1), 1) << command;
+    }
 }
 
 TEST_F(FileObjects, TheFileOperationsOfAPlainFileLeaveTheDiskAlone)

@@ -263,4 +263,30 @@ TEST_F(Folders, APageDroppedOutOfAPagedViewOpensItsOwnWindow)
     EXPECT_EQ(only->pGetNextSibling(), nullptr);
 }
 
+// A page of a paged view refuses to be dragged; the button's release still reaches it.
+TEST_F(Folders, APageThatRefusesADragStillGetsTheButtonsRelease)
+{
+    QuelmContainer* pages = NewPanel();
+    pages->nSetViewType(11);
+    QuelmFileContainer* page = NewFolder(pages, "", "Page");
+    RECT image{20, 20, 52, 52};
+    RECT title{10, 54, 62, 70};
+    page->rcSetImageArea(&image);
+    page->rcSetTitleArea(&title);
+    POINT press{36, 36};
+    ClientToScreen(pages->hwndGetObject(), &press);
+    Win32TestMouseDown(press.x, press.y, VK_LBUTTON);
+    Win32TestPump(1000);
+    ASSERT_EQ(drags->pGetDragCandidate(), page);
+    page->SetStateFlagOn(QUELM_STATE_PRESSED);
+    Win32TestMouseMove(press.x + 8, press.y);
+    Win32TestPump(1000);
+    EXPECT_EQ(drags->nGetDragState(), 0) << "the page refused the drag";
+    Win32TestMouseUp(press.x + 8, press.y, VK_LBUTTON);
+    Win32TestPump(1000);
+    EXPECT_EQ(page->nGetState() & QUELM_STATE_PRESSED, 0u) << "the release reached the page";
+    EXPECT_EQ(drags->pGetDragCandidate(), nullptr);
+    EXPECT_EQ(GetCapture(), nullptr);
+}
+
 }  // namespace

@@ -140,6 +140,49 @@ TEST_F(GdiTest, EllipseAndPolygonStayInsideTheirBounds)
     SelectObject(m.dc, GetStockObject(BLACK_PEN));
 }
 
+// The fill of a polygon meets its outline: drawn in one colour, every row of a convex figure
+// is one unbroken run, whichever way its slanted sides lean.
+TEST_F(GdiTest, PolygonFillMeetsItsOutlineWithoutHoles)
+{
+    struct Case {
+        const char* name;
+        std::vector<POINT> points;
+    } cases[] = {
+        {"down", {{2, 3}, {16, 3}, {9, 10}}},
+        {"up", {{9, 3}, {16, 10}, {2, 10}}},
+        {"right", {{3, 2}, {10, 9}, {3, 16}}},
+        {"left", {{10, 2}, {10, 16}, {3, 9}}},
+        {"steep", {{4, 1}, {7, 17}, {2, 17}}},
+        {"shallow", {{1, 4}, {17, 7}, {1, 9}}},
+    };
+    MemoryDc m(20, 20);
+    HPEN pen = CreatePen(PS_SOLID, 1, RGB(0, 0, 0));
+    SelectObject(m.dc, pen);
+    SelectObject(m.dc, GetStockObject(BLACK_BRUSH));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m.Fill(RGB(255, 255, 255));
+        ASSERT_TRUE(Polygon(m.dc, c.points.data(), int(c.points.size())));
+        for (int y = 0; y < 20; ++y) {
+            int first = -1, last = -1, count = 0;
+            for (int x = 0; x < 20; ++x)
+                if (m.At(x, y) == RGB(0, 0, 0)) {
+                    first = first < 0 ? x : first;
+                    last = x;
+                    ++count;
+                }
+            if (count) {
+                EXPECT_EQ(count, last - first + 1) << "a hole in row " << y;
+            }
+        }
+        // The vertices themselves are on the outline.
+        for (const POINT& p : c.points)
+            EXPECT_EQ(m.At(p.x, p.y), RGB(0, 0, 0)) << p.x << "," << p.y;
+    }
+    SelectObject(m.dc, GetStockObject(BLACK_PEN));
+    DeleteObject(pen);
+}
+
 TEST_F(GdiTest, ClipRegionsLimitDrawingAndSaveDcRestoresThem)
 {
     MemoryDc m(20, 20);

@@ -62,10 +62,10 @@ TEST_F(GdiLimits, FarReachingFiguresDrawTheirVisiblePart)
         {"triangle", [](HDC dc) {
              SelectObject(dc, GetStockObject(BLACK_BRUSH));
              SelectObject(dc, GetStockObject(NULL_PEN));
-             // Its long side runs along x + y = 16.
+             // Its long side runs along x + y = 16: the pixels with x + y < 16 are inside.
              POINT t[] = {{-kFar, -kFar}, {16 + kFar, -kFar}, {-kFar, 16 + kFar}};
              Polygon(dc, t, 3);
-         }, 120},
+         }, 136},
         {"fill", [](HDC dc) {
              RECT r{INT_MIN, INT_MIN, INT_MAX, INT_MAX};
              FillRect(dc, &r, HBRUSH(GetStockObject(BLACK_BRUSH)));

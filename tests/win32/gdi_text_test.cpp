@@ -1,6 +1,7 @@
 // Fonts and text on pixels: metrics, extents, DrawTextA layout, rotation, prefixes, modes.
 #include "gdi_fixture.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -545,4 +546,105 @@ TEST(Fonts, AFontFileThatCannotBeOpenedIsReportedOnceWithItsPackage)
     EXPECT_GT(Width(m.dc, "Text"), 0);
     SelectObject(m.dc, old);
     DeleteObject(font);
+}
+
+// The raster faces come in their few sizes and weights, the nearest one for any request;
+// TrueType faces take any size.
+TEST_F(TextTest, RasterFacesGiveTheirNearestSizeAndTrueTypeFacesAnySize)
+{
+    struct Case {
+        const char* face;
+        int height;
+        int weight;
+        LONG cell;       // tmHeight
+        LONG character;  // tmHeight - tmInternalLeading
+        LONG tmWeight;
+        LONG aveWidth;   // 0: not checked
+    } cases[] = {
+        {"System", -10, FW_NORMAL, 16, 13, FW_BOLD, 7},
+        {"System", 30, FW_NORMAL, 16, 13, FW_BOLD, 7},
+        {"MS Sans Serif", -8, FW_NORMAL, 13, 11, FW_NORMAL, 5},
+        {"MS Sans Serif", 0, FW_NORMAL, 13, 11, FW_NORMAL, 5},
+        {"MS Sans Serif", -13, FW_NORMAL, 16, 13, FW_NORMAL, 7},
+        {"MS Sans Serif", -15, FW_BOLD, 16, 13, FW_BOLD, 7},
+        {"MS Sans Serif", 20, FW_NORMAL, 20, 16, FW_NORMAL, 8},
+        {"ms sans serif", 100, FW_NORMAL, 37, 29, FW_NORMAL, 16},
+        {"Small Fonts", -9, FW_NORMAL, 11, 9, FW_NORMAL, 4},
+        {"Small Fonts", -7, FW_NORMAL, 8, 7, FW_NORMAL, 3},
+        {"Courier", -10, FW_NORMAL, 13, 11, FW_NORMAL, 8},
+        {"MS Serif", -10, FW_NORMAL, 13, 11, FW_NORMAL, 5},
+        {"Arial", -8, FW_NORMAL, 0, 8, FW_NORMAL, 0},
+        {"Arial", -9, FW_NORMAL, 0, 9, FW_NORMAL, 0},
+        {"Times New Roman", -17, FW_NORMAL, 0, 17, FW_NORMAL, 0},
+    };
+    MemoryDc m(10, 10);
+    for (const Case& c : cases) {
+        HFONT f = CreateFontA(c.height, 0, 0, 0, c.weight, 0, 0, 0, 0, 0, 0, 0, 0x22, c.face);
+        HGDIOBJ old = SelectObject(m.dc, f);
+        TEXTMETRICA tm{};
+        ASSERT_TRUE(GetTextMetricsA(m.dc, &tm));
+        SCOPED_TRACE(std::string(c.face) + " " + std::to_string(c.height));
+        if (c.cell) {
+            EXPECT_EQ(tm.tmHeight, c.cell);
+        }
+        EXPECT_EQ(tm.tmHeight, tm.tmAscent + tm.tmDescent);
+        EXPECT_EQ(tm.tmHeight - tm.tmInternalLeading, c.character);
+        EXPECT_EQ(tm.tmWeight, c.tmWeight);
+        if (c.aveWidth) {
+            EXPECT_EQ(tm.tmAveCharWidth, c.aveWidth);
+        }
+        EXPECT_EQ((tm.tmPitchAndFamily & TMPF_TRUETYPE) != 0, c.cell == 0) << "only TrueType faces say so";
+        SelectObject(m.dc, old);
+        DeleteObject(f);
+    }
+    // Courier's cells are all of its average width.
+    HFONT courier = CreateFontA(-10, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0x31, "Courier");
+    HGDIOBJ old = SelectObject(m.dc, courier);
+    EXPECT_EQ(Width(m.dc, "iiii"), 4 * 8);
+    EXPECT_EQ(Width(m.dc, "WWWW"), 4 * 8);
+    SelectObject(m.dc, old);
+    DeleteObject(courier);
+}
+
+// A raster face's glyphs stand a column apart, and its ink, descenders too, stays in the cell.
+TEST_F(TextTest, RasterFaceGlyphsStandApartInsideTheirCell)
+{
+    struct Case {
+        const char* face;
+        int height;
+    } cases[] = {{"MS Sans Serif", -8}, {"System", -10}, {"Small Fonts", -9}, {"MS Serif", -8}, {"Courier", -10}};
+    const std::string text = "Report.txt Left gjpqy";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.face);
+        MemoryDc m(300, 60);
+        m.Fill(RGB(255, 255, 255));
+        HFONT f = CreateFontA(c.height, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0x22, c.face);
+        HGDIOBJ old = SelectObject(m.dc, f);
+        TEXTMETRICA tm{};
+        GetTextMetricsA(m.dc, &tm);
+        TextOutA(m.dc, 10, 20, text.c_str(), int(text.size()));
+        // Every glyph but the spaces is a run of inked columns of its own.
+        int x = 10, separate = 0;
+        for (char ch : text) {
+            SIZE s{};
+            GetTextExtentPoint32A(m.dc, &ch, 1, &s);
+            if (ch != ' ') {
+                bool lastBlank = true;
+                for (int y = 0; y < 60; ++y)
+                    lastBlank = lastBlank && m.At(x + s.cx - 1, y) == RGB(255, 255, 255);
+                if (lastBlank)
+                    ++separate;
+                else
+                    ADD_FAILURE() << "'" << ch << "' inks its last column and touches the next glyph";
+            }
+            x += s.cx;
+        }
+        EXPECT_EQ(separate, int(std::count_if(text.begin(), text.end(), [](char ch) { return ch != ' '; })));
+        Ink ink = InkOf(m, 300, 60, RGB(255, 255, 255));
+        EXPECT_GE(ink.top, 20);
+        EXPECT_LE(ink.bottom, 20 + tm.tmHeight) << "descenders stay in the cell";
+        EXPECT_GT(ink.bottom, 20 + tm.tmAscent) << "descenders reach below the baseline";
+        SelectObject(m.dc, old);
+        DeleteObject(f);
+    }
 }

@@ -352,3 +352,37 @@ TEST_F(ControlTest, FontsAreKept)
 }
 
 } // namespace
+
+// Disabled button text is grey embossed over a white copy one pixel down and right.
+TEST_F(ControlTest, DisabledButtonTextIsEmbossed)
+{
+    struct Case {
+        const char* name;
+        DWORD style;
+    } cases[] = {{"push", BS_PUSHBUTTON}, {"check box", BS_AUTOCHECKBOX}, {"radio", BS_AUTORADIOBUTTON}};
+    int y = 10;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HWND button = Make("BUTTON", "Disabled", c.style | WS_DISABLED, 1, 10, y, 120, 24);
+        UpdateWindow(parent);
+        Drain();
+        const COLORREF grey = GetSysColor(COLOR_GRAYTEXT), white = GetSysColor(COLOR_BTNHIGHLIGHT);
+        int greys = 0, shadows = 0;
+        // The text, past the box of a check box or radio button and inside the edges.
+        for (int py = 100 + y + 2; py < 100 + y + 22; ++py)
+            for (int px = 100 + 10 + 18; px < 100 + 10 + 118; ++px) {
+                if (Win32TestGetScreenPixel(px, py) != grey)
+                    continue;
+                ++greys;
+                COLORREF below = Win32TestGetScreenPixel(px + 1, py + 1);
+                if (below != grey) {
+                    EXPECT_EQ(below, white) << px << "," << py;
+                    ++shadows;
+                }
+            }
+        EXPECT_GT(greys, 20);
+        EXPECT_GT(shadows, 10);
+        DestroyWindow(button);
+        y += 30;
+    }
+}

@@ -1,6 +1,8 @@
 // Scroll bars of windows and the SCROLLBAR control: ranges, positions, hiding, painting, clicks.
 #include "user_fixture.h"
 
+#include <vector>
+
 #include <win32/testing_gdi.h>
 
 namespace {
@@ -241,11 +243,73 @@ TEST_F(ScrollTest, BarIsPaintedInTheNonClientArea)
     UpdateWindow(hwnd);
     Drain();
     int bar = GetSystemMetrics(SM_CXVSCROLL);
-    // The middle of the up arrow is button face; the track below the thumb is the scroll-bar colour.
+    // The middle of the up arrow is button face; the track below the thumb is the classic
+    // checker of face and highlight, laid from the screen's corner.
     COLORREF face = Win32TestGetScreenPixel(100 + 200 - bar + 2, 100 + 2);
     EXPECT_EQ(face, GetSysColor(COLOR_BTNFACE));
-    COLORREF track = Win32TestGetScreenPixel(100 + 200 - bar / 2, 100 + 150 - bar - 3);
-    EXPECT_EQ(track, GetSysColor(COLOR_SCROLLBAR));
+    for (int dy = 0; dy < 2; ++dy)
+        for (int dx = 0; dx < 2; ++dx) {
+            int x = 100 + 200 - bar / 2 + dx, y = 100 + 150 - bar - 4 + dy;
+            COLORREF track = Win32TestGetScreenPixel(x, y);
+            EXPECT_EQ(track, GetSysColor((x + y) % 2 ? COLOR_BTNHIGHLIGHT : COLOR_BTNFACE)) << x << "," << y;
+        }
+}
+
+// Each arrow of both bars is the classic one: rows of 1, 3, 5 and 7 pixels from its tip,
+// about one middle line, without holes.
+TEST_F(ScrollTest, ArrowsAreSevenAcrossAndFourDeep)
+{
+    HWND hwnd = WithBar(WS_VSCROLL | WS_HSCROLL);
+    SetScrollRange(hwnd, SB_VERT, 0, 10, FALSE);
+    SetScrollRange(hwnd, SB_HORZ, 0, 10, FALSE);
+    SetWindowPos(hwnd, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
+    UpdateWindow(hwnd);
+    Drain();
+    const int vbar = GetSystemMetrics(SM_CXVSCROLL), hbar = GetSystemMetrics(SM_CYHSCROLL);
+    const int arrowW = GetSystemMetrics(SM_CXHSCROLL), arrowH = GetSystemMetrics(SM_CYVSCROLL);
+    struct Case {
+        const char* name;
+        RECT button;
+        bool vertical;
+        bool tipFirst; // the tip at the top or left
+    } cases[] = {
+        {"up", {300 - vbar, 100, 300, 100 + arrowH}, true, true},
+        {"down", {300 - vbar, 250 - hbar - arrowH, 300, 250 - hbar}, true, false},
+        {"left", {100, 250 - hbar, 100 + arrowW, 250}, false, true},
+        {"right", {300 - vbar - arrowW, 250 - hbar, 300 - vbar, 250}, false, false},
+    };
+    const COLORREF ink = GetSysColor(COLOR_BTNTEXT);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Inside the button's two-pixel edges (its dark shadow is black too), the lengths and
+        // middles of the inked lines across the arrow, from top or left.
+        RECT inside{c.button.left + 2, c.button.top + 2, c.button.right - 2, c.button.bottom - 2};
+        std::vector<int> lengths, middles;
+        const int lines = c.vertical ? inside.bottom - inside.top : inside.right - inside.left;
+        const int across = c.vertical ? inside.right - inside.left : inside.bottom - inside.top;
+        for (int i = 0; i < lines; ++i) {
+            int first = -1, last = -1, count = 0;
+            for (int j = 0; j < across; ++j) {
+                int x = c.vertical ? inside.left + j : inside.left + i;
+                int y = c.vertical ? inside.top + i : inside.top + j;
+                if (Win32TestGetScreenPixel(x, y) == ink) {
+                    if (first < 0)
+                        first = j;
+                    last = j;
+                    ++count;
+                }
+            }
+            if (count == 0)
+                continue;
+            EXPECT_EQ(count, last - first + 1) << "a hole in line " << i;
+            lengths.push_back(count);
+            middles.push_back(first + last);
+        }
+        std::vector<int> expected = c.tipFirst ? std::vector<int>{1, 3, 5, 7} : std::vector<int>{7, 5, 3, 1};
+        EXPECT_EQ(lengths, expected);
+        for (int m : middles)
+            EXPECT_EQ(m, middles.front()) << "every line about the same middle";
+    }
 }
 
 TEST_F(ScrollTest, ScrollBarControlNotifiesItsParent)

@@ -323,3 +323,48 @@ TEST(SystemTables, RectangleHelpersFollowWin32)
 }
 
 } // namespace
+
+// A child reaching past its clip-children parent's client area shows only inside it: the
+// parent still paints its frame under the child's overhang.
+TEST_F(Painting, AChildWiderThanTheClientAreaLeavesTheParentsFrameToIt)
+{
+    struct Case {
+        const char* name;
+        DWORD style;
+    } cases[] = {{"border", WS_BORDER}, {"thick frame", WS_THICKFRAME}, {"caption", WS_CAPTION}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HWND parent = Top(10, 10, 120, 100, WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN | c.style);
+        Drain();
+        RECT client{};
+        GetClientRect(parent, &client);
+        RECT inside = client;
+        MapWindowPoints(parent, nullptr, reinterpret_cast<POINT*>(&inside), 2);
+        // The frame's column right of the client area and its row below, as painted alone.
+        std::vector<COLORREF> alone;
+        for (int y = inside.top; y < inside.bottom; ++y)
+            alone.push_back(Win32TestGetScreenPixel(inside.right, y));
+        for (int x = inside.left; x < inside.right; ++x)
+            alone.push_back(Win32TestGetScreenPixel(x, inside.bottom));
+        // Covered by a docked child one pixel too wide and too tall, and painted again.
+        Child(parent, 1, 0, 0, client.right + 1, client.bottom + 1);
+        RECT window{};
+        GetWindowRect(parent, &window);
+        HDC screen = GetDC(nullptr);
+        HBRUSH magenta = CreateSolidBrush(RGB(255, 0, 255));
+        FillRect(screen, &window, magenta);
+        DeleteObject(magenta);
+        ReleaseDC(nullptr, screen);
+        ShowWindow(parent, SW_HIDE);
+        ShowWindow(parent, SW_SHOWNA);
+        Drain();
+        std::vector<COLORREF> covered;
+        for (int y = inside.top; y < inside.bottom; ++y)
+            covered.push_back(Win32TestGetScreenPixel(inside.right, y));
+        for (int x = inside.left; x < inside.right; ++x)
+            covered.push_back(Win32TestGetScreenPixel(x, inside.bottom));
+        EXPECT_EQ(covered, alone);
+        DestroyWindow(parent);
+        Drain();
+    }
+}

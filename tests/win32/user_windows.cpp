@@ -382,6 +382,35 @@ TEST_F(Windows, TreeParentsOwnersAndFinding)
     EXPECT_FALSE(IsWindow(owned));
 }
 
+// A child window needs a parent: the desktop window is one (the window then stands among
+// the top-level windows, placed in screen coordinates), no window at all is not.
+TEST_F(Windows, TheDesktopWindowCanParentAChildWindow)
+{
+    SetLastError(0);
+    EXPECT_EQ(CreateWindowExA(0, "LogWindow", "", WS_CHILD, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr), nullptr);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_TLW_WITH_WSCHILD));
+    HWND child = CreateWindowExA(WS_EX_TRANSPARENT, "LogWindow", "", WS_CHILD | WS_VISIBLE, 30, 40, 50, 60,
+        GetDesktopWindow(), reinterpret_cast<HMENU>(5), nullptr, nullptr);
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(GetParent(child), GetDesktopWindow());
+    EXPECT_EQ(GetAncestor(child, GA_PARENT), GetDesktopWindow());
+    EXPECT_EQ(GetDlgCtrlID(child), 5);
+    EXPECT_EQ(GetWindowLongA(child, GWL_STYLE) & WS_CAPTION, 0);
+    RECT r{};
+    GetWindowRect(child, &r);
+    EXPECT_EQ(r.left, 30);
+    EXPECT_EQ(r.top, 40);
+    EXPECT_EQ(r.right, 80);
+    EXPECT_EQ(r.bottom, 100);
+    EXPECT_EQ(WindowFromPoint(POINT{55, 70}), child);
+    std::vector<HWND> seen;
+    EnumWindows([](HWND h, LPARAM lp) { reinterpret_cast<std::vector<HWND>*>(lp)->push_back(h); return TRUE; },
+        reinterpret_cast<LPARAM>(&seen));
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), child), 1);
+    EXPECT_TRUE(DestroyWindow(child));
+    EXPECT_FALSE(IsWindow(child));
+}
+
 TEST_F(Windows, WindowLongsAndExtraBytesArePointerSized)
 {
     HWND h = Top(0, 0, 10, 10);

@@ -827,11 +827,11 @@ TEST_F(Build, TexturesAreAskedForOncePerShapeAndOnlyForImageFiles)
                "Texture2 { } Cone {}"
                "Separator { Texture2 { filename \"notes.txt\" } Cube {} }");
     std::vector<QuelmLoadContext*> requests = Requests();
-    // The empty Texture2 left the first one in force; the text file sets none.
-    ASSERT_EQ(requests.size(), 3u);
+    // The empty Texture2 turns texturing off for the cone; the text file sets none.
+    ASSERT_EQ(requests.size(), 2u);
     std::vector<QuelmObject*> objects = Objects(view);
     ASSERT_EQ(objects.size(), 4u);
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 2; ++i) {
         EXPECT_STREQ(requests[i]->GetURL(), "wall.GIF");
         EXPECT_EQ(requests[i]->GetPlaceholder(), objects[i]);
         EXPECT_EQ(requests[i]->GetTarget(), view);
@@ -846,12 +846,20 @@ TEST_F(Build, CylinderAndConePartsMapToTheRenderersParts)
         return Objects(view).size() == 1 ? Polygons(Geometry(Objects(view)[0])).size() : 0;
     };
     const size_t all = polygons("Cylinder {}");
+    const size_t sides = polygons("Cylinder { parts SIDES }");
+    const size_t top = polygons("Cylinder { parts TOP }");
+    const size_t bottom = polygons("Cylinder { parts BOTTOM }");
     EXPECT_GT(all, 0u);
-    EXPECT_LT(polygons("Cylinder { parts SIDES }"), all);
-    EXPECT_LT(polygons("Cylinder { parts TOP }"), polygons("Cylinder { parts SIDES }"));
-    // A combination of two parts gives every part.
-    EXPECT_EQ(polygons("Cylinder { parts (SIDES | TOP) }"), all);
+    EXPECT_LT(sides, all);
+    EXPECT_LT(top, sides);
+    EXPECT_EQ(sides + top + bottom, all);
+    // Each part whose bit is set is drawn, and no other.
+    EXPECT_EQ(polygons("Cylinder { parts (SIDES | TOP) }"), sides + top);
+    EXPECT_EQ(polygons("Cylinder { parts (TOP | BOTTOM) }"), top + bottom);
+    EXPECT_EQ(polygons("Cylinder { parts (SIDES | BOTTOM) }"), sides + bottom);
+    EXPECT_EQ(polygons("Cylinder { parts ALL }"), all);
     EXPECT_LT(polygons("Cone { parts BOTTOM }"), polygons("Cone {}"));
+    EXPECT_EQ(polygons("Cone { parts SIDES }") + polygons("Cone { parts BOTTOM }"), polygons("Cone {}"));
 }
 
 TEST_F(Build, TheDeepestNestingTheReaderAllowsBuilds)

@@ -756,3 +756,57 @@ TEST_F(InlineQueue, AWorldNamedByAnotherWayToItsOwnFileIsNotInlined)
         }
     }
 }
+
+TEST_F(InlineQueue, AWorldMadeOfInlineWorldsIsSeenWholeOnceTheyArriveUnlessTheUserMoved)
+{
+    const std::string far = "Translation { translation 20 10 0 } Cube { width 8 height 8 depth 8 }";
+    struct Case {
+        const char* world;
+        bool moves;
+        bool refits;
+    };
+    const Case cases[] = {
+        {"WWWInline { name \"far.wrl\" }", false, true},
+        // The user moved before the inline world came: the view stays where they put it.
+        {"WWWInline { name \"far.wrl\" }", true, false},
+        // A world with a camera of its own keeps it.
+        {"PerspectiveCamera { position 0 0 12 } WWWInline { name \"far.wrl\" }", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.world);
+        Quelm3DContainer* view = SetUpView(160, 120);
+        Read(view, c.world);
+        Quelm3DCamera* camera = view->pGetCurrentCamera();
+        float before[3] = {};
+        camera->GetPosition(&before[0], &before[1], &before[2]);
+        if (c.moves) {
+            before[0] += 1;
+            camera->SetPosition(before[0], before[1], before[2]);
+        }
+        ASSERT_EQ(Arrive(view, "far.wrl", far), 1);
+        float after[3] = {};
+        camera->GetPosition(&after[0], &after[1], &after[2]);
+        if (c.refits) {
+            // Placed from the bounds again: in front of the middle of the cube.
+            EXPECT_NEAR(after[0], 20.0f, 1e-3f);
+            EXPECT_NEAR(after[1], 10.0f, 1e-3f);
+            EXPECT_GT(after[2], 4.0f);
+        } else {
+            for (int i = 0; i < 3; ++i)
+                EXPECT_FLOAT_EQ(after[i], before[i]) << "axis " << i;
+        }
+    }
+}
+
+TEST_F(InlineQueue, ALightOfAnInlineWorldInAHiddenChoiceLightsNothing)
+{
+    Quelm3DContainer* view = SetUpView(160, 120);
+    view->CreateDefaultLights();
+    Read(view, "Switch { whichChild 0 Group { } WWWInline { name \"lamp.wrl\" } } Cube {}");
+    const Quelm3dHandle scene = view->pGetCurrentScene();
+    const size_t lights = SceneLights(scene).size();
+    ASSERT_GT(lights, 0u);
+    ASSERT_EQ(Arrive(view, "lamp.wrl", "DirectionalLight { color 0 0 1 } Sphere {}"), 1);
+    EXPECT_EQ(SceneLights(scene).size(), lights);
+    EXPECT_NE(view->pGetHeadLight(), nullptr);
+}

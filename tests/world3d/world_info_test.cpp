@@ -156,10 +156,15 @@ TEST_F(WorldInfo, AnOrthographicCameraLooksAlongMinusZByItsFocalDistance)
     EXPECT_EQ(viewpoints[0]->kind, 1);
     EXPECT_FLOAT_EQ(viewpoints[0]->lookAt[2], 5.0f);
     EXPECT_FLOAT_EQ(viewpoints[0]->position[2], 10.0f);
-    // The view angle is not the camera's height.
-    EXPECT_FLOAT_EQ(viewpoints[0]->viewAngle, 0.785f);
+    // The camera's height (2 by default) is the view's full height: the view window's
+    // half extent is half of it.
+    EXPECT_FLOAT_EQ(viewpoints[0]->viewAngle, 1.0f);
     EXPECT_EQ(Camera(view).projection, 1);
     EXPECT_NEAR(Camera(view).position[2], 10.0f, 1e-4f);
+    // It looks towards the point, along -z.
+    EXPECT_NEAR(Camera(view).lookAt[0], 0.0f, 1e-5f);
+    EXPECT_NEAR(Camera(view).lookAt[1], 0.0f, 1e-5f);
+    EXPECT_LT(Camera(view).lookAt[2], 0.0f);
 }
 
 TEST_F(WorldInfo, TheFirstOfTwoCamerasIsShownAndTheLastOnesValuesRemain)
@@ -314,8 +319,10 @@ TEST_F(WorldInfo, ADirectionalLightReplacesTheDefaultLightAndTheHeadlight)
     EXPECT_NEAR(light.direction[1], 0, 1e-5f);
     EXPECT_NEAR(light.direction[2], -1, 1e-5f);
     EXPECT_NEAR(light.position[2], -1, 1e-5f);
-    // White, whatever the node's colour.
-    EXPECT_FLOAT_EQ(light.color[1], 1.0f);
+    // The node's colour.
+    EXPECT_FLOAT_EQ(light.color[0], 1.0f);
+    EXPECT_FLOAT_EQ(light.color[1], 0.0f);
+    EXPECT_FLOAT_EQ(light.color[2], 0.0f);
     EXPECT_FLOAT_EQ(light.intensity, 0.75f);
     EXPECT_NEAR(light.outerAngle, 3.14159f, 1e-5f);
 }

@@ -358,7 +358,9 @@ void FillPolygon(Canvas& canvas, const std::vector<POINT>& pts, int fillMode, ui
     };
     std::vector<Cross> xs;
     for (LONG y = top; y < bottom; ++y) {
-        double py = y + 0.5;
+        // Pixel centres sit on the integer coordinates, as the outline's do: the fill meets
+        // the outline without a gap. Left and top edges are in, right and bottom out.
+        double py = y;
         xs.clear();
         for (size_t i = 0; i < pts.size(); ++i) {
             POINT a = pts[i], b = pts[(i + 1) % pts.size()];
@@ -378,7 +380,7 @@ void FillPolygon(Canvas& canvas, const std::vector<POINT>& pts, int fillMode, ui
             bool inside = fillMode == WINDING ? winding != 0 : (i % 2) == 0;
             if (!inside)
                 continue;
-            int x0 = int(std::ceil(xs[i].x - 0.5)), x1 = int(std::ceil(xs[i + 1].x - 0.5));
+            int x0 = int(std::ceil(xs[i].x)), x1 = int(std::ceil(xs[i + 1].x));
             canvas.Span(int(y), x0, x1, code, &fill);
         }
     }

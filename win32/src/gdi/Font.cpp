@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <set>
@@ -16,6 +17,13 @@
 #include <sys/stat.h>
 
 namespace win32 {
+
+// The platform's raster faces exist in a few sizes only, each with its own cell; the mapper
+// gives the nearest of them, never scaling. Heights, ascents and widths are those of the
+// 96-dpi faces.
+struct RasterSize {
+    int height, ascent, internalLeading, aveWidth, maxWidth;
+};
 
 namespace {
 
@@ -94,6 +102,52 @@ FT_Face OpenFace(FT_Library lib, const std::string& file, std::string* problem =
     return nullptr;
 }
 
+struct RasterFace {
+    const char* name;
+    int weight; // 0: the weight asked for
+    std::vector<RasterSize> sizes;
+};
+
+const std::vector<RasterFace>& RasterFaces()
+{
+    static const std::vector<RasterFace> faces = {
+        {"System", FW_BOLD, {{16, 13, 3, 7, 14}}},
+        {"MS Sans Serif",
+         0,
+         {{13, 11, 2, 5, 11}, {16, 13, 3, 7, 14}, {20, 16, 4, 8, 16}, {24, 19, 5, 10, 20}, {29, 23, 6, 12, 24},
+          {37, 29, 8, 16, 32}}},
+        {"MS Serif",
+         0,
+         {{13, 11, 2, 5, 11}, {16, 13, 3, 6, 13}, {19, 15, 4, 7, 15}, {21, 17, 4, 8, 17}, {27, 21, 6, 11, 22},
+          {35, 28, 7, 14, 29}}},
+        {"Small Fonts", 0, {{3, 3, 0, 1, 2}, {5, 4, 0, 2, 4}, {6, 5, 1, 2, 5}, {8, 7, 1, 3, 6}, {10, 8, 2, 4, 8},
+                            {11, 9, 2, 4, 9}}},
+        {"Courier", 0, {{13, 11, 2, 8, 8}, {16, 13, 3, 9, 9}, {20, 16, 4, 12, 12}}},
+    };
+    return faces;
+}
+
+const RasterFace* RasterFaceOf(const char* face)
+{
+    for (const RasterFace& f : RasterFaces())
+        if (face && strcasecmp(face, f.name) == 0)
+            return &f;
+    return nullptr;
+}
+
+// The largest size that does not exceed the request (a positive height the cell, a negative
+// one the character height), or the smallest when all do; height 0 is the smallest.
+const RasterSize& NearestRasterSize(const RasterFace& face, int height)
+{
+    const RasterSize* best = &face.sizes.front();
+    for (const RasterSize& size : face.sizes) {
+        int measure = height > 0 ? size.height : size.height - size.internalLeading;
+        if (height != 0 && measure <= std::abs(height))
+            best = &size;
+    }
+    return *best;
+}
+
 } // namespace
 
 std::string FontFileFor(const char* face, bool bold, bool italic, BYTE pitchAndFamily)
@@ -122,7 +176,11 @@ SizedFont::SizedFont(const LOGFONTA& log, int deviceHeight, int deviceWidth)
         return;
     char face[LF_FACESIZE + 1] = {};
     std::memcpy(face, log.lfFaceName, LF_FACESIZE);
-    bool bold = log.lfWeight >= 600;
+    const RasterFace* raster = RasterFaceOf(face);
+    int weight = log.lfWeight ? log.lfWeight : FW_NORMAL;
+    if (raster && raster->weight)
+        weight = raster->weight;
+    bool bold = weight >= 600;
     bool italic = log.lfItalic != 0;
     std::string file = FontFileFor(face, bold, italic, log.lfPitchAndFamily);
     FT_Face ft = OpenFace(lib, file);
@@ -130,6 +188,10 @@ SizedFont::SizedFont(const LOGFONTA& log, int deviceHeight, int deviceWidth)
         return;
     m_face = ft;
     m_faceName = face[0] ? face : "Arial";
+    if (raster) {
+        SetRasterSize(log, NearestRasterSize(*raster, deviceHeight), weight);
+        return;
+    }
 
     TT_OS2* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(ft, FT_SFNT_OS2));
     TT_HoriHeader* hhea = static_cast<TT_HoriHeader*>(FT_Get_Sfnt_Table(ft, FT_SFNT_HHEA));
@@ -183,6 +245,48 @@ SizedFont::SizedFont(const LOGFONTA& log, int deviceHeight, int deviceWidth)
     m_strikeoutThickness = std::max(1, int(Round((os2 ? os2->yStrikeoutSize : upem / 20) * scale)));
 }
 
+void SizedFont::SetRasterSize(const LOGFONTA& log, const RasterSize& size, int weight)
+{
+    FT_Face ft = static_cast<FT_Face>(m_face);
+    m_raster = true;
+    // The outline's em is the raster face's character height, so capitals and descenders
+    // land where the raster face has them.
+    int em = std::max(1, size.height - size.internalLeading);
+    FT_Set_Pixel_Sizes(ft, 0, FT_UInt(em));
+
+    TEXTMETRICA& tm = m_metrics;
+    tm.tmHeight = size.height;
+    tm.tmAscent = size.ascent;
+    tm.tmDescent = size.height - size.ascent;
+    tm.tmInternalLeading = size.internalLeading;
+    tm.tmExternalLeading = 0;
+    tm.tmAveCharWidth = size.aveWidth;
+    tm.tmMaxCharWidth = size.maxWidth;
+    tm.tmWeight = weight;
+    tm.tmOverhang = 0;
+    tm.tmDigitizedAspectX = 96;
+    tm.tmDigitizedAspectY = 96;
+    tm.tmFirstChar = 0x20;
+    tm.tmLastChar = 0xFF;
+    tm.tmDefaultChar = 0x80;
+    tm.tmBreakChar = 0x20;
+    tm.tmItalic = log.lfItalic ? 1 : 0;
+    tm.tmUnderlined = log.lfUnderline ? 1 : 0;
+    tm.tmStruckOut = log.lfStrikeOut ? 1 : 0;
+    bool mono = FT_IS_FIXED_WIDTH(ft);
+    if (mono)
+        m_fixedAdvance = size.aveWidth;
+    // Neither vector nor TrueType: a raster face.
+    tm.tmPitchAndFamily =
+        BYTE((mono ? 0 : TMPF_FIXED_PITCH) | (log.lfPitchAndFamily & 0xF0 ? log.lfPitchAndFamily & 0xF0
+                                                                           : mono ? FF_MODERN : FF_SWISS));
+    tm.tmCharSet = log.lfCharSet;
+    m_underlinePosition = std::min(1, tm.tmDescent);
+    m_underlineThickness = 1;
+    m_strikeoutPosition = std::max(1, (size.ascent - size.internalLeading) / 2);
+    m_strikeoutThickness = 1;
+}
+
 SizedFont::~SizedFont()
 {
     if (m_face)
@@ -216,6 +320,14 @@ const Glyph& SizedFont::GlyphOf(unsigned char c)
     g.rows = int(bm.rows);
     g.left = slot->bitmap_left;
     g.top = slot->bitmap_top;
+    if (m_raster && g.width > 0) {
+        // A raster face's glyphs stand inside their cells, a column apart from the next.
+        g.left = std::max(g.left, 0);
+        g.advance = std::max(g.advance, g.left + g.width + 1);
+    }
+    // A fixed-pitch raster face's cells are all as wide.
+    if (m_fixedAdvance > 0)
+        g.advance = m_fixedAdvance;
     g.bits.assign(size_t(g.width) * size_t(g.rows), 0);
     for (int y = 0; y < g.rows; ++y) {
         const unsigned char* row = bm.buffer + ptrdiff_t(y) * bm.pitch;

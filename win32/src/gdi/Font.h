@@ -13,6 +13,8 @@
 
 namespace win32 {
 
+struct RasterSize;
+
 struct Glyph {
     int width = 0;
     int rows = 0;
@@ -41,7 +43,11 @@ public:
     int Advance(unsigned char c) { return GlyphOf(c).advance; }
 
 private:
+    void SetRasterSize(const LOGFONTA& log, const RasterSize& size, int weight);
+
     void* m_face = nullptr; // FT_Face
+    bool m_raster = false;
+    int m_fixedAdvance = 0; // every glyph's advance in a fixed-pitch raster face
     TEXTMETRICA m_metrics{};
     std::string m_faceName;
     int m_underlinePosition = 1;

@@ -40,9 +40,12 @@ Region VisibleRegion(HWND hwnd, bool whole)
         h = topLevel ? nullptr : parent;
     }
     if (w->style & WS_CLIPCHILDREN) {
+        // A child shows only inside this window's client area: what it covers of the frame
+        // is still this window's to paint.
+        RECT client = ClientScreenRect(hwnd);
         for (HWND c : ChildrenTopFirst(hwnd))
             if (IsShownOnScreen(c))
-                r.Subtract(WindowScreenRect(c));
+                r.Subtract(IntersectRects(WindowScreenRect(c), client));
     }
     return r;
 }

@@ -216,8 +216,8 @@ void Paint(HWND hwnd, HDC dc)
         RECT t = r;
         if (down)
             OffsetRect(&t, 1, 1);
-        DrawControlText(dc, text.c_str(), t, DT_CENTER | DT_VCENTER | DT_SINGLELINE,
-            enabled ? GetSysColor(COLOR_BTNTEXT) : GetSysColor(COLOR_GRAYTEXT));
+        DrawButtonText(dc, text.c_str(), t, DT_CENTER | DT_VCENTER | DT_SINGLELINE, GetSysColor(COLOR_BTNTEXT),
+                       enabled);
         if (st.focused) {
             RECT f{r.left + 3, r.top + 3, r.right - 3, r.bottom - 3};
             DrawFocusRect(dc, &f);
@@ -240,7 +240,7 @@ void Paint(HWND hwnd, HDC dc)
             RECT label{r.left + 8, r.top, r.left + 8 + sz.cx + 4, r.top + tm.tmHeight};
             FillRect(dc, &label, back ? back : GetSysColorBrush(COLOR_BTNFACE));
             label.left += 2;
-            DrawControlText(dc, text.c_str(), label, DT_LEFT | DT_SINGLELINE, textColor);
+            DrawButtonText(dc, text.c_str(), label, DT_LEFT | DT_SINGLELINE, textColor, enabled);
         }
     } else {
         if (back)
@@ -251,7 +251,7 @@ void Paint(HWND hwnd, HDC dc)
         RECT mark = leftText ? RECT{r.right - box, top, r.right, top + box} : RECT{r.left, top, r.left + box, top + box};
         PaintCheckMark(dc, mark, st.check, IsRadioType(type), enabled);
         RECT t = leftText ? RECT{r.left, r.top, r.right - box - 4, r.bottom} : RECT{r.left + box + 4, r.top, r.right, r.bottom};
-        DrawControlText(dc, text.c_str(), t, DT_LEFT | DT_VCENTER | DT_SINGLELINE, textColor);
+        DrawButtonText(dc, text.c_str(), t, DT_LEFT | DT_VCENTER | DT_SINGLELINE, textColor, enabled);
         if (st.focused && !text.empty()) {
             SIZE sz{};
             GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &sz);

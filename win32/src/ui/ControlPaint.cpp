@@ -72,41 +72,41 @@ void DrawSunkenEdge(HDC dc, const RECT& r)
 
 void DrawArrow(HDC dc, const RECT& r, int direction, COLORREF color)
 {
+    // The classic arrow: rows of 1, 3, 5 and 7 pixels (fewer in a small button), centred.
     int w = r.right - r.left, h = r.bottom - r.top;
-    int size = std::max(2, std::min(w, h) / 4);
-    int cx = r.left + w / 2, cy = r.top + h / 2;
-    POINT p[3];
-    switch (direction) {
-    case 0:
-        p[0] = {cx, cy - size / 2};
-        p[1] = {cx - size, cy + size / 2};
-        p[2] = {cx + size, cy + size / 2};
-        break;
-    case 1:
-        p[0] = {cx, cy + size / 2};
-        p[1] = {cx - size, cy - size / 2};
-        p[2] = {cx + size, cy - size / 2};
-        break;
-    case 2:
-        p[0] = {cx - size / 2, cy};
-        p[1] = {cx + size / 2, cy - size};
-        p[2] = {cx + size / 2, cy + size};
-        break;
-    default:
-        p[0] = {cx + size / 2, cy};
-        p[1] = {cx - size / 2, cy - size};
-        p[2] = {cx - size / 2, cy + size};
-        break;
-    }
+    int rows = std::clamp(std::min(w, h) / 4, 1, 4);
+    int base = 2 * rows - 1;
+    bool vertical = direction == 0 || direction == 1;
+    int left = r.left + (vertical ? w - base : w - rows) / 2;
+    int top = r.top + (vertical ? h - rows : h - base) / 2;
     HBRUSH brush = CreateSolidBrush(color);
-    HPEN pen = CreatePen(PS_SOLID, 1, color);
-    HGDIOBJ oldBrush = SelectObject(dc, brush);
-    HGDIOBJ oldPen = SelectObject(dc, pen);
-    Polygon(dc, p, 3);
-    SelectObject(dc, oldBrush);
-    SelectObject(dc, oldPen);
+    for (int i = 0; i < rows; ++i) {
+        // The row i from the tip is 2i+1 long, about the arrow's middle.
+        int along = direction == 0 || direction == 2 ? i : rows - 1 - i;
+        int middle = rows - 1;
+        RECT line = vertical ? RECT{left + middle - i, top + along, left + middle + i + 1, top + along + 1}
+                             : RECT{left + along, top + middle - i, left + along + 1, top + middle + i + 1};
+        FillRect(dc, &line, brush);
+    }
     DeleteObject(brush);
-    DeleteObject(pen);
+}
+
+void FillChecker(HDC dc, const RECT& r, COLORREF a, COLORREF b)
+{
+    if (r.right <= r.left || r.bottom <= r.top)
+        return;
+    // An 8x8 pattern of alternating pixels, laid from the DC's brush origin.
+    uint32_t bits[64];
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) {
+            COLORREF c = (x + y) % 2 ? b : a;
+            bits[y * 8 + x] = uint32_t(GetRValue(c)) << 16 | uint32_t(GetGValue(c)) << 8 | GetBValue(c);
+        }
+    HBITMAP pattern = CreateBitmap(8, 8, 1, 32, bits);
+    HBRUSH brush = CreatePatternBrush(pattern);
+    FillRect(dc, &r, brush);
+    DeleteObject(brush);
+    DeleteObject(pattern);
 }
 
 void DrawControlText(HDC dc, const char* text, RECT r, UINT format, COLORREF color)
@@ -118,6 +118,19 @@ void DrawControlText(HDC dc, const char* text, RECT r, UINT format, COLORREF col
     DrawTextA(dc, text, static_cast<int>(std::strlen(text)), &r, format);
     SetBkMode(dc, mode);
     SetTextColor(dc, old);
+}
+
+void DrawButtonText(HDC dc, const char* text, RECT r, UINT format, COLORREF color, bool enabled)
+{
+    if (enabled) {
+        DrawControlText(dc, text, r, format, color);
+        return;
+    }
+    // Disabled: grey, embossed over its white shadow one pixel down and right.
+    RECT shadow = r;
+    OffsetRect(&shadow, 1, 1);
+    DrawControlText(dc, text, shadow, format, GetSysColor(COLOR_BTNHIGHLIGHT));
+    DrawControlText(dc, text, r, format, GetSysColor(COLOR_GRAYTEXT));
 }
 
 } // namespace win32

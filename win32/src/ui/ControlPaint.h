@@ -16,11 +16,16 @@ void DrawSunkenEdge(HDC dc, const RECT& r);
 void DrawWindowEdge(HDC dc, const RECT& r);
 // One-pixel frame: topLeft on the top and left sides, bottomRight on the others.
 void DrawFrame(HDC dc, const RECT& r, COLORREF topLeft, COLORREF bottomRight);
-// A filled triangle pointing up (0), down (1), left (2) or right (3), centred in r.
+// The classic arrow, 7 pixels across its base and 4 deep, pointing up (0), down (1), left (2)
+// or right (3), centred in r.
 void DrawArrow(HDC dc, const RECT& r, int direction, COLORREF color);
+// The 50% checker of two colours (the classic scroll-bar trough), aligned to the brush origin.
+void FillChecker(HDC dc, const RECT& r, COLORREF a, COLORREF b);
 // A one-pixel line in a system colour.
 void DrawLine(HDC dc, int x0, int y0, int x1, int y1, COLORREF color);
 // The text of a control with '&' prefixes, in the given colour.
 void DrawControlText(HDC dc, const char* text, RECT r, UINT format, COLORREF color);
+// A button's text: in the given colour, or, disabled, grey over a white shadow.
+void DrawButtonText(HDC dc, const char* text, RECT r, UINT format, COLORREF color, bool enabled);
 
 } // namespace win32

@@ -200,7 +200,7 @@ void PaintBar(HDC dc, const RECT& r, bool vertical, const Bar& b)
     if (r.right <= r.left || r.bottom <= r.top)
         return;
     Layout l = LayoutOf(r, vertical, b);
-    FillRect(dc, &r, GetSysColorBrush(COLOR_SCROLLBAR));
+    FillChecker(dc, r, GetSysColor(COLOR_BTNFACE), GetSysColor(COLOR_BTNHIGHLIGHT));
     int length = vertical ? r.bottom - r.top : r.right - r.left;
     RECT first = Piece(l, 0, l.arrow), second = Piece(l, length - l.arrow, l.arrow);
     DrawButtonFace(dc, first, false);

@@ -454,6 +454,8 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
         SetError(ERROR_CANNOT_FIND_WND_CLASS);
         return nullptr;
     }
+    // The desktop window is a parent a child window may have; no parent at all is not.
+    const bool desktopParent = parent != HWND_DESKTOP && parent == s.desktop;
     if (parent == HWND_DESKTOP || parent == s.desktop)
         parent = nullptr;
     WindowRecord* pw = nullptr;
@@ -463,7 +465,7 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
             SetError(ERROR_INVALID_WINDOW_HANDLE);
             return nullptr;
         }
-    } else if (style & WS_CHILD) {
+    } else if ((style & WS_CHILD) && !desktopParent) {
         SetError(ERROR_TLW_WITH_WSCHILD);
         return nullptr;
     }
@@ -522,7 +524,7 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
     w->client = RECT{0, 0, cx, cy};
     // A new child goes under its siblings, so the first created stays on top; a new
     // top-level window goes on top.
-    if (child) {
+    if (child && pw) {
         pw->children.push_back(hwnd);
     } else {
         Place(*w, HWND_TOP);
@@ -532,7 +534,7 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
     cs.lpCreateParams = param;
     cs.hInstance = instance;
     cs.hMenu = menu;
-    cs.hwndParent = parent;
+    cs.hwndParent = desktopParent ? s.desktop : parent;
     cs.cx = cx;
     cs.cy = cy;
     cs.x = x;
@@ -764,7 +766,7 @@ HWND GetParent(HWND hwnd)
     if (!w)
         return nullptr;
     if (w->style & WS_CHILD)
-        return w->parent;
+        return w->parent ? w->parent : State().desktop;
     if (w->style & WS_POPUP)
         return w->owner;
     return nullptr;
