@@ -17,6 +17,7 @@
 #include "kit/QuelmStreamFile.h"
 #include "kit/QuelmURLText.h"
 #include "kit/QuelmWindowProc.h"
+#include "kit/QuelmWorldFiles.h"
 
 namespace {
 
@@ -200,7 +201,8 @@ void QuelmContainer::OpenURL(char* url)
         auto* stream = new (std::nothrow) QuelmStreamFile(QUELM_STREAM_FILE);
         if (!stream)
             return;
-        if (!stream->Open(result.data(), 0, 0)) {
+        // The world may name only files the rule allows; a refused one is not opened.
+        if (!QuelmOpenWorldFile(*stream, result)) {
             delete stream;
             return;
         }
@@ -273,9 +275,13 @@ void QuelmContainer::RetrieveURL(char* url)
         std::unique_ptr<QuelmStreamFile> stream(new (std::nothrow) QuelmStreamFile(QUELM_STREAM_FILE));
         if (!stream)
             return;
-        // A file that does not open gives an empty stream, which ends the world's wait.
-        stream->Open(result.data(), 0, 0);
+        // A file that does not open gives an empty stream, which ends the world's wait; one
+        // the rule refuses is not opened, and is not handed on by its name either.
         std::string dataName = result + tail;
+        if (!QuelmWorldFileAllowed(result))
+            dataName.clear();
+        else
+            stream->Open(result.data(), 0, 0);
         view->StreamInline(stream.get(), request.requested.data(), dataName.data());
         return;
     }

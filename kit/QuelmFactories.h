@@ -26,6 +26,8 @@ public:
     virtual ~QuelmWorldFactory() = default;
     virtual QuelmExtensionMgr* MakeExtensionMgr(QuelmSessionMgr* manager) = 0;
     virtual QuelmMultiMediaMgr* MakeMultiMediaMgr(QuelmSessionMgr* manager) = 0;
+    // A message about a world's file for the host's message sink; by default none.
+    virtual void PostWorldMessage(const char* file, const char* text) {}
 };
 
 // Pictures: the desktop bitmaps of the image cache.

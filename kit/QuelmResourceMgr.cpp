@@ -107,6 +107,7 @@ QuelmResourceMgr::QuelmResourceMgr(HINSTANCE instance, QuelmSessionMgr* manager)
     m_defaultCursor = LoadCursorA(nullptr, IDC_ARROW);
     CopyBounded(m_iniFile, kDefaultIniFile, sizeof m_iniFile);
     ReadSystemPaths();
+    MakeWorkPath();
     ReadWinINI(nullptr);
     CreatePensAndBrushes();
     for (int i = 0; i < QK_TIMER_COUNT; ++i)
@@ -116,6 +117,7 @@ QuelmResourceMgr::QuelmResourceMgr(HINSTANCE instance, QuelmSessionMgr* manager)
 
 QuelmResourceMgr::~QuelmResourceMgr()
 {
+    DeleteWorkPath();
     DeletePensAndBrushes();
     for (HICON& icon : m_icons) {
         if (icon)
@@ -146,6 +148,45 @@ HINSTANCE QuelmResourceMgr::ResourceModule() const
 // ---------------------------------------------------------------------------------
 // Settings
 
+void QuelmResourceMgr::MakeWorkPath()
+{
+    // One folder for each manager, so that sessions and processes never share a work file.
+    static unsigned made = 0;
+    char temp[MAX_PATH] = {};
+    const DWORD length = GetTempPathA(sizeof temp, temp);
+    if (length > 0 && length < sizeof temp) {
+        const std::string folder = std::string(temp) + "vok" + std::to_string(GetCurrentProcessId()) + "-" +
+                                   std::to_string(++made);
+        // Work file names are added to it: it must leave them room within a path.
+        if (folder.size() + 16 < static_cast<size_t>(QK_PATH_SIZE) && CreateDirectoryA(folder.c_str(), nullptr)) {
+            m_workPath = folder + "\\";
+            m_ownWorkPath = true;
+        }
+    }
+    if (!m_ownWorkPath)
+        m_workPath = m_dataPath;
+    QuelmConverterSettings::SetWorkPath(m_workPath.c_str());
+}
+
+void QuelmResourceMgr::DeleteWorkPath()
+{
+    if (QuelmConverterSettings::WorkPath() == m_workPath)
+        QuelmConverterSettings::SetWorkPath("");
+    if (!m_ownWorkPath)
+        return;
+    WIN32_FIND_DATAA entry{};
+    HANDLE find = FindFirstFileA((m_workPath + "*.*").c_str(), &entry);
+    if (find != INVALID_HANDLE_VALUE) {
+        do {
+            if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+                DeleteFileA((m_workPath + entry.cFileName).c_str());
+        } while (FindNextFileA(find, &entry));
+        FindClose(find);
+    }
+    RemoveDirectoryA(m_workPath.substr(0, m_workPath.size() - 1).c_str());
+    m_ownWorkPath = false;
+}
+
 void QuelmResourceMgr::ReadSystemPaths()
 {
     struct Key {
@@ -163,7 +204,10 @@ void QuelmResourceMgr::ReadSystemPaths()
         GetPrivateProfileStringA("System", key.name, key.fallback, value, sizeof value, m_iniFile);
         CopyBounded(key.field, QuelmTextUtil::Lower(value), QK_PATH_SIZE);
     }
-    QuelmConverterSettings::SetWorkPath(m_dataPath);
+    if (!m_ownWorkPath) {
+        m_workPath = m_dataPath;
+        QuelmConverterSettings::SetWorkPath(m_workPath.c_str());
+    }
     // The most bytes gzip unpacking may write into its work file.
     int limit = GetPrivateProfileIntA("QuelmKit", "MaxGzipOutput", kDefaultGzipOutputLimit, m_iniFile);
     QuelmConverterSettings::SetGzipOutputLimit(static_cast<uint64_t>(limit > 0 ? limit : kDefaultGzipOutputLimit));
@@ -415,9 +459,12 @@ const char* QuelmResourceMgr::szSetAppPath(const char* path) { return SetPath(m_
 const char* QuelmResourceMgr::szSetHelpPath(const char* path) { return SetPath(m_helpPath, path); }
 const char* QuelmResourceMgr::szSetDataPath(const char* path)
 {
-    // The converters keep their work files in the data path.
     const char* result = SetPath(m_dataPath, path);
-    QuelmConverterSettings::SetWorkPath(m_dataPath);
+    // Without a folder of its own, the work files stay in the data path.
+    if (!m_ownWorkPath) {
+        m_workPath = m_dataPath;
+        QuelmConverterSettings::SetWorkPath(m_workPath.c_str());
+    }
     return result;
 }
 const char* QuelmResourceMgr::szSetOSPath(const char* path) { return SetPath(m_osPath, path); }

@@ -3,6 +3,8 @@
 // caches, layout metrics, object timers and a set of small utilities.
 #pragma once
 
+#include <string>
+
 #include <windows.h>
 
 #include "kit/QkExport.h"
@@ -174,6 +176,11 @@ public:
     const char* szGetDataPath() const { return m_dataPath; }
     const char* szGetIniFile() const { return m_iniFile; }
     const char* szSetIniFile(const char* name);
+    // The folder of the session's work files (pictures converted for the renderer, data
+    // fetched for a world), ending with a backslash: a folder of its own in the temporary
+    // folder, deleted with everything in it when the manager goes; the data path when
+    // none could be made.
+    const char* szGetWorkPath() const { return m_workPath.c_str(); }
 
     // win.ini conventions.
     void GetShortDateFormat(char* buffer) const;  // at least QK_SHORT_DATE_SIZE bytes
@@ -183,6 +190,8 @@ public:
 
 private:
     void ReadSystemPaths();
+    void MakeWorkPath();
+    void DeleteWorkPath();
     void CreateSystemColourObjects();
     void DeleteSystemColourObjects();
     void TakeSystemColours();
@@ -190,6 +199,8 @@ private:
     HINSTANCE ResourceModule() const;
 
     HINSTANCE m_instance = nullptr;
+    std::string m_workPath;
+    bool m_ownWorkPath = false;
     HWND m_appWindow = nullptr;
     HWND m_appClientWindow = nullptr;
     HPEN m_pens[QK_PEN_COUNT] = {};

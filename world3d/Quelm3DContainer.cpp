@@ -19,6 +19,7 @@
 #include "world3d/Quelm3DSound.h"
 #include "world3d/Quelm3DViewPoint.h"
 #include "world3d/QuelmBalloon.h"
+#include "world3d/QuelmInline.h"
 #include "world3d/QuelmLoadContext.h"
 
 namespace {
@@ -84,6 +85,7 @@ Quelm3DContainer::~Quelm3DContainer()
     DestroyTimers();
     // Data still to come for this view (and the objects in it) has nowhere to go.
     QuelmForgetRequestsFor(this);
+    QuelmForgetWorkFilesOf(this);
 
     // The own 3D object may be a child (a model read from a file): it goes once, here.
     while (QuelmObject* child = pGetFirstChild()) {

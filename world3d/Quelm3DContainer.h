@@ -22,6 +22,7 @@ class Quelm3DViewPoint;
 class Quelm3DSound;
 class QuelmBalloon;
 class QuelmChatMessageHandler;
+struct QuelmVUELine;
 
 // Navigation modes.
 constexpr int QUELM3D_NAV_WALK = 0;
@@ -253,6 +254,8 @@ public:
     int StreamInline(QuelmStream* stream, char* url, char* dataName) override;
     virtual QuelmObject* pGetObjectToReport();
     virtual void ApplyVUE(QuelmStream* stream, LONG start, LONG end, int mode, int reset);
+    // The same for the frame and transform lines of a VUE text read before.
+    void ApplyVUELines(const std::vector<QuelmVUELine>& lines, LONG start, LONG end, int mode, int reset);
 
     // Fields.
     int nSetMouseMoveModeFlagOn(int flags) { return m_nMouseMoveMode |= flags; }

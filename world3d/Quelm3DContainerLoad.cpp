@@ -18,9 +18,6 @@ namespace {
 constexpr WPARAM kOpenURLCommand = 60062;
 constexpr int kTextSize = 1024;
 
-// The URL posted for fetching; the receiver reads it when the message arrives.
-char g_urlBuffer[kTextSize] = {};
-
 // A world that could not be read at all (or whose view went away) is a failed fill.
 int FillResult(QuelmReadResult result)
 {
@@ -88,9 +85,13 @@ int Quelm3DContainer::FillWithPersistantObjects(QuelmStream* stream)
         return FillResult(QuelmReadVrmlFromMemory(this, source));
     }
 
-    GetURL(g_urlBuffer);
-    if (HasWorldSubstring(g_urlBuffer))
-        PostMessageA(hwndGetPaintWindow(), QUELM3D_MSG_COMMAND, kOpenURLCommand, reinterpret_cast<LPARAM>(g_urlBuffer));
+    char url[kTextSize] = {};
+    GetURL(url);
+    url[kTextSize - 1] = '\0';
+    // The message carries a copy of its own: the receiver reads it when it arrives.
+    if (HasWorldSubstring(url))
+        PostMessageA(hwndGetPaintWindow(), QUELM3D_MSG_COMMAND, kOpenURLCommand,
+                     reinterpret_cast<LPARAM>(Quelm3DKeptURL(url)));
     return 1;
 }
 

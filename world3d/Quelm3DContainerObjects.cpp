@@ -473,12 +473,9 @@ int Quelm3DContainer::StreamInFile(ULONG fileType, QuelmStream* stream)
         return nReadVrmlFromMemory(this, stream);
     }
     if (fileType == kFileTypeModel) {
-        // The model goes through a work file in the data path.
-        std::vector<char> data(kKitTextSize + 1, '\0');
-        if (pGetSessionMgr())
-            pGetSessionMgr()->GetDataPath(data.data());
-        data[kKitTextSize] = '\0';
-        std::string file = std::string(data.data()) + "tesquibo.rwx";
+        // The model goes through a work file of the session, reused by name.
+        QuelmResourceMgr* resources = pGetSessionMgr() ? pGetQuelmResourceMgr() : nullptr;
+        std::string file = std::string(resources ? resources->szGetWorkPath() : "") + "tesquibo.rwx";
         auto* work = new (std::nothrow) QuelmStreamFile();
         if (work) {
             if (work->Open(file.data(), QUELM_OF_READWRITE | QUELM_OF_CREATE, 0) && stream)

@@ -3,6 +3,8 @@
 // sounds all derive from it.
 #pragma once
 
+#include <string>
+
 #include "kit/QkExport.h"
 #include "kit/QuelmObject.h"
 #include "world3d/Quelm3DShapeData.h"
@@ -191,3 +193,7 @@ private:
 // Removes every entry that stands for the object from the container manager's caches
 // of proximity (7) and animated (8) objects, leaving the object itself alone.
 QK_EXPORT void Quelm3DLeaveObjectCaches(QuelmObject* object);
+// A lasting copy of a URL posted with a message: each stays where it is for the library's
+// life (one per distinct text), so a message still waiting in the queue never reads a text
+// that a later post replaced.
+QK_EXPORT const char* Quelm3DKeptURL(const std::string& url);

@@ -41,14 +41,6 @@ std::string Text(QuelmObject* object, void (QuelmObject::*get)(char*))
     return buffer;
 }
 
-// The URLs posted to the frame: each stays where it is for the library's life, so a
-// message still waiting in the queue never reads a text that another Open replaced.
-const char* KeptURL(const std::string& url)
-{
-    static std::set<std::string> kept;
-    return kept.insert(url).first->c_str();
-}
-
 QuelmContainerMgr* ContainersOf(QuelmObject* object)
 {
     return object->pGetSessionMgr() ? object->pGetQuelmContainerMgr() : nullptr;
@@ -71,6 +63,12 @@ void RepaintView(Quelm3DContainer* view)
 }
 
 }  // namespace
+
+const char* Quelm3DKeptURL(const std::string& url)
+{
+    static std::set<std::string> kept;
+    return kept.insert(url).first->c_str();
+}
 
 LRESULT Quelm3DObject::MessageProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -244,7 +242,7 @@ void Quelm3DObject::Open(int, int, int, int, RECT*)
     HWND window = hwndGetPaintWindow();
     if (url.empty() || !window)
         return;
-    PostMessageA(window, QUELM3D_MSG_COMMAND, kOpenURLCommand, reinterpret_cast<LPARAM>(KeptURL(url)));
+    PostMessageA(window, QUELM3D_MSG_COMMAND, kOpenURLCommand, reinterpret_cast<LPARAM>(Quelm3DKeptURL(url)));
 }
 
 void Quelm3DObject::MouseEnter(HWND, LONG, LONG, USHORT) { RenderTip(nullptr, kTipFlagsHover); }

@@ -70,12 +70,7 @@ Quelm3DShape::~Quelm3DShape()
     m_hShape = m_hNode = 0;
     delete m_pUVMatrix;
     m_pUVMatrix = nullptr;
-    if (m_nTextureName > 0) {
-        char name[1024] = {};
-        GetTexture(name);
-        if (QuelmTextureMgr* textures = TextureMgr())
-            textures->ReleaseTexture(name);
-    }
+    ReleaseHeldTexture();
     ReleaseTextureName();
 }
 
@@ -83,6 +78,22 @@ QuelmTextureMgr* Quelm3DShape::TextureMgr()
 {
     auto* extension = pGetSessionMgr() ? dynamic_cast<Quelm3DExtensionMgr*>(pGetQuelmExtensionMgr()) : nullptr;
     return extension ? extension->pGetQuelmTextureMgr() : nullptr;
+}
+
+void Quelm3DShape::ReleaseHeldTexture()
+{
+    if (m_nHeldTexture <= 0)
+        return;
+    QuelmResourceMgr* resources = pGetSessionMgr() ? pGetQuelmResourceMgr() : nullptr;
+    if (resources) {
+        char key[1024] = {};
+        resources->CopyString(key, m_nHeldTexture);
+        key[sizeof key - 1] = '\0';
+        if (QuelmTextureMgr* textures = TextureMgr())
+            textures->ReleaseTexture(key);
+        resources->pGetStringCache()->RemoveStringFromCache(m_nHeldTexture);
+    }
+    m_nHeldTexture = 0;
 }
 
 void Quelm3DShape::ReleaseTextureName()
@@ -442,7 +453,20 @@ int Quelm3DShape::ApplyTexture(_Quelm3dTexture* texture)
 Quelm3dHandle Quelm3DShape::CreateTexture(const char* file, const char* key, void* a, void* b)
 {
     QuelmTextureMgr* textures = TextureMgr();
-    return textures ? textures->GetTexture(file, key, a, b) : 0;
+    if (!textures)
+        return 0;
+    // The texture is cached, held and given back under one key: the URL it was fetched
+    // by, else the file it was read from.
+    const std::string name = key && key[0] ? key : file ? file : "";
+    const Quelm3dHandle texture = textures->GetTexture(file, name.c_str(), a, b);
+    if (!texture)
+        return 0;
+    // The use of a texture held before goes back once the new one is had (it may be
+    // the same texture).
+    ReleaseHeldTexture();
+    if (QuelmResourceMgr* resources = pGetSessionMgr() ? pGetQuelmResourceMgr() : nullptr)
+        m_nHeldTexture = resources->pGetStringCache()->AddStringToCache(name.c_str());
+    return texture;
 }
 
 Quelm3dHandle Quelm3DShape::TextureMe(const char* file, const char* key, void* a, void* b)

@@ -110,6 +110,8 @@ private:
     // tagged with this shape.
     Quelm3dHandle FinishShape();
     void ReleaseTextureName();
+    // Gives back the use of the cached texture this shape holds, by the key it was got by.
+    void ReleaseHeldTexture();
     QuelmTextureMgr* TextureMgr();
 
     Quelm3dHandle m_hNode = 0;
@@ -118,6 +120,8 @@ private:
     int32_t m_nCulling = 1;
     QuelmUVMatrix* m_pUVMatrix = nullptr;
     int m_nTextureName = 0;
+    // The key of the cached texture the shape holds one use of (string handle, 0: none).
+    int m_nHeldTexture = 0;
     Quelm3DDataTag m_dataTag{Quelm3DDataKind::Shape, this};
 };
 

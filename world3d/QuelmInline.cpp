@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "kit/QuelmStreamFile.h"
 #include "picture/QuelmPicture.h"
 #include "vrml/QvAtom.h"
+#include "vrml/QvError.h"
 #include "vrml/QvGroup.h"
 #include "vrml/QvNode.h"
 #include "vrml/QvParser.h"
@@ -24,6 +27,7 @@
 #include "world3d/Quelm3DShape.h"
 #include "world3d/Quelm3DViewPoint.h"
 #include "world3d/QuelmLoadContext.h"
+#include "world3d/QuelmVUEReader.h"
 #include "world3d/QvBuildAttributes.h"
 #include "world3d/QvBuildState.h"
 
@@ -91,10 +95,17 @@ QuelmLoadContext* FirstRequestOf(const char* url)
     return nullptr;
 }
 
-std::string DataPathOf(Quelm3DContainer* viewer)
+// The work files made for worlds, each with the views that use it.
+std::map<std::string, std::set<const QuelmObject*>>& WorkFiles()
+{
+    static std::map<std::string, std::set<const QuelmObject*>> files;
+    return files;
+}
+
+std::string WorkPathOf(Quelm3DContainer* viewer)
 {
     QuelmResourceMgr* resources = viewer->pGetSessionMgr() ? viewer->pGetQuelmResourceMgr() : nullptr;
-    std::string path = resources && resources->szGetDataPath() ? resources->szGetDataPath() : "";
+    std::string path = resources ? resources->szGetWorkPath() : "";
     if (!path.empty() && path.back() != '\\')
         path += '\\';
     return path;
@@ -224,8 +235,9 @@ private:
         }
         while (QuelmLoadContext* next = FirstRequestOf(m_url)) {
             QuelmServedRequest request(next);
-            // Once the view is gone the rest are only dropped.
-            if (!alive || !input || !QuelmInlineAllowed(request.get()))
+            // Once the view is gone the rest are only dropped. A world is built only where
+            // an inline world waits for it, and there as an inline world whatever its name.
+            if (!alive || !input || !WaitsForWorld(request.get()) || !QuelmInlineWorldAllowed(request.get()))
                 continue;
             alive = ServeWorld(request.get(), tree);
         }
@@ -239,6 +251,21 @@ private:
             if (Quelm3DContainer* view = camera ? camera->pGetRenderContainer() : nullptr)
                 view->RefitEntryView();
         }
+    }
+
+    // An inline world's container waits for a world; a texture, sprite, backdrop or
+    // animation that turns out to be a world is none of them and is dropped.
+    bool WaitsForWorld(QuelmLoadContext* request) const
+    {
+        auto* target = dynamic_cast<Quelm3DContainer*>(request->GetTarget());
+        QuelmObject* placeholder = request->GetPlaceholder();
+        if (target && placeholder && target->pGetOwn3DObject() == placeholder && !request->nGetSprite() &&
+            !request->nGetBackdrop())
+            return true;
+        if (target)
+            postWorldMessage(m_url, 0, "%s holds a world, not the picture or animation it was named for: not used",
+                             m_url);
+        return false;
     }
 
     // False when the view went away during the build.
@@ -289,7 +316,7 @@ private:
         m_fileMade = true;
         const char* name = m_dataName.c_str();
         if (Contains(name, {"http:", "ftp:", "HTTP:", "FTP:"}) && !BeginsWithDrive(name)) {
-            const std::string file = DataPathOf(m_viewer) + "tovalesk" + ImageExtension(name);
+            const std::string file = WorkPathOf(m_viewer) + "tovalesk" + ImageExtension(name);
             if (SaveStream(m_stream, file, QUELM_OF_CREATE | QUELM_OF_READWRITE))
                 m_file = file;
         } else {
@@ -370,7 +397,7 @@ private:
         std::string file;
         if (QuelmResourceMgr* resources = m_viewer->pGetSessionMgr() ? m_viewer->pGetQuelmResourceMgr() : nullptr) {
             char name[QK_PATH_SIZE] = {};
-            const std::string directory = DataPathOf(m_viewer);
+            const std::string directory = WorkPathOf(m_viewer);
             resources->MakeUniqueName(directory.c_str(), wave ? "plenov" : "ruvint", wave ? ".wav" : ".mid", name);
             name[sizeof name - 1] = '\0';
             // A name that could not be made, or a file that could not be written, is
@@ -378,29 +405,53 @@ private:
             if (name[0] && SaveStream(m_stream, name, QUELM_OF_CREATE))
                 file = name;
         }
+        bool kept = false;
         while (QuelmLoadContext* next = FirstRequestOf(m_url)) {
             QuelmServedRequest request(next);
             QuelmObject* placeholder = request->GetPlaceholder();
             if (!placeholder || file.empty())
                 continue;
-            if (QuelmObject* target = request->GetTarget())
+            // The file goes when the last view that plays it goes.
+            QuelmObject* target = request->GetTarget();
+            QuelmKeepWorkFile(target ? target : placeholder, file.c_str());
+            kept = true;
+            if (target)
                 target->SetSoundFile(file.data());
             if ((placeholder = request->GetPlaceholder()))
                 placeholder->SetSoundFile(file.data());
         }
+        if (!kept && !file.empty())
+            DeleteFileA(file.c_str());
     }
 
+    // The text is read once for all the URL's requests; a request that would give its
+    // target the same frames with the same settings as one before it changes nothing.
     void ApplyAnimation()
     {
+        struct Applied {
+            Quelm3DContainer* target;
+            int start, end, mode, defaultAnimation;
+            bool operator==(const Applied&) const = default;
+        };
+        std::vector<Applied> applied;
+        std::vector<QuelmVUELine> lines;
+        bool read = false;
         while (QuelmLoadContext* next = FirstRequestOf(m_url)) {
             QuelmServedRequest request(next);
             auto* target = dynamic_cast<Quelm3DContainer*>(request->GetTarget());
             if (!target)
                 continue;
-            // Every target reads the animation from its first frame.
-            m_stream->Seek(0, QUELM_SEEK_SET);
-            target->ApplyVUE(m_stream, request->nGetStartFrame(), request->nGetEndFrame(), request->nGetPlayMode(),
-                             request->nGetDefaultAnimation());
+            const Applied now{target, request->nGetStartFrame(), request->nGetEndFrame(), request->nGetPlayMode(),
+                              request->nGetDefaultAnimation()};
+            if (std::find(applied.begin(), applied.end(), now) != applied.end())
+                continue;
+            applied.push_back(now);
+            if (!read) {
+                read = true;
+                m_stream->Seek(0, QUELM_SEEK_SET);
+                QuelmReadVUE(m_stream, [&lines](const QuelmVUELine& line) { lines.push_back(line); });
+            }
+            target->ApplyVUELines(lines, now.start, now.end, now.mode, now.defaultAnimation);
         }
     }
 
@@ -416,6 +467,25 @@ private:
 }  // namespace
 
 int QuelmInlineBuildFlag() { return g_inlineBuilds > 0 ? 1 : 0; }
+
+void QuelmKeepWorkFile(const QuelmObject* owner, const char* file)
+{
+    if (owner && file && file[0])
+        WorkFiles()[file].insert(owner);
+}
+
+void QuelmForgetWorkFilesOf(const QuelmObject* owner)
+{
+    auto& files = WorkFiles();
+    for (auto it = files.begin(); it != files.end();) {
+        if (it->second.erase(owner) && it->second.empty()) {
+            DeleteFileA(it->first.c_str());
+            it = files.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
 
 int nReadVRMLInlineNode(const char* url, QuelmStream* stream, Quelm3DContainer* viewer, const char* dataName)
 {

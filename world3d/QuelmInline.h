@@ -5,6 +5,7 @@
 
 class Quelm3DContainer;
 class QuelmStream;
+class QuelmObject;
 
 // Serves every request waiting for `url` with the data in `stream`: a world is parsed once
 // and built into each request's container; an image becomes a texture, sprite or
@@ -23,3 +24,8 @@ QK_EXPORT Quelm3DContainer* InsertInline(const char* url, const char* anchorURL,
 
 // 1 while nReadVRMLInlineNode runs.
 QK_EXPORT int QuelmInlineBuildFlag();
+
+// Work files made for a world: `file` is deleted once every owner has gone (the views
+// that use it forget it as they are deleted).
+QK_EXPORT void QuelmKeepWorkFile(const QuelmObject* owner, const char* file);
+QK_EXPORT void QuelmForgetWorkFilesOf(const QuelmObject* owner);

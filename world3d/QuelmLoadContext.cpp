@@ -86,12 +86,23 @@ std::string URLOf(QuelmObject* object)
     return text;
 }
 
-// Where a URL or file name leads, for telling worlds apart: a file URL as its local file,
-// without fragment or query, in lower case with '/' for '\\', without "." segments and
+// Where a URL or file name leads, for telling worlds apart: a relative name read against
+// `base` (the world that names it) when there is one, a file URL as its local file, without
+// fragment or query, in lower case with '/' for '\\', without empty and "." segments and
 // with each ".." taking back the segment before it. Empty for an empty text.
-std::string LocationKey(QuelmResourceMgr* resources, const std::string& text)
+std::string LocationKey(QuelmResourceMgr* resources, const std::string& text, const std::string& base = {})
 {
     std::string where = text.substr(0, text.find_first_of("#?"));
+    if (where.empty())
+        return std::string();
+    const bool absolute = where[0] == '/' || where[0] == '\\' || QuelmURLText::HasSchemeMarker(where) ||
+                          QuelmURLText::HasFileMarker(where) || QuelmURLText::BeginsWithDrive(where);
+    if (!absolute && !base.empty()) {
+        std::string resolved;
+        const std::string from = base.substr(0, base.find_first_of("#?"));
+        if (QuelmURLText::Resolve(resources, from, where, resolved) && !resolved.empty())
+            where = resolved;
+    }
     if (resources && QuelmURLText::HasFileMarker(where)) {
         std::vector<char> local(QK_PATH_SIZE * 4, '\0');
         resources->ConvertURLtoLocalFile(where.c_str(), local.data());
@@ -99,18 +110,23 @@ std::string LocationKey(QuelmResourceMgr* resources, const std::string& text)
         if (local[0])
             where = local.data();
     }
+    // The first segment is kept as it stands (empty for a rooted path, a scheme or a drive),
+    // and ".." never takes it back.
     std::vector<std::string> segments;
     size_t at = 0;
-    for (;;) {
+    for (bool first = true;; first = false) {
         const size_t end = where.find_first_of("/\\", at);
         std::string segment = where.substr(at, end == std::string::npos ? std::string::npos : end - at);
         for (char& c : segment)
             c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        if (segments.empty())
-            segments.push_back(segment);  // the first, empty for a rooted path
-        else if (segment == ".." && segments.size() > 1 && segments.back() != "..")
+        const bool anchored = !segments.empty() && (segments[0].empty() || segments[0].back() == ':');
+        if (first && segment != "." && segment != "..")
+            segments.push_back(segment);
+        else if (segment == ".." && !segments.empty() && segments.back() != ".." && (segments.size() > 1 || !anchored))
             segments.pop_back();
-        else if (!segment.empty() && segment != ".")
+        else if (segment == ".." && !anchored)
+            segments.push_back(segment);
+        else if (!segment.empty() && segment != "." && segment != "..")
             segments.push_back(segment);
         if (end == std::string::npos)
             break;
@@ -122,9 +138,10 @@ std::string LocationKey(QuelmResourceMgr* resources, const std::string& text)
     return key;
 }
 
-bool SameLocation(const std::string& key, QuelmResourceMgr* resources, const std::string& other)
+bool SameLocation(const std::string& key, QuelmResourceMgr* resources, const std::string& other,
+                  const std::string& base = {})
 {
-    return !key.empty() && key == LocationKey(resources, other);
+    return !key.empty() && key == LocationKey(resources, other, base);
 }
 
 void Post(QuelmLoadContext* request)
@@ -224,39 +241,50 @@ bool QuelmInlineAllowed(QuelmLoadContext* request)
 {
     if (!request || !request->GetURL())
         return false;
+    // Before its data is seen, only a name of a world is known to be one.
+    return !IsWorldURL(request->GetURL()) || QuelmInlineWorldAllowed(request);
+}
+
+bool QuelmInlineWorldAllowed(QuelmLoadContext* request)
+{
+    if (!request || !request->GetURL())
+        return false;
     const char* url = request->GetURL();
-    if (!IsWorldURL(url))
-        return true;
     QuelmObject* target = request->GetTarget();
     if (!target)
         return true;
     int depth = 1;
     const auto& worlds = InlineWorlds();
     QuelmResourceMgr* resources = target->pGetSessionMgr() ? target->pGetQuelmResourceMgr() : nullptr;
-    // A name read against an inline world's own URL may lead to an ancestor by another way.
-    const std::string wanted = LocationKey(resources, url);
     QuelmContainer* outermost = nullptr;
     for (QuelmContainer* above = target->pGetParentContainer(); above; above = above->pGetParentContainer()) {
-        auto it = worlds.find(above);
-        if (it != worlds.end()) {
-            if (strcasecmp(it->second.url.c_str(), url) == 0 || SameLocation(wanted, resources, it->second.url) ||
-                SameLocation(wanted, resources, it->second.from) || ++depth > QUELM_MAX_INLINE_DEPTH)
-                return false;
-        }
         if (dynamic_cast<Quelm3DContainer*>(above))
             outermost = above;
     }
-    // The world of the outermost view, named by its full URL or file.
+    // The outermost view's world, by its full URL or file; the names it holds are read
+    // against it, as its frame reads them.
+    std::string own, file;
     if (outermost) {
-        const std::string own = URLOf(outermost);
-        if (strcasecmp(own.c_str(), url) == 0 || EndsWithPath(own, url) || SameLocation(wanted, resources, own))
-            return false;
-        char file[1024] = {};
-        outermost->GetFile(file);
-        file[sizeof file - 1] = '\0';
-        if (SameLocation(wanted, resources, file))
-            return false;
+        own = URLOf(outermost);
+        char text[1024] = {};
+        outermost->GetFile(text);
+        text[sizeof text - 1] = '\0';
+        file = text;
     }
+    const std::string& base = own.empty() ? file : own;
+    // Names that lead to one place by other ways are one world.
+    const std::string wanted = LocationKey(resources, url, base);
+    for (QuelmContainer* above = target->pGetParentContainer(); above; above = above->pGetParentContainer()) {
+        auto it = worlds.find(above);
+        if (it != worlds.end()) {
+            if (strcasecmp(it->second.url.c_str(), url) == 0 || SameLocation(wanted, resources, it->second.url, base) ||
+                SameLocation(wanted, resources, it->second.from, base) || ++depth > QUELM_MAX_INLINE_DEPTH)
+                return false;
+        }
+    }
+    if (outermost && (strcasecmp(own.c_str(), url) == 0 || EndsWithPath(own, url) ||
+                      SameLocation(wanted, resources, own) || SameLocation(wanted, resources, file)))
+        return false;
     return true;
 }
 

@@ -135,6 +135,8 @@ constexpr int QUELM_MAX_INLINE_DEPTH = 16;
 // nested deeper than the limit and no container around it holds a world of that URL or
 // of the place it leads to (the outermost view's world by its URL or file).
 QK_EXPORT bool QuelmInlineAllowed(QuelmLoadContext* request);
+// The same rules for a request whose data is read as a world, whatever its name says.
+QK_EXPORT bool QuelmInlineWorldAllowed(QuelmLoadContext* request);
 // Remembers that `container` holds the inline world of `url`, whose data came from `from`
 // (its file or resolved URL, may be null); forgotten with the container.
 QK_EXPORT void QuelmNoteInlineWorld(QuelmObject* container, const char* url, const char* from = nullptr);

@@ -113,7 +113,7 @@ Quelm3dHandle QuelmTextureMgr::Load(const char* file, Reader reader)
         return reader == Reader::Texture ? _Quelm3DReadTexture(file) : _Quelm3DReadRaster(file);
 
     QuelmResourceMgr* resources = pGetSessionMgr() ? pGetQuelmResourceMgr() : nullptr;
-    const std::string data = resources ? resources->szGetDataPath() : "";
+    const std::string data = resources ? resources->szGetWorkPath() : "";
     auto read = [reader](const std::string& path) {
         return reader == Reader::Texture ? _Quelm3DReadTexture(path.c_str()) : _Quelm3DReadRaster(path.c_str());
     };

@@ -7,6 +7,7 @@
 #include "vrml/QvTexture2.h"
 #include "vrml/QvTraversal.h"
 #include "world3d/Quelm3DContainer.h"
+#include "world3d/QuelmInline.h"
 #include "world3d/QvBuildHandlers.h"
 #include "world3d/QvBuildState.h"
 
@@ -61,7 +62,7 @@ void InlineImage(QvTexture2* texture, QvBuildState* state)
                                                                      : nullptr;
     char name[QK_PATH_SIZE + 16] = {};
     if (resources)
-        resources->MakeUniqueName(resources->szGetSystemPath(), "SFIMAGE", ".BMP", name);
+        resources->MakeUniqueName(resources->szGetWorkPath(), "SFIMAGE", ".BMP", name);
     // No free name (or an image short of its pixels): the texture in force stays.
     if (!name[0] || needed == 0 || image.bytes.size() < needed) {
         state->popElement(QvStackTexture2);
@@ -71,6 +72,8 @@ void InlineImage(QvTexture2* texture, QvBuildState* state)
     resources->ConvertLocalFiletoURL(name, url);
     texture->filename.value = url;
     Texture2Bmp(name, width, height, image.numComponents, image.bytes.data());
+    // The picture's file goes with the view of its world.
+    QuelmKeepWorkFile(state->container, name);
 }
 
 template <int Index> void Property(QvNode* node, QvBuildState* state)

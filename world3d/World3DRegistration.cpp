@@ -5,6 +5,7 @@
 #include "kit/QuelmFactories.h"
 #include "kit/QuelmInstantiationMgr.h"
 #include "kit/QuelmMultiMediaMgr.h"
+#include "vrml/QvError.h"
 #include "world3d/Quelm3DCamera.h"
 #include "world3d/Quelm3DContainer.h"
 #include "world3d/Quelm3DExtensionMgr.h"
@@ -47,6 +48,7 @@ public:
     {
         return new (std::nothrow) QuelmMultiMediaMgr(manager);
     }
+    void PostWorldMessage(const char* file, const char* text) override { postWorldMessage(file, 0, "%s", text); }
 };
 
 constinit WorldFactory g_factory;

@@ -17,6 +17,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "TestCorpus.h"
 
@@ -321,4 +322,74 @@ TEST_F(SoundTextureRoad, CorpusWorldsShowTheTexturesAndInlinesTheyNameThatExist)
     for (const std::string& line : missing)
         list += "\n  " + line;
     EXPECT_TRUE(missing.empty()) << missing.size() << " of " << checked << " worlds do not show what they name:" << list;
+}
+
+namespace {
+
+// The names of a folder's entries.
+std::set<std::string> Listing(const fs::path& folder)
+{
+    std::set<std::string> names;
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder, error))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+// The library's work folders of this process in the temporary folder.
+std::set<std::string> WorkFolders()
+{
+    std::set<std::string> names;
+    const std::string prefix = "vok" + std::to_string(::getpid()) + "-";
+    for (const std::string& name : Listing(fs::temp_directory_path())) {
+        if (name.rfind(prefix, 0) == 0)
+            names.insert(name);
+    }
+    return names;
+}
+
+}  // namespace
+
+// What a world fetches and converts (an inline sound, pictures of every form, an image
+// given in the world) goes to the session's work folder, which goes with the session: the
+// library's data folder is left as it was found.
+TEST_F(SoundTextureRoad, AWorldsDownloadsLeaveTheDataFolderAsItWas)
+{
+    const fs::path data = VOK_BUILD_DATA;
+    if (!fs::is_directory(data))
+        GTEST_SKIP() << "no data folder at " << data;
+    const std::set<std::string> before = Listing(data);
+    const std::set<std::string> workBefore = WorkFolders();
+    Load();
+    std::string world = "#VRML V1.0 ascii\n"
+                        "WWWInline { name \"tune.wav\" }\n"
+                        "Separator { Texture2 { image 1 1 3 0xFF0000 } Cube {} }\n";
+    for (const char* form : {"gif", "jpg", "png", "bmp", "rgb"}) {
+        const std::string file = std::string("pic.") + form;
+        Write(m_folder / "site" / file, texturepictures::PictureFile(file));
+        world += "Separator { Texture2 { filename \"" + file + "\" } Cube {} }\n";
+    }
+    Write(m_folder / "site" / "tune.wav", "RIFF....WAVEfmt ");
+    Write(m_folder / "site" / "home.wrl", world);
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        ASSERT_EQ(m_module->Initialize(), host::PLUGIN_NO_ERROR);
+        {
+            host::StandInBrowser::Settings settings;
+            settings.roots.httpRoot = (m_folder / "site").string();
+            host::StandInBrowser browser(*m_module, settings);
+            ASSERT_TRUE(Open(browser, "http://host/home.wrl"));
+            EXPECT_FALSE(browser.FetchesWaiting());
+            EXPECT_EQ(WorkFolders().size(), workBefore.size() + 1) << "one work folder for the session";
+            browser.DestroyInstance();
+        }
+        EXPECT_EQ(m_module->Shutdown(), host::PLUGIN_NO_ERROR);
+        const std::set<std::string> after = Listing(data);
+        std::vector<std::string> added, removed;
+        std::set_difference(after.begin(), after.end(), before.begin(), before.end(), std::back_inserter(added));
+        std::set_difference(before.begin(), before.end(), after.begin(), after.end(), std::back_inserter(removed));
+        EXPECT_EQ(added, std::vector<std::string>{}) << "files left in " << data;
+        EXPECT_EQ(removed, std::vector<std::string>{});
+        EXPECT_EQ(WorkFolders(), workBefore) << "the work folder went with the session";
+    }
 }

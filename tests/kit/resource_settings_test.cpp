@@ -29,13 +29,35 @@ TEST_F(ResourceSettings, PathsComeLowerCasedFromTheKitIni)
     EXPECT_STREQ(resources->szGetIniFile(), "quelmkit.ini");
 }
 
-TEST_F(ResourceSettings, ConvertersWorkInTheDataPathWithTheIniLimit)
+// The work files go to a folder of the session's own in the temporary folder, whatever
+// the data path, and go with it.
+TEST_F(ResourceSettings, ConvertersWorkInTheSessionsWorkFolderWithTheIniLimit)
 {
-    EXPECT_EQ(QuelmConverterSettings::WorkPath(), "d:\\omlar\\data\\");
+    const std::string work = resources->szGetWorkPath();
+    char temp[MAX_PATH] = {};
+    ASSERT_GT(GetTempPathA(sizeof temp, temp), 0u);
+    EXPECT_EQ(work.rfind(temp, 0), 0u) << work;
+    ASSERT_FALSE(work.empty());
+    EXPECT_EQ(work.back(), '\\');
+    EXPECT_EQ(QuelmConverterSettings::WorkPath(), work);
     EXPECT_EQ(QuelmConverterSettings::GzipOutputLimit(), 4096u);
     resources->szSetDataPath("c:\\vok\\data\\");
-    EXPECT_EQ(QuelmConverterSettings::WorkFile("output.wrl"), "c:\\vok\\data\\output.wrl");
-    QuelmConverterSettings::SetWorkPath("");
+    EXPECT_EQ(QuelmConverterSettings::WorkFile("output.wrl"), work + "output.wrl");
+    // Another manager has a folder of its own, which goes with it and its files.
+    std::string other;
+    {
+        QuelmResourceMgr second(nullptr, nullptr);
+        other = second.szGetWorkPath();
+        EXPECT_NE(other, work);
+        EXPECT_EQ(QuelmConverterSettings::WorkPath(), other);
+        std::FILE* file = Win32OpenFile((other + "kordisa.bmp").c_str(), "wb");
+        ASSERT_NE(file, nullptr);
+        std::fclose(file);
+    }
+    EXPECT_EQ(GetFileAttributesA(other.substr(0, other.size() - 1).c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(QuelmConverterSettings::WorkPath(), "");
+    EXPECT_NE(GetFileAttributesA(work.substr(0, work.size() - 1).c_str()) & FILE_ATTRIBUTE_DIRECTORY, 0u);
+    QuelmConverterSettings::SetWorkPath(work.c_str());
     QuelmConverterSettings::SetGzipOutputLimit(256u << 20);
 }
 

@@ -213,3 +213,51 @@ TEST_F(KernelPaths, WindowsDirectoryComesFromTheEnvironment)
     else
         unsetenv("HOME");
 }
+
+// The final path of an open entry has every link on the way resolved.
+TEST_F(KernelPaths, TheFinalPathOfAHandleResolvesLinks)
+{
+    Write("real/file.txt", "x");
+    std::filesystem::create_directory_symlink(Posix("real"), Posix("link"));
+    HANDLE file = CreateFileA("D:\\link\\file.txt", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    char path[MAX_PATH] = {};
+    const DWORD length = GetFinalPathNameByHandleA(file, path, sizeof path, FILE_NAME_NORMALIZED);
+    EXPECT_STREQ(path, "\\\\?\\D:\\real\\file.txt");
+    EXPECT_EQ(length, std::strlen(path));
+    EXPECT_EQ(GetFinalPathNameByHandleA(file, path, 4, 0), length + 1) << "the size needed";
+    CloseHandle(file);
+    HANDLE folder = CreateFileA("D:\\link", GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS,
+                                nullptr);
+    ASSERT_NE(folder, INVALID_HANDLE_VALUE);
+    EXPECT_GT(GetFinalPathNameByHandleA(folder, path, sizeof path, 0), 0u);
+    EXPECT_STREQ(path, "\\\\?\\D:\\real");
+    CloseHandle(folder);
+    EXPECT_EQ(GetFinalPathNameByHandleA(nullptr, path, sizeof path, 0), 0u);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+}
+
+TEST_F(KernelPaths, EnvironmentVariablesAndTheTemporaryFolder)
+{
+    ::setenv("VOK_TEST_SETTING", "value", 1);
+    char text[64] = {};
+    EXPECT_EQ(GetEnvironmentVariableA("VOK_TEST_SETTING", text, sizeof text), 5u);
+    EXPECT_STREQ(text, "value");
+    EXPECT_EQ(GetEnvironmentVariableA("VOK_TEST_SETTING", text, 3), 6u) << "the size needed";
+    ::unsetenv("VOK_TEST_SETTING");
+    EXPECT_EQ(GetEnvironmentVariableA("VOK_TEST_SETTING", text, sizeof text), 0u);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ENVVAR_NOT_FOUND));
+
+    const char* saved = std::getenv("TMPDIR");
+    const std::string keep = saved ? saved : "";
+    ::setenv("TMPDIR", m_root.c_str(), 1);
+    char temp[MAX_PATH] = {};
+    EXPECT_GT(GetTempPathA(sizeof temp, temp), 0u);
+    EXPECT_STREQ(temp, "D:\\");
+    ::unsetenv("TMPDIR");
+    EXPECT_GT(GetTempPathA(sizeof temp, temp), 0u);
+    EXPECT_STREQ(temp, "C:\\tmp\\");
+    if (saved)
+        ::setenv("TMPDIR", keep.c_str(), 1);
+    EXPECT_EQ(GetCurrentProcessId(), static_cast<DWORD>(::getpid()));
+}

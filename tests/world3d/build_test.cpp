@@ -586,24 +586,26 @@ TEST_F(Build, AnnotationsInNestedViewsJoinTheListOfTheViewThatDraws)
 TEST_F(Build, AnInlineImageBecomesABmpFileWithAName)
 {
     Quelm3DContainer* view = SetUpView();
-    std::string system = WindowsPath("data") + "\\";
-    session->szSetSystemPath(system.data());
     Read(view, "Texture2 { image 2 2 3 0xFF0000 0x00FF00 0x0000FF 0xFFFFFF } Cube {}");
-    EXPECT_TRUE(std::filesystem::exists(m_folder / "data" / "SFIMAGE.BMP"));
+    EXPECT_TRUE(std::filesystem::exists(WorkFolder() / "SFIMAGE.BMP"));
     std::vector<QuelmLoadContext*> requests = Requests();
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_NE(std::string(requests[0]->GetURL()).find("SFIMAGE.BMP"), std::string::npos);
+    // The file goes with the view of its world.
+    for (QuelmLoadContext* request : requests)
+        delete request;
+    m_views.erase(std::find(m_views.begin(), m_views.end(), view));
+    delete view;
+    EXPECT_FALSE(std::filesystem::exists(WorkFolder() / "SFIMAGE.BMP"));
 }
 
 TEST_F(Build, ATextureWithoutAFreeNameIsSkipped)
 {
     Quelm3DContainer* view = SetUpView();
-    std::string system = WindowsPath("data") + "\\";
-    session->szSetSystemPath(system.data());
     // Every name the unique names can take is taken.
     for (int i = 0; i <= 32766; ++i) {
         const std::string suffix = i ? std::to_string(i) : std::string();
-        std::ofstream(m_folder / "data" / (std::string("SFIMAGE").substr(0, 8 - suffix.size()) + suffix + ".BMP"));
+        std::ofstream(WorkFolder() / (std::string("SFIMAGE").substr(0, 8 - suffix.size()) + suffix + ".BMP"));
     }
     Read(view, "Texture2 { image 1 1 1 0xFF } Cube {}");
     EXPECT_TRUE(Requests().empty());
@@ -871,6 +873,25 @@ TEST_F(Build, TheViewsFillChoosesItsWay)
         QuelmStreamMemory stream(text.data(), static_cast<UINT>(text.size()));
         EXPECT_EQ(view->FillWithPersistantObjects(&stream), 1);
         EXPECT_EQ(Objects(view).size(), 1u);
+    }
+}
+
+// Two views that post their URLs before either message is handled: each message keeps
+// the text of its own view.
+TEST_F(Build, EachPostedURLKeepsItsOwnText)
+{
+    const std::string urls[] = {"http://host/first.WRL", "http://host/second.WRL"};
+    for (const std::string& url : urls) {
+        Quelm3DContainer* view = NewView(nullptr, 320, 240);
+        std::string text = url;
+        view->SetURL(text.data());
+        EXPECT_EQ(view->FillWithPersistantObjects(nullptr), 1);
+    }
+    for (const std::string& url : urls) {
+        MSG message;
+        ASSERT_TRUE(PeekMessageA(&message, nullptr, QUELM3D_MSG_COMMAND, QUELM3D_MSG_COMMAND, PM_REMOVE));
+        EXPECT_EQ(message.wParam, 60062u);
+        EXPECT_STREQ(reinterpret_cast<const char*>(message.lParam), url.c_str());
     }
 }
 

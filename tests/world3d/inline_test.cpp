@@ -479,6 +479,13 @@ TEST_F(InlineQueue, AnInlineSoundIsSavedUnderANewNameForItsViewAndObject)
     inlines[0]->pGetOwn3DObject()->GetSoundFile(objectFile);
     EXPECT_STREQ(objectFile, file);
     EXPECT_TRUE(Requests().empty());
+    // It lies among the session's work files, not in the data path, and goes with its world.
+    const std::string work = session->pGetQuelmResourceMgr()->szGetWorkPath();
+    EXPECT_EQ(std::string(file).rfind(work, 0), 0u) << file;
+    const std::filesystem::path saved = WorkFolder() / std::string(file).substr(work.size());
+    EXPECT_TRUE(std::filesystem::exists(saved)) << saved;
+    delete inlines[0];
+    EXPECT_FALSE(std::filesystem::exists(saved)) << "deleted with its world";
 }
 
 TEST_F(InlineQueue, ATextureFetchedOverTheNetworkIsSavedOnceAsTheWorkFileForEveryShape)
@@ -494,7 +501,7 @@ TEST_F(InlineQueue, ATextureFetchedOverTheNetworkIsSavedOnceAsTheWorkFileForEver
     char name[] = "http://host/textures/wall.gif";
     EXPECT_EQ(view->StreamInline(&stream, url, name), 1);
     EXPECT_TRUE(Requests().empty());
-    std::ifstream saved(m_folder / "data" / "tovalesk.gif", std::ios::binary);
+    std::ifstream saved(WorkFolder() / "tovalesk.gif", std::ios::binary);
     ASSERT_TRUE(saved.good());
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(saved), {}), data);
 }
@@ -637,6 +644,126 @@ TEST_F(InlineQueue, ANameFromTheServersRootKeepsTheInlineWorldsHost)
     for (QuelmLoadContext* request : Requests())
         delete request;
     TakeFetches();
+}
+
+// The page and its inline world each texture a cube with a "tex.bmp" of their own folder.
+// Deleting the inline world gives back its own texture and leaves the page's alive.
+TEST_F(InlineQueue, DeletingAnInlineWorldReleasesItsOwnTexturesNotThePagesOfTheSameName)
+{
+    WriteBmp("tex.bmp");
+    WriteBmp("sub/tex.bmp");
+    const int before = Quelm3DTestTextureCount();
+    Quelm3DContainer* view = SetUpView();
+    Read(view, "WWWInline { name \"sub/in.wrl\" } Separator { Texture2 { filename \"tex.bmp\" } Cube {} }");
+    EXPECT_EQ(TakeFetches(), std::vector<std::string>{"sub/in.wrl"});
+    const std::string inner = kHeader + "Texture2 { filename \"tex.bmp\" } Cube {}";
+    QuelmStreamMemory innerStream(inner.data(), static_cast<UINT>(inner.size()));
+    std::string requested = "sub/in.wrl", innerName = WindowsPath("sub/in.wrl");
+    view->StreamInline(&innerStream, requested.data(), innerName.data());
+    const std::string innerTexture = "file://localhost/C|" + (m_folder / "sub" / "tex.bmp").string();
+    EXPECT_EQ(QueuedURLs(), (std::vector<std::string>{"tex.bmp", innerTexture}));
+    for (const auto& [url, file] : {std::pair<std::string, std::string>{"tex.bmp", WindowsPath("tex.bmp")},
+                                    {innerTexture, WindowsPath("sub/tex.bmp")}}) {
+        const std::string data = "BM";
+        QuelmStreamMemory stream(data.data(), static_cast<UINT>(data.size()));
+        std::string u = url, name = file;
+        view->StreamInline(&stream, u.data(), name.data());
+    }
+    EXPECT_TRUE(Requests().empty());
+    EXPECT_EQ(Quelm3DTestTextureCount(), before + 2);
+
+    Quelm3DObject* cube = nullptr;
+    for (QuelmObject* child = view->pGetFirstChild(); child && !cube; child = child->pGetNextSibling()) {
+        auto* object = dynamic_cast<Quelm3DObject*>(child);
+        if (object && !dynamic_cast<Quelm3DContainer*>(child) && object->pGetShape() && object->pGetShape()->pGetShape())
+            cube = object;
+    }
+    ASSERT_NE(cube, nullptr);
+    const Quelm3dHandle texture = Material(cube->pGetShape()->pGetShape(), 0).texture;
+    ASSERT_NE(texture, 0u);
+    EXPECT_NE(Quelm3DTestGetTexel(texture, 0, 0), 0u);
+
+    std::vector<Quelm3DContainer*> inlines = ChildViews(view);
+    ASSERT_EQ(inlines.size(), 1u);
+    delete inlines[0];
+    EXPECT_EQ(Quelm3DTestTextureCount(), before + 1) << "the inline world's texture went with it";
+    EXPECT_NE(Quelm3DTestGetTexel(texture, 0, 0), 0u) << "the page's texture is alive";
+    EXPECT_EQ(Material(cube->pGetShape()->pGetShape(), 0).texture, texture);
+}
+
+namespace {
+
+// The shapes of a container and of every container in it.
+int AllShapesIn(QuelmContainer* container)
+{
+    int count = ShapesIn(container);
+    for (Quelm3DContainer* view : ChildViews(container))
+        count += AllShapesIn(view);
+    return count;
+}
+
+}  // namespace
+
+// A world that names itself under a name that is not a world's: the data is read as a
+// world, and counts as an inline world for the ancestor rule; where a picture or an
+// animation was wanted it is not used at all.
+TEST_F(InlineQueue, DataReadAsAWorldIsAnInlineWorldWhateverItsName)
+{
+    struct Case {
+        const char* node;
+        int shapes;  // in the whole tree once nothing more is asked for
+    };
+    const Case cases[] = {
+        {"Separator { Texture2 { filename \"self.gif\" } Cube {} }", 2},
+        {"WWWInline { name \"self.gif\" }", 2},  // one copy, as of any other world
+        {"Sprite { texture \"self.gif\" }", 1},
+        {"Animator { filename \"self.vue\" }", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.node);
+        Quelm3DContainer* view = SetUpView();
+        view->SetURL(const_cast<char*>("file:///worlds/self.wrl"));
+        const std::string body = std::string("Cube {} ") + c.node;
+        Read(view, body);
+        int rounds = 0;
+        for (std::vector<std::string> fetches = TakeFetches(); !fetches.empty() && rounds < 10;
+             fetches = TakeFetches(), ++rounds) {
+            for (const std::string& url : fetches)
+                Arrive(view, url, body);
+        }
+        EXPECT_LT(rounds, 10) << "the world went on inlining itself";
+        EXPECT_TRUE(Requests().empty());
+        EXPECT_EQ(AllShapesIn(view), c.shapes);
+        for (QuelmLoadContext* request : Requests())
+            delete request;
+        TakeFetches();
+    }
+}
+
+// Names that lead to the world's own file by other ways are the world itself.
+TEST_F(InlineQueue, AWorldNamedByAnotherWayToItsOwnFileIsNotInlined)
+{
+    const char* names[] = {"./self.wrl", "sub/../self.wrl", "self.wrl#v", "self.wrl?q", "./SELF.WRL#v",
+                           "../w/self.wrl"};
+    struct Way {
+        const char* how;
+        const char* url;
+        const char* file;
+    };
+    const Way ways[] = {{"served", "http://host/w/self.wrl", ""}, {"local file", "", "C:\\w\\self.wrl"}};
+    for (const Way& way : ways) {
+        for (const char* name : names) {
+            SCOPED_TRACE(std::string(way.how) + ": " + name);
+            Quelm3DContainer* view = SetUpView();
+            view->SetURL(const_cast<char*>(way.url));
+            view->SetFile(const_cast<char*>(way.file));
+            Read(view, std::string("Cube {} WWWInline { name \"") + name + "\" } WWWInline { name \"other.wrl\" }");
+            EXPECT_EQ(TakeFetches(), std::vector<std::string>{"other.wrl"});
+            EXPECT_EQ(QueuedURLs(), std::vector<std::string>{"other.wrl"});
+            for (QuelmLoadContext* request : Requests())
+                delete request;
+        }
+    }
 }
 
 TEST_F(InlineQueue, AWorldMadeOfInlineWorldsIsSeenWholeOnceTheyArriveUnlessTheUserMoved)

@@ -228,7 +228,9 @@ TEST_F(ShapeCore, TexturesAreAskedForByNameAnywhereInTheFileName)
     EXPECT_EQ(shape->TextureMe(WindowsPath("data/tex.bmp").c_str(), "TEX", nullptr, nullptr), texture);
 }
 
-TEST_F(ShapeCore, ATextureNamedByTheStateIsReleasedWithTheShape)
+// A shape gives back, with itself, the use of the texture it got, by the key it got it by;
+// a name the state gave it that never brought a texture gives back nobody's use.
+TEST_F(ShapeCore, AShapeReleasesTheTextureItGotByItsKeyAndNoOther)
 {
     WriteBmp("data/wall.bmp");
     QuelmTextureMgr* textures = extension->pGetQuelmTextureMgr();
@@ -247,6 +249,17 @@ TEST_F(ShapeCore, ATextureNamedByTheStateIsReleasedWithTheShape)
         EXPECT_STREQ(name, "Wall.BMP");
         EXPECT_EQ(Quelm3DTestTextureCount(), live);
     }
+    EXPECT_EQ(Quelm3DTestTextureCount(), live) << "the use held here is not given back by the shape";
+    {
+        std::unique_ptr<Quelm3DShape> shape(NewShape());
+        _Quelm3dState state = State();
+        shape->SetShapeSphere(1, &state);
+        EXPECT_EQ(shape->TextureMe(WindowsPath("data/wall.bmp").c_str(), "WALL.bmp", nullptr, nullptr), texture);
+        // Textured again by the same key: still one use held.
+        EXPECT_EQ(shape->TextureMe(WindowsPath("data/wall.bmp").c_str(), "wall.BMP", nullptr, nullptr), texture);
+    }
+    EXPECT_EQ(Quelm3DTestTextureCount(), live) << "the shape gave back its own use";
+    textures->ReleaseTexture("wall.bmp");
     EXPECT_EQ(Quelm3DTestTextureCount(), live - 1);
     EXPECT_EQ(textures->hGetEntry(0), 0u);
 }

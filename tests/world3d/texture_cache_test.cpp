@@ -41,6 +41,7 @@ protected:
     }
 
     bool Exists(const std::string& name) const { return std::filesystem::exists(m_folder / name); }
+    bool WorkExists(const std::string& name) const { return std::filesystem::exists(WorkFolder() / name); }
 
     // The four quarters' texels against the picture's colours.
     static void ExpectQuarters(Quelm3dHandle texture, bool inverse = false)
@@ -69,8 +70,8 @@ TEST_F(TextureCache, EachFormIsConvertedOnceForItsNameAndShownOnTheTexels)
         EXPECT_EQ(_Quelm3DGetRasterHeight(texture), 16);
         ExpectQuarters(texture);
         if (form.work[0]) {
-            EXPECT_TRUE(Exists(std::string("data/") + form.work));
-            std::filesystem::remove(m_folder / "data" / form.work);
+            EXPECT_TRUE(WorkExists(form.work));
+            std::filesystem::remove(WorkFolder() / form.work);
         }
 
         // The same name in other letters, with its picture gone: the cached texture, no
@@ -82,7 +83,7 @@ TEST_F(TextureCache, EachFormIsConvertedOnceForItsNameAndShownOnTheTexels)
         EXPECT_EQ(Textures()->GetTexture(WindowsPath(form.file).c_str(), upper.c_str(), nullptr, nullptr), texture);
         EXPECT_EQ(Quelm3DTestTextureCount(), live + 1);
         if (form.work[0]) {
-            EXPECT_FALSE(Exists(std::string("data/") + form.work)) << "converted a second time";
+            EXPECT_FALSE(WorkExists(form.work)) << "converted a second time";
         }
 
         Textures()->ReleaseTexture(name.c_str());
@@ -108,14 +109,14 @@ TEST_F(TextureCache, ATransparentGifIsMaskedAndTheNextGifTakesNoStaleMask)
     WriteFile("clear.gif", PictureFile("clear.gif", false, /*transparentQuarter=*/3));
     Quelm3dHandle masked = Textures()->GetTexture(WindowsPath("clear.gif").c_str(), "clear.gif", nullptr, nullptr);
     ASSERT_NE(masked, 0u);
-    EXPECT_TRUE(Exists("data/kordisam.bmp"));
+    EXPECT_TRUE(WorkExists("kordisam.bmp"));
     EXPECT_EQ(Quelm3DTestGetTexel(masked, 12, 12) >> 24, 0u) << "the transparent quarter";
     EXPECT_EQ(Quelm3DTestGetTexel(masked, 4, 4) >> 24, 255u);
 
     WritePicture("plain.gif");
     Quelm3dHandle plain = Textures()->GetTexture(WindowsPath("plain.gif").c_str(), "plain.gif", nullptr, nullptr);
     ASSERT_NE(plain, 0u);
-    EXPECT_FALSE(Exists("data/kordisam.bmp")) << "the mask of the GIF before was removed first";
+    EXPECT_FALSE(WorkExists("kordisam.bmp")) << "the mask of the GIF before was removed first";
     EXPECT_EQ(Quelm3DTestGetTexel(plain, 12, 12) >> 24, 255u);
 }
 
@@ -130,7 +131,7 @@ TEST_F(TextureCache, AFailedConversionGivesNoTextureNotTheStaleWorkFileAndIsNotC
         Quelm3dHandle good = Textures()->LoadTexture(WindowsPath(form.file).c_str());
         ASSERT_NE(good, 0u);
         _Quelm3DDestroyTexture(good);
-        ASSERT_TRUE(Exists(std::string("data/") + form.work));
+        ASSERT_TRUE(WorkExists(form.work));
 
         // A broken one of the same form: no texture, and the stale work file is gone.
         const std::string broken = std::string("broken") + std::filesystem::path(form.file).extension().string();
@@ -138,7 +139,7 @@ TEST_F(TextureCache, AFailedConversionGivesNoTextureNotTheStaleWorkFileAndIsNotC
         const int live = Quelm3DTestTextureCount();
         EXPECT_EQ(Textures()->GetTexture(WindowsPath(broken).c_str(), "wall", nullptr, nullptr), 0u);
         EXPECT_EQ(Quelm3DTestTextureCount(), live);
-        EXPECT_FALSE(Exists(std::string("data/") + form.work));
+        EXPECT_FALSE(WorkExists(form.work));
         EXPECT_EQ(Textures()->LoadRaster(WindowsPath(broken).c_str()), 0u);
 
         // The name was not cached: a good picture under it is converted.
@@ -238,7 +239,7 @@ TEST_F(TextureCache, TheFirstFormTextInTheNameDecidesAndOtherNamesGiveNothing)
     WriteFile("wall.gif.bmp", PictureFile("wall.gif"));
     Quelm3dHandle gif = Textures()->LoadTexture(WindowsPath("wall.gif.bmp").c_str());
     ASSERT_NE(gif, 0u);
-    EXPECT_TRUE(Exists("data/kordisa.bmp"));
+    EXPECT_TRUE(WorkExists("kordisa.bmp"));
     _Quelm3DDestroyTexture(gif);
     WriteFile("wall.gif.txt", PictureFile("wall.bmp"));
     EXPECT_EQ(Textures()->LoadTexture(WindowsPath("wall.gif.txt").c_str()), 0u);

@@ -444,7 +444,7 @@ TEST_F(ViewObjects, StreamedWorldsAndModelsAreReadAndOtherDataFallsBack)
     modelStream.Seek(0, QUELM_SEEK_SET);
     modelStream.uSetFileType(6);
     EXPECT_EQ(view->StreamInFile(6, &modelStream), 1);
-    std::ifstream work(m_folder / "data" / "tesquibo.rwx", std::ios::binary);
+    std::ifstream work(WorkFolder() / "tesquibo.rwx", std::ios::binary);
     const std::string written((std::istreambuf_iterator<char>(work)), std::istreambuf_iterator<char>());
     EXPECT_EQ(written, model);
     auto* made = dynamic_cast<Quelm3DObject*>(view->pGetLastChild());

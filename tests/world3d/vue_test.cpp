@@ -348,3 +348,53 @@ TEST_F(Vue, EveryAnimatorOfOneVueURLGetsAllItsFrames)
     while (PeekMessageA(&message, nullptr, QUELM3D_MSG_COMMAND, QUELM3D_MSG_COMMAND, PM_REMOVE)) {
     }
 }
+
+namespace {
+
+// A memory stream that counts the lines read from it.
+class CountingStream : public QuelmStreamMemory {
+public:
+    using QuelmStreamMemory::QuelmStreamMemory;
+    int Gets(char* buffer, int limit) override
+    {
+        const int got = QuelmStreamMemory::Gets(buffer, limit);
+        lines += got == 1;
+        return got;
+    }
+    int lines = 0;
+};
+
+}  // namespace
+
+// Many Animators of one world naming one VUE file: the text is read once, and each
+// target with each set of settings gets its frames.
+TEST_F(Vue, OneVueTextIsReadOnceForAllTheAnimatorsThatNameIt)
+{
+    if (!QkGetRootLoadContext())
+        QkSetRootLoadContext(new QuelmLoadContext(nullptr));
+    Quelm3DContainer* view = SetUpView();
+    Quelm3DObject* box = Box(view);
+    auto* room = dynamic_cast<Quelm3DContainer*>(view->InstantiateObject(37, nullptr, nullptr, nullptr));
+    ASSERT_NE(room, nullptr);
+    Quelm3DObject* other = Box(room);
+    for (Quelm3DContainer* target : {view, view, view, room}) {
+        auto* request = new QuelmLoadContext(QkGetRootLoadContext());
+        request->SetURL("walk.vue");
+        request->SetTarget(target);
+    }
+    const std::string text = ThreeFrames();
+    CountingStream stream(text.data(), static_cast<UINT>(text.size()));
+    EXPECT_EQ(nReadVRMLInlineNode("walk.vue", &stream, view, "file:///worlds/walk.vue"), 0);
+    EXPECT_EQ(stream.lines, 6) << "the six lines of the text, once";
+    for (Quelm3DObject* animated : {box, other}) {
+        Quelm3DTransformAnimator* recording = Recording(animated);
+        ASSERT_NE(recording, nullptr);
+        EXPECT_EQ(recording->frameCount, 3);
+        ASSERT_NE(recording->frames[2], nullptr);
+        EXPECT_EQ(recording->frames[2]->m[12], 12.0f);
+    }
+    EXPECT_EQ(QkGetRootLoadContext()->GetFirstChild(), nullptr);
+    MSG message;
+    while (PeekMessageA(&message, nullptr, QUELM3D_MSG_COMMAND, QUELM3D_MSG_COMMAND, PM_REMOVE)) {
+    }
+}

@@ -81,6 +81,19 @@ protected:
         return path;
     }
 
+    // The POSIX folder of the session's work files (drive C: is the POSIX root).
+    std::filesystem::path WorkFolder() const
+    {
+        std::string path = session->pGetQuelmResourceMgr()->szGetWorkPath();
+        if (path.size() >= 2 && path[1] == ':')
+            path.erase(0, 2);
+        for (char& c : path) {
+            if (c == '\\')
+                c = '/';
+        }
+        return path;
+    }
+
     // A 2 x 2 24-bit BMP file.
     void WriteBmp(const std::string& name)
     {

@@ -44,6 +44,7 @@
 #define ERROR_FILENAME_EXCED_RANGE 206L
 #define ERROR_MORE_DATA 234L
 #define ERROR_DIRECTORY 267L
+#define ERROR_ENVVAR_NOT_FOUND 203L
 #define ERROR_INVALID_ADDRESS 487L
 
 WINAPI_DECL DWORD GetLastError();
@@ -183,6 +184,14 @@ WINAPI_DECL BOOL SetFileTime(HANDLE file, const FILETIME* creation, const FILETI
 // Closes file handles (and nothing else of this layer).
 WINAPI_DECL BOOL CloseHandle(HANDLE object);
 
+#define FILE_NAME_NORMALIZED 0x0
+#define FILE_NAME_OPENED 0x8
+#define VOLUME_NAME_DOS 0x0
+// The path of the entry the handle is open on, every link resolved, as "\\?\X:\...";
+// VOLUME_NAME_DOS only. The length without the terminator, or the size needed (with it)
+// when the buffer is too small; 0 with the last error set.
+WINAPI_DECL DWORD GetFinalPathNameByHandleA(HANDLE file, LPSTR path, DWORD size, DWORD flags);
+
 // The one entry of the kit's buffered file streams: opens the mapped path with the C
 // stdio mode ("rb", "wb", "r+b", "w+b", ...). NULL with GetLastError set on failure.
 WINAPI_DECL FILE* Win32OpenFile(LPCSTR windowsPath, const char* mode);
@@ -217,6 +226,17 @@ WINAPI_DECL BOOL SetCurrentDirectoryA(LPCSTR path);
 WINAPI_DECL DWORD GetFullPathNameA(LPCSTR path, DWORD size, LPSTR buffer, LPSTR* filePart);
 WINAPI_DECL UINT GetWindowsDirectoryA(LPSTR buffer, UINT size);
 WINAPI_DECL UINT GetSystemDirectoryA(LPSTR buffer, UINT size);
+// The folder for temporary files, ending with a backslash: the Windows form of $TMPDIR,
+// else of /tmp. Lengths as GetCurrentDirectoryA's.
+WINAPI_DECL DWORD GetTempPathA(DWORD size, LPSTR buffer);
+
+// --- Environment and process ---------------------------------------------------------------
+
+// The process's environment variable, as Win32 gives it: the length without the
+// terminator, the size needed (with it) when the buffer is too small, 0 with
+// ERROR_ENVVAR_NOT_FOUND when it is not set.
+WINAPI_DECL DWORD GetEnvironmentVariableA(LPCSTR name, LPSTR buffer, DWORD size);
+WINAPI_DECL DWORD GetCurrentProcessId();
 
 // --- Ini files (read with Win32's rules) ----------------------------------------------------
 
@@ -325,4 +345,7 @@ WINAPI_DECL UINT WinExec(LPCSTR commandLine, UINT showCommand);
 #define GetFullPathName GetFullPathNameA
 #define GetWindowsDirectory GetWindowsDirectoryA
 #define GetSystemDirectory GetSystemDirectoryA
+#define GetTempPath GetTempPathA
+#define GetEnvironmentVariable GetEnvironmentVariableA
+#define GetFinalPathNameByHandle GetFinalPathNameByHandleA
 #define CreateFile CreateFileA

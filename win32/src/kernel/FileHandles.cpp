@@ -417,3 +417,34 @@ FILE* Win32OpenFile(LPCSTR windowsPath, const char* mode)
     }
     return f;
 }
+
+DWORD GetFinalPathNameByHandleA(HANDLE file, LPSTR buffer, DWORD size, DWORD flags)
+{
+    if ((flags & ~FILE_NAME_OPENED) != 0) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    KernelObject* o = FindKernelObject(file, KernelObject::Kind::File);
+    if (!o || o->fd < 0) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return 0;
+    }
+    // The entry the descriptor is open on, every link on the way resolved.
+    char target[PATH_MAX + 1];
+    const std::string link = "/proc/self/fd/" + std::to_string(o->fd);
+    const ssize_t length = readlink(link.c_str(), target, PATH_MAX);
+    if (length <= 0) {
+        SetLastError(ERROR_PATH_NOT_FOUND);
+        return 0;
+    }
+    const std::string windows = WindowsPathOf(std::string_view(target, static_cast<size_t>(length)));
+    if (windows.empty()) {
+        SetLastError(ERROR_PATH_NOT_FOUND);
+        return 0;
+    }
+    const std::string final = "\\\\?\\" + windows;
+    if (!buffer || size <= final.size())
+        return static_cast<DWORD>(final.size() + 1);
+    CopyCut(final, buffer, size);
+    return static_cast<DWORD>(final.size());
+}
