@@ -18,9 +18,12 @@
 
 #include <windows.h>
 
-#include "host/HostResult.h"
+#include "win32/Result.h"
 
 namespace host {
+
+using vok::Error;
+using vok::Result;
 
 struct ScriptCommand {
     enum class Kind { KeyDown, KeyUp, KeyPress, Char, Move, Press, Release, Click, DoubleClick, Drag, Tick, Snap };

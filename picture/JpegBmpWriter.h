@@ -7,9 +7,14 @@
 #include <vector>
 
 #include "picture/ByteStreams.h"
-#include "picture/PictureResult.h"
+#include "win32/Result.h"
 
 namespace picture {
+
+using vok::Error;
+using vok::Result;
+using vok::Status;
+using vok::Success;
 
 class JpegBmpWriter {
 public:

@@ -9,9 +9,14 @@
 
 #include "kit/QkExport.h"
 #include "picture/ByteStreams.h"
-#include "picture/PictureResult.h"
+#include "win32/Result.h"
 
 namespace picture {
+
+using vok::Error;
+using vok::Result;
+using vok::Status;
+using vok::Success;
 
 constexpr uint32_t kBmpFileHeaderSize = 14;
 constexpr uint32_t kBmpInfoHeaderSize = 40;

@@ -3,9 +3,14 @@
 
 #include "kit/QkExport.h"
 #include "picture/ByteStreams.h"
-#include "picture/PictureResult.h"
+#include "win32/Result.h"
 
 namespace picture {
+
+using vok::Error;
+using vok::Result;
+using vok::Status;
+using vok::Success;
 
 // A Sun raster file: rows top first, blue, green, red. Pixels with alpha are blended
 // over white; fully transparent ones take the file's background colour (black without).

@@ -6,9 +6,14 @@
 
 #include "kit/QkExport.h"
 #include "picture/ByteStreams.h"
-#include "picture/PictureResult.h"
+#include "win32/Result.h"
 
 namespace picture {
+
+using vok::Error;
+using vok::Result;
+using vok::Status;
+using vok::Success;
 
 // A bottom-up blue, green, red BMP. Textures 1 pixel wide are enlarged 4 times, 2 or 3
 // pixels wide twice, each source pixel becoming a square block.
