@@ -37,9 +37,9 @@ std::string Upper(std::string text)
 }
 
 // Containers waiting to be deleted once the message that asked for it has been handled.
-std::vector<QuelmContainer*>& Pending()
+std::vector<QkLiveRef<QuelmContainer>>& Pending()
 {
-    static std::vector<QuelmContainer*> pending;
+    static std::vector<QkLiveRef<QuelmContainer>> pending;
     return pending;
 }
 
@@ -50,12 +50,10 @@ void CALLBACK DeletePending(HWND, UINT, UINT_PTR id, DWORD)
     if (id)
         KillTimer(nullptr, id);
     g_deleteTimer = 0;
-    std::vector<QuelmContainer*> pending;
+    std::vector<QkLiveRef<QuelmContainer>> pending;
     pending.swap(Pending());
-    for (QuelmContainer* container : pending) {
-        if (QkIsLiveObject(container))
-            delete container;
-    }
+    for (const QkLiveRef<QuelmContainer>& kept : pending)
+        delete kept.Get();
 }
 
 }  // namespace
@@ -87,7 +85,9 @@ void QuelmFile::DeleteAfterReturn(QuelmContainer* container)
 {
     if (!container)
         return;
-    if (std::find(Pending().begin(), Pending().end(), container) != Pending().end())
+    if (std::find_if(Pending().begin(), Pending().end(),
+                     [container](const QkLiveRef<QuelmContainer>& kept) { return kept.Get() == container; }) !=
+        Pending().end())
         return;
     Pending().push_back(container);
     // A new batch gets a timer of its own.
