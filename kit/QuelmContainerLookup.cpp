@@ -318,7 +318,7 @@ void QuelmContainer::FillIntelligently(int field, char* pattern, QuelmContainer*
     std::vector<QkLiveRef<QuelmObject>> children;
     for (QuelmObject* child = source->pGetFirstChild(); child; child = child->pGetNextSibling())
         children.emplace_back(child);
-    const QkLiveRef<QuelmObject> openedFrom(pGetObjectOpenedFrom());
+    const QkLiveRef<QuelmObject> openedFrom(pGetLiveObjectOpenedFrom());
     for (const QkLiveRef<QuelmObject>& kept : children) {
         QuelmObject* child = kept.Get();
         if (!child)

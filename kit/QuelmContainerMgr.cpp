@@ -352,7 +352,7 @@ int QuelmContainerMgr::ResynchRequestedContainers()
 
 void QuelmContainerMgr::Resynch(QuelmContainer* container)
 {
-    if (QuelmObject* tree = container->pGetTreeObject(); tree && QkIsLiveObject(tree)) {
+    if (QuelmObject* tree = container->pGetLiveTreeObject()) {
         QuelmContainer* parent = tree->pGetParentContainer();
         if (parent)
             parent->DeferPaint();

@@ -634,8 +634,12 @@ LONG QuelmObject::lSetSize(LONG value) { return m_lSize = value; }
 LONG QuelmObject::lGetSize() { return m_lSize; }
 BYTE QuelmObject::cSetAttributeFlags(BYTE value) { return m_cAttributeFlags = value; }
 BYTE QuelmObject::cGetAttributeFlags() { return m_cAttributeFlags; }
-QuelmObject* QuelmObject::pSetTreeObject(QuelmObject* value) { return m_pTreeObject = value; }
-QuelmObject* QuelmObject::pGetTreeObject() { return m_pTreeObject; }
+QuelmObject* QuelmObject::pSetTreeObject(QuelmObject* value)
+{
+    m_treeObject = value;
+    return value;
+}
+QuelmObject* QuelmObject::pGetTreeObject() { return m_treeObject.Pointer(); }
 QuelmObject* QuelmObject::pSetResponderObject(QuelmObject* value) { return m_pResponderObject = value; }
 QuelmObject* QuelmObject::pGetResponderObject() { return m_pResponderObject; }
 UINT QuelmObject::nSetResponderControlID(UINT value) { return m_uResponderControlID = value; }

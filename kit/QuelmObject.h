@@ -190,6 +190,8 @@ public:
     // Tree and responder.
     virtual QuelmObject* pSetTreeObject(QuelmObject* object);
     virtual QuelmObject* pGetTreeObject();
+    // The tree object while the object stored as it lives, else null.
+    QuelmObject* pGetLiveTreeObject() const { return m_treeObject.Get(); }
     virtual QuelmObject* pSetResponderObject(QuelmObject* object);
     virtual QuelmObject* pGetResponderObject();
     virtual UINT nSetResponderControlID(UINT id);
@@ -438,7 +440,7 @@ protected:
     UINT m_uTime = 0;
     LONG m_lSize = 0;
     BYTE m_cAttributeFlags = 0;
-    QuelmObject* m_pTreeObject = nullptr;
+    QkLiveRef<QuelmObject> m_treeObject;
     QuelmObject* m_pResponderObject = nullptr;
     UINT m_uResponderControlID = 0;
     UINT m_uResponderMessage = 0;

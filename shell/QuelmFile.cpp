@@ -71,12 +71,11 @@ QuelmFile::QuelmFile(QuelmObject* source, QuelmContainer* parent, QuelmObject* a
 
 QuelmFile::~QuelmFile()
 {
-    if (m_pContainerOpenedTo && QkIsLiveObject(m_pContainerOpenedTo) &&
-        m_pContainerOpenedTo->pGetObjectOpenedFrom() == this)
-        m_pContainerOpenedTo->pSetObjectOpenedFrom(nullptr);
+    if (QuelmContainer* opened = m_containerOpenedTo.Get(); opened && opened->pGetObjectOpenedFrom() == this)
+        opened->pSetObjectOpenedFrom(nullptr);
     if (QuelmContainer* parent = pGetParentContainer()) {
-        QuelmContainer* connected = parent->pGetConnectedContainer();
-        if (connected && QkIsLiveObject(connected) && connected->pGetObjectOpenedFrom() == this)
+        QuelmContainer* connected = parent->pGetLiveConnectedContainer();
+        if (connected && connected->pGetObjectOpenedFrom() == this)
             connected->pSetObjectOpenedFrom(nullptr);
     }
 }
@@ -109,13 +108,16 @@ QuelmObject* QuelmFile::CreateFromTemplate(QuelmContainer* target, QuelmObject* 
 
 void QuelmFile::AbsorbAttributes(QuelmObject* source, int flag)
 {
-    m_pContainerOpenedTo = nullptr;
+    m_containerOpenedTo = nullptr;
     if (flag)
         QuelmObject::AbsorbAttributes(source, flag);
 }
 
-QuelmContainer* QuelmFile::pSetContainerOpenedTo(QuelmContainer* container) { return m_pContainerOpenedTo = container; }
-QuelmContainer* QuelmFile::pGetContainerOpenedTo() { return m_pContainerOpenedTo; }
+QuelmContainer* QuelmFile::pSetContainerOpenedTo(QuelmContainer* container) {
+    m_containerOpenedTo = container;
+    return container;
+}
+QuelmContainer* QuelmFile::pGetContainerOpenedTo() { return m_containerOpenedTo.Pointer(); }
 
 int QuelmFile::Copy(QuelmContainer*) { return 0; }
 int QuelmFile::Move(QuelmContainer*) { return 0; }
@@ -238,8 +240,8 @@ QuelmContainer* QuelmFile::OpenInContainer(int method, int viewType, int showIco
 
     const bool cachedPage = (nGetState() & QUELM_STATE_AUTOOPENED) != 0;
     QuelmContainer* opened = nullptr;
-    if (cachedPage && m_pContainerOpenedTo && QkIsLiveObject(m_pContainerOpenedTo)) {
-        opened = m_pContainerOpenedTo;
+    if (QuelmContainer* kept = m_containerOpenedTo.Get(); cachedPage && kept) {
+        opened = kept;
         if (opened == replaced)
             return nullptr;  // the page is already the one in place
         if (opened->pGetParentContainer() != targetParent) {
@@ -354,7 +356,7 @@ QuelmContainer* QuelmFile::OpenInContainer(int method, int viewType, int showIco
     }
 
     opened->pSetObjectOpenedFrom(this);
-    m_pContainerOpenedTo = opened;
+    m_containerOpenedTo = opened;
 
     if (!cachedPage) {
         if (nGetStyle() & QUELM_STYLE_INCREMENTAL)

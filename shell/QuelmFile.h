@@ -14,6 +14,8 @@ public:
     QuelmObject* Clone(QuelmContainer* parent, QuelmObject* after) override;
     QuelmContainer* pSetContainerOpenedTo(QuelmContainer* container) override;
     QuelmContainer* pGetContainerOpenedTo() override;
+    // The container opened to while the one stored lives, else null.
+    QuelmContainer* pGetLiveContainerOpenedTo() const { return m_containerOpenedTo.Get(); }
     QuelmContainer* OpenInContainer(int method, int viewType, int showIcons, int showText, RECT* rect,
                                     QuelmContainer* container) override;
     int DropThisObject(HWND window, USHORT keys, POINT* point) override;
@@ -44,5 +46,5 @@ protected:
     static void DeleteAfterReturn(QuelmContainer* container);
 
 private:
-    QuelmContainer* m_pContainerOpenedTo = nullptr;
+    QkLiveRef<QuelmContainer> m_containerOpenedTo;
 };
