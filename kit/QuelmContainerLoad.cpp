@@ -5,10 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "kit/QuelmChildFields.h"
 #include "kit/QuelmContainer.h"
 #include "kit/QuelmExceptionMgr.h"
 #include "kit/QuelmFontMgr.h"
 #include "kit/QuelmInstantiationMgr.h"
+#include "kit/QuelmRecordFields.h"
 #include "kit/QuelmRecords.h"
 #include "kit/QuelmResourceMgr.h"
 #include "kit/QuelmServices.h"
@@ -312,33 +314,9 @@ int QuelmContainer::FillWithPersistantObjects(QuelmStream* given)
             }
             continue;
         }
-        object->nSetGroupOrder(r.groupOrder);
-        object->SetObjectLink(r.objectLink);
-        object->SetTitle(r.title);
-        object->SetFile(r.file);
-        object->SetImageFile(r.imageFile);
-        object->SetParams(r.params);
-        object->SetWorkingDirectory(r.workingDirectory);
-        object->SetSoundFile(r.soundFile);
-        object->nSetUseDefaultPaths(r.useDefaultPaths == 0 ? 5 : r.useDefaultPaths);
-        object->nSetIconIndex(r.iconIndex);
-        object->nSetControlID(r.controlID);
-        object->nSetResponderControlID(r.responderControlID);
-        object->nSetGroupID(r.groupID);
-        object->uSetTitleAlignment(r.titleAlignment);
-        object->cSetGeometryHint(static_cast<char>(r.geometryHint));
-        object->cSetFieldSpecifier(static_cast<char>(r.fieldSpecifier));
-        object->nSetResourceID(r.resourceID);
-        object->nSetResponderMessage(static_cast<UINT>(static_cast<int>(r.responderMessage)));
-        object->lSetResponderParam1(r.responderParam1);
-        object->lSetResponderParam2(r.responderParam2);
-        object->nSetOpenMethod(r.openMethod);
-        object->rcSetDesiredImageArea(&r.desiredImageArea);
-        object->rcSetDesiredTitleArea(&r.desiredTitleArea);
-        object->rcSetImageArea(&r.imageArea);
-        object->rcSetTitleArea(&r.titleArea);
-        object->nSetPositionMethod(r.positionMethod);
-        object->nSetRestrictedOp(version >= 4 ? static_cast<UINT>(static_cast<int>(child.restrictedOp)) : 0);
+        QkApplyChildFields(object, r);
+        const int restricted = QkCarries(QK_CHILD_RESTRICTED_OP, version) ? child.restrictedOp : 0;
+        object->nSetRestrictedOp(static_cast<UINT>(restricted));
 
         if (!AnyCoordinateAboveZero(rcGetDesiredImageArea()))
             object->rcSetDesiredImageArea(&r.imageArea);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "kit/QuelmContainer.h"
+#include "kit/QuelmRecordFields.h"
 #include "kit/QuelmRecords.h"
 #include "kit/QuelmResourceMgr.h"
 #include "kit/QuelmStream.h"
@@ -76,13 +77,13 @@ int QuelmContainer::StreamInFile(ULONG, QuelmStream* stream)
 
     CONTAINERCTR_fstrUCT header;
     UINT controlID = 0;
-    if (version >= 3) {
+    if (version >= QK_FIRST_VARIABLE_VERSION) {
         BYTE bytes[QK_VARIABLE_CONTAINER_RECORD16_SIZE];
         if (!QkReadExactly(stream, bytes, sizeof bytes))
             return -1;
         VARIABLECONTAINERCTR_fstrUCT16 fixed;
         QkDecodeVariableContainerRecord16(bytes, &fixed);
-        if (version >= 5) {
+        if (QkCarries(QK_HEADER_CONTROL_ID, version)) {
             BYTE word[2];
             if (!QkReadExactly(stream, word, 2))
                 return -1;
@@ -142,7 +143,7 @@ int QuelmContainer::StreamInFile(ULONG, QuelmStream* stream)
     SetSearchSpecs(header.searchSpecs[0], header.searchSpecKinds[0], header.searchSpecs[1], header.searchSpecKinds[1],
                    header.searchSpecs[2], header.searchSpecKinds[2], header.searchSpecs[3], header.searchSpecKinds[3],
                    header.searchSpecs[4], header.searchSpecKinds[4]);
-    if (version >= 5)
+    if (QkCarries(QK_HEADER_CONTROL_ID, version))
         nSetControlID(controlID);
 
     // A header without an area of its own gets the area of a new window, cascaded by

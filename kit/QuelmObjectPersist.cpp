@@ -48,12 +48,6 @@ void StoreText(char (&field)[Size], std::string_view text)
     QuelmTextUtil::CopyBounded(field, text, Size);
 }
 
-RECT16 Low16(const RECT& r)
-{
-    return {static_cast<int16_t>(r.left), static_cast<int16_t>(r.top), static_cast<int16_t>(r.right),
-            static_cast<int16_t>(r.bottom)};
-}
-
 }  // namespace
 
 int QuelmObject::StreamIn(QuelmStream*) { return 0; }
@@ -82,8 +76,9 @@ int QuelmObject::StreamOut(QuelmStream* given)
     if (!stream)
         return 0;
 
-    VARIABLEOBJECTCTR_fstrUCT16 record;
-    VARIABLESTRINGSOBJECTCTR_fstrUCT strings;
+    // The record is gathered in its in-memory form and split into the 81-byte record and
+    // the strings by the record tables; coordinates keep their low 16 bits there.
+    OBJECTCTR_fstrUCT record;
     record.classID = static_cast<int16_t>(nGetClassID());
     record.controlID = static_cast<uint16_t>(nGetControlID());
     record.groupID = static_cast<int16_t>(nGetGroupID());
@@ -100,8 +95,8 @@ int QuelmObject::StreamOut(QuelmStream* given)
     record.geometryHint = static_cast<uint8_t>(cGetGeometryHint());
     record.responderParam1 = static_cast<int32_t>(lGetResponderParam1());
     record.responderParam2 = static_cast<int32_t>(lGetResponderParam2());
-    record.desiredImageArea = Low16(*rcGetDesiredImageArea());
-    record.desiredTitleArea = Low16(*rcGetDesiredTitleArea());
+    record.desiredImageArea = *rcGetDesiredImageArea();
+    record.desiredTitleArea = *rcGetDesiredTitleArea();
     RECT imageArea = *rcGetImageArea();
     // A child container is stored in its parent's unscrolled coordinates.
     QuelmContainer* parent = QkAsContainer(pGetParentContainer());
@@ -111,24 +106,24 @@ int QuelmObject::StreamOut(QuelmStream* given)
         imageArea.top += parent->nGetVscrollPos();
         imageArea.bottom += parent->nGetVscrollPos();
     }
-    record.imageArea = Low16(imageArea);
-    record.titleArea = Low16(*rcGetTitleArea());
+    record.imageArea = imageArea;
+    record.titleArea = *rcGetTitleArea();
     record.openMethod = static_cast<int8_t>(nGetOpenMethod());
     record.positionMethod = static_cast<int8_t>(nGetPositionMethod());
 
     // Texts are fetched whole and cut at their record fields.
     char text[kTextSize] = {};
     GetTitle(text);
-    StoreText(strings.title, text);
+    StoreText(record.title, text);
     GetFile(text);
     std::string_view file = text;
     if (file.size() > 3 && (record.useDefaultPaths & 0x3))
         file = NameAndExtension(file);
-    StoreText(strings.file, file);
+    StoreText(record.file, file);
     GetParams(text);
-    StoreText(strings.params, text);
+    StoreText(record.params, text);
     GetWorkingDirectory(text);
-    StoreText(strings.workingDirectory, text);
+    StoreText(record.workingDirectory, text);
     GetImageFile(text);
     std::string_view image = text;
     QuelmResourceMgr* resources = pGetQuelmResourceMgr();
@@ -136,14 +131,17 @@ int QuelmObject::StreamOut(QuelmStream* given)
     if (image.size() > 3 && (record.useDefaultPaths & 0xC) && !dataPath.empty() &&
         QuelmTextUtil::StartsWithIgnoreCase(image, dataPath))
         image = NameAndExtension(image);
-    StoreText(strings.imageFile, image);
+    StoreText(record.imageFile, image);
     GetObjectLink(text);
-    StoreText(strings.objectLink, text);
+    StoreText(record.objectLink, text);
     GetSoundFile(text);
-    StoreText(strings.soundFile, text);
+    StoreText(record.soundFile, text);
 
+    VARIABLEOBJECTCTR_fstrUCT16 fixed;
+    VARIABLESTRINGSOBJECTCTR_fstrUCT strings;
+    QkSplitObjectRecord(&record, &fixed, &strings);
     BYTE bytes[QK_VARIABLE_OBJECT_RECORD16_SIZE];
-    QkEncodeVariableObjectRecord16(&record, bytes);
+    QkEncodeVariableObjectRecord16(&fixed, bytes);
     if (!QkWriteExactly(stream, bytes, sizeof bytes)) {
         // The stream is closed; an object or parent that held it lets go of it, a
         // caller's stream stays the caller's.

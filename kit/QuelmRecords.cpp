@@ -1,15 +1,23 @@
 // Layout file records: byte forms, conversions, counted strings and whole records.
 #include "kit/QuelmRecords.h"
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 #include <string>
+#include <type_traits>
+#include <utility>
 
+#include "kit/QuelmRecordFields.h"
 #include "kit/QuelmStream.h"
 
 namespace {
 
-// Little-endian fields at fixed offsets of a record. Each record's fields are listed
-// once, as calls io(offset, field), and read or written by one of these two.
+// Little-endian fields at fixed offsets of a record: the field tables of
+// kit/QuelmRecordFields.h are walked as calls io(offset, field), read or written by one
+// of these two. A field's size in the file is the size of its member in the file form.
+static_assert(sizeof(RECT16) == 8, "a file rectangle is four 16-bit coordinates");
+
 class FieldReader {
 public:
     explicit FieldReader(const BYTE* bytes) : m_bytes(bytes) {}
@@ -48,8 +56,13 @@ public:
         std::memcpy(field, m_bytes + offset, length);
         std::memset(field + length, 0, N - length);
     }
-    template <size_t N>
-    void operator()(int offset, uint8_t (&data)[N]) const { std::memcpy(data, m_bytes + offset, N); }
+    // Arrays element by element; each element takes its own size in the file.
+    template <class T, size_t N>
+    void operator()(int offset, T (&items)[N]) const
+    {
+        for (size_t i = 0; i < N; ++i)
+            (*this)(offset + static_cast<int>(i * sizeof(T)), items[i]);
+    }
 
 private:
     const BYTE* m_bytes;
@@ -87,29 +100,16 @@ public:
         std::memset(m_bytes + offset, 0, N);
         std::memcpy(m_bytes + offset, text, strnlen(text, N - 1));
     }
-    template <size_t N>
-    void operator()(int offset, const uint8_t (&data)[N]) const { std::memcpy(m_bytes + offset, data, N); }
+    template <class T, size_t N>
+    void operator()(int offset, const T (&items)[N]) const
+    {
+        for (size_t i = 0; i < N; ++i)
+            (*this)(offset + static_cast<int>(i * sizeof(T)), items[i]);
+    }
 
 private:
     BYTE* m_bytes;
 };
-
-// Areas between the file's 16-bit form and the in-memory one, in either direction.
-RECT ConvertArea(const RECT16& r) { return {r.left, r.top, r.right, r.bottom}; }
-RECT16 ConvertArea(const RECT& r)
-{
-    return {static_cast<int16_t>(r.left), static_cast<int16_t>(r.top), static_cast<int16_t>(r.right),
-            static_cast<int16_t>(r.bottom)};
-}
-
-// Copies a string between fields of possibly different sizes; always terminated.
-template <size_t To, size_t From>
-void CopyField(char (&to)[To], const char (&from)[From])
-{
-    const size_t length = strnlen(from, std::min(To, From) - 1);
-    std::memcpy(to, from, length);
-    std::memset(to + length, 0, To - length);
-}
 
 // One counted string of a child record: a length byte, then that many bytes, or 1023
 // for the long form. The field keeps at most its size less one characters.
@@ -206,164 +206,116 @@ bool QkWriteExactly(QuelmStream* stream, const void* data, int count)
 
 namespace {
 
-template <typename Io, typename Record>
-void ContainerRecord16Fields(const Io& io, Record& r)
+// Reads or writes, at its offset, every field that the file form `Form` holds.
+template <class Table, class Form, class Io>
+void CodeFields(const Table& table, Form& record, const Io& io)
 {
-    io(0, r.version);
-    io(1, r.title);
-    io(147, r.secondString);
-    io(292, r.thirdString);
-    io(437, r.filter);
-    io(452, r.imageFile);
-    io(597, r.windowType);
-    io(598, r.mappedToDirectory);
-    io(599, r.resourceID);
-    io(600, r.viewType);
-    io(601, r.showIcons);
-    io(602, r.showText);
-    io(603, r.sortType);
-    io(604, r.borderStyle);
-    io(605, r.sortAscending);
-    io(606, r.reserved606);
-    io(607, r.replaceOnOpening);
-    io(608, r.reserved608);
-    io(609, r.reserved609);
-    io(611, r.reserved611);
-    io(613, r.persistentChildCount);
-    io(615, r.searchSpecCount);
-    for (int i = 0; i < QK_HEADER_SEARCH_SPECS; ++i) {
-        io(617 + i * QK_HEADER_STRING_SIZE, r.searchSpecs[i]);
-        io(1342 + i, r.searchSpecKinds[i]);
-    }
-    io(1347, r.imageArea);
-    io(1355, r.reserved1355);
-    io(1361, r.containerClassFlags);
-    io(1363, r.reserved1363);
-    io(1364, r.cellHeight);
-    io(1366, r.cellWidth);
-    for (int i = 0; i < 6; ++i)
-        io(1368 + 2 * i, r.reserved1368[i]);
-    io(1380, r.bottomMargin);
-    io(1381, r.rightMargin);
-    io(1382, r.reserved1382);
-    io(1385, r.backgroundColor);
-    io(1386, r.font);
-    io(1387, r.focusable);
-    io(1388, r.leftMargin);
-    io(1389, r.topMargin);
-    io(1390, r.backgroundType);
+    using Plain = std::remove_const_t<Form>;
+    QkForEachField(table, [&](const auto& row) {
+        if constexpr (QkIsStored<decltype(QkMemberIn<Plain>(row))>)
+            io(QkOffsetIn<Plain>(row), record.*QkMemberIn<Plain>(row));
+    });
 }
 
-template <typename Io, typename Record>
-void ObjectRecord16Fields(const Io& io, Record& r)
+// One field from one form to another: integers of one type as they are, rectangles
+// sign-extended or cut to their low 16 bits, texts up to their terminator, arrays
+// element by element.
+template <class T>
+    requires std::is_integral_v<T>
+void CopyValue(const T& from, T& to)
 {
-    io(0, r.reserved0);
-    io(2, r.classID);
-    io(4, r.controlID);
-    io(6, r.groupID);
-    io(8, r.responderMessage);
-    io(10, r.responderParam1);
-    io(14, r.responderParam2);
-    io(18, r.desiredImageArea);
-    io(26, r.objectLink);
-    io(155, r.soundFile);
-    io(276, r.desiredTitleArea);
-    io(284, r.reserved284);
-    io(285, r.state);
-    io(287, r.style);
-    io(289, r.responderControlID);
-    io(291, r.reserved291);
-    io(292, r.title);
-    io(437, r.file);
-    io(582, r.params);
-    io(1606, r.workingDirectory);
-    io(1751, r.imageFile);
-    io(1896, r.iconIndex);
-    io(1898, r.imageArea);
-    io(1906, r.titleArea);
-    io(1914, r.reservedRect);
-    io(1922, r.groupOrder);
-    io(1924, r.useDefaultPaths);
-    io(1926, r.resourceID);
-    io(1928, r.titleAlignment);
-    io(1930, r.fieldSpecifier);
-    io(1931, r.geometryHint);
-    io(1932, r.reserved1932);
-    io(1933, r.openMethod);
-    io(1934, r.positionMethod);
+    to = from;
 }
 
-template <typename Io, typename Record>
-void VariableContainerRecord16Fields(const Io& io, Record& r)
+void CopyValue(const RECT16& from, RECT& to) { to = {from.left, from.top, from.right, from.bottom}; }
+
+void CopyValue(const RECT& from, RECT16& to)
 {
-    io(0, r.version);
-    io(1, r.windowType);
-    io(2, r.mappedToDirectory);
-    io(3, r.resourceID);
-    io(4, r.viewType);
-    io(5, r.showIcons);
-    io(6, r.showText);
-    io(7, r.sortType);
-    io(8, r.borderStyle);
-    io(9, r.sortAscending);
-    io(10, r.reserved10);
-    io(11, r.replaceOnOpening);
-    io(12, r.reserved12);
-    io(13, r.reserved1363);
-    io(14, r.bottomMargin);
-    io(15, r.rightMargin);
-    io(16, r.reserved1382);
-    io(19, r.backgroundColor);
-    io(20, r.font);
-    io(21, r.focusable);
-    io(22, r.leftMargin);
-    io(23, r.topMargin);
-    io(24, r.backgroundType);
-    for (int i = 0; i < QK_HEADER_SEARCH_SPECS; ++i)
-        io(25 + i, r.searchSpecKinds[i]);
-    io(30, r.reserved609);
-    io(32, r.reserved611);
-    io(34, r.persistentChildCount);
-    io(36, r.searchSpecCount);
-    io(38, r.cellHeight);
-    io(40, r.cellWidth);
-    for (int i = 0; i < 6; ++i)
-        io(42 + 2 * i, r.reserved1368[i]);
-    io(54, r.imageArea);
-    io(62, r.reserved62);
-    io(68, r.containerClassFlags);
+    to = {static_cast<int16_t>(from.left), static_cast<int16_t>(from.top), static_cast<int16_t>(from.right),
+          static_cast<int16_t>(from.bottom)};
 }
 
-template <typename Io, typename Record>
-void VariableObjectRecord16Fields(const Io& io, Record& r)
+template <size_t From, size_t To>
+void CopyValue(const char (&from)[From], char (&to)[To])
 {
-    io(0, r.classID);
-    io(2, r.reserved2);
-    io(4, r.controlID);
-    io(6, r.groupID);
-    io(8, r.responderMessage);
-    io(10, r.state);
-    io(12, r.style);
-    io(14, r.responderControlID);
-    io(16, r.iconIndex);
-    io(18, r.groupOrder);
-    io(20, r.useDefaultPaths);
-    io(22, r.resourceID);
-    io(24, r.titleAlignment);
-    io(26, r.fieldSpecifier);
-    io(27, r.geometryHint);
-    io(28, r.responderParam1);
-    io(32, r.responderParam2);
-    io(36, r.desiredImageArea);
-    io(44, r.desiredTitleArea);
-    io(52, r.imageArea);
-    io(60, r.titleArea);
-    io(68, r.reservedRect);
-    io(76, r.reserved284);
-    io(77, r.reserved291);
-    io(78, r.reserved1932);
-    io(79, r.openMethod);
-    io(80, r.positionMethod);
+    const size_t length = strnlen(from, std::min(To, From) - 1);
+    std::memcpy(to, from, length);
+    std::memset(to + length, 0, To - length);
+}
+
+template <class From, class To, size_t N>
+    requires(!std::is_same_v<From, char>)
+void CopyValue(const From (&from)[N], To (&to)[N])
+{
+    for (size_t i = 0; i < N; ++i)
+        CopyValue(from[i], to[i]);
+}
+
+// Copies every field that both forms hold; the rest of `to` is left as it is.
+template <class Table, class From, class To>
+void CopyFields(const Table& table, const From& from, To& to)
+{
+    QkForEachField(table, [&](const auto& row) {
+        if constexpr (QkIsStored<decltype(QkMemberIn<From>(row))> && QkIsStored<decltype(QkMemberIn<To>(row))>)
+            CopyValue(from.*QkMemberIn<From>(row), to.*QkMemberIn<To>(row));
+    });
+}
+
+// The counted strings of a strings record in their file order, each with its field size.
+template <class Char>
+struct StringField {
+    Char* text;
+    int size;
+};
+
+template <class Char, size_t Count, size_t N>
+void Place(std::array<StringField<Char>, Count>& fields, int place, Char (&text)[N])
+{
+    fields[static_cast<size_t>(place)] = {text, static_cast<int>(N)};
+}
+
+template <class Char, size_t Count, size_t M, size_t N>
+void Place(std::array<StringField<Char>, Count>& fields, int place, Char (&texts)[M][N])
+{
+    for (size_t i = 0; i < M; ++i)
+        Place(fields, place + static_cast<int>(i), texts[i]);
+}
+
+// True when the texts of `Strings` take each place from 0 to Count - 1 once.
+template <class Strings, size_t Count, class Table>
+constexpr bool PlacesAreWhole(const Table& table)
+{
+    bool whole = true;
+    unsigned taken = 0;
+    QkForEachField(table, [&](const auto& row) {
+        if constexpr (QkIsStored<decltype(QkMemberIn<Strings>(row))>) {
+            using Member = std::remove_cvref_t<decltype(std::declval<Strings&>().*QkMemberIn<Strings>(row))>;
+            const int elements = std::rank_v<Member> == 2 ? static_cast<int>(std::extent_v<Member, 0>) : 1;
+            for (int i = 0; i < elements; ++i) {
+                const int place = QkOffsetIn<Strings>(row) + i;
+                whole = whole && place >= 0 && place < static_cast<int>(Count) && !(taken & (1u << place));
+                if (whole)
+                    taken |= 1u << place;
+            }
+        }
+    });
+    return whole && taken == (1u << Count) - 1;
+}
+
+static_assert(PlacesAreWhole<VARIABLESTRINGSCONTAINERCTR_fstrUCT, QK_HEADER_STRING_COUNT>(QK_CONTAINER_FIELDS));
+static_assert(PlacesAreWhole<VARIABLESTRINGSOBJECTCTR_fstrUCT, QK_OBJECT_STRING_COUNT>(QK_OBJECT_FIELDS));
+
+template <size_t Count, class Table, class Strings>
+auto StringsInOrder(const Table& table, Strings& strings)
+{
+    using Plain = std::remove_const_t<Strings>;
+    using Char = std::conditional_t<std::is_const_v<Strings>, const char, char>;
+    std::array<StringField<Char>, Count> fields{};
+    QkForEachField(table, [&](const auto& row) {
+        if constexpr (QkIsStored<decltype(QkMemberIn<Plain>(row))>)
+            Place(fields, QkOffsetIn<Plain>(row), strings.*QkMemberIn<Plain>(row));
+    });
+    return fields;
 }
 
 }  // namespace
@@ -371,202 +323,86 @@ void VariableObjectRecord16Fields(const Io& io, Record& r)
 void QkDecodeContainerRecord16(const BYTE* bytes, CONTAINERCTR_fstrUCT16* r)
 {
     *r = {};
-    ContainerRecord16Fields(FieldReader(bytes), *r);
+    CodeFields(QK_CONTAINER_FIELDS, *r, FieldReader(bytes));
 }
 
 void QkEncodeContainerRecord16(const CONTAINERCTR_fstrUCT16* r, BYTE* bytes)
 {
     std::memset(bytes, 0, QK_CONTAINER_RECORD16_SIZE);
-    ContainerRecord16Fields(FieldWriter(bytes), *r);
+    CodeFields(QK_CONTAINER_FIELDS, *r, FieldWriter(bytes));
 }
 
 void QkDecodeObjectRecord16(const BYTE* bytes, OBJECTCTR_fstrUCT16* r)
 {
     *r = {};
-    ObjectRecord16Fields(FieldReader(bytes), *r);
+    CodeFields(QK_OBJECT_FIELDS, *r, FieldReader(bytes));
 }
 
 void QkEncodeObjectRecord16(const OBJECTCTR_fstrUCT16* r, BYTE* bytes)
 {
     std::memset(bytes, 0, QK_OBJECT_RECORD16_SIZE);
-    ObjectRecord16Fields(FieldWriter(bytes), *r);
+    CodeFields(QK_OBJECT_FIELDS, *r, FieldWriter(bytes));
 }
 
 void QkDecodeVariableContainerRecord16(const BYTE* bytes, VARIABLECONTAINERCTR_fstrUCT16* r)
 {
     *r = {};
-    VariableContainerRecord16Fields(FieldReader(bytes), *r);
+    CodeFields(QK_CONTAINER_FIELDS, *r, FieldReader(bytes));
 }
 
 void QkEncodeVariableContainerRecord16(const VARIABLECONTAINERCTR_fstrUCT16* r, BYTE* bytes)
 {
     std::memset(bytes, 0, QK_VARIABLE_CONTAINER_RECORD16_SIZE);
-    VariableContainerRecord16Fields(FieldWriter(bytes), *r);
+    CodeFields(QK_CONTAINER_FIELDS, *r, FieldWriter(bytes));
 }
 
 void QkDecodeVariableObjectRecord16(const BYTE* bytes, VARIABLEOBJECTCTR_fstrUCT16* r)
 {
     *r = {};
-    VariableObjectRecord16Fields(FieldReader(bytes), *r);
+    CodeFields(QK_OBJECT_FIELDS, *r, FieldReader(bytes));
 }
 
 void QkEncodeVariableObjectRecord16(const VARIABLEOBJECTCTR_fstrUCT16* r, BYTE* bytes)
 {
     std::memset(bytes, 0, QK_VARIABLE_OBJECT_RECORD16_SIZE);
-    VariableObjectRecord16Fields(FieldWriter(bytes), *r);
+    CodeFields(QK_OBJECT_FIELDS, *r, FieldWriter(bytes));
 }
 
-namespace {
-
-// The fields container records of both forms share, copied in either direction.
-template <typename From, typename To>
-void CopyContainerRecord(const From& f, To& t)
-{
-    t = {};
-    t.version = f.version;
-    CopyField(t.title, f.title);
-    CopyField(t.secondString, f.secondString);
-    CopyField(t.thirdString, f.thirdString);
-    CopyField(t.filter, f.filter);
-    CopyField(t.imageFile, f.imageFile);
-    t.windowType = f.windowType;
-    t.mappedToDirectory = f.mappedToDirectory;
-    t.resourceID = f.resourceID;
-    t.viewType = f.viewType;
-    t.showIcons = f.showIcons;
-    t.showText = f.showText;
-    t.sortType = f.sortType;
-    t.borderStyle = f.borderStyle;
-    t.sortAscending = f.sortAscending;
-    t.replaceOnOpening = f.replaceOnOpening;
-    t.reserved608 = f.reserved608;
-    t.reserved609 = f.reserved609;
-    t.reserved611 = f.reserved611;
-    t.persistentChildCount = f.persistentChildCount;
-    t.searchSpecCount = f.searchSpecCount;
-    for (int i = 0; i < QK_HEADER_SEARCH_SPECS; ++i) {
-        CopyField(t.searchSpecs[i], f.searchSpecs[i]);
-        t.searchSpecKinds[i] = f.searchSpecKinds[i];
-    }
-    t.imageArea = ConvertArea(f.imageArea);
-    t.containerClassFlags = f.containerClassFlags;
-    t.reserved1363 = f.reserved1363;
-    t.cellHeight = f.cellHeight;
-    t.cellWidth = f.cellWidth;
-    std::memcpy(t.reserved1368, f.reserved1368, sizeof t.reserved1368);
-    t.bottomMargin = f.bottomMargin;
-    t.rightMargin = f.rightMargin;
-    std::memcpy(t.reserved1382, f.reserved1382, sizeof t.reserved1382);
-    t.backgroundColor = f.backgroundColor;
-    t.font = f.font;
-    t.focusable = f.focusable;
-    t.leftMargin = f.leftMargin;
-    t.topMargin = f.topMargin;
-    t.backgroundType = f.backgroundType;
-}
-
-// The fields object records of both forms share, copied in either direction.
-template <typename From, typename To>
-void CopyObjectRecord(const From& f, To& t)
-{
-    t = {};
-    t.classID = f.classID;
-    t.controlID = f.controlID;
-    t.groupID = f.groupID;
-    t.responderMessage = f.responderMessage;
-    t.responderParam1 = f.responderParam1;
-    t.responderParam2 = f.responderParam2;
-    t.desiredImageArea = ConvertArea(f.desiredImageArea);
-    CopyField(t.objectLink, f.objectLink);
-    CopyField(t.soundFile, f.soundFile);
-    t.desiredTitleArea = ConvertArea(f.desiredTitleArea);
-    t.reserved284 = f.reserved284;
-    t.state = f.state;
-    t.style = f.style;
-    t.responderControlID = f.responderControlID;
-    t.reserved291 = f.reserved291;
-    CopyField(t.title, f.title);
-    CopyField(t.file, f.file);
-    CopyField(t.params, f.params);
-    CopyField(t.workingDirectory, f.workingDirectory);
-    CopyField(t.imageFile, f.imageFile);
-    t.iconIndex = f.iconIndex;
-    t.imageArea = ConvertArea(f.imageArea);
-    t.titleArea = ConvertArea(f.titleArea);
-    t.reservedRect = ConvertArea(f.reservedRect);
-    t.groupOrder = f.groupOrder;
-    t.useDefaultPaths = f.useDefaultPaths;
-    t.resourceID = f.resourceID;
-    t.titleAlignment = f.titleAlignment;
-    t.fieldSpecifier = f.fieldSpecifier;
-    t.geometryHint = f.geometryHint;
-    t.reserved1932 = f.reserved1932;
-    t.openMethod = f.openMethod;
-    t.positionMethod = f.positionMethod;
-}
-
-}  // namespace
-
+// Each conversion clears its targets and copies the fields both sides hold: the fields
+// that only one form holds (the reserved bytes at 606 and 1355 of the fixed header, at
+// 10, 12 and 62 of the variable one, the reserved words at 0 of the fixed child record
+// and at 2 of the variable one) are not taken.
 void QkConvertContainerRecord16To32(const CONTAINERCTR_fstrUCT16* f, CONTAINERCTR_fstrUCT* t)
 {
-    // The reserved byte at 606 and the six at 1355 are not taken.
-    CopyContainerRecord(*f, *t);
+    *t = {};
+    CopyFields(QK_CONTAINER_FIELDS, *f, *t);
 }
 
-void QkNarrowContainerRecord(const CONTAINERCTR_fstrUCT* f, CONTAINERCTR_fstrUCT16* t) { CopyContainerRecord(*f, *t); }
+void QkNarrowContainerRecord(const CONTAINERCTR_fstrUCT* f, CONTAINERCTR_fstrUCT16* t)
+{
+    *t = {};
+    CopyFields(QK_CONTAINER_FIELDS, *f, *t);
+}
 
 void QkConvertObjectRecord16To32(const OBJECTCTR_fstrUCT16* f, OBJECTCTR_fstrUCT* t)
 {
-    // The reserved word at offset 0 is not taken.
-    CopyObjectRecord(*f, *t);
+    *t = {};
+    CopyFields(QK_OBJECT_FIELDS, *f, *t);
 }
 
-void QkNarrowObjectRecord(const OBJECTCTR_fstrUCT* f, OBJECTCTR_fstrUCT16* t) { CopyObjectRecord(*f, *t); }
+void QkNarrowObjectRecord(const OBJECTCTR_fstrUCT* f, OBJECTCTR_fstrUCT16* t)
+{
+    *t = {};
+    CopyFields(QK_OBJECT_FIELDS, *f, *t);
+}
 
 void QkConvertVariableContainerRecord(const VARIABLECONTAINERCTR_fstrUCT16* f,
                                       const VARIABLESTRINGSCONTAINERCTR_fstrUCT* s, CONTAINERCTR_fstrUCT* t)
 {
+    // The byte after replace-on-opening has no place in this form: it stays 0.
     *t = {};
-    t->version = f->version;
-    CopyField(t->title, s->title);
-    CopyField(t->secondString, s->secondString);
-    CopyField(t->thirdString, s->thirdString);
-    CopyField(t->filter, s->filter);
-    CopyField(t->imageFile, s->imageFile);
-    t->windowType = f->windowType;
-    t->mappedToDirectory = f->mappedToDirectory;
-    t->resourceID = f->resourceID;
-    t->viewType = f->viewType;
-    t->showIcons = f->showIcons;
-    t->showText = f->showText;
-    t->sortType = f->sortType;
-    t->borderStyle = f->borderStyle;
-    t->sortAscending = f->sortAscending;
-    t->replaceOnOpening = f->replaceOnOpening;
-    t->reserved608 = 0;  // the byte after replace-on-opening is not taken
-    t->reserved609 = f->reserved609;
-    t->reserved611 = f->reserved611;
-    t->persistentChildCount = f->persistentChildCount;
-    t->searchSpecCount = f->searchSpecCount;
-    for (int i = 0; i < QK_HEADER_SEARCH_SPECS; ++i) {
-        CopyField(t->searchSpecs[i], s->searchSpecs[i]);
-        t->searchSpecKinds[i] = f->searchSpecKinds[i];
-    }
-    t->imageArea = ConvertArea(f->imageArea);
-    t->containerClassFlags = f->containerClassFlags;
-    t->reserved1363 = f->reserved1363;
-    t->cellHeight = f->cellHeight;
-    t->cellWidth = f->cellWidth;
-    std::memcpy(t->reserved1368, f->reserved1368, sizeof t->reserved1368);
-    t->bottomMargin = f->bottomMargin;
-    t->rightMargin = f->rightMargin;
-    std::memcpy(t->reserved1382, f->reserved1382, sizeof t->reserved1382);
-    t->backgroundColor = f->backgroundColor;
-    t->font = f->font;
-    t->focusable = f->focusable;
-    t->leftMargin = f->leftMargin;
-    t->topMargin = f->topMargin;
-    t->backgroundType = f->backgroundType;
+    CopyFields(QK_CONTAINER_FIELDS, *f, *t);
+    CopyFields(QK_CONTAINER_FIELDS, *s, *t);
 }
 
 void QkSplitContainerRecord(const CONTAINERCTR_fstrUCT* f, VARIABLECONTAINERCTR_fstrUCT16* t,
@@ -574,84 +410,16 @@ void QkSplitContainerRecord(const CONTAINERCTR_fstrUCT* f, VARIABLECONTAINERCTR_
 {
     *t = {};
     *s = {};
-    t->version = f->version;
-    CopyField(s->title, f->title);
-    CopyField(s->secondString, f->secondString);
-    CopyField(s->thirdString, f->thirdString);
-    CopyField(s->filter, f->filter);
-    CopyField(s->imageFile, f->imageFile);
-    t->windowType = f->windowType;
-    t->mappedToDirectory = f->mappedToDirectory;
-    t->resourceID = f->resourceID;
-    t->viewType = f->viewType;
-    t->showIcons = f->showIcons;
-    t->showText = f->showText;
-    t->sortType = f->sortType;
-    t->borderStyle = f->borderStyle;
-    t->sortAscending = f->sortAscending;
-    t->replaceOnOpening = f->replaceOnOpening;
-    t->reserved1363 = f->reserved1363;
-    t->reserved609 = f->reserved609;
-    t->reserved611 = f->reserved611;
-    t->persistentChildCount = f->persistentChildCount;
-    t->searchSpecCount = f->searchSpecCount;
-    for (int i = 0; i < QK_HEADER_SEARCH_SPECS; ++i) {
-        CopyField(s->searchSpecs[i], f->searchSpecs[i]);
-        t->searchSpecKinds[i] = f->searchSpecKinds[i];
-    }
-    t->imageArea = ConvertArea(f->imageArea);
-    t->containerClassFlags = f->containerClassFlags;
-    t->cellHeight = f->cellHeight;
-    t->cellWidth = f->cellWidth;
-    std::memcpy(t->reserved1368, f->reserved1368, sizeof t->reserved1368);
-    t->bottomMargin = f->bottomMargin;
-    t->rightMargin = f->rightMargin;
-    std::memcpy(t->reserved1382, f->reserved1382, sizeof t->reserved1382);
-    t->backgroundColor = f->backgroundColor;
-    t->font = f->font;
-    t->focusable = f->focusable;
-    t->leftMargin = f->leftMargin;
-    t->topMargin = f->topMargin;
-    t->backgroundType = f->backgroundType;
+    CopyFields(QK_CONTAINER_FIELDS, *f, *t);
+    CopyFields(QK_CONTAINER_FIELDS, *f, *s);
 }
 
 void QkConvertVariableObjectRecord(const VARIABLEOBJECTCTR_fstrUCT16* f, const VARIABLESTRINGSOBJECTCTR_fstrUCT* s,
                                    OBJECTCTR_fstrUCT* t)
 {
     *t = {};
-    t->classID = f->classID;
-    t->controlID = f->controlID;
-    t->groupID = f->groupID;
-    t->responderMessage = f->responderMessage;
-    t->responderParam1 = f->responderParam1;
-    t->responderParam2 = f->responderParam2;
-    t->desiredImageArea = ConvertArea(f->desiredImageArea);
-    CopyField(t->objectLink, s->objectLink);
-    CopyField(t->soundFile, s->soundFile);
-    t->desiredTitleArea = ConvertArea(f->desiredTitleArea);
-    t->reserved284 = f->reserved284;
-    t->state = f->state;
-    t->style = f->style;
-    t->responderControlID = f->responderControlID;
-    t->reserved291 = f->reserved291;
-    CopyField(t->title, s->title);
-    CopyField(t->file, s->file);
-    CopyField(t->params, s->params);
-    CopyField(t->workingDirectory, s->workingDirectory);
-    CopyField(t->imageFile, s->imageFile);
-    t->iconIndex = f->iconIndex;
-    t->imageArea = ConvertArea(f->imageArea);
-    t->titleArea = ConvertArea(f->titleArea);
-    t->reservedRect = ConvertArea(f->reservedRect);
-    t->groupOrder = f->groupOrder;
-    t->useDefaultPaths = f->useDefaultPaths;
-    t->resourceID = f->resourceID;
-    t->titleAlignment = f->titleAlignment;
-    t->fieldSpecifier = f->fieldSpecifier;
-    t->geometryHint = f->geometryHint;
-    t->reserved1932 = f->reserved1932;
-    t->openMethod = f->openMethod;
-    t->positionMethod = f->positionMethod;
+    CopyFields(QK_OBJECT_FIELDS, *f, *t);
+    CopyFields(QK_OBJECT_FIELDS, *s, *t);
 }
 
 void QkSplitObjectRecord(const OBJECTCTR_fstrUCT* f, VARIABLEOBJECTCTR_fstrUCT16* t,
@@ -659,52 +427,15 @@ void QkSplitObjectRecord(const OBJECTCTR_fstrUCT* f, VARIABLEOBJECTCTR_fstrUCT16
 {
     *t = {};
     *s = {};
-    t->classID = f->classID;
-    t->controlID = f->controlID;
-    t->groupID = f->groupID;
-    t->responderMessage = f->responderMessage;
-    t->state = f->state;
-    t->style = f->style;
-    t->responderControlID = f->responderControlID;
-    t->iconIndex = f->iconIndex;
-    t->groupOrder = f->groupOrder;
-    t->useDefaultPaths = f->useDefaultPaths;
-    t->resourceID = f->resourceID;
-    t->titleAlignment = f->titleAlignment;
-    t->fieldSpecifier = f->fieldSpecifier;
-    t->geometryHint = f->geometryHint;
-    t->responderParam1 = f->responderParam1;
-    t->responderParam2 = f->responderParam2;
-    t->desiredImageArea = ConvertArea(f->desiredImageArea);
-    t->desiredTitleArea = ConvertArea(f->desiredTitleArea);
-    t->imageArea = ConvertArea(f->imageArea);
-    t->titleArea = ConvertArea(f->titleArea);
-    t->reservedRect = ConvertArea(f->reservedRect);
-    t->reserved284 = f->reserved284;
-    t->reserved291 = f->reserved291;
-    t->reserved1932 = f->reserved1932;
-    t->openMethod = f->openMethod;
-    t->positionMethod = f->positionMethod;
-    CopyField(s->title, f->title);
-    CopyField(s->file, f->file);
-    CopyField(s->params, f->params);
-    CopyField(s->workingDirectory, f->workingDirectory);
-    CopyField(s->imageFile, f->imageFile);
-    CopyField(s->objectLink, f->objectLink);
-    CopyField(s->soundFile, f->soundFile);
+    CopyFields(QK_OBJECT_FIELDS, *f, *t);
+    CopyFields(QK_OBJECT_FIELDS, *f, *s);
 }
 
 int QkReadObjectStrings(QuelmStream* stream, VARIABLESTRINGSOBJECTCTR_fstrUCT* s)
 {
     // Every string is read, so a short one leaves the rest empty and terminated.
     int result = 0;
-    for (auto [field, size] : {std::pair<char*, int>{s->title, sizeof s->title},
-                               {s->file, sizeof s->file},
-                               {s->params, sizeof s->params},
-                               {s->workingDirectory, sizeof s->workingDirectory},
-                               {s->imageFile, sizeof s->imageFile},
-                               {s->objectLink, sizeof s->objectLink},
-                               {s->soundFile, sizeof s->soundFile}}) {
+    for (auto [field, size] : StringsInOrder<QK_OBJECT_STRING_COUNT>(QK_OBJECT_FIELDS, *s)) {
         if (result == 0)
             result = ReadObjectString(stream, field, size);
         else
@@ -715,13 +446,7 @@ int QkReadObjectStrings(QuelmStream* stream, VARIABLESTRINGSOBJECTCTR_fstrUCT* s
 
 int QkWriteObjectStrings(QuelmStream* stream, const VARIABLESTRINGSOBJECTCTR_fstrUCT* s)
 {
-    for (auto [field, size] : {std::pair<const char*, int>{s->title, sizeof s->title},
-                               {s->file, sizeof s->file},
-                               {s->params, sizeof s->params},
-                               {s->workingDirectory, sizeof s->workingDirectory},
-                               {s->imageFile, sizeof s->imageFile},
-                               {s->objectLink, sizeof s->objectLink},
-                               {s->soundFile, sizeof s->soundFile}}) {
+    for (auto [field, size] : StringsInOrder<QK_OBJECT_STRING_COUNT>(QK_OBJECT_FIELDS, *s)) {
         if (WriteObjectString(stream, field, size) != 0)
             return -1;
     }
@@ -730,13 +455,8 @@ int QkWriteObjectStrings(QuelmStream* stream, const VARIABLESTRINGSOBJECTCTR_fst
 
 int QkReadHeaderStrings(QuelmStream* stream, VARIABLESTRINGSCONTAINERCTR_fstrUCT* s)
 {
-    std::pair<char*, int> fields[] = {{s->title, sizeof s->title},         {s->secondString, sizeof s->secondString},
-                                      {s->thirdString, sizeof s->thirdString}, {s->filter, sizeof s->filter},
-                                      {s->imageFile, sizeof s->imageFile},  {s->searchSpecs[0], QK_HEADER_STRING_SIZE},
-                                      {s->searchSpecs[1], QK_HEADER_STRING_SIZE}, {s->searchSpecs[2], QK_HEADER_STRING_SIZE},
-                                      {s->searchSpecs[3], QK_HEADER_STRING_SIZE}, {s->searchSpecs[4], QK_HEADER_STRING_SIZE}};
     int result = 0;
-    for (auto [field, size] : fields) {
+    for (auto [field, size] : StringsInOrder<QK_HEADER_STRING_COUNT>(QK_CONTAINER_FIELDS, *s)) {
         if (result == 0)
             result = ReadHeaderString(stream, field, size);
         else
@@ -747,13 +467,7 @@ int QkReadHeaderStrings(QuelmStream* stream, VARIABLESTRINGSCONTAINERCTR_fstrUCT
 
 int QkWriteHeaderStrings(QuelmStream* stream, const VARIABLESTRINGSCONTAINERCTR_fstrUCT* s)
 {
-    std::pair<const char*, int> fields[] = {
-        {s->title, sizeof s->title},         {s->secondString, sizeof s->secondString},
-        {s->thirdString, sizeof s->thirdString}, {s->filter, sizeof s->filter},
-        {s->imageFile, sizeof s->imageFile},  {s->searchSpecs[0], QK_HEADER_STRING_SIZE},
-        {s->searchSpecs[1], QK_HEADER_STRING_SIZE}, {s->searchSpecs[2], QK_HEADER_STRING_SIZE},
-        {s->searchSpecs[3], QK_HEADER_STRING_SIZE}, {s->searchSpecs[4], QK_HEADER_STRING_SIZE}};
-    for (auto [field, size] : fields) {
+    for (auto [field, size] : StringsInOrder<QK_HEADER_STRING_COUNT>(QK_CONTAINER_FIELDS, *s)) {
         if (WriteHeaderString(stream, field, size) != 0)
             return -1;
     }
@@ -789,7 +503,7 @@ int QkReadHeaderRecord(QuelmStream* stream, QkHeaderRecord* header)
     int8_t version = 0;
     if (!QkReadExactly(stream, &version, 1) || stream->Seek(start, QUELM_SEEK_SET) != 0)
         return -1;
-    if (version <= 2)
+    if (version < QK_FIRST_VARIABLE_VERSION)
         return QkReadContainerRecord16(stream, &header->record) == QK_CONTAINER_RECORD16_SIZE ? 0 : -1;
 
     BYTE bytes[QK_VARIABLE_CONTAINER_RECORD16_SIZE];
@@ -797,7 +511,7 @@ int QkReadHeaderRecord(QuelmStream* stream, QkHeaderRecord* header)
         return -1;
     VARIABLECONTAINERCTR_fstrUCT16 fixed;
     QkDecodeVariableContainerRecord16(bytes, &fixed);
-    if (version >= 5) {
+    if (QkCarries(QK_HEADER_CONTROL_ID, version)) {
         int16_t controlID = 0;
         if (ReadInt16(stream, &controlID) != 0)
             return -1;
@@ -812,7 +526,7 @@ int QkReadHeaderRecord(QuelmStream* stream, QkHeaderRecord* header)
 int QkWriteHeaderRecord(QuelmStream* stream, const QkHeaderRecord* header)
 {
     const CONTAINERCTR_fstrUCT& record = header->record;
-    if (record.version <= 2) {
+    if (record.version < QK_FIRST_VARIABLE_VERSION) {
         CONTAINERCTR_fstrUCT16 fixed;
         QkNarrowContainerRecord(&record, &fixed);
         BYTE bytes[QK_CONTAINER_RECORD16_SIZE];
@@ -826,7 +540,7 @@ int QkWriteHeaderRecord(QuelmStream* stream, const QkHeaderRecord* header)
     QkEncodeVariableContainerRecord16(&fixed, bytes);
     if (!QkWriteExactly(stream, bytes, sizeof bytes))
         return -1;
-    if (record.version >= 5 && WriteInt16(stream, static_cast<int16_t>(header->controlID)) != 0)
+    if (QkCarries(QK_HEADER_CONTROL_ID, record.version) && WriteInt16(stream, static_cast<int16_t>(header->controlID)) != 0)
         return -1;
     return QkWriteHeaderStrings(stream, &strings);
 }
@@ -836,7 +550,7 @@ int QkReadChildRecord(QuelmStream* stream, int version, QkChildRecord* child)
     *child = {};
     if (!stream)
         return -1;
-    if (version <= 2)
+    if (version < QK_FIRST_VARIABLE_VERSION)
         return QkReadObjectRecord16(stream, &child->record) == QK_OBJECT_RECORD16_SIZE ? 0 : -1;
 
     BYTE bytes[QK_VARIABLE_OBJECT_RECORD16_SIZE];
@@ -844,14 +558,14 @@ int QkReadChildRecord(QuelmStream* stream, int version, QkChildRecord* child)
         return -1;
     VARIABLEOBJECTCTR_fstrUCT16 fixed;
     QkDecodeVariableObjectRecord16(bytes, &fixed);
-    if (version >= 4 && ReadInt16(stream, &child->restrictedOp) != 0)
+    if (QkCarries(QK_CHILD_RESTRICTED_OP, version) && ReadInt16(stream, &child->restrictedOp) != 0)
         return -1;
     VARIABLESTRINGSOBJECTCTR_fstrUCT strings;
     const int read = QkReadObjectStrings(stream, &strings);
     QkConvertVariableObjectRecord(&fixed, &strings, &child->record);
     if (read != 0)
         return -1;
-    if (version == 6) {
+    if (QkCarries(QK_CHILD_EXTENSION_COUNT, version)) {
         if (ReadInt16(stream, &child->extensionCount) != 0)
             return -1;
         if (child->extensionCount > 0) {
@@ -865,7 +579,7 @@ int QkReadChildRecord(QuelmStream* stream, int version, QkChildRecord* child)
 
 int QkWriteChildRecord(QuelmStream* stream, int version, const QkChildRecord* child)
 {
-    if (version <= 2) {
+    if (version < QK_FIRST_VARIABLE_VERSION) {
         OBJECTCTR_fstrUCT16 fixed;
         QkNarrowObjectRecord(&child->record, &fixed);
         BYTE bytes[QK_OBJECT_RECORD16_SIZE];
@@ -879,11 +593,11 @@ int QkWriteChildRecord(QuelmStream* stream, int version, const QkChildRecord* ch
     QkEncodeVariableObjectRecord16(&fixed, bytes);
     if (!QkWriteExactly(stream, bytes, sizeof bytes))
         return -1;
-    if (version >= 4 && WriteInt16(stream, child->restrictedOp) != 0)
+    if (QkCarries(QK_CHILD_RESTRICTED_OP, version) && WriteInt16(stream, child->restrictedOp) != 0)
         return -1;
     if (QkWriteObjectStrings(stream, &strings) != 0)
         return -1;
-    if (version == 6) {
+    if (QkCarries(QK_CHILD_EXTENSION_COUNT, version)) {
         if (WriteInt16(stream, child->extensionCount) != 0)
             return -1;
         if (child->extensionCount > 0) {

@@ -1,6 +1,7 @@
 #include "render3d/Picker.h"
 
 #include "render3d/SceneWalk.h"
+#include "render3d/TextureSampler.h"
 #include "render3d/World.h"
 
 #include <algorithm>
@@ -33,22 +34,17 @@ bool HitTriangle(const Vec3& o, const Vec3& d, const Vec3& a, const Vec3& b, con
     return std::isfinite(t);
 }
 
-// Whether a masked texture leaves the point (u, v) clear, as the rasteriser samples it: a
-// picture's clear texels are not drawn, so they are not hit either.
+// Whether a masked texture leaves the point (u, v) clear, as the rasteriser samples the
+// picture: a picture's clear texels are not drawn, so they are not hit either.
 bool ClearAt(const Texture* texture, float u, float v)
 {
     if (!texture || !texture->masked || texture->image.Empty())
         return false;
-    const int tw = texture->image.width, th = texture->FrameHeight();
-    float tu = u * float(tw), tv = (1.0f - v) * float(th);
-    if (!(std::fabs(tu) < 1e9f) || !(std::fabs(tv) < 1e9f))
+    const MipChain& mips = texture->Mips();
+    if (mips.levels.empty())
         return false;
-    auto wrap = [](float c, int size) {
-        int64_t i = int64_t(std::floor(c)) % size;
-        return int(i < 0 ? i + size : i);
-    };
-    uint32_t texel = texture->FramePixels()[size_t(wrap(tv, th)) * size_t(tw) + size_t(wrap(tu, tw))];
-    return (texel >> 24) < 128;
+    uint64_t s = Sampler(mips.levels[0]).Sample(WrapFixed(u), WrapFixed(1.0 - double(v)));
+    return ((s >> 48) & 255) < 128;
 }
 
 bool HitBox(const Vec3& o, const Vec3& d, const Box& b, float tMax)

@@ -1,7 +1,15 @@
 #include "render3d/Rasterizer.h"
 
+#include "render3d/TextureSampler.h"
+
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace render3d {
 
@@ -14,6 +22,16 @@ constexpr float kMaxCoord = 1 << 20;
 // Rows of triangles at most this wide are scanned pixel by pixel instead of solved for.
 constexpr int kNarrow = 16;
 
+// Rounds to the nearest integer, ties to even (the default rounding, as std::lrint).
+inline int64_t RoundToInt(float v)
+{
+#if defined(__SSE2__)
+    return _mm_cvtss_si64(_mm_set_ss(v));
+#else
+    return int64_t(std::lrint(v));
+#endif
+}
+
 inline int64_t FloorDiv(int64_t a, int64_t b)
 {
     int64_t q = a / b;
@@ -23,21 +41,6 @@ inline int64_t FloorDiv(int64_t a, int64_t b)
 inline int64_t CeilDiv(int64_t a, int64_t b)
 {
     return -FloorDiv(-a, b);
-}
-
-inline int FloorToInt(float v)
-{
-    int i = int(v);
-    return i - (v < float(i) ? 1 : 0);
-}
-
-// Repeats the picture: a texel index brought into 0..size-1.
-inline int Wrap(int i, int size, int mask)
-{
-    if (mask >= 0)
-        return i & mask;
-    i %= size;
-    return i < 0 ? i + size : i;
 }
 
 inline uint32_t Clamp255(float v)
@@ -65,6 +68,24 @@ struct Plane {
     float base, dx, dy;
 };
 
+// Planes over one triangle, its edges worked out once.
+struct PlaneMaker {
+    float x0, y0, ex1, ey1, ex2, ey2, invArea;
+    PlaneMaker(const ScreenVertex* v[3], float inv)
+        : x0(v[0]->x), y0(v[0]->y), ex1(v[1]->x - x0), ey1(v[1]->y - y0), ex2(v[2]->x - x0), ey2(v[2]->y - y0), invArea(inv)
+    {
+    }
+    Plane operator()(float a0, float a1, float a2) const
+    {
+        float d1 = a1 - a0, d2 = a2 - a0;
+        Plane p;
+        p.dx = (d1 * ey2 - d2 * ey1) * invArea;
+        p.dy = (d2 * ex1 - d1 * ex2) * invArea;
+        p.base = a0 - p.dx * x0 - p.dy * y0;
+        return p;
+    }
+};
+
 Plane MakePlane(const ScreenVertex* v[3], float a0, float a1, float a2, float invArea)
 {
     float x0 = v[0]->x, y0 = v[0]->y;
@@ -77,6 +98,259 @@ Plane MakePlane(const ScreenVertex* v[3], float a0, float a1, float a2, float in
     return p;
 }
 
+// The pixels of a triangle, row by row: edge function i runs from vertex i to vertex i+1, and
+// inside is where all three are >= 0 after the top-left bias (pixels on a top or left edge
+// belong to the triangle, pixels on other edges to their neighbours).
+struct Coverage {
+    int minX = 0, maxX = 0, minY = 0, maxY = 0;
+    int64_t stepX[3] {}, stepY[3] {}, rowStart[3] {};
+
+    // Orders the vertices counter-clockwise on screen; false when nothing is covered.
+    bool Setup(const ScreenVertex* v[3], const RasterState& state)
+    {
+        int64_t X[3], Y[3];
+        for (int i = 0; i < 3; ++i) {
+            X[i] = RoundToInt(v[i]->x * kSub);
+            Y[i] = RoundToInt(v[i]->y * kSub);
+        }
+        int64_t area = (X[1] - X[0]) * (Y[2] - Y[0]) - (Y[1] - Y[0]) * (X[2] - X[0]);
+        if (area == 0)
+            return false;
+        if (area < 0) {
+            std::swap(v[1], v[2]);
+            std::swap(X[1], X[2]);
+            std::swap(Y[1], Y[2]);
+        }
+        // Floor division by kSub: an arithmetic shift.
+        minX = int(std::min({ X[0], X[1], X[2] }) >> kSubBits);
+        maxX = int(std::max({ X[0], X[1], X[2] }) >> kSubBits) + 1;
+        minY = int(std::min({ Y[0], Y[1], Y[2] }) >> kSubBits);
+        maxY = int(std::max({ Y[0], Y[1], Y[2] }) >> kSubBits) + 1;
+        minX = std::max(minX, state.clipX0);
+        minY = std::max(minY, state.clipY0);
+        maxX = std::min(maxX, state.clipX1);
+        maxY = std::min(maxY, state.clipY1);
+        if (minX >= maxX || minY >= maxY)
+            return false;
+        for (int i = 0; i < 3; ++i) {
+            int j = (i + 1) % 3;
+            int64_t dx = X[j] - X[i], dy = Y[j] - Y[i];
+            bool topLeft = dy < 0 || (dy == 0 && dx > 0);
+            stepX[i] = -dy * kSub;
+            stepY[i] = dx * kSub;
+            int64_t px = int64_t(minX) * kSub + kSub / 2 - X[i];
+            int64_t py = int64_t(minY) * kSub + kSub / 2 - Y[i];
+            rowStart[i] = dx * py - dy * px - (topLeft ? 0 : 1);
+        }
+        return true;
+    }
+
+    // The run of row y inside the triangle (one run: the triangle is convex), false when
+    // there is none. Narrow triangles step through the row; wide ones solve for it.
+    bool Row(int y, int& x0, int& x1) const
+    {
+        int64_t e0 = rowStart[0] + stepY[0] * (y - minY);
+        int64_t e1 = rowStart[1] + stepY[1] * (y - minY);
+        int64_t e2 = rowStart[2] + stepY[2] * (y - minY);
+        int64_t lo = 0, hi = int64_t(maxX - minX) - 1;
+        if (maxX - minX <= kNarrow) {
+            // One bit per pixel of the row, without a branch that depends on the edges.
+            uint32_t inside = 0;
+            int64_t a = e0, b = e1, c = e2;
+            for (int k = 0; k <= int(hi); ++k, a += stepX[0], b += stepX[1], c += stepX[2])
+                inside |= uint32_t((a | b | c) >= 0) << k;
+            if (!inside)
+                return false;
+            lo = std::countr_zero(inside);
+            hi = 31 - std::countl_zero(inside);
+        } else {
+            const int64_t es[3] = { e0, e1, e2 };
+            for (int i = 0; i < 3 && lo <= hi; ++i) {
+                if (stepX[i] > 0)
+                    lo = std::max(lo, CeilDiv(-es[i], stepX[i]));
+                else if (stepX[i] < 0)
+                    hi = std::min(hi, FloorDiv(es[i], -stepX[i]));
+                else if (es[i] < 0)
+                    hi = -1;
+            }
+            if (lo > hi)
+                return false;
+        }
+        x0 = minX + int(lo);
+        x1 = minX + int(hi);
+        return true;
+    }
+};
+
+// Fixed-point attributes of textured pixels: texture coordinates as fractions of the
+// picture (t runs down from the top row), colours as multipliers of the texel with 24
+// fraction bits, fog with 16 fraction bits.
+struct TexelRun {
+    uint32_t u, t;
+    int32_t r, g, b, f;
+};
+
+constexpr float kColourLimit = 255.0f * 16; // brighter than this is not told apart
+constexpr float kColourScale = 16777216.0f / 255.0f; // 1.0 = 2^24
+constexpr float kFogLimit = 30000.0f;
+
+inline float LimitColour(float c)
+{
+    return c > 0 ? (c < kColourLimit ? c : kColourLimit) : 0.0f;
+}
+
+inline float LimitFog(float f)
+{
+    return f > -kFogLimit ? (f < kFogLimit ? f : kFogLimit) : -kFogLimit;
+}
+
+inline int32_t ToFixed(float a, float scale)
+{
+    return int32_t(RoundToInt(a * scale));
+}
+
+// A fixed-point value modulo 2^32: planes of fixed-point values step in modular arithmetic,
+// exact wherever the value itself is in range (inside the triangle).
+inline uint32_t Modular(double a)
+{
+    if (!(std::fabs(a) < 4e18))
+        return 0;
+    return uint32_t(uint64_t(int64_t(a)));
+}
+
+// The step of a coordinate fraction: modular, so whole repeats drop out.
+inline uint32_t StepFixed(double d)
+{
+    return WrapFixed(d);
+}
+
+// One step of a fixed-point value, wrapping as the planes do (past the run's end it may).
+inline int32_t Step(int32_t value, int32_t step)
+{
+    return int32_t(uint32_t(value) + uint32_t(step));
+}
+
+inline uint32_t Channel(uint32_t texel, int32_t k)
+{
+    int32_t c = (int32_t(texel) * (k >> 8) + 32768) >> 16;
+    return uint32_t(c < 0 ? 0 : c > 255 ? 255 : c);
+}
+
+// One texel of the sampler at (u, t), bilinear, modulated by the colour multipliers k
+// (blue, green, red in 32-bit lanes, 24 fraction bits): 0x00RRGGBB, or false when the
+// filtered texel is clear.
+#if defined(__SSE2__)
+inline bool ShadeTexel(const Sampler& s, uint32_t u, uint32_t t, __m128i k, uint32_t& out)
+{
+    uint64_t X = uint64_t(uint32_t(u - s.halfU)) * s.width;
+    uint64_t Y = uint64_t(uint32_t(t - s.halfV)) * s.height;
+    int fx = int(uint32_t(X >> 24) & 255), fy = int(uint32_t(Y >> 24) & 255);
+    const uint32_t* p = s.texels + size_t(uint32_t(Y >> 32)) * s.stride + uint32_t(X >> 32);
+    const __m128i zero = _mm_setzero_si128();
+    __m128i top = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), zero);
+    __m128i bottom = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + s.stride)), zero);
+    // Down the two columns, then across: channels in 16-bit lanes, weights out of 256.
+    const __m128i half = _mm_set1_epi16(128);
+    __m128i column = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(top, _mm_set1_epi16(short(256 - fy))),
+                                                                _mm_mullo_epi16(bottom, _mm_set1_epi16(short(fy)))),
+                                                  half),
+                                    8);
+    const short wl = short(256 - fx), wr = short(fx);
+    __m128i across = _mm_mullo_epi16(column, _mm_set_epi16(wr, wr, wr, wr, wl, wl, wl, wl));
+    __m128i texel = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(across, _mm_srli_si128(across, 8)), half), 8);
+    if (_mm_extract_epi16(texel, 3) < 128)
+        return false;
+    // texel * k, rounded: (16 texel + 8) * (4096 k) / 65536.
+    __m128i factor = _mm_max_epi16(_mm_packs_epi32(_mm_srai_epi32(k, 12), zero), zero);
+    __m128i scaled = _mm_or_si128(_mm_slli_epi16(texel, 4), _mm_set1_epi16(8));
+    __m128i product = _mm_packus_epi16(_mm_mulhi_epu16(scaled, factor), zero);
+    out = uint32_t(_mm_cvtsi128_si32(product)) & 0x00FFFFFFu;
+    return true;
+}
+#endif
+
+// Draws n pixels of one row from `at`, the attributes stepping by `step` per pixel.
+template<bool Blend, bool Fog>
+inline void DrawTexels(uint32_t* color, float* depth, int n, float d, float dd, TexelRun a, const TexelRun& stepRef,
+                       const Sampler& samplerRef, const RasterState& state)
+{
+    // Copies: the pixels written could alias them as far as the compiler knows.
+    const Sampler sampler = samplerRef;
+    const TexelRun step = stepRef;
+    const float alpha = state.alpha;
+    const bool depthWrite = state.depthWrite;
+    const int32_t fogR = int32_t((state.fogColor >> 16) & 255), fogG = int32_t((state.fogColor >> 8) & 255),
+                  fogB = int32_t(state.fogColor & 255);
+#if defined(__SSE2__)
+    __m128i k = _mm_set_epi32(0, a.r, a.g, a.b);
+    const __m128i dk = _mm_set_epi32(0, step.r, step.g, step.b);
+#endif
+    for (int i = 0; i < n; ++i) {
+        if (d > depth[i]) {
+#if defined(__SSE2__)
+            uint32_t out;
+            bool shown = ShadeTexel(sampler, a.u, a.t, k, out);
+#else
+            uint64_t s = sampler.Sample(a.u, a.t);
+            bool shown = ((s >> 48) & 255) >= 128;
+            uint32_t out = (Channel(uint32_t(s >> 16) & 255, a.r) << 16) | (Channel(uint32_t(s >> 32) & 255, a.g) << 8) |
+                           Channel(uint32_t(s) & 255, a.b);
+#endif
+            if (shown) {
+                if constexpr (Fog) {
+                    int32_t ff = a.f < 0 ? 0 : a.f > 65536 ? 65536 : a.f;
+                    int32_t cr = int32_t(out >> 16), cg = int32_t((out >> 8) & 255), cb = int32_t(out & 255);
+                    cr += ((fogR - cr) * ff) >> 16;
+                    cg += ((fogG - cg) * ff) >> 16;
+                    cb += ((fogB - cb) * ff) >> 16;
+                    out = (uint32_t(cr) << 16) | (uint32_t(cg) << 8) | uint32_t(cb);
+                }
+                if constexpr (Blend)
+                    out = BlendOver(out, color[i], alpha);
+                color[i] = out;
+                if (depthWrite)
+                    depth[i] = d;
+            }
+        }
+        d += dd;
+        a.u += step.u;
+        a.t += step.t;
+#if defined(__SSE2__)
+        k = _mm_add_epi32(k, dk);
+#else
+        a.r = Step(a.r, step.r);
+        a.g = Step(a.g, step.g);
+        a.b = Step(a.b, step.b);
+#endif
+        if constexpr (Fog)
+            a.f = Step(a.f, step.f);
+    }
+}
+
+// The mip level for texels whose footprint on screen has this squared size (in texels of
+// the picture), as OpenGL's nearest-level choice makes it.
+inline int PickLevel(float rho2, int levelCount)
+{
+    // Level L covers lambda = log2(rho) in (L - 1/2, L + 1/2]: rho2 in (2^(2L-1), 2^(2L+1)].
+    if (!(rho2 > 2.0f))
+        return 0;
+    if (!(rho2 < 1e30f))
+        return levelCount - 1;
+    uint32_t bits;
+    std::memcpy(&bits, &rho2, sizeof bits);
+    int exponent = int((bits >> 23) & 255) - 127;
+    return std::min((exponent + 1) >> 1, levelCount - 1);
+}
+
+inline float Footprint(float dudx, float dvdx, float dudy, float dvdy, float w, float h)
+{
+    dudx *= w;
+    dudy *= w;
+    dvdx *= h;
+    dvdy *= h;
+    return std::max(dudx * dudx + dvdx * dvdx, dudy * dudy + dvdy * dvdy);
+}
+
 } // namespace
 
 void Rasterizer::Triangle(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c, const RasterState& state)
@@ -85,64 +359,27 @@ void Rasterizer::Triangle(const ScreenVertex& a, const ScreenVertex& b, const Sc
     for (auto* p : v)
         if (!(std::fabs(p->x) < kMaxCoord && std::fabs(p->y) < kMaxCoord))
             return;
-    bool textured = state.texture.pixels && state.texture.width > 0 && state.texture.height > 0;
+    bool textured = state.texture.levels && state.texture.levelCount > 0;
     bool blend = state.alpha < 0.999f;
     int key = (textured ? 4 : 0) | (blend ? 2 : 0) | (state.fog ? 1 : 0);
     switch (key) {
-    case 0: FillTriangle<false, false, false>(v, state); break;
-    case 1: FillTriangle<false, false, true>(v, state); break;
-    case 2: FillTriangle<false, true, false>(v, state); break;
-    case 3: FillTriangle<false, true, true>(v, state); break;
-    case 4: FillTriangle<true, false, false>(v, state); break;
-    case 5: FillTriangle<true, false, true>(v, state); break;
-    case 6: FillTriangle<true, true, false>(v, state); break;
-    default: FillTriangle<true, true, true>(v, state); break;
+    case 0: FillPlain<false, false>(v, state); break;
+    case 1: FillPlain<false, true>(v, state); break;
+    case 2: FillPlain<true, false>(v, state); break;
+    case 3: FillPlain<true, true>(v, state); break;
+    case 4: FillTextured<false, false>(v, state); break;
+    case 5: FillTextured<false, true>(v, state); break;
+    case 6: FillTextured<true, false>(v, state); break;
+    default: FillTextured<true, true>(v, state); break;
     }
 }
 
-template<bool Textured, bool Blend, bool Fog>
-void Rasterizer::FillTriangle(const ScreenVertex* v[3], const RasterState& state)
+template<bool Blend, bool Fog>
+void Rasterizer::FillPlain(const ScreenVertex* v[3], const RasterState& state)
 {
-    int64_t X[3], Y[3];
-    for (int i = 0; i < 3; ++i) {
-        X[i] = int64_t(std::nearbyint(v[i]->x * kSub));
-        Y[i] = int64_t(std::nearbyint(v[i]->y * kSub));
-    }
-    int64_t area = (X[1] - X[0]) * (Y[2] - Y[0]) - (Y[1] - Y[0]) * (X[2] - X[0]);
-    if (area == 0)
+    Coverage cover;
+    if (!cover.Setup(v, state))
         return;
-    if (area < 0) {
-        std::swap(v[1], v[2]);
-        std::swap(X[1], X[2]);
-        std::swap(Y[1], Y[2]);
-        area = -area;
-    }
-
-    int minX = int(FloorDiv(std::min({ X[0], X[1], X[2] }), kSub));
-    int maxX = int(FloorDiv(std::max({ X[0], X[1], X[2] }), kSub)) + 1;
-    int minY = int(FloorDiv(std::min({ Y[0], Y[1], Y[2] }), kSub));
-    int maxY = int(FloorDiv(std::max({ Y[0], Y[1], Y[2] }), kSub)) + 1;
-    minX = std::max(minX, state.clipX0);
-    minY = std::max(minY, state.clipY0);
-    maxX = std::min(maxX, state.clipX1);
-    maxY = std::min(maxY, state.clipY1);
-    if (minX >= maxX || minY >= maxY)
-        return;
-
-    // Edge i runs from vertex i to vertex i+1; inside is where every edge function is >= 0
-    // after the top-left bias: pixels on a top or left edge belong to the triangle, pixels
-    // on other edges to their neighbours.
-    int64_t stepX[3], stepY[3], rowStart[3];
-    for (int i = 0; i < 3; ++i) {
-        int j = (i + 1) % 3;
-        int64_t dx = X[j] - X[i], dy = Y[j] - Y[i];
-        bool topLeft = dy < 0 || (dy == 0 && dx > 0);
-        stepX[i] = -dy * kSub;
-        stepY[i] = dx * kSub;
-        int64_t px = int64_t(minX) * kSub + kSub / 2 - X[i];
-        int64_t py = int64_t(minY) * kSub + kSub / 2 - Y[i];
-        rowStart[i] = dx * py - dy * px - (topLeft ? 0 : 1);
-    }
 
     // The screen area of the triangle, in pixels, for the attribute planes.
     float fx1 = v[1]->x - v[0]->x, fy1 = v[1]->y - v[0]->y, fx2 = v[2]->x - v[0]->x, fy2 = v[2]->y - v[0]->y;
@@ -164,71 +401,27 @@ void Rasterizer::FillTriangle(const ScreenVertex* v[3], const RasterState& state
     Plane pr = plane(&ScreenVertex::r, true);
     Plane pg = plane(&ScreenVertex::g, true);
     Plane pb = plane(&ScreenVertex::b, true);
-    Plane pu {}, pv {}, pf {};
-    if constexpr (Textured) {
-        pu = plane(&ScreenVertex::u, true);
-        pv = plane(&ScreenVertex::v, true);
-    }
+    Plane pf {};
     if constexpr (Fog)
         pf = plane(&ScreenVertex::fog, true);
 
     const int width = m_target.Width();
     uint32_t* color = m_target.Color();
     float* depth = m_target.Depth();
-    const int tw = state.texture.width, th = state.texture.height;
-    // Power-of-two sizes wrap with a mask; others (-1) with a remainder.
-    const int maskU = tw > 0 && (tw & (tw - 1)) == 0 ? tw - 1 : -1;
-    const int maskV = th > 0 && (th & (th - 1)) == 0 ? th - 1 : -1;
-    const uint32_t* texels = state.texture.pixels;
     const float fogR = float((state.fogColor >> 16) & 255), fogG = float((state.fogColor >> 8) & 255), fogB = float(state.fogColor & 255);
     const bool depthWrite = state.depthWrite;
 
-    for (int y = minY; y < maxY; ++y) {
-        int64_t e0 = rowStart[0] + stepY[0] * (y - minY);
-        int64_t e1 = rowStart[1] + stepY[1] * (y - minY);
-        int64_t e2 = rowStart[2] + stepY[2] * (y - minY);
-        // The span of the row where all three edge functions are >= 0 (one run: the
-        // triangle is convex). Narrow triangles step through it; wide ones solve for it.
-        int64_t lo = 0, hi = int64_t(maxX - minX) - 1;
-        if (maxX - minX <= kNarrow) {
-            lo = -1;
-            int64_t a = e0, b = e1, c = e2;
-            for (int64_t k = 0; k <= hi; ++k, a += stepX[0], b += stepX[1], c += stepX[2]) {
-                if ((a | b | c) >= 0) {
-                    if (lo < 0)
-                        lo = k;
-                } else if (lo >= 0) {
-                    hi = k - 1;
-                    break;
-                }
-            }
-            if (lo < 0)
-                continue;
-        } else {
-            const int64_t es[3] = { e0, e1, e2 };
-            for (int i = 0; i < 3 && lo <= hi; ++i) {
-                if (stepX[i] > 0)
-                    lo = std::max(lo, CeilDiv(-es[i], stepX[i]));
-                else if (stepX[i] < 0)
-                    hi = std::min(hi, FloorDiv(es[i], -stepX[i]));
-                else if (es[i] < 0)
-                    hi = -1;
-            }
-            if (lo > hi)
-                continue;
-        }
-        int x0 = minX + int(lo), x1 = minX + int(hi);
+    for (int y = cover.minY; y < cover.maxY; ++y) {
+        int x0, x1;
+        if (!cover.Row(y, x0, x1))
+            continue;
         float cx = float(x0) + 0.5f, cy = float(y) + 0.5f;
         float q = pq.base + pq.dx * cx + pq.dy * cy;
         float d = pd.base + pd.dx * cx + pd.dy * cy;
         float r = pr.base + pr.dx * cx + pr.dy * cy;
         float g = pg.base + pg.dx * cx + pg.dy * cy;
         float b = pb.base + pb.dx * cx + pb.dy * cy;
-        float u = 0, vv = 0, f = 0;
-        if constexpr (Textured) {
-            u = pu.base + pu.dx * cx + pu.dy * cy;
-            vv = pv.base + pv.dx * cx + pv.dy * cy;
-        }
+        float f = 0;
         if constexpr (Fog)
             f = pf.base + pf.dx * cx + pf.dy * cy;
         size_t row = size_t(y) * size_t(width);
@@ -237,52 +430,183 @@ void Rasterizer::FillTriangle(const ScreenVertex* v[3], const RasterState& state
             if (d > depth[i]) {
                 float w = 1.0f / q;
                 float cr = r * w, cg = g * w, cb = b * w;
-                bool keep = true;
-                if constexpr (Textured) {
-                    float tu = u * w * float(tw);
-                    float tv = (1.0f - vv * w) * float(th);
-                    // Coordinates far outside the picture repeat it anyway; keep the
-                    // conversion to int defined.
-                    if (!(std::fabs(tu) < 1e9f))
-                        tu = 0;
-                    if (!(std::fabs(tv) < 1e9f))
-                        tv = 0;
-                    int iu = Wrap(FloorToInt(tu), tw, maskU);
-                    int iv = Wrap(FloorToInt(tv), th, maskV);
-                    uint32_t t = texels[size_t(iv) * size_t(tw) + size_t(iu)];
-                    if ((t >> 24) < 128)
-                        keep = false;
-                    constexpr float k = 1.0f / 255.0f;
-                    cr *= float((t >> 16) & 255) * k;
-                    cg *= float((t >> 8) & 255) * k;
-                    cb *= float(t & 255) * k;
+                if constexpr (Fog) {
+                    float ff = std::clamp(f * w, 0.0f, 1.0f);
+                    cr += (fogR - cr) * ff;
+                    cg += (fogG - cg) * ff;
+                    cb += (fogB - cb) * ff;
                 }
-                if (keep) {
-                    if constexpr (Fog) {
-                        float ff = std::clamp(f * w, 0.0f, 1.0f);
-                        cr += (fogR - cr) * ff;
-                        cg += (fogG - cg) * ff;
-                        cb += (fogB - cb) * ff;
-                    }
-                    uint32_t out = Pack(cr, cg, cb);
-                    if constexpr (Blend)
-                        out = BlendOver(out, color[i], state.alpha);
-                    color[i] = out;
-                    if (depthWrite)
-                        depth[i] = d;
-                }
+                uint32_t out = Pack(cr, cg, cb);
+                if constexpr (Blend)
+                    out = BlendOver(out, color[i], state.alpha);
+                color[i] = out;
+                if (depthWrite)
+                    depth[i] = d;
             }
             q += pq.dx;
             d += pd.dx;
             r += pr.dx;
             g += pg.dx;
             b += pb.dx;
-            if constexpr (Textured) {
-                u += pu.dx;
-                vv += pv.dx;
-            }
             if constexpr (Fog)
                 f += pf.dx;
+        }
+    }
+}
+
+template<bool Blend, bool Fog>
+void Rasterizer::FillTextured(const ScreenVertex* v[3], const RasterState& state)
+{
+    Coverage cover;
+    if (!cover.Setup(v, state))
+        return;
+    float fx1 = v[1]->x - v[0]->x, fy1 = v[1]->y - v[0]->y, fx2 = v[2]->x - v[0]->x, fy2 = v[2]->y - v[0]->y;
+    float farea = fx1 * fy2 - fy1 * fx2;
+    if (farea == 0)
+        return;
+    float invArea = 1.0f / farea;
+
+    // Texture coordinates with t running down the picture, and colours and fog limited to
+    // what the fixed-point runs hold.
+    float at[3][6];
+    float qmin = v[0]->q, qmax = v[0]->q;
+    for (int i = 0; i < 3; ++i) {
+        at[i][0] = v[i]->u;
+        at[i][1] = 1.0f - v[i]->v;
+        at[i][2] = LimitColour(v[i]->r);
+        at[i][3] = LimitColour(v[i]->g);
+        at[i][4] = LimitColour(v[i]->b);
+        at[i][5] = Fog ? LimitFog(v[i]->fog) : 0.0f;
+        qmin = std::min(qmin, v[i]->q);
+        qmax = std::max(qmax, v[i]->q);
+    }
+    // Perspective moves an attribute from its straight interpolation by at most about
+    // extent * (qmax - qmin) / qmin / 4 pixels: below an eighth of a pixel the triangle is
+    // drawn straight.
+    float extent = float(std::max(cover.maxX - cover.minX, cover.maxY - cover.minY));
+    const bool perspective = !(extent * (qmax - qmin) < 0.5f * qmin);
+    constexpr int kAttributes = Fog ? 6 : 5;
+    const PlaneMaker plane(v, invArea);
+    Plane pa[6] {};
+    for (int k = 0; k < kAttributes; ++k) {
+        float a0 = at[0][k], a1 = at[1][k], a2 = at[2][k];
+        if (perspective) {
+            a0 *= v[0]->q;
+            a1 *= v[1]->q;
+            a2 *= v[2]->q;
+        }
+        pa[k] = plane(a0, a1, a2);
+    }
+    Plane pq = plane(v[0]->q, v[1]->q, v[2]->q);
+    Plane pd = plane(v[0]->depth, v[1]->depth, v[2]->depth);
+
+    const MipLevel* levels = state.texture.levels;
+    const int levelCount = state.texture.levelCount;
+    const float tw = float(levels[0].width), th = float(levels[0].height);
+    const int width = m_target.Width();
+    uint32_t* color = m_target.Color();
+    float* depth = m_target.Depth();
+
+    auto toRun = [](const float* a) {
+        TexelRun r;
+        r.u = WrapFixed(a[0]);
+        r.t = WrapFixed(a[1]);
+        r.r = ToFixed(a[2], kColourScale);
+        r.g = ToFixed(a[3], kColourScale);
+        r.b = ToFixed(a[4], kColourScale);
+        r.f = Fog ? ToFixed(a[5], 65536.0f) : 0;
+        return r;
+    };
+    auto toStep = [](const float* from, const float* to, float inv) {
+        TexelRun s;
+        s.u = StepFixed((double(to[0]) - double(from[0])) * inv);
+        s.t = StepFixed((double(to[1]) - double(from[1])) * inv);
+        s.r = ToFixed((to[2] - from[2]) * inv, kColourScale);
+        s.g = ToFixed((to[3] - from[3]) * inv, kColourScale);
+        s.b = ToFixed((to[4] - from[4]) * inv, kColourScale);
+        s.f = Fog ? ToFixed((to[5] - from[5]) * inv, 65536.0f) : 0;
+        return s;
+    };
+
+    if (!perspective) {
+        // One level for the whole triangle, and fixed-point planes from the corner of its
+        // bounds: each row starts at base + dy * row + dx * column.
+        Sampler sampler(levels[PickLevel(Footprint(pa[0].dx, pa[1].dx, pa[0].dy, pa[1].dy, tw, th), levelCount)]);
+        const double ox = double(cover.minX) + 0.5, oy = double(cover.minY) + 0.5;
+        const double scales[6] = { 4294967296.0, 4294967296.0, kColourScale, kColourScale, kColourScale, 65536.0 };
+        uint32_t base[6] {}, sx[6] {}, sy[6] {};
+        for (int k = 0; k < kAttributes; ++k) {
+            base[k] = Modular((double(pa[k].base) + double(pa[k].dx) * ox + double(pa[k].dy) * oy) * scales[k]);
+            sx[k] = Modular(double(pa[k].dx) * scales[k]);
+            sy[k] = Modular(double(pa[k].dy) * scales[k]);
+        }
+        TexelRun step { sx[0], sx[1], int32_t(sx[2]), int32_t(sx[3]), int32_t(sx[4]), int32_t(sx[5]) };
+        for (int y = cover.minY; y < cover.maxY; ++y) {
+            int x0, x1;
+            if (!cover.Row(y, x0, x1))
+                continue;
+            uint32_t row = uint32_t(y - cover.minY), col = uint32_t(x0 - cover.minX);
+            uint32_t a[6];
+            for (int k = 0; k < 6; ++k)
+                a[k] = base[k] + sy[k] * row + sx[k] * col;
+            TexelRun run { a[0], a[1], int32_t(a[2]), int32_t(a[3]), int32_t(a[4]), int32_t(a[5]) };
+            float cx = float(x0) + 0.5f, cy = float(y) + 0.5f;
+            float d = pd.base + pd.dx * cx + pd.dy * cy;
+            size_t i = size_t(y) * size_t(width) + size_t(x0);
+            DrawTexels<Blend, Fog>(color + i, depth + i, x1 - x0 + 1, d, pd.dx, run, step, sampler, state);
+        }
+        return;
+    }
+
+    // Runs of pixels, perspective-correct at both ends.
+    // Within a run of n pixels where q changes by a share r per pixel, straight stepping
+    // strays by about n * n * r / 4 pixels: runs are as long as keeps that under 1/8.
+    constexpr int kLongestRun = 16;
+    static const float kInverse[kLongestRun + 1] = { 0, 1.0f / 1, 1.0f / 2, 1.0f / 3, 1.0f / 4, 1.0f / 5, 1.0f / 6, 1.0f / 7, 1.0f / 8,
+                                                     1.0f / 9, 1.0f / 10, 1.0f / 11, 1.0f / 12, 1.0f / 13, 1.0f / 14, 1.0f / 15, 1.0f / 16 };
+    const float share = std::fabs(pq.dx) / qmin;
+    int kRun = kLongestRun;
+    while (kRun > 1 && !(float(kRun * kRun) * share <= 0.5f))
+        kRun /= 2;
+    for (int y = cover.minY; y < cover.maxY; ++y) {
+        int x0, x1;
+        if (!cover.Row(y, x0, x1))
+            continue;
+        float cx = float(x0) + 0.5f, cy = float(y) + 0.5f;
+        float q = pq.base + pq.dx * cx + pq.dy * cy;
+        float d = pd.base + pd.dx * cx + pd.dy * cy;
+        float A[6], a[6], ae[6];
+        for (int k = 0; k < kAttributes; ++k)
+            A[k] = pa[k].base + pa[k].dx * cx + pa[k].dy * cy;
+        float w = 1.0f / q;
+        for (int k = 0; k < kAttributes; ++k)
+            a[k] = A[k] * w;
+        a[5] = Fog ? a[5] : 0.0f;
+        size_t i = size_t(y) * size_t(width) + size_t(x0);
+        for (int x = x0; x <= x1;) {
+            int n = std::min(kRun, x1 - x + 1);
+            // The run's far end: the next run's first pixel, or the row's last pixel.
+            int span = x + n <= x1 ? n : n - 1;
+            float qe = q + pq.dx * float(span);
+            float we = 1.0f / qe;
+            for (int k = 0; k < kAttributes; ++k)
+                ae[k] = (A[k] + pa[k].dx * float(span)) * we;
+            ae[5] = Fog ? ae[5] : 0.0f;
+            // The level from the derivatives at the run's start.
+            float dudx = (pa[0].dx - a[0] * pq.dx) * w, dudy = (pa[0].dy - a[0] * pq.dy) * w;
+            float dvdx = (pa[1].dx - a[1] * pq.dx) * w, dvdy = (pa[1].dy - a[1] * pq.dy) * w;
+            Sampler sampler(levels[PickLevel(Footprint(dudx, dvdx, dudy, dvdy, tw, th), levelCount)]);
+            TexelRun step = span > 0 ? toStep(a, ae, kInverse[span]) : TexelRun {};
+            DrawTexels<Blend, Fog>(color + i, depth + i, n, d, pd.dx, toRun(a), step, sampler, state);
+            i += size_t(n);
+            d += pd.dx * float(n);
+            x += n;
+            q = qe;
+            w = we;
+            for (int k = 0; k < kAttributes; ++k) {
+                A[k] += pa[k].dx * float(span);
+                a[k] = ae[k];
+            }
         }
     }
 }

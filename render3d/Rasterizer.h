@@ -2,9 +2,15 @@
 // the top-left fill rule, perspective-correct attributes, a float depth buffer (larger is
 // nearer), optional texture, blending and fog. The per-pixel paths are templates chosen
 // once per triangle, so nothing is dispatched per pixel.
+//
+// Textures are sampled bilinearly from the mip level that matches the texels' size on
+// screen. Their attributes are interpolated in fixed point: exactly along runs of up to 8
+// pixels whose ends are perspective-correct, or across the whole triangle when its depth
+// varies too little for perspective to move a texel by more than a fraction of a pixel.
 #pragma once
 
 #include "render3d/Framebuffer.h"
+#include "render3d/Texture.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -23,13 +29,12 @@ struct ScreenVertex {
 };
 
 struct TextureView {
-    const uint32_t* pixels = nullptr;  // 0xAARRGGBB, row 0 at the top
-    int width = 0;
-    int height = 0;
+    const MipLevel* levels = nullptr;  // the mip chain, levels[0] the picture itself
+    int levelCount = 0;
 };
 
 struct RasterState {
-    TextureView texture;      // none when pixels is null
+    TextureView texture;      // none when it has no levels
     float alpha = 1;          // 1 opaque
     uint32_t fogColor = 0;    // 0x00RRGGBB
     bool fog = false;
@@ -46,8 +51,10 @@ public:
     void Point(const ScreenVertex& a, const RasterState& state);
 
 private:
-    template<bool Textured, bool Blend, bool Fog>
-    void FillTriangle(const ScreenVertex* v[3], const RasterState& state);
+    template<bool Blend, bool Fog>
+    void FillPlain(const ScreenVertex* v[3], const RasterState& state);
+    template<bool Blend, bool Fog>
+    void FillTextured(const ScreenVertex* v[3], const RasterState& state);
 
     Framebuffer& m_target;
 };

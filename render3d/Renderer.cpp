@@ -11,6 +11,10 @@ namespace render3d {
 namespace {
 Renderer::Stats g_stats;
 
+// Projected corners stay within this many pixels of the projection centre: the rasteriser's
+// fixed-point arithmetic is exact there. Polygons reaching further are cut in view space.
+constexpr float kGuardBand = 262144.0f;
+
 uint32_t PackColor(const Vec3& c)
 {
     auto ch = [](float v) { return uint32_t(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
@@ -32,6 +36,8 @@ Renderer::Renderer(World& world, Scene& scene, Camera& camera, Framebuffer& targ
     , m_raster(target)
 {
     m_view = m_projector.ViewMatrix();
+    m_bandX = kGuardBand / m_projector.ScaleX();
+    m_bandY = kGuardBand / m_projector.ScaleY();
     const ViewFrame& f = m_projector.Frame();
     for (uint32_t h : scene.lights) {
         const Light* l = world.FindLight(h);
@@ -246,11 +252,16 @@ void Renderer::DrawNode(Node& node, const Matrix4& world)
     m_litColor.resize(node.vertices.size());
     m_litStamp.assign(node.vertices.size(), 0);
     m_pointDrawn.assign(node.vertices.size(), 0);
+    m_projected.resize(node.vertices.size());
+    m_projectedStamp.assign(node.vertices.size(), 0);
     if (!m_sides.empty())
         m_sides.clear();
     for (size_t i = 0; i < node.vertices.size(); ++i)
         m_viewPositions[i] = toView.TransformPoint(node.vertices[i].position);
     bool perspective = m_projector.Perspective();
+    uint32_t lastMaterial = UINT32_MAX;
+    const Texture* lastTexture = nullptr;
+    const MipChain* lastMips = nullptr;
 
     for (const Polygon& poly : node.polygons) {
         const Material& mat = node.materials[poly.material];
@@ -268,7 +279,13 @@ void Renderer::DrawNode(Node& node, const Matrix4& world)
         if (back)
             faceNormal = -faceNormal;
 
-        const Texture* texture = mat.texture ? m_world.FindTexture(mat.texture) : nullptr;
+        // Polygons in a row mostly share their material: look its texture up once.
+        if (poly.material != lastMaterial) {
+            lastMaterial = poly.material;
+            lastTexture = mat.texture ? m_world.FindTexture(mat.texture) : nullptr;
+            lastMips = lastTexture && !lastTexture->image.Empty() ? &lastTexture->Mips() : nullptr;
+        }
+        const Texture* texture = lastTexture;
         bool textured = texture && !texture->image.Empty();
         bool lit = mat.lightSampling != kUnlit;
         bool textureLit = textured && mat.textureModes == 2;
@@ -356,9 +373,8 @@ void Renderer::DrawNode(Node& node, const Matrix4& world)
 
         RasterState state = BaseState();
         if (textured) {
-            state.texture.pixels = texture->FramePixels();
-            state.texture.width = texture->image.width;
-            state.texture.height = texture->FrameHeight();
+            state.texture.levels = lastMips->levels.data();
+            state.texture.levelCount = int(lastMips->levels.size());
         }
         state.alpha = 1.0f - transparency;
         ++m_stats.polygonsDrawn;
@@ -370,11 +386,63 @@ void Renderer::DrawNode(Node& node, const Matrix4& world)
             }
             continue;
         }
+        if (mode == kSolid && state.alpha >= 0.999f && DrawFan(idx, m_corners, state))
+            continue;
         if (someSidesDrawn)
             DrawSides(m_corners, state, state.alpha < 0.999f, &m_sideDrawn);
         else
             DrawCorners(m_corners, mode, state, state.alpha < 0.999f);
     }
+}
+
+bool Renderer::DrawFan(const uint32_t* idx, const std::vector<Corner>& corners, const RasterState& state)
+{
+    const float nearZ = m_projector.Near(), farZ = m_projector.Far();
+    const bool perspective = m_projector.Perspective();
+    bool allBeyond = true;
+    for (const Corner& c : corners) {
+        if (!(c.view.z >= nearZ))
+            return false;
+        allBeyond = allBeyond && c.view.z > farZ;
+        // Outside the guard band (as OutsideBand tells it): the polygon must be cut.
+        float w = perspective ? c.view.z : 1.0f;
+        if (std::fabs(c.view.x) > m_bandX * w || std::fabs(c.view.y) > m_bandY * w)
+            return false;
+    }
+    if (allBeyond)
+        return true;
+    const size_t count = corners.size();
+    ScreenVertex few[4];
+    ScreenVertex* out = few;
+    if (count > 4) {
+        m_screen.resize(count);
+        out = m_screen.data();
+    }
+    for (size_t i = 0; i < count; ++i) {
+        uint32_t k = idx[i];
+        if (!m_projectedStamp[k]) {
+            m_projected[k] = Project(corners[i]);
+            m_projectedStamp[k] = 1;
+        }
+        ScreenVertex& s = out[i];
+        const ScreenVertex& p = m_projected[k];
+        s.x = p.x;
+        s.y = p.y;
+        s.q = p.q;
+        s.depth = p.depth;
+        const Corner& c = corners[i];
+        s.u = c.u;
+        s.v = c.v;
+        s.r = c.color.x;
+        s.g = c.color.y;
+        s.b = c.color.z;
+        s.fog = c.fog;
+    }
+    for (size_t i = 1; i + 1 < count; ++i) {
+        m_raster.Triangle(out[0], out[i], out[i + 1], state);
+        ++m_stats.trianglesRasterised;
+    }
+    return true;
 }
 
 void Renderer::DrawSprite(Node& node, const Matrix4& world)
@@ -398,9 +466,9 @@ void Renderer::DrawSprite(Node& node, const Matrix4& world)
         c.fog = m_fog ? c.view.z * m_fogScale : 0;
     }
     RasterState state = BaseState();
-    state.texture.pixels = texture->FramePixels();
-    state.texture.width = texture->image.width;
-    state.texture.height = texture->FrameHeight();
+    const MipChain& mips = texture->Mips();
+    state.texture.levels = mips.levels.data();
+    state.texture.levelCount = int(mips.levels.size());
     ++m_stats.polygonsDrawn;
     DrawCorners(m_corners, kSolid, state, false);
 }
@@ -437,10 +505,6 @@ void ClipPolygon(const std::vector<Corner>& in, std::vector<Corner>& out, Distan
     }
 }
 
-// Projected corners stay within this many pixels of the projection centre: the rasteriser's
-// fixed-point arithmetic is exact there. Polygons reaching further are cut in view space.
-constexpr float kGuardBand = 262144.0f;
-
 // Internal drawing mode: the corners are one open line, not a closed outline.
 constexpr int kOpenLine = 0;
 }
@@ -448,7 +512,7 @@ constexpr int kOpenLine = 0;
 bool Renderer::OutsideBand(const std::vector<Corner>& corners) const
 {
     const bool perspective = m_projector.Perspective();
-    const float gx = kGuardBand / m_projector.ScaleX(), gy = kGuardBand / m_projector.ScaleY();
+    const float gx = m_bandX, gy = m_bandY;
     for (const Corner& c : corners) {
         float w = perspective ? c.view.z : 1.0f;
         if (std::fabs(c.view.x) > gx * w || std::fabs(c.view.y) > gy * w)

@@ -66,6 +66,9 @@ private:
     // marked in `skip` are left out.
     void DrawSides(const std::vector<Corner>& corners, const RasterState& state, bool deferred,
                    const std::vector<uint8_t>* skip);
+    // A polygon wholly in front of the near plane and inside the guard band, drawn as a fan
+    // from its corners, each vertex projected once per node; false when it must be cut.
+    bool DrawFan(const uint32_t* idx, const std::vector<Corner>& corners, const RasterState& state);
     void Submit(const std::vector<Corner>& corners, int mode, const RasterState& state, bool deferred);
     bool OutsideBand(const std::vector<Corner>& corners) const;
     void Emit(const std::vector<ScreenVertex>& v, size_t first, size_t count, int mode, const RasterState& state);
@@ -89,6 +92,9 @@ private:
     std::vector<Vec3> m_litColor;        // per vertex of the node being drawn
     std::vector<uint32_t> m_litStamp;    // material + 1 that m_litColor was lit with, 0 = none
     std::vector<uint8_t> m_pointDrawn;   // per vertex: already drawn as a point
+    std::vector<ScreenVertex> m_projected; // per vertex: where it lands on screen
+    std::vector<uint8_t> m_projectedStamp; // per vertex: m_projected is set
+    float m_bandX = 0, m_bandY = 0;      // the guard band in view units at distance 1
     std::unordered_set<uint64_t> m_sides; // outline sides of the node drawn so far (vertex pairs)
     std::vector<uint8_t> m_sideDrawn;    // per side of the polygon at hand: drawn before
     std::vector<Corner> m_corners, m_triangle, m_clipped, m_guardA, m_guardB, m_side;

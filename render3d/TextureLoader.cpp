@@ -53,6 +53,7 @@ bool TextureLoader::ApplyMask(Texture& texture, const Image& mask)
             p = (p & 0x00FFFFFFu) | (lum >= 1280 ? 0xFF000000u : 0);
         }
     texture.masked = true;
+    ++texture.revision;
     return true;
 }
 

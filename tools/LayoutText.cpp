@@ -1,5 +1,5 @@
-// The text form of layout files: field tables of the header and the child record, a
-// tokenizer, the parser and the printer.
+// The text form of layout files: the fields of the header and the child record, made
+// from the record tables of kit/QuelmRecordFields.h, a tokenizer, the parser and the printer.
 #include "LayoutText.h"
 
 #include <cstdint>
@@ -8,7 +8,11 @@
 #include <limits>
 #include <set>
 #include <sstream>
+#include <type_traits>
+#include <utility>
 #include <vector>
+
+#include "kit/QuelmRecordFields.h"
 
 namespace layouttext {
 namespace {
@@ -34,128 +38,92 @@ struct Field {
     int maxVersion = std::numeric_limits<int>::max();
 };
 
+// A field of the record `R` for the value that `at` reaches: texts, rectangles (16-bit
+// coordinates in the file), numbers and arrays of numbers, each range from its type.
+template <class R, class At>
+Field<R> MakeField(std::string name, At at, QkShow show, int minVersion, int maxVersion)
+{
+    using T = std::remove_cvref_t<decltype(at(std::declval<R&>()))>;
+    Field<R> f;
+    f.name = std::move(name);
+    f.hex = show == QkShow::Hex;
+    f.minVersion = minVersion;
+    f.maxVersion = maxVersion;
+    if constexpr (std::is_array_v<T> && std::is_same_v<std::remove_extent_t<T>, char>) {
+        f.kind = Kind::Text;
+        f.size = static_cast<int>(sizeof(T));
+        f.text = [at](const R& r) -> const char* { return at(const_cast<R&>(r)); };
+        f.textField = [at](R& r) -> char* { return at(r); };
+    } else if constexpr (std::is_same_v<T, RECT>) {
+        f.kind = Kind::Numbers;
+        f.count = 4;
+        f.min = std::numeric_limits<int16_t>::min();
+        f.max = std::numeric_limits<int16_t>::max();
+        f.get = [at](const R& r, int i) {
+            const RECT& rc = at(const_cast<R&>(r));
+            const LONG values[4] = {rc.left, rc.top, rc.right, rc.bottom};
+            return static_cast<int64_t>(values[i]);
+        };
+        f.set = [at](R& r, int i, int64_t v) {
+            RECT& rc = at(r);
+            LONG* values[4] = {&rc.left, &rc.top, &rc.right, &rc.bottom};
+            *values[i] = static_cast<LONG>(v);
+        };
+    } else if constexpr (std::is_array_v<T>) {
+        using E = std::remove_extent_t<T>;
+        f.kind = Kind::Numbers;
+        f.count = static_cast<int>(std::extent_v<T>);
+        f.min = std::numeric_limits<E>::min();
+        f.max = std::numeric_limits<E>::max();
+        f.get = [at](const R& r, int i) { return static_cast<int64_t>(at(const_cast<R&>(r))[i]); };
+        f.set = [at](R& r, int i, int64_t v) { at(r)[i] = static_cast<E>(v); };
+    } else {
+        f.min = std::numeric_limits<T>::min();
+        f.max = std::numeric_limits<T>::max();
+        f.get = [at](const R& r, int) { return static_cast<int64_t>(at(const_cast<R&>(r))); };
+        f.set = [at](R& r, int, int64_t v) { at(r) = static_cast<T>(v); };
+    }
+    return f;
+}
+
+// The fields of a record table that memory keeps, in table order; a group's elements
+// are named one by one ("searchSpec1", "searchSpecKind1", "searchSpec2", ...).
+template <class R, class Record, class Table>
+void AddRecordFields(std::vector<Field<R>>& fields, Record R::*record, const Table& table)
+{
+    QkForEachRow(table, [&](const auto& row) {
+        if constexpr (QkIsEach<std::decay_t<decltype(row)>>) {
+            using First = std::remove_cvref_t<decltype(std::declval<Record&>().*std::get<0>(row.fields).memory)>;
+            for (size_t i = 0; i < std::extent_v<First>; ++i) {
+                QkForEachRow(row.fields, [&](const auto& element) {
+                    auto at = [record, member = element.memory, i](R& r) -> auto& { return ((r.*record).*member)[i]; };
+                    fields.push_back(MakeField<R>(element.name + std::to_string(i + 1), at, element.show,
+                                                  QkFirstVersion(element), QkLastVersion(element)));
+                });
+            }
+        } else if constexpr (QkIsStored<decltype(row.memory)>) {
+            auto at = [record, member = row.memory](R& r) -> auto& { return (r.*record).*member; };
+            fields.push_back(MakeField<R>(row.name, at, row.show, QkFirstVersion(row), QkLastVersion(row)));
+        }
+    });
+}
+
 template <class R, class T>
-Field<R> Number(const char* name, std::function<T&(R&)> member, bool hex = false)
+void AddWord(std::vector<Field<R>>& fields, const QkWord<R, T>& word)
 {
-    Field<R> f;
-    f.name = name;
-    f.min = std::numeric_limits<T>::min();
-    f.max = std::numeric_limits<T>::max();
-    f.hex = hex;
-    f.get = [member](const R& r, int) { return static_cast<int64_t>(member(const_cast<R&>(r))); };
-    f.set = [member](R& r, int, int64_t v) { member(r) = static_cast<T>(v); };
-    return f;
-}
-
-template <class R, class T, size_t N>
-Field<R> Numbers(const char* name, std::function<T (&(R&))[N]> member)
-{
-    Field<R> f;
-    f.name = name;
-    f.kind = Kind::Numbers;
-    f.count = N;
-    f.min = std::numeric_limits<T>::min();
-    f.max = std::numeric_limits<T>::max();
-    f.get = [member](const R& r, int i) { return static_cast<int64_t>(member(const_cast<R&>(r))[i]); };
-    f.set = [member](R& r, int i, int64_t v) { member(r)[i] = static_cast<T>(v); };
-    return f;
-}
-
-// Rectangles hold 16-bit coordinates in the file.
-template <class R>
-Field<R> Rect(const char* name, std::function<RECT&(R&)> member)
-{
-    Field<R> f;
-    f.name = name;
-    f.kind = Kind::Numbers;
-    f.count = 4;
-    f.min = std::numeric_limits<int16_t>::min();
-    f.max = std::numeric_limits<int16_t>::max();
-    f.get = [member](const R& r, int i) {
-        const RECT& rc = member(const_cast<R&>(r));
-        const LONG values[4] = {rc.left, rc.top, rc.right, rc.bottom};
-        return static_cast<int64_t>(values[i]);
-    };
-    f.set = [member](R& r, int i, int64_t v) {
-        RECT& rc = member(r);
-        LONG* values[4] = {&rc.left, &rc.top, &rc.right, &rc.bottom};
-        *values[i] = static_cast<LONG>(v);
-    };
-    return f;
-}
-
-template <class R>
-Field<R> Text(const char* name, int size, std::function<char*(R&)> member)
-{
-    Field<R> f;
-    f.name = name;
-    f.kind = Kind::Text;
-    f.size = size;
-    f.text = [member](const R& r) { return static_cast<const char*>(member(const_cast<R&>(r))); };
-    f.textField = member;
-    return f;
+    auto at = [member = word.member](R& r) -> auto& { return r.*member; };
+    fields.push_back(MakeField<R>(word.name, at, word.show, word.firstVersion, word.lastVersion));
 }
 
 using HeaderField = Field<QkHeaderRecord>;
 using ChildField = Field<QkChildRecord>;
 
-#define HEADER_MEMBER(expr) [](QkHeaderRecord& h) -> auto& { return h.record.expr; }
-#define CHILD_MEMBER(expr) [](QkChildRecord& c) -> auto& { return c.record.expr; }
-
 const std::vector<HeaderField>& HeaderFields()
 {
     static const std::vector<HeaderField> fields = [] {
-        using H = QkHeaderRecord;
         std::vector<HeaderField> v;
-        v.push_back(Number<H, int8_t>("version", HEADER_MEMBER(version)));
-        v.push_back(Text<H>("title", QK_HEADER_TITLE_SIZE, [](H& h) { return h.record.title; }));
-        v.push_back(Text<H>("secondString", QK_HEADER_STRING_SIZE, [](H& h) { return h.record.secondString; }));
-        v.push_back(Text<H>("thirdString", QK_HEADER_STRING_SIZE, [](H& h) { return h.record.thirdString; }));
-        v.push_back(Text<H>("filter", QK_HEADER_FILTER_SIZE, [](H& h) { return h.record.filter; }));
-        v.push_back(Text<H>("imageFile", QK_HEADER_STRING_SIZE, [](H& h) { return h.record.imageFile; }));
-        v.push_back(Number<H, uint8_t>("windowType", HEADER_MEMBER(windowType)));
-        v.push_back(Number<H, uint8_t>("mappedToDirectory", HEADER_MEMBER(mappedToDirectory)));
-        v.push_back(Number<H, int8_t>("resourceID", HEADER_MEMBER(resourceID)));
-        v.push_back(Number<H, uint8_t>("viewType", HEADER_MEMBER(viewType)));
-        v.push_back(Number<H, uint8_t>("showIcons", HEADER_MEMBER(showIcons)));
-        v.push_back(Number<H, uint8_t>("showText", HEADER_MEMBER(showText)));
-        v.push_back(Number<H, uint8_t>("sortType", HEADER_MEMBER(sortType)));
-        v.push_back(Number<H, uint8_t>("borderStyle", HEADER_MEMBER(borderStyle)));
-        v.push_back(Number<H, uint8_t>("sortAscending", HEADER_MEMBER(sortAscending)));
-        v.push_back(Number<H, uint8_t>("replaceOnOpening", HEADER_MEMBER(replaceOnOpening)));
-        // Versions 3 and later do not store the byte after replace-on-opening.
-        HeaderField reserved608 = Number<H, uint8_t>("reserved608", HEADER_MEMBER(reserved608));
-        reserved608.maxVersion = 2;
-        v.push_back(reserved608);
-        v.push_back(Number<H, uint16_t>("reserved609", HEADER_MEMBER(reserved609)));
-        v.push_back(Number<H, uint16_t>("reserved611", HEADER_MEMBER(reserved611)));
-        v.push_back(Number<H, int16_t>("persistentChildCount", HEADER_MEMBER(persistentChildCount)));
-        v.push_back(Number<H, int16_t>("searchSpecCount", HEADER_MEMBER(searchSpecCount)));
-        for (int i = 0; i < QK_HEADER_SEARCH_SPECS; ++i) {
-            const std::string n = std::to_string(i + 1);
-            v.push_back(Text<H>(("searchSpec" + n).c_str(), QK_HEADER_STRING_SIZE,
-                                [i](H& h) { return h.record.searchSpecs[i]; }));
-            v.push_back(Number<H, int8_t>(("searchSpecKind" + n).c_str(),
-                                          [i](H& h) -> auto& { return h.record.searchSpecKinds[i]; }));
-        }
-        v.push_back(Rect<H>("imageArea", HEADER_MEMBER(imageArea)));
-        v.push_back(Number<H, int16_t>("containerClassFlags", HEADER_MEMBER(containerClassFlags), true));
-        v.push_back(Number<H, uint8_t>("reserved1363", HEADER_MEMBER(reserved1363)));
-        v.push_back(Number<H, int16_t>("cellHeight", HEADER_MEMBER(cellHeight)));
-        v.push_back(Number<H, int16_t>("cellWidth", HEADER_MEMBER(cellWidth)));
-        v.push_back(Numbers<H, uint16_t, 6>("reserved1368", HEADER_MEMBER(reserved1368)));
-        v.push_back(Number<H, int8_t>("bottomMargin", HEADER_MEMBER(bottomMargin)));
-        v.push_back(Number<H, int8_t>("rightMargin", HEADER_MEMBER(rightMargin)));
-        v.push_back(Numbers<H, uint8_t, 3>("reserved1382", HEADER_MEMBER(reserved1382)));
-        v.push_back(Number<H, uint8_t>("backgroundColor", HEADER_MEMBER(backgroundColor)));
-        v.push_back(Number<H, uint8_t>("font", HEADER_MEMBER(font)));
-        v.push_back(Number<H, uint8_t>("focusable", HEADER_MEMBER(focusable)));
-        v.push_back(Number<H, int8_t>("leftMargin", HEADER_MEMBER(leftMargin)));
-        v.push_back(Number<H, int8_t>("topMargin", HEADER_MEMBER(topMargin)));
-        v.push_back(Number<H, uint8_t>("backgroundType", HEADER_MEMBER(backgroundType)));
-        HeaderField controlID = Number<H, uint16_t>("controlID", [](H& h) -> auto& { return h.controlID; });
-        controlID.minVersion = 5;
-        v.push_back(controlID);
+        AddRecordFields(v, &QkHeaderRecord::record, QK_CONTAINER_FIELDS);
+        AddWord(v, QK_HEADER_CONTROL_ID);
         return v;
     }();
     return fields;
@@ -164,55 +132,14 @@ const std::vector<HeaderField>& HeaderFields()
 const std::vector<ChildField>& ChildFields()
 {
     static const std::vector<ChildField> fields = [] {
-        using C = QkChildRecord;
         std::vector<ChildField> v;
-        v.push_back(Number<C, int16_t>("classID", CHILD_MEMBER(classID)));
-        v.push_back(Number<C, uint16_t>("controlID", CHILD_MEMBER(controlID)));
-        v.push_back(Number<C, int16_t>("groupID", CHILD_MEMBER(groupID)));
-        v.push_back(Number<C, int16_t>("responderMessage", CHILD_MEMBER(responderMessage)));
-        v.push_back(Number<C, int32_t>("responderParam1", CHILD_MEMBER(responderParam1)));
-        v.push_back(Number<C, int32_t>("responderParam2", CHILD_MEMBER(responderParam2)));
-        v.push_back(Rect<C>("desiredImageArea", CHILD_MEMBER(desiredImageArea)));
-        v.push_back(Text<C>("objectLink", QK_OBJECT_LINK_SIZE, [](C& c) { return c.record.objectLink; }));
-        v.push_back(Text<C>("soundFile", QK_OBJECT_SOUNDFILE_SIZE, [](C& c) { return c.record.soundFile; }));
-        v.push_back(Rect<C>("desiredTitleArea", CHILD_MEMBER(desiredTitleArea)));
-        v.push_back(Number<C, uint8_t>("reserved284", CHILD_MEMBER(reserved284)));
-        v.push_back(Number<C, int16_t>("state", CHILD_MEMBER(state), true));
-        v.push_back(Number<C, int16_t>("style", CHILD_MEMBER(style), true));
-        v.push_back(Number<C, uint16_t>("responderControlID", CHILD_MEMBER(responderControlID)));
-        v.push_back(Number<C, uint8_t>("reserved291", CHILD_MEMBER(reserved291)));
-        v.push_back(Text<C>("title", QK_OBJECT_TITLE_SIZE, [](C& c) { return c.record.title; }));
-        v.push_back(Text<C>("file", QK_OBJECT_FILE_SIZE, [](C& c) { return c.record.file; }));
-        v.push_back(Text<C>("params", QK_OBJECT_PARAMS_SIZE, [](C& c) { return c.record.params; }));
-        v.push_back(Text<C>("workingDirectory", QK_OBJECT_WORKDIR_SIZE, [](C& c) { return c.record.workingDirectory; }));
-        v.push_back(Text<C>("imageFile", QK_OBJECT_IMAGEFILE_SIZE, [](C& c) { return c.record.imageFile; }));
-        v.push_back(Number<C, int16_t>("iconIndex", CHILD_MEMBER(iconIndex)));
-        v.push_back(Rect<C>("imageArea", CHILD_MEMBER(imageArea)));
-        v.push_back(Rect<C>("titleArea", CHILD_MEMBER(titleArea)));
-        v.push_back(Rect<C>("reservedRect", CHILD_MEMBER(reservedRect)));
-        v.push_back(Number<C, int16_t>("groupOrder", CHILD_MEMBER(groupOrder)));
-        v.push_back(Number<C, int16_t>("useDefaultPaths", CHILD_MEMBER(useDefaultPaths), true));
-        v.push_back(Number<C, uint16_t>("resourceID", CHILD_MEMBER(resourceID)));
-        v.push_back(Number<C, uint16_t>("titleAlignment", CHILD_MEMBER(titleAlignment), true));
-        v.push_back(Number<C, uint8_t>("fieldSpecifier", CHILD_MEMBER(fieldSpecifier)));
-        v.push_back(Number<C, uint8_t>("geometryHint", CHILD_MEMBER(geometryHint)));
-        v.push_back(Number<C, uint8_t>("reserved1932", CHILD_MEMBER(reserved1932)));
-        v.push_back(Number<C, int8_t>("openMethod", CHILD_MEMBER(openMethod)));
-        v.push_back(Number<C, int8_t>("positionMethod", CHILD_MEMBER(positionMethod)));
-        ChildField restricted = Number<C, int16_t>("restrictedOp", [](C& c) -> auto& { return c.restrictedOp; }, true);
-        restricted.minVersion = 4;
-        v.push_back(restricted);
-        ChildField extension = Number<C, int16_t>("extensionCount", [](C& c) -> auto& { return c.extensionCount; });
-        extension.minVersion = 6;
-        extension.maxVersion = 6;
-        v.push_back(extension);
+        AddRecordFields(v, &QkChildRecord::record, QK_OBJECT_FIELDS);
+        AddWord(v, QK_CHILD_RESTRICTED_OP);
+        AddWord(v, QK_CHILD_EXTENSION_COUNT);
         return v;
     }();
     return fields;
 }
-
-#undef HEADER_MEMBER
-#undef CHILD_MEMBER
 
 // Tokens of the text, each with its line.
 struct Token {

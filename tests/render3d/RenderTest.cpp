@@ -269,10 +269,10 @@ TEST_F(Rendering, TexturesArePerspectiveCorrect)
     _Quelm3DAddShapeToScene(scene, floor);
     Frame();
     // Find where the texture turns from the bottom (blue, near) to the top (red, far) half
-    // on the centre-left column.
+    // on the centre-left column: filtered, the first row that is more red than blue.
     int boundary = -1;
     for (int y = 63; y >= 0; --y)
-        if (Pixel(28, y) == 0xFF0000u) {
+        if (Red(Pixel(28, y)) > Blue(Pixel(28, y))) {
             boundary = y;
             break;
         }
@@ -484,8 +484,12 @@ TEST_F(Rendering, MaskedTextureLetsTheBackgroundThrough)
     _Quelm3DAddShapeToScene(scene, sq);
     _Quelm3DSetCameraBackColor(camera, 0, 0, 0);
     Frame();
-    EXPECT_EQ(Pixel(24, 24), 0u);        // masked-out left column
-    EXPECT_EQ(Pixel(40, 24), 0x00FF00u); // kept right column
+    // The square spans x and y 19.2 .. 44.8: the texels' centres are at 25.6 and 38.4.
+    EXPECT_EQ(Pixel(25, 25), 0u); // masked-out left column
+    uint32_t kept = Pixel(38, 25); // kept right column
+    EXPECT_NEAR(Red(kept), 0, 8);
+    EXPECT_NEAR(Green(kept), 255, 8);
+    EXPECT_NEAR(Blue(kept), 0, 8);
 }
 
 TEST_F(Rendering, NearPlaneClipsPolygonsThatPassBehindTheCamera)
@@ -560,8 +564,14 @@ TEST_F(Rendering, SpritesFaceTheCamera)
     _Quelm3DSetCameraPosition(camera, 5, 0, 0);
     _Quelm3DSetCameraLookAt(camera, -1, 0, 0);
     Frame();
-    EXPECT_EQ(Pixel(26, 26), 0xFF0000u);
-    EXPECT_EQ(Pixel(38, 38), 0xFFFFFFu);
+    // Near the centres of the top-left (red) and bottom-right (white) texels.
+    uint32_t topLeft = Pixel(26, 26), bottomRight = Pixel(38, 38);
+    EXPECT_GE(Red(topLeft), 200);
+    EXPECT_LE(Green(topLeft), 50);
+    EXPECT_LE(Blue(topLeft), 50);
+    EXPECT_GE(Red(bottomRight), 200);
+    EXPECT_GE(Green(bottomRight), 200);
+    EXPECT_GE(Blue(bottomRight), 200);
 }
 
 TEST_F(Rendering, HiddenAndCulledNodesCostNothing)
