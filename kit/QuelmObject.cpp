@@ -642,7 +642,11 @@ QuelmObject* QuelmObject::pSetTreeObject(QuelmObject* value)
     return value;
 }
 QuelmObject* QuelmObject::pGetTreeObject() { return m_treeObject.Pointer(); }
-QuelmObject* QuelmObject::pSetResponderObject(QuelmObject* value) { return m_pResponderObject = value; }
+QuelmObject* QuelmObject::pSetResponderObject(QuelmObject* value)
+{
+    m_responderSerial = QkLiveSerial(value);
+    return m_pResponderObject = value;
+}
 QuelmObject* QuelmObject::pGetResponderObject() { return m_pResponderObject; }
 UINT QuelmObject::nSetResponderControlID(UINT value) { return m_uResponderControlID = value; }
 UINT QuelmObject::nGetResponderControlID() { return m_uResponderControlID; }

@@ -194,6 +194,11 @@ public:
     QuelmObject* pGetLiveTreeObject() const { return m_treeObject.Get(); }
     virtual QuelmObject* pSetResponderObject(QuelmObject* object);
     virtual QuelmObject* pGetResponderObject();
+    // The responder object while the one stored lives, else null.
+    QuelmObject* pGetLiveResponderObject() const
+    {
+        return QkIsLiveObject(m_pResponderObject, m_responderSerial) ? m_pResponderObject : nullptr;
+    }
     virtual UINT nSetResponderControlID(UINT id);
     virtual UINT nGetResponderControlID();
     virtual UINT nSetResponderMessage(UINT message);
@@ -442,6 +447,7 @@ protected:
     BYTE m_cAttributeFlags = 0;
     QkLiveRef<QuelmObject> m_treeObject;
     QuelmObject* m_pResponderObject = nullptr;
+    uint64_t m_responderSerial = 0;
     UINT m_uResponderControlID = 0;
     UINT m_uResponderMessage = 0;
     LONG_PTR m_lResponderParam1 = 0;
