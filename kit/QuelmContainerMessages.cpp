@@ -5,11 +5,12 @@
 
 #include "kit/QuelmContainerMgr.h"
 #include "kit/QuelmDragDropMgr.h"
+#include "kit/QuelmFind.h"
 #include "kit/QuelmFontMgr.h"
 #include "kit/QuelmResourceMgr.h"
-#include "kit/QuelmServices.h"
 #include "kit/QuelmSessionMgr.h"
 #include "kit/QuelmWindowProc.h"
+#include "win32/dc_scope.h"
 
 #include <initializer_list>
 
@@ -265,19 +266,20 @@ void QuelmContainer::PaintWindow(HWND window)
         HDC memory = CreateCompatibleDC(dc);
         HBITMAP bitmap = memory ? CreateCompatibleBitmap(dc, width > 0 ? width : 1, height > 0 ? height : 1) : nullptr;
         if (bitmap) {
-            HGDIOBJ previous = SelectObject(memory, bitmap);
-            // Backgrounds that fill nothing still start from the background brush, never
-            // from the bitmap's own contents.
-            const int background = nGetBackgroundType();
-            if (background == 13 || background == 14 || background == 17) {
-                RECT whole{0, 0, width, height};
-                if (HBRUSH brush = GetRecommendedBackgroundBrushForContainer())
-                    FillRect(memory, &whole, brush);
+            {
+                win32::SelectedObject selected(memory, bitmap);
+                // Backgrounds that fill nothing still start from the background brush, never
+                // from the bitmap's own contents.
+                const int background = nGetBackgroundType();
+                if (background == 13 || background == 14 || background == 17) {
+                    RECT whole{0, 0, width, height};
+                    if (HBRUSH brush = GetRecommendedBackgroundBrushForContainer())
+                        FillRect(memory, &whole, brush);
+                }
+                Render(1, memory, &area);
+                BitBlt(dc, area.left, area.top, area.right - area.left, area.bottom - area.top, memory, area.left, area.top,
+                       SRCCOPY);
             }
-            Render(1, memory, &area);
-            BitBlt(dc, area.left, area.top, area.right - area.left, area.bottom - area.top, memory, area.left, area.top,
-                   SRCCOPY);
-            SelectObject(memory, previous);
             DeleteObject(bitmap);
         }
         if (memory)
@@ -293,7 +295,7 @@ void QuelmContainer::TimerProc(HWND, WPARAM wParam, LPARAM lParam)
 {
     QuelmContainerMgr* containers = pGetSessionMgr() ? pGetQuelmContainerMgr() : nullptr;
     if ((m_uStyle & QUELM_STYLE_INCREMENTAL) && pGetFind() &&
-        QkFindTimerID(pGetFind()) >= 0 && static_cast<WPARAM>(QkFindTimerID(pGetFind())) == wParam) {
+        pGetFind()->nGetTimerID() >= 0 && static_cast<WPARAM>(pGetFind()->nGetTimerID()) == wParam) {
         FillIncrementally(2);
         return;
     }
