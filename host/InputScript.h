@@ -98,4 +98,4 @@ class StandInBrowser;
 Result<std::vector<std::string>> PlayScriptInBrowser(StandInBrowser& browser, const InputScript& script,
                                                      const std::string& outputFolder);
 
-} // namespace host
+}  // namespace host

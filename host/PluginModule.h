@@ -63,4 +63,4 @@ private:
     PluginDestroyStreamFn m_destroyStream = nullptr;
 };
 
-} // namespace host
+}  // namespace host

@@ -58,4 +58,4 @@ private:
     Roots m_roots;
 };
 
-} // namespace host
+}  // namespace host

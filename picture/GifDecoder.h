@@ -85,4 +85,4 @@ private:
     std::vector<uint8_t> m_colors;
 };
 
-} // namespace picture
+}  // namespace picture

@@ -44,4 +44,4 @@ private:
     bool m_outputLost = false;
 };
 
-} // namespace picture
+}  // namespace picture

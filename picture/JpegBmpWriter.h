@@ -39,4 +39,4 @@ private:
     std::vector<uint8_t> m_pixels;
 };
 
-} // namespace picture
+}  // namespace picture

@@ -16,4 +16,4 @@ using vok::Success;
 // errors come back here as a failure; nothing is shown.
 QK_EXPORT Status JpegToBmp(ByteSource& jpeg, ByteSink& bmp);
 
-} // namespace picture
+}  // namespace picture

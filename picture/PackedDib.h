@@ -102,4 +102,4 @@ QK_EXPORT std::string Bmp24Headers(uint32_t width, uint32_t height);
 QK_EXPORT Status WriteBmp(const uint8_t* dib, size_t size, ByteSink& sink);
 inline Status WriteBmp(const std::vector<uint8_t>& dib, ByteSink& sink) { return WriteBmp(dib.data(), dib.size(), sink); }
 
-} // namespace picture
+}  // namespace picture

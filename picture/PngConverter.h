@@ -19,4 +19,4 @@ QK_EXPORT Status PngToSunRaster(ByteSource& png, ByteSink& raster);
 // A 24-bit BMP file: rows bottom first, blue, green, red, padded to 4 bytes; alpha is dropped.
 QK_EXPORT Status PngToBmp(ByteSource& png, ByteSink& bmp);
 
-} // namespace picture
+}  // namespace picture

@@ -20,4 +20,4 @@ QK_EXPORT Status SgiToSunRaster(const SgiImage& image, ByteSink& sink);
 // Bottom row first, as BMP rows are stored.
 QK_EXPORT Status SgiToBmp(const SgiImage& image, ByteSink& sink);
 
-} // namespace picture
+}  // namespace picture

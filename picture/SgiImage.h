@@ -49,4 +49,4 @@ private:
     uint16_t m_zsize = 0;
 };
 
-} // namespace picture
+}  // namespace picture

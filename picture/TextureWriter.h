@@ -22,4 +22,4 @@ QK_EXPORT Status WriteTextureBmp(ByteSink& sink, int width, int height, int comp
 // A Sun raster file, top row (the last source row) first.
 QK_EXPORT Status WriteTextureRas(ByteSink& sink, int width, int height, int components, const uint8_t* pixels);
 
-} // namespace picture
+}  // namespace picture

@@ -133,7 +133,7 @@ Quelm3dHandle ReadImage(const char* path, bool raster)
     return t ? W().AddTexture(std::move(t))->handle : 0;
 }
 
-} // namespace
+}  // namespace
 
 // ---- Context ------------------------------------------------------------------------------
 

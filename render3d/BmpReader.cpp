@@ -118,4 +118,4 @@ Result<Image> BmpReader::Decode(std::span<const uint8_t> bytes)
     return image;
 }
 
-} // namespace render3d
+}  // namespace render3d

@@ -32,4 +32,4 @@ constexpr int kMaxImageSide = 32768;
 
 constexpr uint32_t Argb(uint32_t a, uint32_t r, uint32_t g, uint32_t b) { return (a << 24) | (r << 16) | (g << 8) | b; }
 
-} // namespace render3d
+}  // namespace render3d

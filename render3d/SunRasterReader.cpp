@@ -129,4 +129,4 @@ Result<Image> SunRasterReader::Decode(std::span<const uint8_t> bytes)
     return image;
 }
 
-} // namespace render3d
+}  // namespace render3d

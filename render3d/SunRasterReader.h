@@ -15,4 +15,4 @@ public:
     static Result<Image> Decode(std::span<const uint8_t> bytes);
 };
 
-} // namespace render3d
+}  // namespace render3d

@@ -57,4 +57,4 @@ bool TextureLoader::ApplyMask(Texture& texture, const Image& mask)
     return true;
 }
 
-} // namespace render3d
+}  // namespace render3d

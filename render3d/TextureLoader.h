@@ -19,4 +19,4 @@ public:
     static bool ApplyMask(Texture& texture, const Image& mask);
 };
 
-} // namespace render3d
+}  // namespace render3d
