@@ -163,6 +163,6 @@ void BM_LinesAndShapes(benchmark::State& state)
 }
 BENCHMARK(BM_LinesAndShapes);
 
-} // namespace
+}  // namespace
 
 BENCHMARK_MAIN();

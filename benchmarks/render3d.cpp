@@ -191,6 +191,6 @@ BENCHMARK(BM_LargeFace)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 
-} // namespace
+}  // namespace
 
 BENCHMARK_MAIN();

@@ -436,7 +436,7 @@ struct Size {
     int triangles, width, height;
 };
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {

@@ -82,7 +82,7 @@ void BM_ReadWorld(benchmark::State& state)
                                                 benchmark::Counter::kIsIterationInvariantRate);
 }
 
-} // namespace
+}  // namespace
 
 BENCHMARK(BM_ReadWorld)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

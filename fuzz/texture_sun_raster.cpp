@@ -8,8 +8,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     std::span<const uint8_t> bytes(data, size);
     (void)render3d::SunRasterReader::Sniff(bytes);
-    render3d::DecodeResult r = render3d::SunRasterReader::Decode(bytes);
-    if (r.Ok() && size_t(r.image.width) * size_t(r.image.height) != r.image.pixels.size())
+    render3d::Result<render3d::Image> r = render3d::SunRasterReader::Decode(bytes);
+    if (r.ok() && size_t(r.value().width) * size_t(r.value().height) != r.value().pixels.size())
         __builtin_trap();
     (void)render3d::TextureLoader::Decode(bytes);
     return 0;

@@ -8,12 +8,15 @@
 #include <filesystem>
 #include <string>
 
-#include "host/HostResult.h"
+#include "win32/Result.h"
 
 class QuelmContainer;
 class QuelmSessionMgr;
 
 namespace host {
+
+using vok::Error;
+using vok::Result;
 
 // The views of the kit's View menu.
 struct FolderView {

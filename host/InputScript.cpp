@@ -237,7 +237,7 @@ std::string ParseLine(const std::vector<std::string_view>& w, ScriptCommand& com
     return "unknown command " + std::string(w[0]);
 }
 
-} // namespace
+}  // namespace
 
 int VirtualKeyOf(const std::string& name)
 {
@@ -539,4 +539,4 @@ Result<std::vector<std::string>> PlayScriptInBrowser(StandInBrowser& browser, co
     return ScriptPlayer(window, outputFolder, std::move(hooks)).Play(script);
 }
 
-} // namespace host
+}  // namespace host

@@ -18,9 +18,12 @@
 
 #include <windows.h>
 
-#include "host/HostResult.h"
+#include "win32/Result.h"
 
 namespace host {
+
+using vok::Error;
+using vok::Result;
 
 struct ScriptCommand {
     enum class Kind { KeyDown, KeyUp, KeyPress, Char, Move, Press, Release, Click, DoubleClick, Drag, Tick, Snap };
@@ -95,4 +98,4 @@ class StandInBrowser;
 Result<std::vector<std::string>> PlayScriptInBrowser(StandInBrowser& browser, const InputScript& script,
                                                      const std::string& outputFolder);
 
-} // namespace host
+}  // namespace host

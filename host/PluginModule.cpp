@@ -14,7 +14,7 @@ F Typed(PluginMapEntry entry)
     return reinterpret_cast<F>(entry);
 }
 
-} // namespace
+}  // namespace
 
 PluginModule::PluginModule(const PluginMapEntry* table, HINSTANCE module) : m_module(module)
 {
@@ -123,4 +123,4 @@ int16_t PluginModule::DestroyStream(PluginInstanceRecord& instance, PluginStream
     return m_destroyStream(&instance, &stream, reason, &functions);
 }
 
-} // namespace host
+}  // namespace host

@@ -5,10 +5,13 @@
 #include <memory>
 #include <string>
 
-#include "host/HostResult.h"
+#include "win32/Result.h"
 #include "host/PluginRecords.h"
 
 namespace host {
+
+using vok::Error;
+using vok::Result;
 
 class PluginModule {
 public:
@@ -60,4 +63,4 @@ private:
     PluginDestroyStreamFn m_destroyStream = nullptr;
 };
 
-} // namespace host
+}  // namespace host

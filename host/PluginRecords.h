@@ -98,4 +98,4 @@ typedef int16_t (*PluginDestroyStreamFn)(void* instance, void* stream, int16_t r
 typedef void (*PluginMapEntry)();
 constexpr int PLUGIN_MAP_TABLE_SIZE = 10;
 
-} // namespace host
+}  // namespace host

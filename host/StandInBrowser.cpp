@@ -43,7 +43,7 @@ void RegisterBrowserClass(const char* name, WNDPROC proc, HBRUSH background)
     RegisterClassA(&wc); // already registered is as good
 }
 
-} // namespace
+}  // namespace
 
 StandInBrowser::StandInBrowser(PluginModule& plugin, Settings settings)
     : m_plugin(plugin), m_settings(std::move(settings)), m_resolver(m_settings.roots)
@@ -483,4 +483,4 @@ DWORD StandInBrowser::AnswerProcess(const Win32ProcessRequest* request, void* co
     return 0;
 }
 
-} // namespace host
+}  // namespace host

@@ -173,4 +173,4 @@ private:
     ProgressHook m_progress;
 };
 
-} // namespace host
+}  // namespace host

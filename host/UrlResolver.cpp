@@ -128,7 +128,7 @@ bool Contains(const fs::path& folder, const fs::path& candidate)
     return f == folder.end();
 }
 
-} // namespace
+}  // namespace
 
 UrlParts SplitUrl(const std::string& url)
 {
@@ -362,4 +362,4 @@ Result<std::string> UrlResolver::Fetch(const std::string& url, std::size_t limit
     return data;
 }
 
-} // namespace host
+}  // namespace host

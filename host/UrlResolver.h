@@ -6,9 +6,12 @@
 #include <cstddef>
 #include <string>
 
-#include "host/HostResult.h"
+#include "win32/Result.h"
 
 namespace host {
+
+using vok::Error;
+using vok::Result;
 
 struct UrlParts {
     std::string scheme;     // lower case, without ':'; empty for a relative reference
@@ -55,4 +58,4 @@ private:
     Roots m_roots;
 };
 
-} // namespace host
+}  // namespace host

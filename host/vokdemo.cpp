@@ -71,7 +71,7 @@ bool ParseSize(const char* text, int& width, int& height)
     return true;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {

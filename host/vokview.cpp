@@ -214,7 +214,7 @@ RendererCounts CountRendererNodes()
     return counts;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {

@@ -172,12 +172,30 @@ public:
     virtual int nGetFont() { return static_cast<int8_t>(m_font); }
     virtual UINT uSetContainerPaintMode(UINT mode) { return m_paintMode = mode; }
     virtual UINT uGetContainerPaintMode() { return m_paintMode & 0xFF; }
-    virtual QuelmContainer* pSetConnectedContainer(QuelmContainer* c) { return m_connectedContainer = c; }
+    virtual QuelmContainer* pSetConnectedContainer(QuelmContainer* c)
+    {
+        m_connectedSerial = QkLiveSerial(c);
+        return m_connectedContainer = c;
+    }
     virtual QuelmContainer* pGetConnectedContainer() { return m_connectedContainer; }
+    // The connected container while the one stored lives, else null.
+    QuelmContainer* pGetLiveConnectedContainer() const
+    {
+        return QkIsLiveObject(m_connectedContainer, m_connectedSerial) ? m_connectedContainer : nullptr;
+    }
     virtual QuelmContainer* pSetHistoryContainer(QuelmContainer* c) { return m_historyContainer = c; }
     virtual QuelmContainer* pGetHistoryContainer() { return m_historyContainer; }
-    virtual QuelmObject* pSetObjectOpenedFrom(QuelmObject* o) { return m_objectOpenedFrom = o; }
+    virtual QuelmObject* pSetObjectOpenedFrom(QuelmObject* o)
+    {
+        m_objectOpenedFromSerial = QkLiveSerial(o);
+        return m_objectOpenedFrom = o;
+    }
     virtual QuelmObject* pGetObjectOpenedFrom() { return m_objectOpenedFrom; }
+    // The object opened from while the one stored lives, else null.
+    QuelmObject* pGetLiveObjectOpenedFrom() const
+    {
+        return QkIsLiveObject(m_objectOpenedFrom, m_objectOpenedFromSerial) ? m_objectOpenedFrom : nullptr;
+    }
     virtual QuelmFind* pGetFind() { return m_find; }
     virtual QuelmFind* pSetFind(QuelmFind* find) { return m_find = find; }
     virtual void SetSearchSpecs(const char* s1, int k1, const char* s2, int k2, const char* s3, int k3,
@@ -516,11 +534,13 @@ private:
     UINT m_paintMode = 0;
     uint32_t m_spare = 0;
     QuelmContainer* m_connectedContainer = nullptr;
+    uint64_t m_connectedSerial = 0;
     QuelmObject* m_highestSelected = nullptr;
     QuelmObject* m_lowestSelected = nullptr;
     QuelmObject* m_firstSelected = nullptr;
     QuelmObject* m_lastSelected = nullptr;
     QuelmObject* m_objectOpenedFrom = nullptr;
+    uint64_t m_objectOpenedFromSerial = 0;
     QuelmFind* m_find = nullptr;
     QuelmObject* m_currentObject = nullptr;
     QuelmObject* m_firstInViewPort = nullptr;

@@ -38,9 +38,10 @@ bool Contains(const std::string& text, const char* part) { return text.find(part
 
 // The sibling a walk goes on with after a receiver ran: null when the receiver deleted
 // it or moved it out of this list, so that a walk never follows a dead link.
-QuelmObject* StillChild(QuelmContainer* parent, QuelmObject* next)
+QuelmObject* StillChild(QuelmContainer* parent, const QkLiveRef<QuelmObject>& next)
 {
-    return next && QkIsLiveObject(next) && next->pGetParentContainer() == parent ? next : nullptr;
+    QuelmObject* object = next.Get();
+    return object && object->pGetParentContainer() == parent ? object : nullptr;
 }
 
 bool MatchesCriterion(QuelmObject* object, int criterion, void* key)
@@ -201,7 +202,7 @@ void QuelmContainer::SetStateForAllChildren(int on, int bits)
 int QuelmContainer::BroadcastToChildren(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     for (QuelmObject* child = pGetFirstChild(); child;) {
-        QuelmObject* next = child->pGetNextSibling();
+        const QkLiveRef<QuelmObject> next(child->pGetNextSibling());
         if (QuelmContainer* container = QkAsContainer(child))
             container->BroadcastToChildren(window, message, wParam, lParam);
         else
@@ -214,7 +215,7 @@ int QuelmContainer::BroadcastToChildren(HWND window, UINT message, WPARAM wParam
 int QuelmContainer::BroadcastToChildMessageHandlers(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     for (QuelmObject* child = pGetFirstChild(); child;) {
-        QuelmObject* next = child->pGetNextSibling();
+        const QkLiveRef<QuelmObject> next(child->pGetNextSibling());
         if (QuelmContainer* container = QkAsContainer(child)) {
             if (container->BroadcastToChildMessageHandlers(window, message, wParam, lParam) == 0)
                 return 0;
@@ -321,14 +322,13 @@ void QuelmContainer::FillIntelligently(int field, char* pattern, QuelmContainer*
     const std::string key(QuelmTextUtil::View(pattern));
     // The children are taken before any clone is made: from this container itself or
     // from one of its ancestors the clones would otherwise join the walk.
-    std::vector<QuelmObject*> children;
+    std::vector<QkLiveRef<QuelmObject>> children;
     for (QuelmObject* child = source->pGetFirstChild(); child; child = child->pGetNextSibling())
-        children.push_back(child);
-    QuelmObject* openedFrom = pGetObjectOpenedFrom();
-    if (openedFrom && !QkIsLiveObject(openedFrom))
-        openedFrom = nullptr;
-    for (QuelmObject* child : children) {
-        if (!QkIsLiveObject(child))
+        children.emplace_back(child);
+    const QkLiveRef<QuelmObject> openedFrom(pGetLiveObjectOpenedFrom());
+    for (const QkLiveRef<QuelmObject>& kept : children) {
+        QuelmObject* child = kept.Get();
+        if (!child)
             continue;
         std::string text;
         if (field == 22)
@@ -338,8 +338,8 @@ void QuelmContainer::FillIntelligently(int field, char* pattern, QuelmContainer*
         if (text.find(key) != std::string::npos)
             child->Clone(this, nullptr);
         QuelmContainer* container = QkAsContainer(child);
-        if (container && openedFrom &&
-            child->nGetControlID() == openedFrom->nGetResponderControlID())
+        if (container && openedFrom.Get() &&
+            child->nGetControlID() == openedFrom.Get()->nGetResponderControlID())
             FillIntelligently(field, pattern, container);
     }
 }

@@ -266,8 +266,8 @@ QuelmContainer* QuelmContainerMgr::ContainerFromWindow(HWND window)
 {
     if (!window || !IsWindow(window) || !IsObjectWindowClass(window))
         return nullptr;
-    auto* object = reinterpret_cast<QuelmObject*>(GetWindowLongPtrA(window, 0));
-    return QkIsLiveObject(object) ? QkAsContainer(object) : nullptr;
+    QuelmObject* object = QkWindowObject(window);
+    return object ? QkAsContainer(object) : nullptr;
 }
 
 HWND QuelmContainerMgr::ChildWindowFromPoint(HWND window, POINT point)
@@ -389,7 +389,7 @@ int QuelmContainerMgr::ResynchRequestedContainers()
 
 void QuelmContainerMgr::Resynch(QuelmContainer* container)
 {
-    if (QuelmObject* tree = container->pGetTreeObject(); tree && QkIsLiveObject(tree)) {
+    if (QuelmObject* tree = container->pGetLiveTreeObject()) {
         QuelmContainer* parent = tree->pGetParentContainer();
         if (parent)
             parent->DeferPaint();
@@ -438,8 +438,9 @@ void QuelmContainerMgr::ReExpandResynchedTree(QuelmContainer* tree)
         const std::string file = FileOf(child);
         for (QuelmObject* entry = m_pResynchList->pGetFirstChild(); entry; entry = entry->pGetNextSibling()) {
             if (SameFile(FileOf(entry), file)) {
+                const QkLiveRef<QuelmObject> kept(entry);
                 child->ExpandCollapse(0);
-                if (QkIsLiveObject(entry) && m_pResynchList && entry->pGetParentContainer() == m_pResynchList)
+                if (kept.Get() && m_pResynchList && entry->pGetParentContainer() == m_pResynchList)
                     delete entry;
                 break;
             }

@@ -15,7 +15,7 @@ void TakeOverWindow(QuelmContainer* from, QuelmContainer* to)
     if (HWND own = to->hwndGetObject(); own && own != from->hwndGetObject()) {
         to->hwndSetObject(nullptr);
         if (QkIsKitWindowClass(own))
-            SetWindowLongPtrA(own, 0, 0);
+            QkSetWindowObject(own, nullptr);
         QkUnregisterObjectWindow(own);
         DestroyWindow(own);
     }
@@ -25,7 +25,7 @@ void TakeOverWindow(QuelmContainer* from, QuelmContainer* to)
     if (!window)
         return;
     if (QkIsKitWindowClass(window))
-        SetWindowLongPtrA(window, 0, reinterpret_cast<LONG_PTR>(to));
+        QkSetWindowObject(window, to);
     if (QkRegisteredObject(window) == from)
         QkRegisterObjectWindow(window, to);
 }

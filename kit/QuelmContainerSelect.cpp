@@ -181,8 +181,9 @@ void QuelmContainer::FocusFirstChild()
     for (QuelmObject* child = pGetFirstChild(); child; child = child->pGetNextSibling()) {
         if ((child->nGetState() & QUELM_STATE_NOTSHOWN) || (child->nGetClassID() & kUnfocusableClassBits))
             continue;
+        const QkLiveRef<QuelmObject> kept(child);
         SelectSingleObject(child, 0, 0);
-        if (QkIsLiveObject(child))
+        if (kept.Get())
             child->Paint(9, nullptr, nullptr);
         return;
     }
@@ -212,6 +213,8 @@ void QuelmContainer::SelectSingleObject(QuelmObject* object, int act, int scroll
     if (IsSelected(object))
         act = 0;
     const bool rows = m_uStyle & QUELM_STYLE_ROWS;
+    // What runs below may delete the object, and make another where it was.
+    const QkLiveRef<QuelmObject> kept(object);
 
     // The others lose selection and focus: in rows only the selected range is walked.
     QuelmObject* from = rows ? m_highestSelected : pGetFirstChild();
@@ -257,7 +260,7 @@ void QuelmContainer::SelectSingleObject(QuelmObject* object, int act, int scroll
         m_currentObject = object;
         if (QuelmContainerMgr* containers = pGetSessionMgr() ? pGetQuelmContainerMgr() : nullptr)
             containers->SetFocusedObject(object, 1);
-        if (!QkIsLiveObject(object) || object->pGetParentContainer() != this)
+        if (!kept.Get() || object->pGetParentContainer() != this)
             return;
         if (!IsSelected(object))
             Select(object);
@@ -265,7 +268,7 @@ void QuelmContainer::SelectSingleObject(QuelmObject* object, int act, int scroll
             ScrollIntoView(object);
     }
 
-    if (act != 1 || !QkIsLiveObject(object))
+    if (act != 1 || !kept.Get())
         return;
     QuelmContainer* connected = pGetConnectedContainer();
     if (connected && connected->nGetViewType() != kHeaderBarViewType && (view == 14 || view == 23 || view == 11)) {
@@ -319,7 +322,7 @@ void QuelmContainer::ExtendSelection(QuelmObject* anchor, QuelmObject* target, i
 
     bool inside = false;
     for (QuelmObject* child = m_highestSelected; child;) {
-        QuelmObject* next = child->pGetNextSibling();
+        const QkLiveRef<QuelmObject> next(child->pGetNextSibling());
         const bool end = child == m_lowestSelected;
         bool leaveAfter = false;
         if (child == anchor || child == target) {
@@ -337,7 +340,8 @@ void QuelmContainer::ExtendSelection(QuelmObject* anchor, QuelmObject* target, i
             inside = false;
         if (end)
             break;
-        child = next && QkIsLiveObject(next) && next->pGetParentContainer() == this ? next : nullptr;
+        QuelmObject* following = next.Get();
+        child = following && following->pGetParentContainer() == this ? following : nullptr;
     }
 }
 

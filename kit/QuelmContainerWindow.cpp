@@ -7,6 +7,7 @@
 #include "kit/QuelmFontMgr.h"
 #include "kit/QuelmPreferenceMgr.h"
 #include "kit/QuelmResourceMgr.h"
+#include "kit/QuelmWindowProc.h"
 
 namespace {
 
@@ -136,7 +137,7 @@ void QuelmContainer::CreateObjectWindow(HWND parent, DWORD style, void* createPa
     }
 
     if (type != 8 && IsWindow(m_hwndObject))
-        SetWindowLongPtrA(m_hwndObject, 0, reinterpret_cast<LONG_PTR>(this));
+        QkSetWindowObject(m_hwndObject, this);
     if (IsWindow(m_hwndObject)) {
         if (QuelmDragDropMgr* drags = pGetSessionMgr() ? pGetQuelmDragDropMgr() : nullptr)
             drags->RegisterDragDrop(m_hwndObject);

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <new>
 #include <string>
-#include <unordered_set>
+#include <unordered_map>
 
 #include "kit/DynArray.h"
 #include "kit/QuelmContainer.h"
@@ -30,23 +30,44 @@ void CopyRectIn(RECT& field, const RECT* area)
         field = *area;
 }
 
-// Made once and never destroyed, so that objects dying during exit still find it.
-std::unordered_set<const void*>& LiveObjects()
+// The live objects by address, each with the serial it was made with. Made once and
+// never destroyed, so that objects dying during exit still find it.
+std::unordered_map<const void*, uint64_t>& LiveObjects()
 {
-    static auto* live = new std::unordered_set<const void*>;
+    static auto* live = new std::unordered_map<const void*, uint64_t>;
     return *live;
+}
+
+void AddLiveObject(const void* object)
+{
+    // A window keeps the low 32 bits of a serial, where 0 means none: such serials are skipped.
+    static uint64_t lastSerial = 0;
+    do
+        ++lastSerial;
+    while (static_cast<uint32_t>(lastSerial) == 0);
+    LiveObjects()[object] = lastSerial;
 }
 
 }  // namespace
 
 int QkIsLiveObject(const void* object) { return object && LiveObjects().count(object) ? 1 : 0; }
 
+uint64_t QkLiveSerial(const void* object)
+{
+    if (!object)
+        return 0;
+    auto it = LiveObjects().find(object);
+    return it == LiveObjects().end() ? 0 : it->second;
+}
+
+int QkIsLiveObject(const void* object, uint64_t serial) { return serial && QkLiveSerial(object) == serial ? 1 : 0; }
+
 QuelmObject::QuelmObject(unsigned int classID, QuelmContainer* parent, QuelmObject* after, QuelmSessionMgr* manager)
     : QuelmLinkList(parent, after)
     , QuelmSession(manager)
     , QuelmClass(static_cast<int>(classID))
 {
-    LiveObjects().insert(this);
+    AddLiveObject(this);
 }
 
 QuelmObject::QuelmObject(QuelmObject* source, QuelmContainer* parent, QuelmObject* after, QuelmSessionMgr* manager)
@@ -54,7 +75,7 @@ QuelmObject::QuelmObject(QuelmObject* source, QuelmContainer* parent, QuelmObjec
     , QuelmSession(manager)
     , QuelmClass(source ? source->nGetClassID() : 0)
 {
-    LiveObjects().insert(this);
+    AddLiveObject(this);
     if (!source)
         return;
     ulSetClassIDEx(source->ulGetClassIDEx());
@@ -614,9 +635,17 @@ LONG QuelmObject::lSetSize(LONG value) { return m_lSize = value; }
 LONG QuelmObject::lGetSize() { return m_lSize; }
 BYTE QuelmObject::cSetAttributeFlags(BYTE value) { return m_cAttributeFlags = value; }
 BYTE QuelmObject::cGetAttributeFlags() { return m_cAttributeFlags; }
-QuelmObject* QuelmObject::pSetTreeObject(QuelmObject* value) { return m_pTreeObject = value; }
-QuelmObject* QuelmObject::pGetTreeObject() { return m_pTreeObject; }
-QuelmObject* QuelmObject::pSetResponderObject(QuelmObject* value) { return m_pResponderObject = value; }
+QuelmObject* QuelmObject::pSetTreeObject(QuelmObject* value)
+{
+    m_treeObject = value;
+    return value;
+}
+QuelmObject* QuelmObject::pGetTreeObject() { return m_treeObject.Pointer(); }
+QuelmObject* QuelmObject::pSetResponderObject(QuelmObject* value)
+{
+    m_responderSerial = QkLiveSerial(value);
+    return m_pResponderObject = value;
+}
 QuelmObject* QuelmObject::pGetResponderObject() { return m_pResponderObject; }
 UINT QuelmObject::nSetResponderControlID(UINT value) { return m_uResponderControlID = value; }
 UINT QuelmObject::nGetResponderControlID() { return m_uResponderControlID; }

@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <string>
 
 #include "kit/QkExport.h"
@@ -55,8 +56,35 @@ constexpr BYTE QUELM_ATTR_SYSTEM = 0x4;
 constexpr BYTE QUELM_ATTR_ARCHIVE = 0x20;
 
 // 1 while the address is that of a desktop object that has been made and not yet
-// destroyed: a window word or a stale pointer is checked with it before it is used.
+// destroyed. It answers for the address only: a pointer checked later, after objects may
+// have been freed and made, is checked with its serial (or kept as a QkLiveRef).
 QK_EXPORT int QkIsLiveObject(const void* object);
+// Every desktop object gets a serial when it is made, never given to another; 0 for an
+// address that holds no live object.
+QK_EXPORT uint64_t QkLiveSerial(const void* object);
+// 1 while the address holds the very object that had `serial`: an object made later at
+// the same address has another serial, so it is never taken for the one kept.
+QK_EXPORT int QkIsLiveObject(const void* object, uint64_t serial);
+
+// A pointer kept to be used later: Get() gives it back only while that same object lives.
+template<typename T>
+class QkLiveRef {
+public:
+    QkLiveRef() = default;
+    QkLiveRef(T* object)
+        : m_object(object)
+        , m_serial(QkLiveSerial(object))
+    {
+    }
+    T* Get() const { return QkIsLiveObject(m_object, m_serial) ? m_object : nullptr; }
+    // The pointer as it was kept, alive or not: for comparing, never for use.
+    T* Pointer() const { return m_object; }
+    uint64_t Serial() const { return m_serial; }
+
+private:
+    T* m_object = nullptr;
+    uint64_t m_serial = 0;
+};
 
 class QK_EXPORT QuelmObject : public QuelmLinkList, public QuelmSession, public QuelmClass {
 public:
@@ -162,8 +190,15 @@ public:
     // Tree and responder.
     virtual QuelmObject* pSetTreeObject(QuelmObject* object);
     virtual QuelmObject* pGetTreeObject();
+    // The tree object while the object stored as it lives, else null.
+    QuelmObject* pGetLiveTreeObject() const { return m_treeObject.Get(); }
     virtual QuelmObject* pSetResponderObject(QuelmObject* object);
     virtual QuelmObject* pGetResponderObject();
+    // The responder object while the one stored lives, else null.
+    QuelmObject* pGetLiveResponderObject() const
+    {
+        return QkIsLiveObject(m_pResponderObject, m_responderSerial) ? m_pResponderObject : nullptr;
+    }
     virtual UINT nSetResponderControlID(UINT id);
     virtual UINT nGetResponderControlID();
     virtual UINT nSetResponderMessage(UINT message);
@@ -410,8 +445,9 @@ protected:
     UINT m_uTime = 0;
     LONG m_lSize = 0;
     BYTE m_cAttributeFlags = 0;
-    QuelmObject* m_pTreeObject = nullptr;
+    QkLiveRef<QuelmObject> m_treeObject;
     QuelmObject* m_pResponderObject = nullptr;
+    uint64_t m_responderSerial = 0;
     UINT m_uResponderControlID = 0;
     UINT m_uResponderMessage = 0;
     LONG_PTR m_lResponderParam1 = 0;

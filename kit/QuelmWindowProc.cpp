@@ -63,8 +63,7 @@ QuelmObject* FindObject(HWND window, const char* upperClass)
     // A word that no longer holds a live object (a window that outlived its object)
     // is no object at all.
     if (IsKitClassName(upperClass)) {
-        auto* object = reinterpret_cast<QuelmObject*>(GetWindowLongPtrA(window, 0));
-        return QkIsLiveObject(object) ? object : nullptr;
+        return QkWindowObject(window);
     }
     if (auto* object = reinterpret_cast<QuelmObject*>(QkGetLibraryInstanceMgr().ObjectFromWindow(window)))
         return object;
@@ -72,6 +71,22 @@ QuelmObject* FindObject(HWND window, const char* upperClass)
 }
 
 }  // namespace
+
+void QkSetWindowObject(HWND window, QuelmObject* object)
+{
+    SetWindowLongPtrA(window, 0, reinterpret_cast<LONG_PTR>(object));
+    SetWindowLongA(window, QUELM_WINDOW_SERIAL, static_cast<LONG>(static_cast<uint32_t>(QkLiveSerial(object))));
+}
+
+QuelmObject* QkWindowObject(HWND window)
+{
+    auto* object = reinterpret_cast<QuelmObject*>(GetWindowLongPtrA(window, 0));
+    const uint64_t serial = QkLiveSerial(object);
+    if (!serial)
+        return nullptr;
+    const auto stored = static_cast<uint32_t>(GetWindowLongA(window, QUELM_WINDOW_SERIAL));
+    return stored == 0 || stored == static_cast<uint32_t>(serial) ? object : nullptr;
+}
 
 void QkRegisterObjectWindow(HWND window, QuelmObject* object)
 {

@@ -6,8 +6,10 @@
 #include "kit/QkExport.h"
 #include "kit/QuelmForward.h"
 
-// Window extra bytes of the kit's classes; the object pointer is at offset 0.
+// Window extra bytes of the kit's classes; the object pointer is at offset 0, the low
+// 32 bits of its serial (QkLiveSerial) at offset 8.
 constexpr int QUELM_WINDOW_EXTRA = 12;
+constexpr int QUELM_WINDOW_SERIAL = 8;
 
 // The command-carrier message: a command ID in wParam, an object or text in lParam.
 constexpr UINT QUELM_WM_COMMAND_CARRIER = WM_USER + 202;
@@ -17,6 +19,14 @@ QK_EXPORT_C LRESULT CALLBACK ObjectWindowProc(HWND window, UINT message, WPARAM 
 // The object behind a window: window word 0 of the kit's own classes, else the
 // library's window-object pairs, else the registry of object windows below.
 QK_EXPORT QuelmObject* QkObjectFromWindow(HWND window);
+
+// Stores the object (or none) in window word 0 of a kit window, with its serial, so
+// that the word never names an object made later at the same address.
+QK_EXPORT void QkSetWindowObject(HWND window, QuelmObject* object);
+// The live object of window word 0, or null: null once the object stored there died,
+// even when another object now lives at its address. A word stored without a serial
+// (by a host) is checked by its address alone.
+QK_EXPORT QuelmObject* QkWindowObject(HWND window);
 
 // Windows of other classes that belong to an object (a control window of an object,
 // a host's window): the registry the window procedure reads after the kit classes.

@@ -134,4 +134,4 @@ private:
     size_t m_filled = 0;
 };
 
-} // namespace picture
+}  // namespace picture

@@ -58,7 +58,7 @@ bool ConvertFile(const char* input, const char* output, Conversion convert)
     return sink.Commit();
 }
 
-} // namespace
+}  // namespace
 
 int nJpegUncompressFromFile(const char* jpegFile, const char* bmpFile, int)
 {

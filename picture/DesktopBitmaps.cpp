@@ -47,7 +47,7 @@ void Draw(HDC hdc, int x, int y, HBITMAP bitmap, int width, int height, int natu
     DeleteDC(memory);
 }
 
-} // namespace
+}  // namespace
 
 HBITMAP bLoadBitmap(char* name, int* width, int* height, QuelmSessionMgr* manager)
 {

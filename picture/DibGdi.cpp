@@ -181,4 +181,4 @@ HGLOBAL DibFromBitmap(HBITMAP bitmap, uint16_t* stride)
     return block;
 }
 
-} // namespace picture
+}  // namespace picture

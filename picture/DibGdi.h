@@ -56,4 +56,4 @@ HBITMAP CreateDibDeviceBitmap(HDC hdc, const LockedDib& dib);
 // A packed DIB of a device bitmap's pixels, read through the screen's context.
 HGLOBAL DibFromBitmap(HBITMAP bitmap, uint16_t* stride);
 
-} // namespace picture
+}  // namespace picture

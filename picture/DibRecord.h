@@ -65,4 +65,4 @@ int DrawInRect(Image& image, HDC hdc, const RECT* rect)
     return 1;
 }
 
-} // namespace picture
+}  // namespace picture

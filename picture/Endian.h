@@ -43,4 +43,4 @@ inline void AppendBE32(std::string& out, uint32_t v)
         out.push_back(char((v >> (8 * i)) & 0xFF));
 }
 
-} // namespace picture
+}  // namespace picture

@@ -367,4 +367,4 @@ PackedDib GifDecoder::BuildDib()
     return dib;
 }
 
-} // namespace picture
+}  // namespace picture

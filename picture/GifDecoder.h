@@ -8,9 +8,14 @@
 #include "kit/QkExport.h"
 #include "picture/ByteStreams.h"
 #include "picture/PackedDib.h"
-#include "picture/PictureResult.h"
+#include "win32/Result.h"
 
 namespace picture {
+
+using vok::Error;
+using vok::Result;
+using vok::Status;
+using vok::Success;
 
 class QK_EXPORT GifDecoder {
 public:
@@ -80,4 +85,4 @@ private:
     std::vector<uint8_t> m_colors;
 };
 
-} // namespace picture
+}  // namespace picture

@@ -65,7 +65,7 @@ struct InflateStream {
     }
 };
 
-} // namespace
+}  // namespace
 
 Status GzipInflater::Inflate(ByteSource& source, ByteSink& output)
 {
@@ -122,4 +122,4 @@ Status GzipInflater::Inflate(ByteSource& source, ByteSink& output)
     }
 }
 
-} // namespace picture
+}  // namespace picture

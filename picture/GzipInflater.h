@@ -7,9 +7,14 @@
 #include "kit/QkExport.h"
 #include "kit/QuelmConverterSettings.h"
 #include "picture/ByteStreams.h"
-#include "picture/PictureResult.h"
+#include "win32/Result.h"
 
 namespace picture {
+
+using vok::Error;
+using vok::Result;
+using vok::Status;
+using vok::Success;
 
 constexpr uint64_t kDefaultGzipOutputLimit = QuelmConverterSettings::kDefaultGzipOutputLimit;
 
@@ -39,4 +44,4 @@ private:
     bool m_outputLost = false;
 };
 
-} // namespace picture
+}  // namespace picture

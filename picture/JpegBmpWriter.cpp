@@ -43,4 +43,4 @@ Status JpegBmpWriter::Finish()
     return Success();
 }
 
-} // namespace picture
+}  // namespace picture

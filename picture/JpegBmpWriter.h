@@ -7,9 +7,14 @@
 #include <vector>
 
 #include "picture/ByteStreams.h"
-#include "picture/PictureResult.h"
+#include "win32/Result.h"
 
 namespace picture {
+
+using vok::Error;
+using vok::Result;
+using vok::Status;
+using vok::Success;
 
 class JpegBmpWriter {
 public:
@@ -34,4 +39,4 @@ private:
     std::vector<uint8_t> m_pixels;
 };
 
-} // namespace picture
+}  // namespace picture

@@ -177,7 +177,7 @@ bool Decode(JpegJob& job, JpegBmpWriter& writer)
     return true;
 }
 
-} // namespace
+}  // namespace
 
 Status JpegToBmp(ByteSource& jpeg, ByteSink& bmp)
 {
@@ -203,4 +203,4 @@ Status JpegToBmp(ByteSource& jpeg, ByteSink& bmp)
     return writer.Finish();
 }
 
-} // namespace picture
+}  // namespace picture

@@ -76,4 +76,4 @@ void OutputFile::Discard()
     m_path.clear();
 }
 
-} // namespace picture
+}  // namespace picture

@@ -50,4 +50,4 @@ bool StreamSink::Write(const void* data, size_t n)
     return true;
 }
 
-} // namespace picture
+}  // namespace picture

@@ -32,4 +32,4 @@ private:
     QuelmStream& m_stream;
 };
 
-} // namespace picture
+}  // namespace picture

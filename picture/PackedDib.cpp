@@ -238,4 +238,4 @@ Status WriteBmp(const uint8_t* dib, size_t size, ByteSink& sink)
     return Success();
 }
 
-} // namespace picture
+}  // namespace picture

@@ -9,9 +9,14 @@
 
 #include "kit/QkExport.h"
 #include "picture/ByteStreams.h"
-#include "picture/PictureResult.h"
+#include "win32/Result.h"
 
 namespace picture {
+
+using vok::Error;
+using vok::Result;
+using vok::Status;
+using vok::Success;
 
 constexpr uint32_t kBmpFileHeaderSize = 14;
 constexpr uint32_t kBmpInfoHeaderSize = 40;
@@ -97,4 +102,4 @@ QK_EXPORT std::string Bmp24Headers(uint32_t width, uint32_t height);
 QK_EXPORT Status WriteBmp(const uint8_t* dib, size_t size, ByteSink& sink);
 inline Status WriteBmp(const std::vector<uint8_t>& dib, ByteSink& sink) { return WriteBmp(dib.data(), dib.size(), sink); }
 
-} // namespace picture
+}  // namespace picture

@@ -41,7 +41,7 @@ HBITMAP LoadPicture(HDC hdc, From from, int* width, int* height, HPALETTE* palet
     return bitmap;
 }
 
-} // namespace
+}  // namespace
 
 HBITMAP LoadGif(HDC hdc, const char* file, int* width, int* height)
 {

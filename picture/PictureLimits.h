@@ -9,4 +9,4 @@ namespace picture {
 // Largest width or height of a decoded picture.
 constexpr uint32_t kMaxPictureSide = 16384;
 
-} // namespace picture
+}  // namespace picture

@@ -231,10 +231,10 @@ Status Run(ByteSource& source, ByteSink& sink, Target target)
     return Success();
 }
 
-} // namespace
+}  // namespace
 
 Status PngToSunRaster(ByteSource& png, ByteSink& raster) { return Run(png, raster, Target::SunRaster); }
 
 Status PngToBmp(ByteSource& png, ByteSink& bmp) { return Run(png, bmp, Target::Bmp); }
 
-} // namespace picture
+}  // namespace picture

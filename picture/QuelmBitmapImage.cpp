@@ -21,7 +21,7 @@ QuelmBitmapData* ReleaseBitmapData(QuelmBitmapData* data)
     return nullptr;
 }
 
-} // namespace
+}  // namespace
 
 QuelmBitmapImage::QuelmBitmapImage()
     : m_pData(new QuelmBitmapData)

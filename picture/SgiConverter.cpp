@@ -47,7 +47,7 @@ Status Convert(const SgiImage& image, ByteSink& sink, size_t stride, Order order
     return Success();
 }
 
-} // namespace
+}  // namespace
 
 Status SgiToSunRaster(const SgiImage& image, ByteSink& sink)
 {
@@ -66,4 +66,4 @@ Status SgiToBmp(const SgiImage& image, ByteSink& sink)
     return Convert(image, sink, stride, Order::BottomFirst);
 }
 
-} // namespace picture
+}  // namespace picture

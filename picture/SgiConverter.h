@@ -4,10 +4,15 @@
 
 #include "kit/QkExport.h"
 #include "picture/ByteStreams.h"
-#include "picture/PictureResult.h"
+#include "win32/Result.h"
 #include "picture/SgiImage.h"
 
 namespace picture {
+
+using vok::Error;
+using vok::Result;
+using vok::Status;
+using vok::Success;
 
 // Top row first, as Sun raster rows are stored.
 QK_EXPORT Status SgiToSunRaster(const SgiImage& image, ByteSink& sink);
@@ -15,4 +20,4 @@ QK_EXPORT Status SgiToSunRaster(const SgiImage& image, ByteSink& sink);
 // Bottom row first, as BMP rows are stored.
 QK_EXPORT Status SgiToBmp(const SgiImage& image, ByteSink& sink);
 
-} // namespace picture
+}  // namespace picture

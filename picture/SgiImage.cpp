@@ -130,4 +130,4 @@ Status SgiImage::ReadRow(uint32_t y, uint32_t channel, uint16_t* samples) const
     return Success();
 }
 
-} // namespace picture
+}  // namespace picture

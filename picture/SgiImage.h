@@ -7,9 +7,14 @@
 
 #include "kit/QkExport.h"
 #include "picture/ByteStreams.h"
-#include "picture/PictureResult.h"
+#include "win32/Result.h"
 
 namespace picture {
+
+using vok::Error;
+using vok::Result;
+using vok::Status;
+using vok::Success;
 
 constexpr uint32_t kSgiHeaderSize = 512;
 constexpr uint16_t kSgiMagic = 474;
@@ -44,4 +49,4 @@ private:
     uint16_t m_zsize = 0;
 };
 
-} // namespace picture
+}  // namespace picture

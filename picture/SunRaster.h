@@ -41,4 +41,4 @@ inline std::string SunRasterHeader(uint32_t width, uint32_t height)
     return out;
 }
 
-} // namespace picture
+}  // namespace picture

@@ -96,4 +96,4 @@ Status WriteTextureRas(ByteSink& sink, int width, int height, int components, co
     return Success();
 }
 
-} // namespace picture
+}  // namespace picture

@@ -6,9 +6,14 @@
 
 #include "kit/QkExport.h"
 #include "picture/ByteStreams.h"
-#include "picture/PictureResult.h"
+#include "win32/Result.h"
 
 namespace picture {
+
+using vok::Error;
+using vok::Result;
+using vok::Status;
+using vok::Success;
 
 // A bottom-up blue, green, red BMP. Textures 1 pixel wide are enlarged 4 times, 2 or 3
 // pixels wide twice, each source pixel becoming a square block.
@@ -17,4 +22,4 @@ QK_EXPORT Status WriteTextureBmp(ByteSink& sink, int width, int height, int comp
 // A Sun raster file, top row (the last source row) first.
 QK_EXPORT Status WriteTextureRas(ByteSink& sink, int width, int height, int components, const uint8_t* pixels);
 
-} // namespace picture
+}  // namespace picture

@@ -42,7 +42,7 @@ Node* NodeForProperty(Quelm3dHandle h)
     return W().FindNode(h);
 }
 
-} // namespace
+}  // namespace
 
 int _Quelm3DShapeSetColor(Quelm3dHandle shape, float r, float g, float b)
 {

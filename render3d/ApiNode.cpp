@@ -22,7 +22,7 @@ int TransformNode(Quelm3dHandle h, const Matrix4& t, int combine, bool local)
     return 1;
 }
 
-} // namespace
+}  // namespace
 
 Quelm3dHandle _Quelm3DCreateNode(void)
 {

@@ -17,7 +17,7 @@ Quelm3dHandle ReadImage(const char* path, bool raster)
     return t ? W().AddTexture(std::move(t))->handle : 0;
 }
 
-} // namespace
+}  // namespace
 
 Quelm3dHandle _Quelm3DReadTexture(const char* path)
 {

@@ -19,19 +19,19 @@ bool BmpReader::Sniff(std::span<const uint8_t> bytes)
     return bytes.size() >= 2 && bytes[0] == 'B' && bytes[1] == 'M';
 }
 
-DecodeResult BmpReader::Decode(std::span<const uint8_t> bytes)
+Result<Image> BmpReader::Decode(std::span<const uint8_t> bytes)
 {
     ByteReader in(bytes);
     if (!Sniff(bytes))
-        return DecodeResult::Error("BMP: no BM signature");
+        return Error("BMP: no BM signature");
     if (!in.Has(0, kFileHeaderSize + 4))
-        return DecodeResult::Error("BMP: file shorter than its headers");
+        return Error("BMP: file shorter than its headers");
     uint32_t pixelOffset = in.Le32(10);
     uint32_t headerSize = in.Le32(14);
     if (headerSize != kCoreHeaderSize && headerSize < kInfoHeaderSize)
-        return DecodeResult::Error("BMP: unknown info header size");
+        return Error("BMP: unknown info header size");
     if (!in.Has(kFileHeaderSize, headerSize))
-        return DecodeResult::Error("BMP: truncated info header");
+        return Error("BMP: truncated info header");
 
     int64_t width, height;
     unsigned bitCount, planes;
@@ -52,24 +52,24 @@ DecodeResult BmpReader::Decode(std::span<const uint8_t> bytes)
         colorsUsed = in.Le32(46);
     }
     if (planes != 1)
-        return DecodeResult::Error("BMP: plane count is not 1");
+        return Error("BMP: plane count is not 1");
     bool topDown = height < 0;
     height = std::llabs(height);
     if (width <= 0 || height <= 0 || width > kMaxImageSide || height > kMaxImageSide || width * height > kMaxImagePixels)
-        return DecodeResult::Error("BMP: bad picture size");
+        return Error("BMP: bad picture size");
     if (bitCount != 1 && bitCount != 4 && bitCount != 8 && bitCount != 24 && bitCount != 32)
-        return DecodeResult::Error("BMP: unsupported bit count");
+        return Error("BMP: unsupported bit count");
     if (compression != kBiRgb && !(compression == kBiBitfields && bitCount == 32))
-        return DecodeResult::Error("BMP: compressed pictures are not supported");
+        return Error("BMP: compressed pictures are not supported");
 
     // The masks of a BI_BITFIELDS picture follow the first 40 bytes of the info header (inside
     // the larger headers); only the usual X8R8G8B8 layout is accepted.
     if (compression == kBiBitfields) {
         size_t maskAt = kFileHeaderSize + kInfoHeaderSize;
         if (!in.Has(maskAt, 12))
-            return DecodeResult::Error("BMP: truncated bit field masks");
+            return Error("BMP: truncated bit field masks");
         if (in.Le32(maskAt) != 0x00FF0000u || in.Le32(maskAt + 4) != 0x0000FF00u || in.Le32(maskAt + 8) != 0x000000FFu)
-            return DecodeResult::Error("BMP: unsupported bit field masks");
+            return Error("BMP: unsupported bit field masks");
     }
 
     std::vector<uint32_t> palette;
@@ -77,10 +77,10 @@ DecodeResult BmpReader::Decode(std::span<const uint8_t> bytes)
         uint32_t maxColors = 1u << bitCount;
         uint32_t count = colorsUsed ? colorsUsed : maxColors;
         if (count > maxColors)
-            return DecodeResult::Error("BMP: colour count larger than the bit count allows");
+            return Error("BMP: colour count larger than the bit count allows");
         size_t paletteAt = kFileHeaderSize + headerSize;
         if (!in.Has(paletteAt, size_t(count) * paletteEntrySize))
-            return DecodeResult::Error("BMP: truncated colour table");
+            return Error("BMP: truncated colour table");
         palette.resize(maxColors, Argb(255, 0, 0, 0));
         for (uint32_t i = 0; i < count; ++i) {
             size_t o = paletteAt + i * paletteEntrySize;
@@ -90,11 +90,9 @@ DecodeResult BmpReader::Decode(std::span<const uint8_t> bytes)
 
     size_t rowBytes = ((size_t(width) * bitCount + 31) / 32) * 4;
     if (!in.Has(pixelOffset, rowBytes * size_t(height)))
-        return DecodeResult::Error("BMP: pixel data shorter than the picture");
+        return Error("BMP: pixel data shorter than the picture");
 
-    DecodeResult result;
-    Image& image = result.image;
-    image = Image(int(width), int(height));
+    Image image = Image(int(width), int(height));
     for (int64_t row = 0; row < height; ++row) {
         size_t src = pixelOffset + size_t(row) * rowBytes;
         int y = int(topDown ? row : height - 1 - row);
@@ -117,7 +115,7 @@ DecodeResult BmpReader::Decode(std::span<const uint8_t> bytes)
             }
         }
     }
-    return result;
+    return image;
 }
 
-} // namespace render3d
+}  // namespace render3d

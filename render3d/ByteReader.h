@@ -29,4 +29,4 @@ private:
     std::span<const uint8_t> m_bytes;
 };
 
-} // namespace render3d
+}  // namespace render3d

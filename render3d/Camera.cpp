@@ -134,4 +134,4 @@ bool Camera::Transform(const Matrix4& t, int combine)
     return true;
 }
 
-} // namespace render3d
+}  // namespace render3d

@@ -68,4 +68,4 @@ public:
     void ResizeImage(int width, int height);
 };
 
-} // namespace render3d
+}  // namespace render3d

@@ -42,4 +42,4 @@ std::string DirectoryOf(const std::string& path)
     return at == std::string::npos ? std::string() : path.substr(0, at + 1);
 }
 
-} // namespace render3d
+}  // namespace render3d

@@ -15,4 +15,4 @@ bool ReadWholeFile(const std::string& windowsPath, std::vector<uint8_t>& out, si
 // The directory of a path, with its trailing separator, or "" for a bare name.
 std::string DirectoryOf(const std::string& path);
 
-} // namespace render3d
+}  // namespace render3d

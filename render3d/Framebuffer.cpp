@@ -27,4 +27,4 @@ void Framebuffer::UseExternalColor(uint32_t* bits)
     m_ownColor.shrink_to_fit();
 }
 
-} // namespace render3d
+}  // namespace render3d

@@ -37,4 +37,4 @@ private:
     std::vector<float> m_depth;
 };
 
-} // namespace render3d
+}  // namespace render3d

@@ -64,4 +64,4 @@ void ReleaseImage(Camera& camera)
     camera.image = std::move(copy);
 }
 
-} // namespace render3d::Gdi
+}  // namespace render3d::Gdi

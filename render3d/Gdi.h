@@ -16,5 +16,5 @@ void* ImageDc(Camera& camera);
 bool Show(Camera& camera, void* hdc);
 void ReleaseImage(Camera& camera);
 
-} // namespace Gdi
-} // namespace render3d
+}  // namespace Gdi
+}  // namespace render3d

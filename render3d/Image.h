@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "win32/Result.h"
+
 namespace render3d {
 
 struct Image {
@@ -20,18 +22,9 @@ struct Image {
     bool Empty() const { return width <= 0 || height <= 0; }
 };
 
-// The outcome of a decoder: a picture, or the reason it was refused.
-struct DecodeResult {
-    Image image;
-    std::string error;
-    bool Ok() const { return error.empty(); }
-    static DecodeResult Error(std::string message)
-    {
-        DecodeResult r;
-        r.error = std::move(message);
-        return r;
-    }
-};
+// A decoder answers a picture, or the reason it was refused.
+using vok::Error;
+using vok::Result;
 
 // Largest picture a decoder accepts, so a forged header cannot ask for gigabytes.
 constexpr int64_t kMaxImagePixels = int64_t(1) << 26;
@@ -39,4 +32,4 @@ constexpr int kMaxImageSide = 32768;
 
 constexpr uint32_t Argb(uint32_t a, uint32_t r, uint32_t g, uint32_t b) { return (a << 24) | (r << 16) | (g << 8) | b; }
 
-} // namespace render3d
+}  // namespace render3d

@@ -20,4 +20,4 @@ struct Light {
     float intensity = 1;
 };
 
-} // namespace render3d
+}  // namespace render3d

@@ -27,4 +27,4 @@ struct Material {
     bool operator==(const Material&) const = default;
 };
 
-} // namespace render3d
+}  // namespace render3d

@@ -165,4 +165,4 @@ bool Matrix4::Apply(const Matrix4& t, int combine)
     }
 }
 
-} // namespace render3d
+}  // namespace render3d

@@ -50,4 +50,4 @@ public:
     bool Apply(const Matrix4& t, int combine);
 };
 
-} // namespace render3d
+}  // namespace render3d

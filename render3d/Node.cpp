@@ -140,4 +140,4 @@ uint32_t Node::AddMaterial(const Material& m)
     return uint32_t(materials.size() - 1);
 }
 
-} // namespace render3d
+}  // namespace render3d

@@ -102,4 +102,4 @@ constexpr int kMaxTreeDepth = 1000;
 // Hints bit: the shape is seen from both sides (no back-face culling).
 constexpr int kHintTwoSided = 0x1;
 
-} // namespace render3d
+}  // namespace render3d

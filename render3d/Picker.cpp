@@ -178,4 +178,4 @@ void Picker::TestNode(Node& node, const Matrix4& world)
     }
 }
 
-} // namespace render3d
+}  // namespace render3d

@@ -32,4 +32,4 @@ private:
     float m_bestT = 0;
 };
 
-} // namespace render3d
+}  // namespace render3d

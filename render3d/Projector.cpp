@@ -52,4 +52,4 @@ void Projector::Ray(float x, float y, Vec3& origin, Vec3& direction) const
     }
 }
 
-} // namespace render3d
+}  // namespace render3d

@@ -44,4 +44,4 @@ private:
     bool m_perspective = true;
 };
 
-} // namespace render3d
+}  // namespace render3d

@@ -411,7 +411,7 @@ inline float Footprint(float dudx, float dvdx, float dudy, float dvdy, float w, 
     return std::max(dudx * dudx + dvdx * dvdx, dudy * dudy + dvdy * dvdy);
 }
 
-} // namespace
+}  // namespace
 
 void Rasterizer::Triangle(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c, const RasterState& state)
 {
@@ -746,4 +746,4 @@ void Rasterizer::Line(const ScreenVertex& a, const ScreenVertex& b, const Raster
     }
 }
 
-} // namespace render3d
+}  // namespace render3d

@@ -60,4 +60,4 @@ private:
     Framebuffer& m_target;
 };
 
-} // namespace render3d
+}  // namespace render3d

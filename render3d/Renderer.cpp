@@ -652,4 +652,4 @@ void Renderer::Emit(const std::vector<ScreenVertex>& v, size_t first, size_t cou
     }
 }
 
-} // namespace render3d
+}  // namespace render3d

@@ -104,4 +104,4 @@ private:
     Stats m_stats;
 };
 
-} // namespace render3d
+}  // namespace render3d

@@ -124,7 +124,7 @@ bool StaysInside(const std::string& name)
     return true;
 }
 
-} // namespace
+}  // namespace
 
 uint32_t RwxReader::LoadTexture(const std::string& name, const std::string& mask)
 {
@@ -382,4 +382,4 @@ Node* RwxReader::Read(std::span<const uint8_t> text, std::string& error)
     return root;
 }
 
-} // namespace render3d
+}  // namespace render3d

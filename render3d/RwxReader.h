@@ -38,4 +38,4 @@ private:
     std::string m_directory;
 };
 
-} // namespace render3d
+}  // namespace render3d

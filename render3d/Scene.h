@@ -20,4 +20,4 @@ struct Scene {
     Vec3 fogColor { 1, 1, 1 };
 };
 
-} // namespace render3d
+}  // namespace render3d

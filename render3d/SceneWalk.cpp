@@ -67,4 +67,4 @@ Box WorldBox(const Node& node, bool ownOnly)
     return box;
 }
 
-} // namespace render3d
+}  // namespace render3d

@@ -16,4 +16,4 @@ Matrix4 NodeToWorld(const Node& node);
 // The world-space box of the node's own geometry, or of it and everything under it.
 Box WorldBox(const Node& node, bool ownOnly);
 
-} // namespace render3d
+}  // namespace render3d

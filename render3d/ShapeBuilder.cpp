@@ -223,4 +223,4 @@ void ShapeBuilder::Abort(World& world)
     }
 }
 
-} // namespace render3d
+}  // namespace render3d

@@ -73,4 +73,4 @@ private:
 // Upper-case form of a prototype name, the key of the prototype table.
 std::string PrototypeKey(const std::string& name);
 
-} // namespace render3d
+}  // namespace render3d

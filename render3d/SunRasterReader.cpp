@@ -47,26 +47,26 @@ bool SunRasterReader::Sniff(std::span<const uint8_t> bytes)
     return bytes.size() >= 4 && ByteReader(bytes).Be32(0) == kMagic;
 }
 
-DecodeResult SunRasterReader::Decode(std::span<const uint8_t> bytes)
+Result<Image> SunRasterReader::Decode(std::span<const uint8_t> bytes)
 {
     ByteReader in(bytes);
     if (!Sniff(bytes))
-        return DecodeResult::Error("Sun raster: no magic number");
+        return Error("Sun raster: no magic number");
     if (!in.Has(0, kHeaderSize))
-        return DecodeResult::Error("Sun raster: file shorter than its 32-byte header");
+        return Error("Sun raster: file shorter than its 32-byte header");
     uint32_t width = in.Be32(4), height = in.Be32(8), depth = in.Be32(12);
     uint32_t length = in.Be32(16), type = in.Be32(20), mapType = in.Be32(24), mapLength = in.Be32(28);
     if (width == 0 || height == 0 || width > uint32_t(kMaxImageSide) || height > uint32_t(kMaxImageSide)
         || int64_t(width) * height > kMaxImagePixels)
-        return DecodeResult::Error("Sun raster: bad picture size");
+        return Error("Sun raster: bad picture size");
     if (depth != 1 && depth != 8 && depth != 24 && depth != 32)
-        return DecodeResult::Error("Sun raster: unsupported depth");
+        return Error("Sun raster: unsupported depth");
     if (type != kTypeOld && type != kTypeStandard && type != kTypeByteEncoded && type != kTypeRgb)
-        return DecodeResult::Error("Sun raster: unsupported type");
+        return Error("Sun raster: unsupported type");
     if (mapType != kMapNone && mapType != kMapRgb)
-        return DecodeResult::Error("Sun raster: unsupported colour map type");
+        return Error("Sun raster: unsupported colour map type");
     if (!in.Has(kHeaderSize, mapLength))
-        return DecodeResult::Error("Sun raster: truncated colour map");
+        return Error("Sun raster: truncated colour map");
 
     std::vector<uint32_t> palette;
     if (depth <= 8) {
@@ -74,7 +74,7 @@ DecodeResult SunRasterReader::Decode(std::span<const uint8_t> bytes)
         palette.resize(entries);
         if (mapType == kMapRgb && mapLength > 0) {
             if (mapLength % 3 != 0 || mapLength / 3 > entries)
-                return DecodeResult::Error("Sun raster: colour map length does not fit the depth");
+                return Error("Sun raster: colour map length does not fit the depth");
             size_t n = mapLength / 3;
             for (size_t i = 0; i < entries; ++i)
                 palette[i] = Argb(255, 0, 0, 0);
@@ -98,15 +98,13 @@ DecodeResult SunRasterReader::Decode(std::span<const uint8_t> bytes)
         if (length != 0 && length < data.size())
             data = data.subspan(0, length);
         if (!Unpack(data, wanted, unpacked))
-            return DecodeResult::Error("Sun raster: encoded data ends before the picture");
+            return Error("Sun raster: encoded data ends before the picture");
         data = unpacked;
     } else if (data.size() < wanted) {
-        return DecodeResult::Error("Sun raster: pixel data shorter than the picture");
+        return Error("Sun raster: pixel data shorter than the picture");
     }
 
-    DecodeResult result;
-    Image& image = result.image;
-    image = Image(int(width), int(height));
+    Image image = Image(int(width), int(height));
     bool rgbOrder = type == kTypeRgb;
     for (uint32_t y = 0; y < height; ++y) {
         const uint8_t* row = data.data() + size_t(y) * rowBytes;
@@ -128,7 +126,7 @@ DecodeResult SunRasterReader::Decode(std::span<const uint8_t> bytes)
             }
         }
     }
-    return result;
+    return image;
 }
 
-} // namespace render3d
+}  // namespace render3d

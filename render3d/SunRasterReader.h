@@ -12,7 +12,7 @@ namespace render3d {
 class SunRasterReader {
 public:
     static bool Sniff(std::span<const uint8_t> bytes);
-    static DecodeResult Decode(std::span<const uint8_t> bytes);
+    static Result<Image> Decode(std::span<const uint8_t> bytes);
 };
 
-} // namespace render3d
+}  // namespace render3d

@@ -49,4 +49,4 @@ private:
     mutable std::vector<MipChain> m_mips;
 };
 
-} // namespace render3d
+}  // namespace render3d

@@ -6,13 +6,13 @@
 
 namespace render3d {
 
-DecodeResult TextureLoader::Decode(std::span<const uint8_t> bytes)
+Result<Image> TextureLoader::Decode(std::span<const uint8_t> bytes)
 {
     if (BmpReader::Sniff(bytes))
         return BmpReader::Decode(bytes);
     if (SunRasterReader::Sniff(bytes))
         return SunRasterReader::Decode(bytes);
-    return DecodeResult::Error("neither a BMP nor a Sun raster file");
+    return Error("neither a BMP nor a Sun raster file");
 }
 
 std::unique_ptr<Texture> TextureLoader::Load(const std::string& path, bool raster, std::string* error)
@@ -23,15 +23,15 @@ std::unique_ptr<Texture> TextureLoader::Load(const std::string& path, bool raste
             *error = "cannot read " + path;
         return nullptr;
     }
-    DecodeResult decoded = Decode(bytes);
-    if (!decoded.Ok()) {
+    Result<Image> decoded = Decode(bytes);
+    if (!decoded.ok()) {
         if (error)
-            *error = decoded.error;
+            *error = decoded.error();
         return nullptr;
     }
     auto texture = std::make_unique<Texture>();
     texture->name = path;
-    texture->image = std::move(decoded.image);
+    texture->image = decoded.release();
     texture->isRaster = raster;
     // An animated texture is a strip of square frames, one under the other.
     const Image& img = texture->image;
@@ -57,4 +57,4 @@ bool TextureLoader::ApplyMask(Texture& texture, const Image& mask)
     return true;
 }
 
-} // namespace render3d
+}  // namespace render3d

@@ -11,7 +11,7 @@ namespace render3d {
 class TextureLoader {
 public:
     // Decodes a whole file held in memory, choosing the reader by the file's first bytes.
-    static DecodeResult Decode(std::span<const uint8_t> bytes);
+    static Result<Image> Decode(std::span<const uint8_t> bytes);
     // Reads the whole file; nullptr when it cannot be read or decoded.
     static std::unique_ptr<Texture> Load(const std::string& path, bool raster, std::string* error = nullptr);
     // Turns the mask's pixels into the texture's alpha: light mask pixels keep the texel,
@@ -19,4 +19,4 @@ public:
     static bool ApplyMask(Texture& texture, const Image& mask);
 };
 
-} // namespace render3d
+}  // namespace render3d

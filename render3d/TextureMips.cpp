@@ -45,7 +45,7 @@ void PutLevel(uint32_t* dst, const uint32_t* src, int w, int h)
     }
 }
 
-} // namespace
+}  // namespace
 
 const MipChain& Texture::Mips() const
 {
@@ -111,4 +111,4 @@ const MipChain& Texture::Mips() const
     return chain;
 }
 
-} // namespace render3d
+}  // namespace render3d

@@ -63,4 +63,4 @@ inline uint32_t WrapFixed(double a)
     return uint32_t(uint64_t(whole));
 }
 
-} // namespace render3d
+}  // namespace render3d

@@ -188,7 +188,7 @@ private:
     std::vector<int32_t> m_open;
 };
 
-} // namespace
+}  // namespace
 
 bool TriangulatePolygon(const float* xs, const float* ys, uint32_t count, std::vector<uint32_t>& out)
 {
@@ -229,4 +229,4 @@ bool TriangulatePolygon(const float* xs, const float* ys, uint32_t count, std::v
     return out.size() > before;
 }
 
-} // namespace render3d
+}  // namespace render3d

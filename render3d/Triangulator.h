@@ -13,4 +13,4 @@ namespace render3d {
 // filled as drawn. Expected time O(n log n); a convex polygon is recognised in O(n).
 bool TriangulatePolygon(const float* xs, const float* ys, uint32_t count, std::vector<uint32_t>& out);
 
-} // namespace render3d
+}  // namespace render3d

@@ -42,4 +42,4 @@ inline Vec3 Normalized(const Vec3& v, const Vec3& fallback = { 0, 0, 0 })
 
 constexpr float kDegToRad = 3.14159265358979f / 180.0f;
 
-} // namespace render3d
+}  // namespace render3d

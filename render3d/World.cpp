@@ -196,4 +196,4 @@ void World::DestroyNode(uint32_t h)
         m_nodes.erase(d);
 }
 
-} // namespace render3d
+}  // namespace render3d

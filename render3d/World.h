@@ -87,4 +87,4 @@ private:
     ShapeBuilder m_builder;
 };
 
-} // namespace render3d
+}  // namespace render3d

@@ -37,9 +37,9 @@ std::string Upper(std::string text)
 }
 
 // Containers waiting to be deleted once the message that asked for it has been handled.
-std::vector<QuelmContainer*>& Pending()
+std::vector<QkLiveRef<QuelmContainer>>& Pending()
 {
-    static std::vector<QuelmContainer*> pending;
+    static std::vector<QkLiveRef<QuelmContainer>> pending;
     return pending;
 }
 
@@ -50,12 +50,10 @@ void CALLBACK DeletePending(HWND, UINT, UINT_PTR id, DWORD)
     if (id)
         KillTimer(nullptr, id);
     g_deleteTimer = 0;
-    std::vector<QuelmContainer*> pending;
+    std::vector<QkLiveRef<QuelmContainer>> pending;
     pending.swap(Pending());
-    for (QuelmContainer* container : pending) {
-        if (QkIsLiveObject(container))
-            delete container;
-    }
+    for (const QkLiveRef<QuelmContainer>& kept : pending)
+        delete kept.Get();
 }
 
 }  // namespace
@@ -73,12 +71,11 @@ QuelmFile::QuelmFile(QuelmObject* source, QuelmContainer* parent, QuelmObject* a
 
 QuelmFile::~QuelmFile()
 {
-    if (m_pContainerOpenedTo && QkIsLiveObject(m_pContainerOpenedTo) &&
-        m_pContainerOpenedTo->pGetObjectOpenedFrom() == this)
-        m_pContainerOpenedTo->pSetObjectOpenedFrom(nullptr);
+    if (QuelmContainer* opened = m_containerOpenedTo.Get(); opened && opened->pGetObjectOpenedFrom() == this)
+        opened->pSetObjectOpenedFrom(nullptr);
     if (QuelmContainer* parent = pGetParentContainer()) {
-        QuelmContainer* connected = parent->pGetConnectedContainer();
-        if (connected && QkIsLiveObject(connected) && connected->pGetObjectOpenedFrom() == this)
+        QuelmContainer* connected = parent->pGetLiveConnectedContainer();
+        if (connected && connected->pGetObjectOpenedFrom() == this)
             connected->pSetObjectOpenedFrom(nullptr);
     }
 }
@@ -87,7 +84,9 @@ void QuelmFile::DeleteAfterReturn(QuelmContainer* container)
 {
     if (!container)
         return;
-    if (std::find(Pending().begin(), Pending().end(), container) != Pending().end())
+    if (std::find_if(Pending().begin(), Pending().end(),
+                     [container](const QkLiveRef<QuelmContainer>& kept) { return kept.Get() == container; }) !=
+        Pending().end())
         return;
     Pending().push_back(container);
     // A new batch gets a timer of its own.
@@ -109,13 +108,16 @@ QuelmObject* QuelmFile::CreateFromTemplate(QuelmContainer* target, QuelmObject* 
 
 void QuelmFile::AbsorbAttributes(QuelmObject* source, int flag)
 {
-    m_pContainerOpenedTo = nullptr;
+    m_containerOpenedTo = nullptr;
     if (flag)
         QuelmObject::AbsorbAttributes(source, flag);
 }
 
-QuelmContainer* QuelmFile::pSetContainerOpenedTo(QuelmContainer* container) { return m_pContainerOpenedTo = container; }
-QuelmContainer* QuelmFile::pGetContainerOpenedTo() { return m_pContainerOpenedTo; }
+QuelmContainer* QuelmFile::pSetContainerOpenedTo(QuelmContainer* container) {
+    m_containerOpenedTo = container;
+    return container;
+}
+QuelmContainer* QuelmFile::pGetContainerOpenedTo() { return m_containerOpenedTo.Pointer(); }
 
 int QuelmFile::Copy(QuelmContainer*) { return 0; }
 int QuelmFile::Move(QuelmContainer*) { return 0; }
@@ -175,8 +177,8 @@ QuelmContainer* QuelmFile::OpenInContainer(int method, int viewType, int showIco
 
     const bool cachedPage = (nGetState() & QUELM_STATE_AUTOOPENED) != 0;
     QuelmContainer* opened = nullptr;
-    if (cachedPage && m_pContainerOpenedTo && QkIsLiveObject(m_pContainerOpenedTo)) {
-        if (m_pContainerOpenedTo == replaced)
+    if (QuelmContainer* kept = m_containerOpenedTo.Get(); cachedPage && kept) {
+        if (kept == replaced)
             return nullptr;  // the page is already the one in place
         opened = ReuseOpenedContainer(targetParent);
     } else {
@@ -191,7 +193,7 @@ QuelmContainer* QuelmFile::OpenInContainer(int method, int viewType, int showIco
 
     SetUpOpenedByMethod(opened, method, viewType, showIcons, showText, window, parent, replaced, cachedPage);
     opened->pSetObjectOpenedFrom(this);
-    m_pContainerOpenedTo = opened;
+    m_containerOpenedTo = opened;
     if (!cachedPage)
         FillOpened(opened, method);
     TitleOpenedWindow(opened);
@@ -281,7 +283,7 @@ bool QuelmFile::IsOpenOnTheScreen(int method, int viewType, QuelmContainer* pare
 
 QuelmContainer* QuelmFile::ReuseOpenedContainer(QuelmContainer* targetParent)
 {
-    QuelmContainer* opened = m_pContainerOpenedTo;
+    QuelmContainer* opened = m_containerOpenedTo.Pointer();
     if (opened->pGetParentContainer() != targetParent) {
         opened->RemoveFromLinkedList();
         opened->pSetParentContainer(targetParent);

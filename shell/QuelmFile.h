@@ -16,6 +16,8 @@ public:
     QuelmObject* Clone(QuelmContainer* parent, QuelmObject* after) override;
     QuelmContainer* pSetContainerOpenedTo(QuelmContainer* container) override;
     QuelmContainer* pGetContainerOpenedTo() override;
+    // The container opened to while the one stored lives, else null.
+    QuelmContainer* pGetLiveContainerOpenedTo() const { return m_containerOpenedTo.Get(); }
     QuelmContainer* OpenInContainer(int method, int viewType, int showIcons, int showText, RECT* rect,
                                     QuelmContainer* container) override;
     int DropThisObject(HWND window, USHORT keys, POINT* point) override;
@@ -80,5 +82,5 @@ private:
     // container stays; otherwise the replaced container goes once the call has returned.
     void SettleReplaced(QuelmContainer* parent, QuelmContainer* replaced, int method);
 
-    QuelmContainer* m_pContainerOpenedTo = nullptr;
+    QkLiveRef<QuelmContainer> m_containerOpenedTo;
 };

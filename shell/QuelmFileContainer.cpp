@@ -440,9 +440,10 @@ int QuelmFileContainer::DropThisObject(HWND window, USHORT keys, POINT* point)
     page->ArrangeChildren(1, 0, 0, 0);
     page->InitializeContainer();
     page->Show(1, 1);
-    QuelmContainer* openedTo = pGetContainerOpenedTo();
-    if (openedTo && QkIsLiveObject(openedTo))
-        page->nSetRestrictedOp(openedTo->nGetRestrictedOp());
+    // The pages shown and selected below may delete the container opened to.
+    const QkLiveRef<QuelmContainer> openedTo(pGetLiveContainerOpenedTo());
+    if (QuelmContainer* opened = openedTo.Get())
+        page->nSetRestrictedOp(opened->nGetRestrictedOp());
     if (client && page->hwndGetObject()) {
         BOOL maximized = FALSE;
         SendMessageA(client, WM_MDIGETACTIVE, 0, reinterpret_cast<LPARAM>(&maximized));
@@ -457,10 +458,10 @@ int QuelmFileContainer::DropThisObject(HWND window, USHORT keys, POINT* point)
         QuelmObject* next = pGetNextSibling() ? pGetNextSibling() : pGetPreviousSibling();
         if (next)
             parent->SelectSingleObject(next, 0, 0);
-        if (openedTo && QkIsLiveObject(openedTo)) {
-            openedTo->bSetNeverWriteToDisk(1);
+        if (QuelmContainer* opened = openedTo.Get()) {
+            opened->bSetNeverWriteToDisk(1);
             pSetContainerOpenedTo(nullptr);
-            delete openedTo;
+            delete opened;
         }
         // The page leaves the paged view once this drop has been handled.
         auto* holder = new (std::nothrow) QuelmContainer(32u, nullptr, nullptr, session);

@@ -109,4 +109,4 @@ inline std::string World(int separators)
     return out;
 }
 
-} // namespace benchworld
+}  // namespace benchworld

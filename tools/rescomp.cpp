@@ -130,7 +130,7 @@ std::string DepEscape(const std::string& path)
     return out;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {

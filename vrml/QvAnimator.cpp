@@ -10,7 +10,7 @@ constexpr QvEnumValue kEnums[] = {
     {"Playmode", "NONE", 0}, {"Playmode", "ONCE", 1}, {"Playmode", "ONCEREVERSE", 2}, {"Playmode", "LOOP", 3}, {"Playmode", "LOOPREVERSE", 4},
 };
 
-} // namespace
+}  // namespace
 
 QvClassTable QvAnimator::s_classTable;
 

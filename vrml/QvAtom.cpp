@@ -64,7 +64,7 @@ const char* StoreText(const char* text, uint32_t length)
     return place;
 }
 
-} // namespace
+}  // namespace
 
 void QvAtomEntry::initTable()
 {

@@ -10,7 +10,7 @@ constexpr QvEnumValue kEnums[] = {
     {"Alignment", "NOAXISALIGNMENT", 0}, {"Alignment", "ALIGNAXISZORIENTX", 1}, {"Alignment", "ALIGNAXISZORIENTY", 2}, {"Alignment", "ALIGNAXISXYZ", 3},
 };
 
-} // namespace
+}  // namespace
 
 QvClassTable QvAxisAlignment::s_classTable;
 

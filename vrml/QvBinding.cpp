@@ -8,7 +8,7 @@ constexpr QvEnumValue kEnums[] = {
     {"Binding", "DEFAULT", 0}, {"Binding", "OVERALL", 2}, {"Binding", "PER_PART", 3}, {"Binding", "PER_PART_INDEXED", 4}, {"Binding", "PER_FACE", 5}, {"Binding", "PER_FACE_INDEXED", 6}, {"Binding", "PER_VERTEX", 7}, {"Binding", "PER_VERTEX_INDEXED", 8},
 };
 
-} // namespace
+}  // namespace
 
 QvBinding::QvBinding(QvClassTable& table)
     : m_table(table)

@@ -10,7 +10,7 @@ constexpr QvEnumValue kEnums[] = {
     {"Part", "SIDES", 1}, {"Part", "BOTTOM", 2}, {"Part", "ALL", 3},
 };
 
-} // namespace
+}  // namespace
 
 QvClassTable QvCone::s_classTable;
 

@@ -10,7 +10,7 @@ constexpr QvEnumValue kEnums[] = {
     {"Part", "SIDES", 1}, {"Part", "TOP", 2}, {"Part", "BOTTOM", 4}, {"Part", "ALL", 7},
 };
 
-} // namespace
+}  // namespace
 
 QvClassTable QvCylinder::s_classTable;
 

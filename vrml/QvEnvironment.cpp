@@ -17,7 +17,7 @@ constexpr QvEnumValue kEnums[] = {
     {"FogType", "NONE", 0}, {"FogType", "HAZE", 1}, {"FogType", "FOG", 2}, {"FogType", "SMOKE", 3},
 };
 
-} // namespace
+}  // namespace
 
 QvClassTable QvEnvironment::s_classTable;
 

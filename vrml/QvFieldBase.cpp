@@ -77,7 +77,7 @@ constexpr FieldType kFieldTypes[] = {
     {"MFVec2f", Make<QvMFVec2f>},     {"MFVec3f", Make<QvMFVec3f>},
 };
 
-} // namespace
+}  // namespace
 
 QvFieldBase* QvFieldBase::createInstanceFromName(const char* typeName)
 {

@@ -11,7 +11,7 @@ constexpr QvEnumValue kEnums[] = {
     {"Style", "NONE", 0}, {"Style", "BOLD", 1}, {"Style", "ITALIC", 2},
 };
 
-} // namespace
+}  // namespace
 
 QvClassTable QvFontStyle::s_classTable;
 

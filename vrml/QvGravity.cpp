@@ -10,7 +10,7 @@ constexpr QvEnumValue kEnums[] = {
     {"Binding", "DEFAULT", 0}, {"Binding", "NONE", 1}, {"Binding", "PLANE", 2}, {"Binding", "POINT", 3},
 };
 
-} // namespace
+}  // namespace
 
 QvClassTable QvGravity::s_classTable;
 

@@ -30,7 +30,7 @@ inline bool IsNodeNameChar(int c)
     return c >= 33 && c <= 126 && !std::strchr("+'\"\\{}", c);
 }
 
-} // namespace
+}  // namespace
 
 QvNode::QvNode() = default;
 

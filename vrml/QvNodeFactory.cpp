@@ -133,7 +133,7 @@ constexpr NodeType kNodeTypes[] = {
     {"Animator", Make<QvAnimator>},
 };
 
-} // namespace
+}  // namespace
 
 QvNode* QvNode::createInstanceFromName(const char* typeName)
 {

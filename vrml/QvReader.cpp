@@ -47,7 +47,7 @@ inline int HexValue(int c)
 // Magnitudes saturate just above the 32-bit range; the sign then picks the limit.
 constexpr uint64_t kSaturated = 0x100000000ull;
 
-} // namespace
+}  // namespace
 
 QvReader::QvReader()
     : m_buffer(std::make_unique<char[]>(kBlockSize + 1))
@@ -485,7 +485,7 @@ int32_t ConvertInteger(const char* text)
     return magnitude > 0x7FFFFFFFull ? INT32_MAX : static_cast<int32_t>(magnitude);
 }
 
-} // namespace
+}  // namespace
 
 // Plain decimal integers; 0, octal and hexadecimal texts and long digit runs go the
 // slow way.

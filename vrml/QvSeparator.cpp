@@ -12,7 +12,7 @@ constexpr QvEnumValue kEnums[] = {
     {"CacheEnabled", "ON", 1}, {"CacheEnabled", "OFF", 0}, {"CacheEnabled", "AUTO", 2},
 };
 
-} // namespace
+}  // namespace
 
 QvClassTable QvSeparator::s_classTable;
 

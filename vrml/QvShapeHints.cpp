@@ -17,7 +17,7 @@ constexpr QvEnumValue kEnums[] = {
     {"FaceType", "UNKNOWN_FACE_TYPE", 0}, {"FaceType", "CONVEX", 1},
 };
 
-} // namespace
+}  // namespace
 
 QvClassTable QvShapeHints::s_classTable;
 

@@ -10,7 +10,7 @@ constexpr QvEnumValue kEnums[] = {
     {"Axes", "GLOBAL", 0}, {"Axes", "LOCAL", 1}, {"Axes", "CENTER", 2},
 };
 
-} // namespace
+}  // namespace
 
 QvClassTable QvSpin::s_classTable;
 

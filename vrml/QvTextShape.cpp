@@ -7,7 +7,7 @@ constexpr QvEnumValue kEnums[] = {
     {"Justification", "LEFT", 0}, {"Justification", "CENTER", 1}, {"Justification", "RIGHT", 2},
 };
 
-} // namespace
+}  // namespace
 
 QvTextShape::QvTextShape(QvClassTable& table)
     : m_table(table)

@@ -11,7 +11,7 @@ constexpr QvEnumValue kEnums[] = {
     {"Wrap", "REPEAT", 0}, {"Wrap", "CLAMP", 1},
 };
 
-} // namespace
+}  // namespace
 
 QvClassTable QvTexture2::s_classTable;
 

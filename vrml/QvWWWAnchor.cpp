@@ -13,7 +13,7 @@ constexpr QvEnumValue kEnums[] = {
     {"Map", "NONE", 0}, {"Map", "POINT", 1},
 };
 
-} // namespace
+}  // namespace
 
 QvClassTable QvWWWAnchor::s_classTable;
 

@@ -49,7 +49,7 @@ bool HasDestination(const Quelm3DAxisMotion& axis) { return axis.start != axis.d
 // The smallest step a move takes, whatever the navigation speed.
 constexpr float kLeastStep = 0.25f;
 
-} // namespace
+}  // namespace
 
 void Quelm3DCamera::UpdateVelocities()
 {

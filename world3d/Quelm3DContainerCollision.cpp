@@ -13,7 +13,7 @@ namespace {
 constexpr float kProbeNearClipping = 0.025f;
 constexpr float kLeastStep = 0.25f;
 
-} // namespace
+}  // namespace
 
 Quelm3DObject* Quelm3DContainer::CheckCollision(_Quelm3dPoint* point, int clamp)
 {

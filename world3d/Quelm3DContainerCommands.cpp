@@ -87,7 +87,7 @@ void ForgetObject(QuelmObject* object, QuelmContainer* top)
     Quelm3DLeaveObjectCaches(object);
 }
 
-} // namespace
+}  // namespace
 
 LRESULT Quelm3DContainer::MessageProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {

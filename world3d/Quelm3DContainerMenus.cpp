@@ -21,7 +21,7 @@ constexpr UINT kMarked[] = {61000, 61001, 61002, 61003, 61007, 61008, 61027, 610
                             61054, 61056, 61090, 61091, 61100, 61075, 61082, 61083, 61084, 61086, 61076,
                             61098, 61097, 61077, 61078, 61030, 61031, 61032, 61062, 61063};
 
-} // namespace
+}  // namespace
 
 int Quelm3DContainer::nGetObjectMenuID() { return kMenuContainer; }
 

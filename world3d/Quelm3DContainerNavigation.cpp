@@ -113,7 +113,7 @@ QuelmObject* ObjectToReport(QuelmObject* object)
     return nullptr;
 }
 
-} // namespace
+}  // namespace
 
 int Quelm3DContainer::HandleTimer(HWND window, USHORT, TIMERPROC)
 {

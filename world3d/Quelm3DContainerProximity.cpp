@@ -40,7 +40,7 @@ void HideLaterLevels(Quelm3DContainer* level)
     }
 }
 
-} // namespace
+}  // namespace
 
 int Quelm3DContainer::AddToProximity(int kind, float x, float y, float z)
 {

@@ -246,7 +246,7 @@ void Quelm3DContainer::DrawAnnotationLabels(HDC dc, Quelm3DCamera* camera)
             continue;
         // A label whose text went with its nested view (an inline world taken away) goes
         // too; its shapes went with the text.
-        if (QuelmObject* text = object->pGetResponderObject(); text && !QkIsLiveObject(text)) {
+        if (object->pGetResponderObject() && !object->pGetLiveResponderObject()) {
             object->pGetShape()->pSetShape(0);
             delete member;
             continue;

@@ -15,7 +15,7 @@ namespace {
 constexpr UINT kStateHidden = 0x400;
 constexpr WPARAM kCmdChatBar = 61091;
 
-} // namespace
+}  // namespace
 
 void Quelm3DContainer::SetStatusInfo(const char* text)
 {

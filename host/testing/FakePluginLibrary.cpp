@@ -204,7 +204,7 @@ void (*Entry(F f))()
     return reinterpret_cast<void (*)()>(f);
 }
 
-} // namespace
+}  // namespace
 
 typedef void (*MapEntry)();
 

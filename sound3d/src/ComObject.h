@@ -48,4 +48,4 @@ private:
     ULONG m_references = 1;
 };
 
-} // namespace sound3d
+}  // namespace sound3d

@@ -30,4 +30,4 @@ STDMETHODIMP Sound3DListener::SetOrientation(const float* lookAt, const float* u
     return S_OK;
 }
 
-} // namespace sound3d
+}  // namespace sound3d

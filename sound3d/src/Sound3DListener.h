@@ -18,4 +18,4 @@ private:
     float m_up[3] = {0, 1, 0};
 };
 
-} // namespace sound3d
+}  // namespace sound3d

@@ -17,7 +17,7 @@ LogState& State()
     return state;
 }
 
-} // namespace
+}  // namespace
 
 void Record(const char* object, int id, const char* method, HRESULT result, std::initializer_list<int32_t> ints,
             const float* floats, int floatCount, const char* file)
@@ -61,7 +61,7 @@ void Lock(bool lock)
     locks = lock ? locks + 1 : (locks > 0 ? locks - 1 : 0);
 }
 
-} // namespace sound3d
+}  // namespace sound3d
 
 const std::vector<Sound3DCall>& Sound3DTestLog()
 {

@@ -18,4 +18,4 @@ void ObjectMade();
 void ObjectGone();
 void Lock(bool lock);
 
-} // namespace sound3d
+}  // namespace sound3d

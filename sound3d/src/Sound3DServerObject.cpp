@@ -150,9 +150,9 @@ HRESULT GetClassObject(REFCLSID clsid, REFIID iid, LPVOID* object)
 // The library registers its class as it is loaded.
 const HRESULT g_registered = Win32RegisterInprocServer(CLSID_Sound3DServer, &GetClassObject);
 
-} // namespace
+}  // namespace
 
-} // namespace sound3d
+}  // namespace sound3d
 
 HRESULT Sound3DRegisterServer()
 {

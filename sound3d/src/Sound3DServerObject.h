@@ -32,4 +32,4 @@ private:
     ULONG m_references = 0;
 };
 
-} // namespace sound3d
+}  // namespace sound3d

@@ -66,4 +66,4 @@ STDMETHODIMP Sound3DSound::SetModel(const float* model)
     return S_OK;
 }
 
-} // namespace sound3d
+}  // namespace sound3d

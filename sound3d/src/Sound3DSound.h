@@ -26,4 +26,4 @@ private:
     float m_model[5] = {0, 0, 0, 0, 0};
 };
 
-} // namespace sound3d
+}  // namespace sound3d

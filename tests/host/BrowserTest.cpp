@@ -549,4 +549,4 @@ TEST_F(Browser, ShowsThePageWindowAsAPicture)
     EXPECT_EQ(Win32TestGetScreenPixel(10, 10), RGB(0xC0, 0xC0, 0xC0)) << "the page's own background";
 }
 
-} // namespace
+}  // namespace

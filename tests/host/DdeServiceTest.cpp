@@ -87,4 +87,4 @@ TEST_F(DdeService, FailsWhatItCannotResolve)
     EXPECT_FALSE(Request("http://a/b.wrl,c.wrl", 2).has_value()) << "text only";
 }
 
-} // namespace
+}  // namespace

@@ -476,4 +476,4 @@ TEST(ScriptIntoPlugin, PlaysThroughTheBrowserIntoTheFakePluginsPage)
 #endif
 }
 
-} // namespace
+}  // namespace

@@ -35,4 +35,4 @@ TEST(PluginModule, ReportsALibraryItCannotUse)
     EXPECT_NE(other.error().find("exports no QKMapTable"), std::string::npos) << other.error();
 }
 
-} // namespace
+}  // namespace

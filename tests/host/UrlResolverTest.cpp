@@ -201,4 +201,4 @@ TEST_F(ServedFolders, ServesNothingWithoutAFolder)
     EXPECT_FALSE(none.LocalFile(UrlResolver::FileUrlOf(Top() + "/files/room/a.wrl")).ok());
 }
 
-} // namespace
+}  // namespace

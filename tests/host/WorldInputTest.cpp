@@ -228,7 +228,7 @@ ShownItems Items(int index)
     return out;
 }
 
-} // namespace
+}  // namespace
 
 TEST_F(WorldInput, TheRightButtonMenuListsTheViewpointsMarksTheStateAndGoesThere)
 {
@@ -357,7 +357,7 @@ TEST_F(WorldInput, TheChatLogOnShowsItsNoticeWithoutANickname)
     }
 }
 
-} // namespace
+}  // namespace
 
 TEST_F(WorldInput, TheNavigationBarShowsItsFourButtonsAlongTheBottomEachTimeItIsShown)
 {

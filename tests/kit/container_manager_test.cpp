@@ -1,5 +1,6 @@
 #include <win32/testing.h>
 
+#include <new>
 #include <string>
 #include <vector>
 
@@ -148,6 +149,41 @@ TEST_F(ContainerManager, ContainerFromWindowTrustsKitClassNamesAndLiveContainers
     EXPECT_EQ(containers->ContainerFromWindow(stale), nullptr);
     DestroyWindow(stale);
     delete container;
+}
+
+TEST_F(ContainerManager, AKeptReferenceIsNotTakenForANewObjectAtTheSameAddress)
+{
+    // The second container is made in the storage of the first, so it has its address.
+    alignas(QuelmContainer) unsigned char storage[sizeof(QuelmContainer)];
+    auto* first = new (storage) QuelmContainer(32u, nullptr, nullptr, manager);
+    HWND window = WindowOfClass("QuelmContainer", nullptr);
+    QkSetWindowObject(window, first);
+    ASSERT_EQ(containers->ContainerFromWindow(window), first);
+    const uint64_t serial = QkLiveSerial(first);
+    const QkLiveRef<QuelmContainer> kept(first);
+    ASSERT_NE(serial, 0u);
+    EXPECT_TRUE(QkIsLiveObject(first, serial));
+    EXPECT_EQ(kept.Get(), first);
+
+    first->~QuelmContainer();
+    EXPECT_EQ(QkLiveSerial(first), 0u);
+    auto* second = new (storage) QuelmContainer(32u, nullptr, nullptr, manager);
+    ASSERT_EQ(static_cast<void*>(second), static_cast<void*>(first));
+
+    // The address holds an object again, but none of the references kept to the first is it.
+    EXPECT_TRUE(QkIsLiveObject(second));
+    EXPECT_FALSE(QkIsLiveObject(first, serial));
+    EXPECT_EQ(kept.Get(), nullptr);
+    EXPECT_EQ(containers->ContainerFromWindow(window), nullptr);
+    EXPECT_EQ(QkObjectFromWindow(window), nullptr);
+
+    // Stored anew, the second is found as itself.
+    QkSetWindowObject(window, second);
+    EXPECT_EQ(containers->ContainerFromWindow(window), second);
+    EXPECT_EQ(QkLiveRef<QuelmContainer>(second).Get(), second);
+    second->~QuelmContainer();
+    EXPECT_EQ(containers->ContainerFromWindow(window), nullptr);
+    DestroyWindow(window);
 }
 
 TEST_F(ContainerManager, ContainerUnderAPointIsThatOfTheDeepestWindow)

@@ -75,7 +75,7 @@ Result<PackedDib> Read(const std::string& bytes)
     return ReadBmp(source);
 }
 
-} // namespace
+}  // namespace
 
 TEST(BmpReader, ReadsHeaderTableAndRows)
 {
@@ -228,7 +228,7 @@ private:
     size_t m_peak = 0;
 };
 
-} // namespace
+}  // namespace
 
 TEST(BmpReader, TakesMemoryOnlyForTheRowsThatArrive)
 {

@@ -37,7 +37,7 @@ std::string Rgb5x3Png()
     return testimages::MakePng(spec);
 }
 
-} // namespace
+}  // namespace
 
 TEST_F(Converters, PngFileToSunRasterFile)
 {

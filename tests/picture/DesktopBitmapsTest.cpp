@@ -29,7 +29,7 @@ HBITMAP Solid(HDC screen, int w, int h, COLORREF colour)
     return bitmap;
 }
 
-} // namespace
+}  // namespace
 
 TEST_F(DesktopBitmaps, LoadsBmpFilesByNameWithADot)
 {

@@ -42,7 +42,7 @@ std::vector<uint8_t> Pattern(int w, int h, int colours, unsigned seed)
     return p;
 }
 
-} // namespace
+}  // namespace
 
 TEST(GifDecoder, DecodesEachDepthWithItsColourTable)
 {

@@ -52,7 +52,7 @@ Status Inflate(const std::string& gz, std::string& out, uint64_t limit = kDefaul
     return status;
 }
 
-} // namespace
+}  // namespace
 
 TEST(GzipInflater, UnpacksOneMember)
 {

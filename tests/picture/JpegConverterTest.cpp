@@ -37,7 +37,7 @@ std::vector<uint8_t> Halves(int w, int h)
 
 void ExpectNear(uint8_t got, int want) { EXPECT_LE(std::abs(int(got) - want), 6) << int(got) << " vs " << want; }
 
-} // namespace
+}  // namespace
 
 TEST(JpegConverter, WritesBottomUpBlueGreenRedBmp)
 {

@@ -41,7 +41,7 @@ GifSpec FourColours(int transparent = -1)
 
 const COLORREF kColours[4] = {RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255), RGB(255, 255, 255)};
 
-} // namespace
+}  // namespace
 
 TEST_F(PictureFunctions, LoadGifGivesTheBitmapAndLeavesNoPalette)
 {

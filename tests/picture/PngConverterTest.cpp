@@ -48,7 +48,7 @@ PngSpec Rgb(uint32_t w, uint32_t h, bool interlaced = false)
 
 uint8_t At(const std::string& s, size_t i) { return uint8_t(s[i]); }
 
-} // namespace
+}  // namespace
 
 TEST(PngConverter, WritesSunRasterHeaderAndBlueGreenRedRows)
 {

@@ -31,7 +31,7 @@ Result<SgiImage> Open(const std::string& file)
     return SgiImage::Open(source);
 }
 
-} // namespace
+}  // namespace
 
 TEST(SgiImage, ReadsVerbatimAndRleRowsOfEveryKind)
 {

@@ -356,4 +356,4 @@ inline std::string MakeJpeg(int width, int height, int components, const std::ve
     return out;
 }
 
-} // namespace testimages
+}  // namespace testimages

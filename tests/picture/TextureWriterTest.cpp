@@ -50,7 +50,7 @@ std::vector<uint8_t> Pixels(int w, int h, int kind)
     return p;
 }
 
-} // namespace
+}  // namespace
 
 TEST(TextureBmp, OnePixelTextureBecomesFourByFour)
 {

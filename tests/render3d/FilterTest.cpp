@@ -44,7 +44,7 @@ std::string WriteBmp(const std::string& name, int w, int h, const std::function<
     return path;
 }
 
-} // namespace
+}  // namespace
 
 using Filtering = Render3d;
 

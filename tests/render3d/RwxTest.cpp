@@ -265,7 +265,7 @@ private:
     std::filesystem::path m_root;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(RwxModels, TextureNamesResolveOnlyUnderTheModelFolderAndTheShapePath)
 {

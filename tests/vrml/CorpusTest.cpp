@@ -43,7 +43,7 @@ int CountNodes(QvNode* node)
     return count;
 }
 
-} // namespace
+}  // namespace
 
 TEST(VrmlCorpus, EveryWorldReads)
 {
@@ -172,7 +172,7 @@ private:
     size_t m_at = 0;
 };
 
-} // namespace
+}  // namespace
 
 TEST(VrmlCorpus, ReadsAStreamWithoutBlockReads)
 {

@@ -35,7 +35,7 @@ void Check(const Case& c)
     EXPECT_EQ(FieldText(FieldByName(file.child(1), "radius")), "7") << c.node;
 }
 
-} // namespace
+}  // namespace
 
 TEST(VrmlFields, MultipleValueLists)
 {

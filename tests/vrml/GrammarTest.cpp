@@ -65,7 +65,7 @@ std::string RootShape(const VrmlFile& file)
     return s;
 }
 
-} // namespace
+}  // namespace
 
 TEST(VrmlGrammar, ReadsAndRecovers)
 {

@@ -268,7 +268,7 @@ QvFieldBase* FieldByName(QvNode* node, const char* name)
     return index < 0 ? nullptr : table->getField(node, index);
 }
 
-} // namespace
+}  // namespace
 
 TEST(VrmlNodeClasses, FactoryMakesEveryTypeNameAndNothingElse)
 {

@@ -102,7 +102,7 @@ protected:
     HWND m_window = nullptr;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(VrmlPump, DispatchesPostedMessagesAndDropsTimers)
 {

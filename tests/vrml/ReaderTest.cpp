@@ -27,7 +27,7 @@ struct Input {
 
 std::string WithHeader(const std::string& body) { return "#VRML V1.0 ascii\n" + body; }
 
-} // namespace
+}  // namespace
 
 TEST(VrmlReader, HeaderTableComparesFourCharacters)
 {

@@ -206,4 +206,4 @@ TEST(BenchWorld, TheTwoSizesComeOutNearTheirMegabytesAndTheSmallerReads)
     EXPECT_EQ(census.counts["Cube"], 8);
 }
 
-} // namespace
+}  // namespace

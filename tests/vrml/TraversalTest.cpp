@@ -43,7 +43,7 @@ struct Handlers {
     }
 };
 
-} // namespace
+}  // namespace
 
 TEST(VrmlTraversal, GroupsWithoutHandlersVisitTheirChildrenInOrder)
 {

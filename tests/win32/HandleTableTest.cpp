@@ -35,4 +35,4 @@ TEST(HandleTable, FreedValuesAreNotReusedSoon)
     }
 }
 
-} // namespace
+}  // namespace

@@ -14,7 +14,7 @@ int CountColour(const MemoryDc& m, int w, int h, COLORREF c)
     return n;
 }
 
-} // namespace
+}  // namespace
 
 TEST_F(GdiTest, FocusRectangleDrawnTwiceLeavesThePixels)
 {

@@ -17,7 +17,7 @@ void Put32(std::vector<uint8_t>& v, uint32_t x)
         v.push_back(uint8_t(x >> (8 * i)));
 }
 
-} // namespace
+}  // namespace
 
 TEST_F(GdiTest, StandardIconsAndCursorsAreSharedAndDrawn)
 {

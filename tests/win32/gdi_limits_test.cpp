@@ -194,4 +194,4 @@ TEST_F(GdiLimits, WidePenIsRound)
     DeleteObject(pen);
 }
 
-} // namespace
+}  // namespace

@@ -27,7 +27,7 @@ struct RopCase {
     std::function<COLORREF(COLORREF, COLORREF, COLORREF)> meaning;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(GdiTest, RasterOperationsMatchTheirCodesAndMeanings)
 {
@@ -304,7 +304,7 @@ DibImage MakeDib(int bpp, int width, int height, bool topDown)
     return d;
 }
 
-} // namespace
+}  // namespace
 
 TEST_F(GdiTest, DibSectionsRoundTripAtEveryDepth)
 {

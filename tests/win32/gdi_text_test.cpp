@@ -79,7 +79,7 @@ protected:
     HFONT font = nullptr;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(TextTest, MetricsFollowTheRequestedHeight)
 {

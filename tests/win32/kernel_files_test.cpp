@@ -28,7 +28,7 @@ std::vector<std::string> FindAll(const char* pattern, DWORD* error = nullptr)
     return names;
 }
 
-} // namespace
+}  // namespace
 
 TEST_F(KernelFiles, WildcardsMatchAsWin32Does)
 {

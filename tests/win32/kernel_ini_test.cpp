@@ -56,7 +56,7 @@ protected:
     std::string m_ini;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(KernelIni, ValuesFollowWin32Rules)
 {

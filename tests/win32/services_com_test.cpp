@@ -88,7 +88,7 @@ protected:
     Factory m_factory{m_counters};
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(ServicesCom, GuidsCompareByValue)
 {

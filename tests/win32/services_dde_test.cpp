@@ -69,7 +69,7 @@ protected:
     DWORD m_instance = 0;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(ServicesDde, RequestReachesTheRegisteredServerAndAnswers)
 {

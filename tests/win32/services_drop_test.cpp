@@ -38,7 +38,7 @@ protected:
     HWND m_window = nullptr;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(ServicesDrop, BlockRoundTrip)
 {

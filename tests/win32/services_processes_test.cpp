@@ -36,7 +36,7 @@ Win32ProcessRequest Entry(UINT index)
     return r;
 }
 
-} // namespace
+}  // namespace
 
 TEST_F(ServicesProcesses, WinExecNeverStartsAProgram)
 {

@@ -11,7 +11,7 @@ Win32SoundRecord Entry(UINT index)
     return r;
 }
 
-} // namespace
+}  // namespace
 
 TEST_F(ServicesSound, CallsAreRecordedWithNameAndFlags)
 {

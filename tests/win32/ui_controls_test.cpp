@@ -412,7 +412,7 @@ TEST_F(ControlTest, FontsAreKept)
     DeleteObject(font);
 }
 
-} // namespace
+}  // namespace
 
 // Disabled button text is grey embossed over a white copy one pixel down and right.
 TEST_F(ControlTest, DisabledButtonTextIsEmbossed)

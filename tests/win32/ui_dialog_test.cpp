@@ -341,4 +341,4 @@ TEST_F(DialogTest, ItemHelpers)
     EXPECT_EQ(GetNextDlgGroupItem(dlg, b, FALSE), a);
 }
 
-} // namespace
+}  // namespace

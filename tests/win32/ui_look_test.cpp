@@ -217,4 +217,4 @@ TEST_F(Look, ControlsHaveTheirRaisedAndSunkenFaces)
     ExpectLooksLike(parent, "win32_controls");
 }
 
-} // namespace
+}  // namespace

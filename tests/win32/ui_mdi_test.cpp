@@ -310,4 +310,4 @@ TEST_F(MdiTest, DefaultProceduresWithoutAClient)
     EXPECT_EQ(DefFrameProcA(frame, reinterpret_cast<HWND>(0x999), WM_SETFOCUS, 0, 0), 0);
 }
 
-} // namespace
+}  // namespace

@@ -474,4 +474,4 @@ TEST_F(MessageBoxTest, UnknownOwnerFails)
     EXPECT_EQ(Win32TestMessageBoxCount(), 0);
 }
 
-} // namespace
+}  // namespace

@@ -333,4 +333,4 @@ TEST_F(ScrollTest, ScrollBarControlNotifiesItsParent)
     EXPECT_EQ(scrolls[0].lParam, reinterpret_cast<LPARAM>(sb));
 }
 
-} // namespace
+}  // namespace

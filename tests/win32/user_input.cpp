@@ -475,4 +475,4 @@ TEST_F(Input, CursorFollowsClassCursorThroughSetCursor)
     EXPECT_EQ(p.y, 10);
 }
 
-} // namespace
+}  // namespace

@@ -322,7 +322,7 @@ TEST(SystemTables, RectangleHelpersFollowWin32)
     EXPECT_EQ(a.bottom, 13);
 }
 
-} // namespace
+}  // namespace
 
 // A child reaching past its clip-children parent's client area shows only inside it: the
 // parent still paints its frame under the child's overhang.

@@ -208,4 +208,4 @@ TEST_F(Queue, GetMessageWaitsForATimerOnTheRealClock)
     EXPECT_EQ(m.wParam, 9u);
 }
 
-} // namespace
+}  // namespace

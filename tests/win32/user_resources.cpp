@@ -191,4 +191,4 @@ TEST(ResourceScript, RefusesBadScriptsWithTheLine)
     EXPECT_EQ(error, "line 1: menus nested too deep");
 }
 
-} // namespace
+}  // namespace

@@ -132,4 +132,4 @@ TEST_F(Timers, TickCountFollowsTheManualClock)
     EXPECT_EQ(GetMessageTime(), 5250);
 }
 
-} // namespace
+}  // namespace

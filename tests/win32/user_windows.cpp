@@ -540,4 +540,4 @@ TEST_F(Windows, ForeignWindowsAreFoundButNotOurs)
     EXPECT_FALSE(IsWindow(f));
 }
 
-} // namespace
+}  // namespace

@@ -67,7 +67,7 @@ std::ostream& operator<<(std::ostream& out, const Words& w)
                << ", options 0x" << w.options << "}" << std::dec;
 }
 
-} // namespace
+}  // namespace
 
 class Commands : public ViewTest {
 protected:

@@ -54,7 +54,7 @@ struct Vec {
     float x, y, z;
 };
 
-} // namespace
+}  // namespace
 
 class Navigation : public ViewTest {
 protected:

@@ -64,7 +64,7 @@ public:
     std::vector<WPARAM> ids;
 };
 
-} // namespace
+}  // namespace
 
 class Levels : public ViewTest {
 protected:

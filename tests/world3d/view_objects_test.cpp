@@ -28,7 +28,7 @@ std::string UrlOf(QuelmObject* object)
     return url;
 }
 
-} // namespace
+}  // namespace
 
 class ViewObjects : public ViewTest {
 protected:

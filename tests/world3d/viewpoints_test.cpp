@@ -19,7 +19,7 @@ struct Bounds {
     float v[6];
 };
 
-} // namespace
+}  // namespace
 
 class Viewpoints : public ViewTest {
 protected:

@@ -56,6 +56,6 @@ private:
     int m_saved;
 };
 
-} // namespace win32
+}  // namespace win32
 
 #endif

@@ -96,4 +96,4 @@ inline size_t CopyCut(std::string_view text, char* buffer, size_t size)
     return n;
 }
 
-} // namespace win32
+}  // namespace win32

@@ -117,4 +117,4 @@ private:
     std::deque<uint32_t> m_free;
 };
 
-} // namespace win32
+}  // namespace win32

@@ -23,4 +23,4 @@ void RunResetHooks()
         (*it)();
 }
 
-} // namespace win32
+}  // namespace win32

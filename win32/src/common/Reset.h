@@ -13,4 +13,4 @@ struct ResetHook {
 
 void RunResetHooks();
 
-} // namespace win32
+}  // namespace win32

@@ -100,7 +100,7 @@ HBITMAP MakeSection(const BITMAPINFO* info, UINT usage, DcRecord* dc, void** bit
     return reinterpret_cast<HBITMAP>(AddObject(std::move(b)));
 }
 
-} // namespace
+}  // namespace
 
 WINAPI_DECL HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits)
 {
@@ -284,7 +284,7 @@ void ReadRows(const DibFormat& f, const void* bits, int firstScan, int top, int 
         DecodeDibRow(f, data + size_t(scanOf(y)) * f.stride, out.Row(y - top), f.width);
 }
 
-} // namespace
+}  // namespace
 
 WINAPI_DECL int StretchDIBits(HDC hdc, int xDest, int yDest, int destWidth, int destHeight, int xSrc, int ySrc,
                               int srcWidth, int srcHeight, const void* bits, const BITMAPINFO* info, UINT usage,

@@ -35,7 +35,7 @@ AxisMap MapAxis(int destLength, int begin, int end, int src0, int srcLength, boo
     return m;
 }
 
-} // namespace
+}  // namespace
 
 void RealizeSelectedBrush(Canvas& canvas, Pattern& out)
 {
@@ -227,4 +227,4 @@ void BlitToCanvas(Canvas& dest, int x, int y, int width, int height, const BlitS
     }
 }
 
-} // namespace win32
+}  // namespace win32

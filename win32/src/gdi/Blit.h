@@ -23,4 +23,4 @@ void BlitToCanvas(Canvas& dest, int x, int y, int width, int height, const BlitS
 // Realises the DC's brush at its origin for a block transfer or fill.
 void RealizeSelectedBrush(Canvas& canvas, Pattern& out);
 
-} // namespace win32
+}  // namespace win32

@@ -37,7 +37,7 @@ BOOL Transfer(HDC hdcDest, int x, int y, int w, int h, HDC hdcSrc, int xs, int y
     return TRUE;
 }
 
-} // namespace
+}  // namespace
 
 WINAPI_DECL BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int xSrc, int ySrc, DWORD rop)
 {

@@ -23,7 +23,7 @@ Region CurrentClip(DcRecord& dc)
     return dc.state.hasClip ? dc.state.clip : Region(DeviceRect(dc));
 }
 
-} // namespace
+}  // namespace
 
 WINAPI_DECL HRGN CreateRectRgn(int left, int top, int right, int bottom)
 {
@@ -134,7 +134,7 @@ int NarrowClip(HDC hdc, int left, int top, int right, int bottom, bool exclude)
     return EffectiveComplexity(*dc);
 }
 
-} // namespace
+}  // namespace
 
 WINAPI_DECL int ExcludeClipRect(HDC hdc, int left, int top, int right, int bottom)
 {

@@ -117,7 +117,7 @@ LONG DivRound(int64_t n, int64_t d)
     return ClampLong(q);
 }
 
-} // namespace
+}  // namespace
 
 bool IsIdentityMapping(const DcState& s)
 {
@@ -133,7 +133,7 @@ LONG MapCoordinate(int v, LONG from, LONG to, LONG per, LONG at)
     return ClampLong(int64_t(DivRound((int64_t(v) - from) * to, per)) + at);
 }
 
-} // namespace
+}  // namespace
 
 POINT LogicalToDevice(const DcState& s, int x, int y)
 {
@@ -279,4 +279,4 @@ void Canvas::Plot(int x, int y, uint8_t code, uint32_t pixel)
     Touched(y, y + 1);
 }
 
-} // namespace win32
+}  // namespace win32

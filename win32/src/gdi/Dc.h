@@ -150,4 +150,4 @@ private:
     int m_dirtyBottom = INT32_MIN;
 };
 
-} // namespace win32
+}  // namespace win32

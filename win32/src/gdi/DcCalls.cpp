@@ -155,7 +155,7 @@ int GetMode(HDC hdc, int win32::DcState::*field)
     return dc ? dc->state.*field : 0;
 }
 
-} // namespace
+}  // namespace
 
 WINAPI_DECL int SetBkMode(HDC hdc, int mode)
 {
@@ -236,7 +236,7 @@ BOOL GetPoint(HDC hdc, POINT win32::DcState::*field, LPPOINT out)
     return TRUE;
 }
 
-} // namespace
+}  // namespace
 
 WINAPI_DECL BOOL SetBrushOrgEx(HDC hdc, int x, int y, LPPOINT old)
 {

@@ -122,7 +122,7 @@ size_t TableSize(int bpp, DWORD used)
     return used && used < full ? used : full;
 }
 
-} // namespace
+}  // namespace
 
 size_t DibStride(int width, int bpp)
 {
@@ -343,7 +343,7 @@ void DecodeRle(const DibFormat& f, const uint8_t* data, size_t size, std::vector
     }
 }
 
-} // namespace
+}  // namespace
 
 void DecodeDib(const DibFormat& f, const uint8_t* bits, Surface& out, uint32_t (*convert)(uint32_t))
 {
@@ -442,4 +442,4 @@ void EncodeDibRow(const DibFormat& f, const uint32_t* in, uint8_t* row, int coun
     }
 }
 
-} // namespace win32
+}  // namespace win32

@@ -71,4 +71,4 @@ size_t DibStride(int width, int bpp);
 // The standard colour tables: 2 (black, white), 16 (the VGA colours) or 256 entries.
 std::vector<uint32_t> StandardDibPalette(int bpp);
 
-} // namespace win32
+}  // namespace win32

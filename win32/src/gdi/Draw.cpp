@@ -411,7 +411,7 @@ RECT SurfaceRect(Canvas& canvas, const RECT& r)
     return NormalRect(a.x, a.y, b.x, b.y);
 }
 
-} // namespace
+}  // namespace
 
 WINAPI_DECL BOOL LineTo(HDC hdc, int x, int y)
 {
@@ -558,7 +558,7 @@ bool VisiblePoint(Canvas& canvas, int x, int y, POINT& p)
     return canvas.Visible(p.x, p.y);
 }
 
-} // namespace
+}  // namespace
 
 WINAPI_DECL COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color)
 {

@@ -148,7 +148,7 @@ const RasterSize& NearestRasterSize(const RasterFace& face, int height)
     return *best;
 }
 
-} // namespace
+}  // namespace
 
 std::string FontFileFor(const char* face, bool bold, bool italic, BYTE pitchAndFamily)
 {
@@ -364,7 +364,7 @@ SizedFont& RealizedFont(DcRecord& dc)
     return *slot;
 }
 
-} // namespace win32
+}  // namespace win32
 
 void Win32TestSetFontFolder(const char* folder)
 {

@@ -67,4 +67,4 @@ SizedFont& RealizedFont(DcRecord& dc);
 // The Liberation file for a face name and style.
 std::string FontFileFor(const char* face, bool bold, bool italic, BYTE pitchAndFamily);
 
-} // namespace win32
+}  // namespace win32

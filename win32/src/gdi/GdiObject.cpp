@@ -78,7 +78,7 @@ HandleTable<GdiObject>& Table()
     return table;
 }
 
-} // namespace
+}  // namespace
 
 HandleTable<GdiObject>& Objects()
 {
@@ -247,4 +247,4 @@ void BitmapObject::Push(int top, int bottom)
     }
 }
 
-} // namespace win32
+}  // namespace win32

@@ -170,4 +170,4 @@ void ResetObjects();
 // The 256 colours answered for 8-bit DIBs of device bitmaps: the 20 static colours and a colour cube.
 const std::vector<PALETTEENTRY>& SystemPalette();
 
-} // namespace win32
+}  // namespace win32

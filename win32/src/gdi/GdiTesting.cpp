@@ -90,7 +90,7 @@ bool ReadPngRgb(const char* path, int* width, int* height, std::vector<png_byte>
     return true;
 }
 
-} // namespace
+}  // namespace
 
 WINAPI_DECL int Win32TestCompareWindowPng(HWND hwnd, const char* expectedPath, const char* actualPath)
 {

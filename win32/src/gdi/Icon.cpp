@@ -366,7 +366,7 @@ void ScaleTo(IconObject& icon, int size)
     icon.width = icon.height = size;
 }
 
-} // namespace
+}  // namespace
 
 HICON CreateIconFromIcoBytes(const uint8_t* data, size_t size)
 {
@@ -411,7 +411,7 @@ void ResetIcons()
     Shared().clear();
 }
 
-} // namespace win32
+}  // namespace win32
 
 using namespace win32;
 

@@ -16,4 +16,4 @@ HICON CreateIconFromIcoBytes(const uint8_t* data, size_t size);
 // Forgets the shared icons, cursors handed out by LoadIconA/LoadCursorA.
 void ResetIcons();
 
-} // namespace win32
+}  // namespace win32

@@ -94,7 +94,7 @@ BOOL SetExtent(HDC hdc, SIZE DcState::*field, int x, int y, LPSIZE old)
     return TRUE;
 }
 
-} // namespace
+}  // namespace
 
 WINAPI_DECL int SetMapMode(HDC hdc, int mode)
 {
@@ -187,7 +187,7 @@ BOOL ConvertPoints(HDC hdc, LPPOINT points, int count, POINT (*convert)(const Dc
     return TRUE;
 }
 
-} // namespace
+}  // namespace
 
 WINAPI_DECL BOOL DPtoLP(HDC hdc, LPPOINT points, int count)
 {

@@ -190,7 +190,7 @@ BITMAP DescribeBitmap(const BitmapObject& b)
     return bm;
 }
 
-} // namespace
+}  // namespace
 
 WINAPI_DECL int GetObjectA(HGDIOBJ object, int size, LPVOID out)
 {

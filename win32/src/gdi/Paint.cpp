@@ -50,7 +50,7 @@ Region VisibleRegion(HWND hwnd, bool whole)
     return r;
 }
 
-} // namespace win32
+}  // namespace win32
 
 namespace {
 
@@ -112,7 +112,7 @@ struct HookRegistration {
     HookRegistration() { AddDefWindowProcHook(&EraseHook); }
 } g_hook;
 
-} // namespace
+}  // namespace
 
 WINAPI_DECL HDC GetDC(HWND hwnd)
 {

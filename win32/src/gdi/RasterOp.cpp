@@ -21,7 +21,7 @@ void Each(uint32_t* __restrict d, const uint32_t* __restrict s, int n, F f)
     }
 }
 
-} // namespace
+}  // namespace
 
 void RopRow(uint8_t code, uint32_t* d, const uint32_t* s, const Pattern* pattern, int x0, int y, int n)
 {
@@ -87,4 +87,4 @@ void RopRow(uint8_t code, uint32_t* d, const uint32_t* s, const Pattern* pattern
     }
 }
 
-} // namespace win32
+}  // namespace win32

@@ -88,4 +88,4 @@ struct Pattern {
 // pattern may be null when the code ignores it.
 void RopRow(uint8_t code, uint32_t* d, const uint32_t* s, const Pattern* pattern, int x0, int y, int n);
 
-} // namespace win32
+}  // namespace win32

@@ -49,7 +49,7 @@ bool InSpans(const std::vector<Span>& spans, LONG x)
     return false;
 }
 
-} // namespace
+}  // namespace
 
 RECT IntersectRects(const RECT& a, const RECT& b)
 {
@@ -214,4 +214,4 @@ bool Region::operator==(const Region& other) const
     return true;
 }
 
-} // namespace win32
+}  // namespace win32

@@ -52,4 +52,4 @@ RECT IntersectRects(const RECT& a, const RECT& b);
 // The smallest rectangle holding all of rects; all zero when there are none.
 RECT BoundsOf(const std::vector<RECT>& rects);
 
-} // namespace win32
+}  // namespace win32

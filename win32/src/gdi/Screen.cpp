@@ -34,7 +34,7 @@ Surface& Storage()
     return screen;
 }
 
-} // namespace
+}  // namespace
 
 Surface& Screen()
 {
@@ -56,5 +56,5 @@ void ResetScreen()
     Storage().Reset(w, h, 0);
 }
 
-} // namespace win32
+}  // namespace win32
 

@@ -11,4 +11,4 @@ bool ResizeScreenSurface(int width, int height);
 void DefaultScreenSize(int& width, int& height);
 void ResetScreen();
 
-} // namespace win32
+}  // namespace win32

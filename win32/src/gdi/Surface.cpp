@@ -48,4 +48,4 @@ bool IsBitmapSizeAllowed(int64_t width, int64_t height)
            width * height <= kMaxBitmapPixels;
 }
 
-} // namespace win32
+}  // namespace win32

@@ -68,4 +68,4 @@ private:
 // Answers whether width x height is a size a bitmap may have.
 bool IsBitmapSizeAllowed(int64_t width, int64_t height);
 
-} // namespace win32
+}  // namespace win32

@@ -144,7 +144,7 @@ void Wrap(SizedFont& font, int tabWidth, int maxWidth, const Line& paragraph, st
     emit(lineEnd);
 }
 
-} // namespace
+}  // namespace
 
 WINAPI_DECL BOOL TextOutA(HDC hdc, int x, int y, LPCSTR text, int length)
 {

@@ -54,7 +54,7 @@ struct Turn {
     }
 };
 
-} // namespace
+}  // namespace
 
 int RunWidth(SizedFont& font, const TextRun& run, int startPen)
 {
@@ -186,4 +186,4 @@ int DrawRun(Canvas& canvas, SizedFont& font, const TextRun& run, int x, int y, U
     return width;
 }
 
-} // namespace win32
+}  // namespace win32

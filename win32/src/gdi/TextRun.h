@@ -28,4 +28,4 @@ int DrawRun(Canvas& canvas, SizedFont& font, const TextRun& run, int x, int y, U
 
 int QuadrantOf(LONG escapement);
 
-} // namespace win32
+}  // namespace win32

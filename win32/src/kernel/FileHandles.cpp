@@ -147,7 +147,7 @@ bool WriteAll(int fd, const void* buffer, size_t bytes, size_t& done)
     return true;
 }
 
-} // namespace
+}  // namespace
 
 HANDLE CreateFileA(LPCSTR path, DWORD access, DWORD, LPSECURITY_ATTRIBUTES, DWORD disposition, DWORD flags, HANDLE)
 {

@@ -114,7 +114,7 @@ bool CopyRegularFile(const std::string& from, const struct stat& st, const std::
     return ok;
 }
 
-} // namespace
+}  // namespace
 
 DWORD GetFileAttributesA(LPCSTR path)
 {

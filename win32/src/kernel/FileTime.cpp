@@ -29,7 +29,7 @@ timespec TimespecOfFileTime(const FILETIME& t)
     return ts;
 }
 
-} // namespace win32
+}  // namespace win32
 
 namespace {
 
@@ -112,7 +112,7 @@ uint64_t NowTicks()
     return win32::FileTimeValue(win32::FileTimeOfTimespec(ts));
 }
 
-} // namespace
+}  // namespace
 
 using namespace win32;
 

@@ -27,4 +27,4 @@ inline FILETIME FileTimeOf(uint64_t v)
 FILETIME FileTimeOfTimespec(const timespec& ts);
 timespec TimespecOfFileTime(const FILETIME& t);
 
-} // namespace win32
+}  // namespace win32

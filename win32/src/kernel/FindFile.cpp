@@ -16,7 +16,7 @@ bool HasInvalidPatternChar(const std::string& name)
     return false;
 }
 
-} // namespace
+}  // namespace
 
 HANDLE FindFirstFileA(LPCSTR pattern, LPWIN32_FIND_DATAA data)
 {

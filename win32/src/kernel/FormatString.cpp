@@ -48,7 +48,7 @@ std::string Digits(uint64_t v, unsigned base, bool upper)
     return s;
 }
 
-} // namespace
+}  // namespace
 
 int wvsprintfA(LPSTR buffer, LPCSTR format, va_list arguments)
 {

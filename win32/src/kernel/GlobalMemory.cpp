@@ -77,7 +77,7 @@ void* Allocate(SIZE_T size, bool zero)
     return zero ? std::calloc(size ? size : 1, 1) : std::malloc(size ? size : 1);
 }
 
-} // namespace
+}  // namespace
 
 HGLOBAL GlobalAlloc(UINT flags, SIZE_T bytes)
 {

@@ -33,7 +33,7 @@ void ResetKernelObjects()
 
 ResetHook g_reset(&ResetKernelObjects);
 
-} // namespace
+}  // namespace
 
 KernelObject::~KernelObject()
 {
@@ -103,4 +103,4 @@ bool FillFindData(const std::string& posixPath, const std::string& name, const s
     return true;
 }
 
-} // namespace win32
+}  // namespace win32

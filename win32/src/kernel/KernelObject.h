@@ -39,4 +39,4 @@ DWORD AttributesOf(const struct stat& st, const std::string& name);
 bool FillFindData(const std::string& posixPath, const std::string& name, const std::string& shortName,
                   WIN32_FIND_DATAA& data);
 
-} // namespace win32
+}  // namespace win32

@@ -16,7 +16,7 @@ void ResetErrors()
 
 win32::ResetHook g_reset(&ResetErrors);
 
-} // namespace
+}  // namespace
 
 DWORD GetLastError()
 {

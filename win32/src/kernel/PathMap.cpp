@@ -196,7 +196,7 @@ std::string LookUpComponent(const std::string& folder, std::string_view componen
     return {};
 }
 
-} // namespace
+}  // namespace
 
 bool IsShortName(std::string_view name)
 {
@@ -523,7 +523,7 @@ void SetCurrentDirectoryPath(const std::string& full)
     Settings().current = full;
 }
 
-} // namespace win32
+}  // namespace win32
 
 using namespace win32;
 

@@ -65,4 +65,4 @@ bool IsShortName(std::string_view name);
 // Wildcard match of Win32 file patterns ('*', '?', "*.*") without regard to case.
 bool MatchPattern(std::string_view pattern, std::string_view name);
 
-} // namespace win32
+}  // namespace win32

@@ -158,7 +158,7 @@ void AddUnique(std::vector<std::string>& names, const std::string& name)
     names.push_back(name);
 }
 
-} // namespace
+}  // namespace
 
 DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer, DWORD size, LPCSTR file)
 {

@@ -85,7 +85,7 @@ DWORD MapBuffer(LPSTR text, DWORD length)
     return length;
 }
 
-} // namespace
+}  // namespace
 
 LPSTR CharUpperA(LPSTR text)
 {

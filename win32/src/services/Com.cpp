@@ -55,7 +55,7 @@ void ResetCom()
 
 win32::ResetHook g_reset(&ResetCom);
 
-} // namespace
+}  // namespace
 
 HRESULT Win32RegisterInprocServer(REFCLSID clsid, LPFNGETCLASSOBJECT getClassObject)
 {

@@ -114,7 +114,7 @@ void Log(LogEntry entry)
     State().log.push_back(std::move(entry));
 }
 
-} // namespace
+}  // namespace
 
 UINT DdeInitializeA(LPDWORD instance, PFNCALLBACK callback, DWORD command, DWORD)
 {

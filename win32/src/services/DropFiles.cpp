@@ -58,7 +58,7 @@ bool ReadDrop(HDROP drop, std::vector<std::string>& names, DROPFILES& header)
     return ok;
 }
 
-} // namespace
+}  // namespace
 
 void DragAcceptFiles(HWND window, BOOL accept)
 {

@@ -12,7 +12,7 @@ std::string_view LastComponent(std::string_view path)
     return at == std::string_view::npos ? path : path.substr(at + 1);
 }
 
-} // namespace
+}  // namespace
 
 const ModuleRecord* ModuleOfFile(LPCSTR file)
 {
@@ -40,4 +40,4 @@ const ModuleRecord* ModuleOfFile(LPCSTR file)
     return nullptr;
 }
 
-} // namespace win32
+}  // namespace win32

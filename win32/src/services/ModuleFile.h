@@ -11,4 +11,4 @@ namespace win32 {
 // file as its OriginalFilename. nullptr when none.
 const ModuleRecord* ModuleOfFile(LPCSTR file);
 
-} // namespace win32
+}  // namespace win32

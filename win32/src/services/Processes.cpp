@@ -71,7 +71,7 @@ DWORD Dispatch(ProcessRecord record)
     return result;
 }
 
-} // namespace
+}  // namespace
 
 UINT WinExec(LPCSTR commandLine, UINT showCommand)
 {

@@ -40,7 +40,7 @@ HICON Count(UINT n)
     return reinterpret_cast<HICON>(static_cast<uintptr_t>(n));
 }
 
-} // namespace
+}  // namespace
 
 HICON ExtractIconA(HINSTANCE, LPCSTR file, UINT index)
 {

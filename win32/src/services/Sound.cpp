@@ -85,7 +85,7 @@ BOOL Play(const char* call, LPCSTR sound, HMODULE module, DWORD flags)
     return result;
 }
 
-} // namespace
+}  // namespace
 
 BOOL sndPlaySoundA(LPCSTR sound, UINT flags)
 {

@@ -146,7 +146,7 @@ bool Parse(const BYTE* b, size_t at, size_t limit, Parsed& n)
     return true;
 }
 
-} // namespace
+}  // namespace
 
 DWORD GetFileVersionInfoSizeA(LPCSTR file, LPDWORD handle)
 {

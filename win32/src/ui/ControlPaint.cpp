@@ -133,4 +133,4 @@ void DrawButtonText(HDC dc, const char* text, RECT r, UINT format, COLORREF colo
     DrawControlText(dc, text, r, format, GetSysColor(COLOR_GRAYTEXT));
 }
 
-} // namespace win32
+}  // namespace win32

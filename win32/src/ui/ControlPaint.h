@@ -28,4 +28,4 @@ void DrawControlText(HDC dc, const char* text, RECT r, UINT format, COLORREF col
 // A button's text: in the given colour, or, disabled, grey over a white shadow.
 void DrawButtonText(HDC dc, const char* text, RECT r, UINT format, COLORREF color, bool enabled);
 
-} // namespace win32
+}  // namespace win32

@@ -119,8 +119,8 @@ bool IsClassNamed(HWND h, const char* name)
     return w && w->cls && w->cls->system && w->cls->name == name;
 }
 
-} // namespace
-} // namespace win32
+}  // namespace
+}  // namespace win32
 
 using namespace win32;
 
@@ -264,8 +264,8 @@ struct Registration {
     }
 } g_registration;
 
-} // namespace
-} // namespace win32
+}  // namespace
+}  // namespace win32
 
 HWND CreateDialogParamA(HINSTANCE instance, LPCSTR name, HWND parent, DLGPROC proc, LPARAM param)
 {

@@ -1023,5 +1023,5 @@ struct Registration {
     }
 } g_registration;
 
-} // namespace
-} // namespace win32
+}  // namespace
+}  // namespace win32

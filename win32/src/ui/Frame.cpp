@@ -212,5 +212,5 @@ struct Registration {
     Registration() { AddDefWindowProcHook(&FrameHook); }
 } g_registration;
 
-} // namespace
-} // namespace win32
+}  // namespace
+}  // namespace win32

@@ -464,8 +464,8 @@ HWND ClientOfChild(HWND child)
     return IsMdiClient(parent) ? parent : nullptr;
 }
 
-} // namespace
-} // namespace win32
+}  // namespace
+}  // namespace win32
 
 using namespace win32;
 

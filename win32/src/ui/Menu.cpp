@@ -266,7 +266,7 @@ int CopyOut(const std::string& text, LPSTR out, int max)
     return static_cast<int>(n);
 }
 
-} // namespace
+}  // namespace
 
 MenuRecord* FindMenu(HMENU menu)
 {
@@ -340,7 +340,7 @@ UINT TrackMenu(HMENU menu, UINT flags, int x, int y, HWND owner, HMENU bar, int 
     return chosen;
 }
 
-} // namespace win32
+}  // namespace win32
 
 using namespace win32;
 
@@ -772,7 +772,7 @@ void ClickMenuBar(HWND hwnd, POINT screen)
     }
 }
 
-} // namespace win32
+}  // namespace win32
 
 // ---------------------------------------------------------------------------------------
 // Test interface

@@ -28,4 +28,4 @@ MenuRecord* FindMenu(HMENU menu);
 // Paints the menu bar of a top-level window into its window DC (window coordinates).
 void PaintMenuBar(HWND hwnd, HDC dc);
 
-} // namespace win32
+}  // namespace win32

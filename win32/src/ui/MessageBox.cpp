@@ -62,7 +62,7 @@ bool Offers(UINT type, int id)
     }
 }
 
-} // namespace
+}  // namespace
 
 int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
 {

@@ -417,7 +417,7 @@ struct Registration {
     }
 } g_registration;
 
-} // namespace
+}  // namespace
 
 void PaintWindowScrollBars(HWND hwnd, HDC dc)
 {
@@ -457,7 +457,7 @@ void ForgetScrollBars(HWND hwnd)
         w->scrollBars.reset();
 }
 
-} // namespace win32
+}  // namespace win32
 
 using namespace win32;
 

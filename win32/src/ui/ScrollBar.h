@@ -14,4 +14,4 @@ void TrackWindowScrollBar(HWND hwnd, int hit, POINT screen);
 // Forgets the bars of a window that goes away.
 void ForgetScrollBars(HWND hwnd);
 
-} // namespace win32
+}  // namespace win32

@@ -585,7 +585,7 @@ bool NextInputMessage(HWND filter, UINT min, UINT max, bool remove, MSG* out)
     return false;
 }
 
-} // namespace win32
+}  // namespace win32
 
 using namespace win32;
 

@@ -306,7 +306,7 @@ static uint64_t NextTimerDue(HWND filter)
     return best;
 }
 
-} // namespace win32
+}  // namespace win32
 
 using namespace win32;
 

@@ -771,7 +771,7 @@ private:
     std::string m_error;
 };
 
-} // namespace
+}  // namespace
 
 bool ParseResourceScript(const std::string& text, ParsedScript* out, std::string* error)
 {
@@ -780,4 +780,4 @@ bool ParseResourceScript(const std::string& text, ParsedScript* out, std::string
     return p.Run(error);
 }
 
-} // namespace win32
+}  // namespace win32

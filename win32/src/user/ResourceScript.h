@@ -31,4 +31,4 @@ struct ParsedScript {
 // Parses the whole script; on a fault answers false with "line N: what" in error.
 bool ParseResourceScript(const std::string& text, ParsedScript* out, std::string* error);
 
-} // namespace win32
+}  // namespace win32

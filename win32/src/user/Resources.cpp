@@ -143,7 +143,7 @@ void Rebuild(Module& m)
     std::stable_sort(r.strings.begin(), r.strings.end(), [](auto& a, auto& b) { return a.first < b.first; });
 }
 
-} // namespace
+}  // namespace
 
 std::string WindowsFormOfPath(const std::string& posixPath)
 {
@@ -213,7 +213,7 @@ const VersionTemplate* FindVersionTemplate(HMODULE module)
     return m ? m->version.get() : nullptr;
 }
 
-} // namespace win32
+}  // namespace win32
 
 using namespace win32;
 

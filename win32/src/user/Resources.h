@@ -118,4 +118,4 @@ const VersionTemplate* FindVersionTemplate(HMODULE module);
 // Converts a POSIX path to Windows form: "/a/b" becomes "C:\\a\\b".
 std::string WindowsFormOfPath(const std::string& posixPath);
 
-} // namespace win32
+}  // namespace win32

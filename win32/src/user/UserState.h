@@ -109,4 +109,4 @@ bool HasPaintPending(const WindowRecord& w);
 void SendNcPaintIfDue(HWND hwnd);
 bool NextInputMessage(HWND filter, UINT min, UINT max, bool remove, MSG* out);
 
-} // namespace win32
+}  // namespace win32

@@ -24,7 +24,7 @@ static void ResetUser()
 
 static ResetHook s_reset(&ResetUser);
 
-} // namespace win32
+}  // namespace win32
 
 using namespace win32;
 

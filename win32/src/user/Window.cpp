@@ -166,7 +166,7 @@ static void NotifyParent(HWND hwnd, UINT event)
 
 static int s_cascade = 0;
 
-} // namespace win32
+}  // namespace win32
 
 using namespace win32;
 

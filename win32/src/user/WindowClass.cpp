@@ -117,7 +117,7 @@ ATOM RegisterSystemClass(const WNDCLASSA& wc)
     return AddClass(ExOf(wc), true);
 }
 
-} // namespace win32
+}  // namespace win32
 
 using namespace win32;
 

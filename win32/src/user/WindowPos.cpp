@@ -299,7 +299,7 @@ void ExposeScreenRect(HWND parent, const RECT& screen, HWND except)
     }
 }
 
-} // namespace win32
+}  // namespace win32
 
 using namespace win32;
 

@@ -156,4 +156,4 @@ LRESULT CallWindowProcedure(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 // Last error, set by every failing call of the layer.
 void SetError(DWORD code);
 
-} // namespace win32
+}  // namespace win32
