@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "container_session.h"
+#include "SessionFixture.h"
 #include "kit/QuelmRecords.h"
 #include "kit/QuelmServices.h"
 #include "kit/QuelmStreamHugeMemory.h"

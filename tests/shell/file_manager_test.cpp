@@ -9,7 +9,7 @@
 #include "kit/QuelmResourceMgr.h"
 #include "shell/QuelmFileMgr.h"
 #include "shell/QuelmFind.h"
-#include "shell_session.h"
+#include "SessionFixture.h"
 
 namespace {
 

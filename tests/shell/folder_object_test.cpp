@@ -6,7 +6,7 @@
 #include "kit/QuelmResourceMgr.h"
 #include "shell/QuelmFileContainer.h"
 #include "shell/QuelmFileMgr.h"
-#include "shell_session.h"
+#include "SessionFixture.h"
 
 namespace {
 

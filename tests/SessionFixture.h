@@ -1,6 +1,10 @@
-// A small kit session for the control tests: the managers the buttons use, set into a
-// session manager by hand over a clean platform layer, and a container with a window of
-// its own that the buttons are laid out and drawn in.
+// The test fixtures of a kit session, over a clean platform layer whose Windows directory
+// is a fresh temporary folder for each test (the session itself is tests/TestSession.h).
+//  - KitSessionTest: the managers set into a session manager by hand; a fixture that
+//    paints what a user sees starts a real session instead (StartsARealSession).
+//  - ShellSessionTest: the hand-made session with drag and drop, the resources loaded and
+//    the default font made, and a container with a window of its own (the frame) that
+//    controls are laid out and drawn in.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,47 +14,94 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <unistd.h>
 
-#include "kit/DynArray.h"
-#include "kit/QuelmContainer.h"
-#include "kit/QuelmContainerMgr.h"
-#include "kit/QuelmDragDropMgr.h"
-#include "kit/QuelmFontMgr.h"
-#include "kit/QuelmInstantiationMgr.h"
-#include "kit/QuelmResourceMgr.h"
-#include "kit/QuelmSessionMgr.h"
+#include "TestSession.h"
 #include "kit/QuelmWindowProc.h"
 #include "shell/QuelmButton.h"
 
-constexpr UINT kCommandMessage = WM_USER + 202;
+// A test with a kit session; the folder is <prefix>-<pid>-<test name>.
+class SessionFixture : public ::testing::Test, protected TestSession {
+protected:
+    void MakeTestFolder(const char* prefix)
+    {
+        Win32TestReset();
+        MakeWindowsFolder(std::string(prefix) + "-" + std::to_string(::getpid()) + "-" +
+                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    }
 
-class ShellSessionTest : public ::testing::Test {
+    void WriteFile(const std::string& name, const std::string& text)
+    {
+        std::ofstream(m_folder / name, std::ios::binary) << text;
+    }
+};
+
+class KitSessionTest : public SessionFixture {
 protected:
     void SetUp() override
     {
-        Win32TestReset();
-        m_folder = std::filesystem::temp_directory_path() /
-                   ("shell-" + std::to_string(::getpid()) + "-" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(m_folder);
-        std::filesystem::create_directories(m_folder);
-        Win32SetWindowsDirectory(m_folder.c_str());
-        InitializeHandleArray();
-        manager = new QuelmSessionMgr;
-        resources = new QuelmResourceMgr(nullptr, manager);
-        manager->pSetQuelmResourceMgr(resources);
-        containers = new QuelmContainerMgr(manager);
-        manager->pSetQuelmContainerMgr(containers);
-        fonts = new QuelmFontMgr(manager);
-        manager->pSetQuelmFontMgr(fonts);
-        factory = new QuelmInstantiationMgr(manager);
-        manager->pSetQuelmInstantiationMgr(factory);
-        drags = new QuelmDragDropMgr(manager);
-        manager->pSetQuelmDragDropMgr(drags);
+        MakeTestFolder("kitcont");
+        WriteSettings();
+        WNDCLASSA wc{};
+        wc.lpfnWndProc = [](HWND w, UINT m, WPARAM wp, LPARAM lp) -> LRESULT { return DefWindowProcA(w, m, wp, lp); };
+        wc.lpszClassName = "KitContTestWindow";
+        RegisterClassA(&wc);
+        if (StartsARealSession()) {
+            ASSERT_TRUE(StartReal("quelmkit.ini"));
+            return;
+        }
+        StartByHand(Instance());
+    }
+
+    void TearDown() override
+    {
+        Stop();
+        RemoveWindowsFolder();
+    }
+
+    // Whether SetUp starts a session as an application does (QkInitializeQuelmKit) rather
+    // than setting the managers in by hand.
+    virtual bool StartsARealSession() const { return false; }
+
+    // The host's module handed to the resource manager.
+    virtual HINSTANCE Instance() { return nullptr; }
+
+    // Ini files the resource manager reads at construction; tests may add to them.
+    virtual void WriteSettings() {}
+
+    static HWND NewWindow()
+    {
+        return CreateWindowExA(0, "KitContTestWindow", "", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr,
+                               nullptr, nullptr);
+    }
+
+    QuelmContainer* NewContainer(QuelmContainer* parent = nullptr)
+    {
+        return static_cast<QuelmContainer*>(factory->NewObject(32, "", parent, nullptr));
+    }
+
+    QuelmObject* NewChild(QuelmContainer* parent, const char* title = nullptr)
+    {
+        QuelmObject* child = factory->NewObject(267, "", parent, nullptr);
+        if (title)
+            child->SetTitle(const_cast<char*>(title));
+        return child;
+    }
+};
+
+constexpr UINT kCommandMessage = WM_USER + 202;
+
+class ShellSessionTest : public SessionFixture {
+protected:
+    void SetUp() override
+    {
+        MakeTestFolder("shell");
+        StartByHand(nullptr, true);
         resources->LoadResources();
         fonts->MakeQuelmFont(nullptr, 0, 0, 0, 0, 0, 0);
 
@@ -74,25 +125,8 @@ protected:
         host->hwndSetObject(nullptr);
         delete host;
         DestroyWindow(frame);
-        delete factory;
-        delete drags;
-        delete fonts;
-        delete containers;
-        delete resources;
-        delete manager;
-        DeleteHandleArray();
-        std::filesystem::remove_all(m_folder);
-    }
-
-    // The Windows form of a path inside the test folder (drive C: is the POSIX root).
-    std::string WindowsPath(const std::string& name) const
-    {
-        std::string path = "C:" + (m_folder / name).string();
-        for (char& c : path) {
-            if (c == '/')
-                c = '\\';
-        }
-        return path;
+        Stop();
+        RemoveWindowsFolder();
     }
 
     // A container with a window of its own inside the frame, showing icons and text.
@@ -161,13 +195,6 @@ protected:
                                 << actual;
     }
 
-    std::filesystem::path m_folder;
-    QuelmSessionMgr* manager = nullptr;
-    QuelmResourceMgr* resources = nullptr;
-    QuelmContainerMgr* containers = nullptr;
-    QuelmFontMgr* fonts = nullptr;
-    QuelmInstantiationMgr* factory = nullptr;
-    QuelmDragDropMgr* drags = nullptr;
     HWND frame = nullptr;
     QuelmContainer* host = nullptr;
 };
