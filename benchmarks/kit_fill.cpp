@@ -11,9 +11,8 @@
 #include <string>
 #include <unistd.h>
 
-#include "kit/QuelmServices.h"
+#include "kit/QuelmFind.h"
 #include "kit/QuelmWindowProc.h"
-#include "shell/QuelmFind.h"
 #include "tests/TestSession.h"
 
 namespace {

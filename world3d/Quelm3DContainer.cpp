@@ -7,8 +7,8 @@
 #include "kit/QuelmContainerMgr.h"
 #include "kit/QuelmFontMgr.h"
 #include "kit/QuelmInstantiationMgr.h"
+#include "kit/QuelmRadioGroup.h"
 #include "kit/QuelmResourceMgr.h"
-#include "kit/QuelmServices.h"
 #include "kit/QuelmStringCache.h"
 #include "world3d/Quelm3DCamera.h"
 #include "world3d/Quelm3DExtensionMgr.h"
@@ -28,7 +28,6 @@ constexpr uint32_t kCameraSubtype = 1;
 constexpr uint32_t kLightSubtype = 2;
 constexpr uint32_t kSceneSubtype = 4;
 constexpr uint32_t kViewPointSubtype = 16;
-constexpr UINT kRadioButtonClass = 8209;
 constexpr int kHudFont = 4;
 constexpr int kPathTreeOfA3DView = 99;
 
@@ -354,14 +353,15 @@ void Quelm3DContainer::InitToolbar()
     }
     if (!bar)
         return;
-    // The chosen mode's button is selected in its group, by the shell that owns radio
-    // buttons, or here when no shell is registered.
+    // The chosen mode's button is selected in its group; a button of another class
+    // unchecks the group's radio buttons without repainting them.
     const UINT chosen = QUELM3D_NAVIGATION_BUTTON_FIRST + static_cast<UINT>(m_nNavigationMode);
     if (QuelmObject* button = bar->ChildObjectFromControlID(chosen)) {
-        const QuelmShellServices& shell = QkShellServices();
-        if (!shell.selectRadioButton || !shell.selectRadioButton(button)) {
+        if (button->nGetClassID() == QUELM_CLASS_RADIOBUTTON) {
+            QkSelectRadioButton(button);
+        } else {
             for (QuelmObject* other = bar->pGetFirstChild(); other; other = other->pGetNextSibling()) {
-                if (other != button && other->nGetClassID() == kRadioButtonClass &&
+                if (other != button && other->nGetClassID() == QUELM_CLASS_RADIOBUTTON &&
                     other->nGetGroupID() == button->nGetGroupID())
                     other->SetStateFlagOff(QUELM_STATE_CHECKED);
             }
