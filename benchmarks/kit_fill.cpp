@@ -11,15 +11,9 @@
 #include <string>
 #include <unistd.h>
 
-#include "kit/DynArray.h"
-#include "kit/QuelmContainer.h"
-#include "kit/QuelmContainerMgr.h"
 #include "kit/QuelmFind.h"
-#include "kit/QuelmFontMgr.h"
-#include "kit/QuelmInstantiationMgr.h"
-#include "kit/QuelmResourceMgr.h"
-#include "kit/QuelmSessionMgr.h"
 #include "kit/QuelmWindowProc.h"
+#include "tests/TestSession.h"
 
 namespace {
 
@@ -42,16 +36,9 @@ void BM_FillDetailsViewFromAFolder(benchmark::State& state)
     }
 
     Win32TestReset();
-    InitializeHandleArray();
-    auto* manager = new QuelmSessionMgr;
-    auto* resources = new QuelmResourceMgr(nullptr, manager);
-    manager->pSetQuelmResourceMgr(resources);
-    auto* containers = new QuelmContainerMgr(manager);
-    manager->pSetQuelmContainerMgr(containers);
-    auto* fonts = new QuelmFontMgr(manager);
-    manager->pSetQuelmFontMgr(fonts);
-    auto* factory = new QuelmInstantiationMgr(manager);
-    manager->pSetQuelmInstantiationMgr(factory);
+    TestSession session;
+    session.StartByHand();
+    QuelmInstantiationMgr* factory = session.factory;
     WNDCLASSA wc{};
     wc.lpfnWndProc = ObjectWindowProc;
     wc.cbWndExtra = QUELM_WINDOW_EXTRA;
@@ -83,12 +70,7 @@ void BM_FillDetailsViewFromAFolder(benchmark::State& state)
     state.counters["heap_held_MB"] = static_cast<double>(held) / (1024.0 * 1024.0);
     state.counters["bytes_per_file"] = static_cast<double>(held) / files;
 
-    delete factory;
-    delete fonts;
-    delete containers;
-    delete resources;
-    delete manager;
-    DeleteHandleArray();
+    session.Stop();
     fs::remove_all(folder);
 }
 BENCHMARK(BM_FillDetailsViewFromAFolder)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);

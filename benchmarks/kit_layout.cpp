@@ -5,40 +5,20 @@
 #include <windows.h>
 #include <win32/testing.h>
 
-#include "kit/DynArray.h"
-#include "kit/QuelmContainer.h"
-#include "kit/QuelmContainerMgr.h"
-#include "kit/QuelmFontMgr.h"
-#include "kit/QuelmInstantiationMgr.h"
-#include "kit/QuelmResourceMgr.h"
-#include "kit/QuelmSessionMgr.h"
+#include "tests/TestSession.h"
 
 namespace {
 
-struct Session {
+struct Session : TestSession {
     Session()
     {
         Win32TestReset();
-        InitializeHandleArray();
-        manager = new QuelmSessionMgr;
-        resources = new QuelmResourceMgr(nullptr, manager);
-        manager->pSetQuelmResourceMgr(resources);
-        containers = new QuelmContainerMgr(manager);
-        manager->pSetQuelmContainerMgr(containers);
-        fonts = new QuelmFontMgr(manager);
-        manager->pSetQuelmFontMgr(fonts);
-        factory = new QuelmInstantiationMgr(manager);
-        manager->pSetQuelmInstantiationMgr(factory);
+        StartByHand();
     }
     ~Session()
     {
         delete container;
-        delete factory;
-        delete fonts;
-        delete containers;
-        delete resources;
-        delete manager;
-        DeleteHandleArray();
+        Stop();
     }
     // A windowless icon view of n children, arranged into cells of 75 x 60.
     void Fill(int n, int width)
@@ -55,11 +35,6 @@ struct Session {
         container->ArrangeChildren(1, width / 75, 75, 60);
         container->nSetViewType(2);
     }
-    QuelmSessionMgr* manager;
-    QuelmResourceMgr* resources;
-    QuelmContainerMgr* containers;
-    QuelmFontMgr* fonts;
-    QuelmInstantiationMgr* factory;
     QuelmContainer* container = nullptr;
 };
 

@@ -7,31 +7,16 @@
 
 #include <string>
 
-#include "kit/DynArray.h"
-#include "kit/QuelmContainer.h"
-#include "kit/QuelmContainerMgr.h"
-#include "kit/QuelmFontMgr.h"
-#include "kit/QuelmInstantiationMgr.h"
-#include "kit/QuelmResourceMgr.h"
-#include "kit/QuelmSessionMgr.h"
 #include "kit/QuelmWindowProc.h"
+#include "tests/TestSession.h"
 
 namespace {
 
-struct Session {
+struct Session : TestSession {
     Session()
     {
         Win32TestReset();
-        InitializeHandleArray();
-        manager = new QuelmSessionMgr;
-        resources = new QuelmResourceMgr(nullptr, manager);
-        manager->pSetQuelmResourceMgr(resources);
-        containers = new QuelmContainerMgr(manager);
-        manager->pSetQuelmContainerMgr(containers);
-        fonts = new QuelmFontMgr(manager);
-        manager->pSetQuelmFontMgr(fonts);
-        factory = new QuelmInstantiationMgr(manager);
-        manager->pSetQuelmInstantiationMgr(factory);
+        StartByHand();
         WNDCLASSA wc{};
         wc.lpfnWndProc = ObjectWindowProc;
         wc.cbWndExtra = QUELM_WINDOW_EXTRA;
@@ -40,12 +25,7 @@ struct Session {
     }
     ~Session()
     {
-        delete factory;
-        delete fonts;
-        delete containers;
-        delete resources;
-        delete manager;
-        DeleteHandleArray();
+        Stop();
     }
     QuelmContainer* Container(int width, int height)
     {
@@ -54,11 +34,6 @@ struct Session {
         c->rcSetImageArea(&area);
         return c;
     }
-    QuelmSessionMgr* manager;
-    QuelmResourceMgr* resources;
-    QuelmContainerMgr* containers;
-    QuelmFontMgr* fonts;
-    QuelmInstantiationMgr* factory;
 };
 
 HBITMAP OnePixel()

@@ -7,6 +7,7 @@
 #include "kit/QuelmSessionMgr.h"
 #include "render3d/Quelm3DAPI.h"
 #include "render3d/Quelm3DTesting.h"
+#include "tests/TestSession.h"
 #include "win32/testing.h"
 #include "world3d/Quelm3DShape.h"
 
@@ -67,30 +68,25 @@ double PeakBytes()
     return static_cast<double>(usage.ru_maxrss) * 1024.0;
 }
 
+// A real session over a fresh Windows directory, with the 3D layer reset around it.
 class Session {
 public:
     Session()
     {
         Quelm3DTestReset();
         Win32TestReset();
-        m_folder = std::filesystem::temp_directory_path() / ("bench-world3d-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(m_folder);
-        Win32SetWindowsDirectory(m_folder.c_str());
-        m_session = QkInitializeQuelmKit(QkGetKitModule(), nullptr, nullptr, nullptr,
-                                         const_cast<char*>("bench.ini"), nullptr, 0);
+        m_session.MakeWindowsFolder("bench-world3d-" + std::to_string(::getpid()));
+        m_session.StartReal("bench.ini");
     }
     ~Session()
     {
-        if (m_session)
-            UninitQuelmKit(m_session);
+        m_session.Stop();
         Quelm3DTestReset();
-        std::filesystem::remove_all(m_folder);
     }
-    QuelmSessionMgr* get() const { return m_session; }
+    QuelmSessionMgr* get() const { return m_session.manager; }
 
 private:
-    std::filesystem::path m_folder;
-    QuelmSessionMgr* m_session = nullptr;
+    TestSession m_session;
 };
 
 void BuildFaces(benchmark::State& state)

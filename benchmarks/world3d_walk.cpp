@@ -9,6 +9,7 @@
 #include "kit/QuelmWindowProc.h"
 #include "render3d/Quelm3DAPI.h"
 #include "render3d/Quelm3DTesting.h"
+#include "tests/TestSession.h"
 #include "win32/testing.h"
 #include "world3d/Quelm3DCamera.h"
 #include "world3d/Quelm3DContainer.h"
@@ -29,30 +30,25 @@ constexpr int kGrid = 90;
 constexpr int kWidth = 640;
 constexpr int kHeight = 480;
 
+// A real session over a fresh Windows directory, with the 3D layer reset around it.
 class Session {
 public:
     Session()
     {
         Quelm3DTestReset();
         Win32TestReset();
-        m_folder = std::filesystem::temp_directory_path() / ("bench-walk-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(m_folder);
-        Win32SetWindowsDirectory(m_folder.c_str());
-        m_session = QkInitializeQuelmKit(QkGetKitModule(), nullptr, nullptr, nullptr,
-                                         const_cast<char*>("bench.ini"), nullptr, 0);
+        m_session.MakeWindowsFolder("bench-walk-" + std::to_string(::getpid()));
+        m_session.StartReal("bench.ini");
     }
     ~Session()
     {
-        if (m_session)
-            UninitQuelmKit(m_session);
+        m_session.Stop();
         Quelm3DTestReset();
-        std::filesystem::remove_all(m_folder);
     }
-    QuelmSessionMgr* get() const { return m_session; }
+    QuelmSessionMgr* get() const { return m_session.manager; }
 
 private:
-    std::filesystem::path m_folder;
-    QuelmSessionMgr* m_session = nullptr;
+    TestSession m_session;
 };
 
 Quelm3DObject* Box(QuelmInstantiationMgr* factory, Quelm3DContainer* view, float x, float y, float z, float w,

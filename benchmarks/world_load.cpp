@@ -9,6 +9,7 @@
 #include "kit/QuelmSessionMgr.h"
 #include "kit/QuelmStreamMemory.h"
 #include "render3d/Quelm3DTesting.h"
+#include "tests/TestSession.h"
 #include "win32/testing.h"
 #include "world3d/Quelm3DContainer.h"
 #include "world3d/QuelmVRML.h"
@@ -88,13 +89,9 @@ void LoadWorld(benchmark::State& state)
     const std::string text = separators > 0 ? World(separators) : UseBomb();
     Quelm3DTestReset();
     Win32TestReset();
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("bench-world-load-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
-    Win32SetWindowsDirectory(folder.c_str());
-    QuelmSessionMgr* session = QkInitializeQuelmKit(QkGetKitModule(), nullptr, nullptr, nullptr,
-                                                    const_cast<char*>("bench.ini"), nullptr, 0);
-    if (!session) {
+    TestSession kit;
+    kit.MakeWindowsFolder("bench-world-load-" + std::to_string(::getpid()));
+    if (!kit.StartReal("bench.ini")) {
         state.SkipWithError("no kit session");
         return;
     }
@@ -113,7 +110,7 @@ void LoadWorld(benchmark::State& state)
         HWND window = CreateWindowExA(0, "BenchWorldView", "", WS_POPUP, 0, 0, 640, 480, nullptr, nullptr, nullptr,
                                       nullptr);
         auto* view = dynamic_cast<Quelm3DContainer*>(
-            session->pGetQuelmInstantiationMgr()->NewObject(37, "", nullptr, nullptr));
+            kit.factory->NewObject(37, "", nullptr, nullptr));
         view->hwndSetObject(window);
         view->AttachObjectToWindow(0);
         view->LightsCamerasAction();
@@ -136,9 +133,8 @@ void LoadWorld(benchmark::State& state)
     state.counters["vertices"] = static_cast<double>(vertices);
     state.counters["held_MiB"] = held / (1024.0 * 1024.0);
     state.counters["peak_MiB"] = PeakBytes() / (1024.0 * 1024.0);
-    UninitQuelmKit(session);
+    kit.Stop();
     Quelm3DTestReset();
-    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 // selection, the dates, and a folder left as it was.
 #include "host/FolderWindow.h"
 #include "TestPicture.h"
-#include "TestSite.h"
+#include "test_site.h"
 
 #include "kit/QuelmContainer.h"
 #include "kit/QuelmKit.h"

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "container_session.h"
+#include "SessionFixture.h"
 #include "tests/TestPicture.h"
 #include "kit/QuelmDragDropMgr.h"
 #include "kit/QuelmRecords.h"

@@ -1,4 +1,4 @@
-#include "container_session.h"
+#include "SessionFixture.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "container_session.h"
+#include "SessionFixture.h"
 #include "kit/QuelmFactories.h"
 #include "kit/QuelmFileMgr.h"
 #include "kit/QuelmFind.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "container_session.h"
+#include "SessionFixture.h"
 #include "kit/QuelmDragDropMgr.h"
 #include "kit/QuelmWindowProc.h"
 

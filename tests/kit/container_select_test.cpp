@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "container_session.h"
+#include "SessionFixture.h"
 #include "kit/QuelmWindowProc.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "container_session.h"
+#include "SessionFixture.h"
 #include "kit/QuelmStringCache.h"
 
 static bool operator==(const RECT& a, const RECT& b)

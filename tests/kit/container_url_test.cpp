@@ -1,7 +1,7 @@
 // Containers and URLs: the resolution rules as a table, showing and fetching local and
 // remote URLs through a view container and a browser handler, the handlers a container
 // adds, and the history of visited entries.
-#include "container_session.h"
+#include "SessionFixture.h"
 
 #include <cstring>
 #include <string>

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "container_session.h"
+#include "SessionFixture.h"
 #include "kit/QuelmLibrary.h"
 #include "kit/QuelmMultiMediaMgr.h"
 #include "kit/QuelmPreferenceMgr.h"

@@ -1,6 +1,6 @@
 #include <typeinfo>
 
-#include "container_session.h"
+#include "SessionFixture.h"
 #include "plugin/QuelmCommunicationsHandler.h"
 #include "plugin/QuelmMessageHandler.h"
 #include "plugin/QuelmNetscapeCommunicationsHandler.h"

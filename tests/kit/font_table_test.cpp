@@ -1,6 +1,6 @@
 #include <cstring>
 
-#include "container_session.h"
+#include "SessionFixture.h"
 
 namespace {
 

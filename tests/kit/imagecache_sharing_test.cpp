@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "container_session.h"
+#include "SessionFixture.h"
 #include "kit/QuelmBitMap.h"
 #include "kit/QuelmIcon.h"
 #include "kit/QuelmXImageCache.h"

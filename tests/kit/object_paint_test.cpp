@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "container_session.h"
+#include "SessionFixture.h"
 #include "kit/QuelmLibrary.h"
 #include "kit/QuelmWindowProc.h"
 

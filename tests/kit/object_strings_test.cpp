@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "container_session.h"
+#include "SessionFixture.h"
 #include "kit/QuelmExceptionMgr.h"
 #include "kit/QuelmXImageCache.h"
 

@@ -1,6 +1,6 @@
 #include <string>
 
-#include "container_session.h"
+#include "SessionFixture.h"
 #include "kit/QuelmConverterSettings.h"
 
 namespace {

@@ -2,7 +2,7 @@
 #include <cstring>
 #include <string>
 
-#include "container_session.h"
+#include "SessionFixture.h"
 #include "kit/QuelmStream.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include "kit/QuelmResourceMgr.h"
 #include "plugin/QuelmURL.h"
-#include "shell/shell_session.h"
+#include "SessionFixture.h"
 
 namespace {
 

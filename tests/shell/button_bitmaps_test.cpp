@@ -6,7 +6,7 @@
 #include "kit/QuelmStreamHugeMemory.h"
 #include "kit/QuelmXImageCache.h"
 #include "picture/QuelmPicture.h"
-#include "shell_session.h"
+#include "SessionFixture.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // A button's press, release and firing: the commands it posts, what a responder object
 // is sent, where a release hits, the capture, and what a drop on it posts.
-#include "shell_session.h"
+#include "SessionFixture.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // A button's place and the parts of it drawn in its container: placing by position or
 // below its siblings, the focus frame, and titles only where the container shows text.
-#include "shell_session.h"
+#include "SessionFixture.h"
 
 namespace {
 

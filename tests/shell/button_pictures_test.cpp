@@ -4,7 +4,7 @@
 #include "shell/QuelmCheckBox.h"
 #include "shell/QuelmPushButton.h"
 #include "shell/QuelmRadioButton.h"
-#include "shell_session.h"
+#include "SessionFixture.h"
 
 namespace {
 

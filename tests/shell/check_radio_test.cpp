@@ -2,7 +2,7 @@
 // themselves and clear the checked radio buttons of their group.
 #include "shell/QuelmCheckBox.h"
 #include "shell/QuelmRadioButton.h"
-#include "shell_session.h"
+#include "SessionFixture.h"
 
 namespace {
 

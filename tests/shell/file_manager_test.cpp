@@ -9,7 +9,7 @@
 #include "kit/QuelmFileMgr.h"
 #include "kit/QuelmFind.h"
 #include "kit/QuelmResourceMgr.h"
-#include "shell_session.h"
+#include "SessionFixture.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "kit/QuelmResourceMgr.h"
 #include "shell/QuelmFile.h"
-#include "shell_session.h"
+#include "SessionFixture.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "kit/QuelmFileMgr.h"
 #include "kit/QuelmResourceMgr.h"
 #include "shell/QuelmFileContainer.h"
-#include "shell_session.h"
+#include "SessionFixture.h"
 
 namespace {
 

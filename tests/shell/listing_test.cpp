@@ -8,7 +8,7 @@
 #include <sys/stat.h>
 
 #include "kit/QuelmXImageCache.h"
-#include "shell_session.h"
+#include "SessionFixture.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <ostream>
 
 #include "shell/QuelmPushButton.h"
-#include "shell_session.h"
+#include "SessionFixture.h"
 
 // Rectangles compared and shown by the tests.
 inline bool operator==(const RECT& a, const RECT& b)

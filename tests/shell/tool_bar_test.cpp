@@ -5,7 +5,7 @@
 
 #include "kit/QuelmLibrary.h"
 #include "shell/QuelmToolBar.h"
-#include "shell_session.h"
+#include "SessionFixture.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "picture/TestImages.h"
+#include "picture/test_images.h"
 
 namespace texturepictures {
 
