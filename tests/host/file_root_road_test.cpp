@@ -3,7 +3,7 @@
 // names a file outside it, and says so through the message sink; unset, a local world may
 // name any local file.
 #include "host/StandInBrowser.h"
-#include "TestSite.h"
+#include "test_site.h"
 
 #include <windows.h>
 #include <win32/testing.h>
