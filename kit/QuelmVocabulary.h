@@ -68,6 +68,7 @@ constexpr bool QkIsSortFolderClass(int classID)
 }
 
 // View types (QuelmContainer::nGetViewType).
+constexpr int QK_VIEW_UNARRANGED = 1;     // a tool bar that is not arranged at all
 constexpr int QK_VIEW_ICONS = 2;          // large or small icons, placed freely
 constexpr int QK_VIEW_LIST = 3;           // one column of rows; details when show text is 2
 constexpr int QK_VIEW_NOTEBOOK_PAGE = 4;

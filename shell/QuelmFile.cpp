@@ -16,6 +16,7 @@
 #include "kit/QuelmServices.h"
 #include "kit/QuelmSessionMgr.h"
 #include "kit/QuelmWindowProc.h"
+#include "kit/QuelmVocabulary.h"
 
 namespace {
 
@@ -213,7 +214,7 @@ QuelmContainer* QuelmFile::OpenInContainer(int method, int viewType, int showIco
             const int lh = fonts ? fonts->nGetRowHeight(1) : 0;
             const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
             const int screenHeight = GetSystemMetrics(SM_CYSCREEN);
-            if (viewType == 14 || viewType == 23) {
+            if (viewType == QK_VIEW_TREE || viewType == QK_VIEW_STACKED_TREE) {
                 SetRect(&window, 15 * n, 7 * n, 15 * n + 2 * w - 20, screenHeight - 20);
             } else {
                 SetRect(&window, 15 * n, 15 * n, 15 * n + 70 * cw + w, 15 * n + 20 * lh);
@@ -278,7 +279,7 @@ QuelmContainer* QuelmFile::OpenInContainer(int method, int viewType, int showIco
             directory += "*.*";
             char second[QK_SEARCH_SPEC_SIZE] = {};
             const int secondKind = opened->GetSearchSpec(1, second);
-            opened->SetSearchSpecs(directory.c_str(), (viewType == 14 || viewType == 23) ? 13 : 1, "", secondKind, "",
+            opened->SetSearchSpecs(directory.c_str(), QkIsTreeView(viewType) ? 13 : 1, "", secondKind, "",
                                    0, "", 0, "", 0);
         }
     }
@@ -363,8 +364,8 @@ QuelmContainer* QuelmFile::OpenInContainer(int method, int viewType, int showIco
         const int view = opened->nGetViewType();
         if (method == 6 || method == 7) {
             opened->ArrangeChildren(0, 0, 0, 0);
-        } else if (view == 2 || view == 3 || view == 14 || view == 22 || view == 23) {
-            opened->ArrangeChildren(view == 2 ? 0 : 1, 0, 0, 0);
+        } else if (view == QK_VIEW_ICONS || view == QK_VIEW_LIST || view == QK_VIEW_TREE || view == QK_VIEW_STACKED_LIST || view == QK_VIEW_STACKED_TREE) {
+            opened->ArrangeChildren(view == QK_VIEW_ICONS ? 0 : 1, 0, 0, 0);
         } else if (method == 16 || method == 17) {
             opened->ArrangeChildren(1, 0, 0, 0);
             if (HWND own = opened->hwndGetObject()) {
@@ -411,7 +412,7 @@ QuelmContainer* QuelmFile::OpenInContainer(int method, int viewType, int showIco
         }
     }
 
-    if (parent->nGetViewType() == 11) {
+    if (parent->nGetViewType() == QK_VIEW_TABS) {
         SetStateFlagOn(QUELM_STATE_AUTOOPENED);
         if (replaced)
             replaced->SetStyleFlagOff(0x4);
@@ -482,7 +483,7 @@ int QuelmFile::WillIAcceptTheDraggedObjects()
         Upper(FileOf(dragged->pGetParentContainer())) == mine)
         return 0;
     QuelmContainer* parent = pGetParentContainer();
-    if (parent && parent->nGetViewType() == 14) {
+    if (parent && parent->nGetViewType() == QK_VIEW_TREE) {
         int guard = 0;
         for (QuelmObject* above = pGetTreeObject(); above && guard < 1000; above = above->pGetTreeObject(), ++guard) {
             if (theirs == Upper(FileOf(above->pGetParentContainer())))

@@ -3,10 +3,10 @@
 #include <new>
 
 #include "kit/QuelmContainer.h"
+#include "kit/QuelmVocabulary.h"
 
 namespace {
 
-constexpr UINT kClassRadioButton = 8209;
 
 }  // namespace
 
@@ -39,7 +39,7 @@ void QuelmRadioButton::SelectRadioButton()
 {
     if (QuelmContainer* parent = pGetParentContainer()) {
         for (QuelmObject* child = parent->pGetFirstChild(); child; child = child->pGetNextSibling()) {
-            if (child == this || child->nGetClassID() != kClassRadioButton || child->nGetGroupID() != nGetGroupID() ||
+            if (child == this || child->nGetClassID() != QK_CLASSID_RADIO_BUTTON || child->nGetGroupID() != nGetGroupID() ||
                 !(child->nGetState() & QUELM_STATE_CHECKED))
                 continue;
             child->SetStateFlagOff(QUELM_STATE_CHECKED);

@@ -10,6 +10,7 @@
 #include "kit/QuelmResourceMgr.h"
 #include "kit/QuelmServices.h"
 #include "kit/QuelmStringCache.h"
+#include "kit/QuelmVocabulary.h"
 #include "world3d/Quelm3DCamera.h"
 #include "world3d/Quelm3DExtensionMgr.h"
 #include "world3d/Quelm3DLight.h"
@@ -23,12 +24,10 @@
 
 namespace {
 
-constexpr int kSceneKind = 2;
 constexpr uint32_t kCameraSubtype = 1;
 constexpr uint32_t kLightSubtype = 2;
 constexpr uint32_t kSceneSubtype = 4;
 constexpr uint32_t kViewPointSubtype = 16;
-constexpr UINT kRadioButtonClass = 8209;
 constexpr int kHudFont = 4;
 constexpr int kPathTreeOfA3DView = 99;
 
@@ -361,7 +360,7 @@ void Quelm3DContainer::InitToolbar()
         const QuelmShellServices& shell = QkShellServices();
         if (!shell.selectRadioButton || !shell.selectRadioButton(button)) {
             for (QuelmObject* other = bar->pGetFirstChild(); other; other = other->pGetNextSibling()) {
-                if (other != button && other->nGetClassID() == kRadioButtonClass &&
+                if (other != button && other->nGetClassID() == QK_CLASSID_RADIO_BUTTON &&
                     other->nGetGroupID() == button->nGetGroupID())
                     other->SetStateFlagOff(QUELM_STATE_CHECKED);
             }
@@ -385,7 +384,7 @@ void Quelm3DContainer::InitChatbar() {}
 Quelm3DCamera* Quelm3DContainer::CreateCamera(LONG width, LONG height, void* reserved)
 {
     QuelmInstantiationMgr* factory = pGetSessionMgr() ? pGetQuelmInstantiationMgr() : nullptr;
-    auto* camera = factory ? dynamic_cast<Quelm3DCamera*>(factory->NewObjectEx(kSceneKind, "", m_pCameras, nullptr,
+    auto* camera = factory ? dynamic_cast<Quelm3DCamera*>(factory->NewObjectEx(QK_KIND_SCENE, "", m_pCameras, nullptr,
                                                                               kCameraSubtype))
                            : nullptr;
     if (!camera)
@@ -397,7 +396,7 @@ Quelm3DCamera* Quelm3DContainer::CreateCamera(LONG width, LONG height, void* res
 Quelm3DCamera* Quelm3DContainer::CreateStereoCamera(LONG width, LONG height, void* reserved)
 {
     QuelmInstantiationMgr* factory = pGetSessionMgr() ? pGetQuelmInstantiationMgr() : nullptr;
-    auto* camera = factory ? dynamic_cast<Quelm3DCamera*>(factory->NewObjectEx(kSceneKind, "", m_pCameras, nullptr,
+    auto* camera = factory ? dynamic_cast<Quelm3DCamera*>(factory->NewObjectEx(QK_KIND_SCENE, "", m_pCameras, nullptr,
                                                                               kCameraSubtype))
                            : nullptr;
     if (!camera)
@@ -420,7 +419,7 @@ Quelm3DCamera* Quelm3DContainer::pSetCurrentCamera(Quelm3DCamera* camera) { retu
 Quelm3DScene* Quelm3DContainer::CreateScene()
 {
     QuelmInstantiationMgr* factory = pGetSessionMgr() ? pGetQuelmInstantiationMgr() : nullptr;
-    auto* scene = factory ? dynamic_cast<Quelm3DScene*>(factory->NewObjectEx(kSceneKind, "", m_pScenes, nullptr,
+    auto* scene = factory ? dynamic_cast<Quelm3DScene*>(factory->NewObjectEx(QK_KIND_SCENE, "", m_pScenes, nullptr,
                                                                             kSceneSubtype))
                           : nullptr;
     if (!scene)
@@ -453,7 +452,7 @@ Quelm3DScene* Quelm3DContainer::pGetCurrentSceneObject()
 Quelm3DLight* Quelm3DContainer::CreateLight(unsigned long kind, float a, float b, float c, float intensity)
 {
     QuelmInstantiationMgr* factory = pGetSessionMgr() ? pGetQuelmInstantiationMgr() : nullptr;
-    auto* light = factory ? dynamic_cast<Quelm3DLight*>(factory->NewObjectEx(kSceneKind, "", m_pLights, nullptr,
+    auto* light = factory ? dynamic_cast<Quelm3DLight*>(factory->NewObjectEx(QK_KIND_SCENE, "", m_pLights, nullptr,
                                                                             kLightSubtype))
                           : nullptr;
     if (!light)
@@ -466,7 +465,7 @@ Quelm3DLight* Quelm3DContainer::CreateLight(unsigned long kind, float a, float b
 void Quelm3DContainer::CreateHeadLight()
 {
     QuelmInstantiationMgr* factory = pGetSessionMgr() ? pGetQuelmInstantiationMgr() : nullptr;
-    auto* light = factory ? dynamic_cast<Quelm3DLight*>(factory->NewObjectEx(kSceneKind, "", nullptr, nullptr,
+    auto* light = factory ? dynamic_cast<Quelm3DLight*>(factory->NewObjectEx(QK_KIND_SCENE, "", nullptr, nullptr,
                                                                             kLightSubtype))
                           : nullptr;
     if (!light)

@@ -8,6 +8,7 @@
 #include "kit/QuelmResourceMgr.h"
 #include "kit/QuelmSessionMgr.h"
 #include "kit/QuelmStringCache.h"
+#include "kit/QuelmVocabulary.h"
 #include "world3d/Quelm3DCamera.h"
 #include "world3d/Quelm3DContainer.h"
 #include "world3d/Quelm3DObject.h"
@@ -15,7 +16,6 @@
 
 namespace {
 
-constexpr WPARAM kOpenURLCommand = 60062;
 constexpr int kTextSize = 1024;
 
 // The URL posted for fetching; the receiver reads it when the message arrives.
@@ -91,7 +91,7 @@ int Quelm3DContainer::FillWithPersistantObjects(QuelmStream* stream)
 
     GetURL(g_urlBuffer);
     if (HasWorldSubstring(g_urlBuffer))
-        PostMessageA(hwndGetPaintWindow(), QUELM3D_MSG_COMMAND, kOpenURLCommand, reinterpret_cast<LPARAM>(g_urlBuffer));
+        PostMessageA(hwndGetPaintWindow(), QUELM3D_MSG_COMMAND, QK_CMD_SHOW_URL, reinterpret_cast<LPARAM>(g_urlBuffer));
     return 1;
 }
 

@@ -12,6 +12,7 @@
 #include "kit/QuelmResourceMgr.h"
 #include "kit/QuelmStream.h"
 #include "kit/QuelmStreamFile.h"
+#include "kit/QuelmVocabulary.h"
 #include "picture/QuelmPicture.h"
 #include "vrml/QvAtom.h"
 #include "vrml/QvGroup.h"
@@ -30,8 +31,6 @@
 namespace {
 
 // Commands sent to a request's target before and after its data is applied.
-constexpr WPARAM kBeforeInlineCommand = 60063;
-constexpr WPARAM kAfterInlineCommand = 60064;
 constexpr const char* kEntryView = "Entry View";
 
 // Inline builds under way: data may arrive for another URL while one is built.
@@ -246,7 +245,7 @@ private:
     {
         QvBuildState state;
         PrepareState(state);
-        Notify(request, kBeforeInlineCommand, m_url);
+        Notify(request, QK_CMD_BEFORE_INLINE, m_url);
         QuelmLoadContext* anchor = nullptr;
         if (request->GetAnchorURL() && state.ownContext) {
             anchor = new (std::nothrow) QuelmLoadContext(state.ownContext);
@@ -277,7 +276,7 @@ private:
         if (anchor && state.ownContext && state.ownContext->GetLastChild() == anchor)
             delete anchor;
         if (alive)
-            Notify(request, kAfterInlineCommand, m_url);
+            Notify(request, QK_CMD_AFTER_INLINE, m_url);
         return alive;
     }
 
@@ -304,11 +303,11 @@ private:
             QuelmServedRequest request(next);
             if (!request->GetPlaceholder() || !ViewerAlive(m_window))
                 continue;
-            Notify(request.get(), kBeforeInlineCommand, m_url);
+            Notify(request.get(), QK_CMD_BEFORE_INLINE, m_url);
             const std::string file = ImageFile();
             if (!file.empty())
                 ApplyImageTo(request.get(), file.c_str());
-            Notify(request.get(), kAfterInlineCommand, m_url);
+            Notify(request.get(), QK_CMD_AFTER_INLINE, m_url);
         }
         if (ViewerAlive(m_window))
             m_viewer->Render(0, nullptr, nullptr);

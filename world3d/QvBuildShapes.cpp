@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "kit/QuelmInstantiationMgr.h"
+#include "kit/QuelmVocabulary.h"
 #include "vrml/QvAnnotationText.h"
 #include "vrml/QvAsciiText.h"
 #include "vrml/QvBinding.h"
@@ -40,7 +41,6 @@ constexpr int kKindSphere = 5;
 constexpr int kKindCone = 6;
 constexpr int kKindIndexed = 7;
 constexpr int kKindGrid = 8;
-constexpr int kAnnotationListClass = 32;
 
 template <typename T> T* TopNode(QvBuildState* state, int stack)
 {
@@ -413,7 +413,7 @@ void AnnotationText(QvNode* node, QvBuildState* state)
         return;
     if (!container->pGetAnnotationList())
         container->pSetAnnotationList(
-            QkAsContainer(factory->NewObject(kAnnotationListClass, "", container->pGetSessionContainer(), nullptr)));
+            QkAsContainer(factory->NewObject(QK_CLASSID_CONTAINER, "", container->pGetSessionContainer(), nullptr)));
     QuelmContainer* list = container->pGetAnnotationList();
     if (!list)
         return;
