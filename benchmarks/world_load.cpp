@@ -106,6 +106,8 @@ void LoadWorld(benchmark::State& state)
 
     double held = 0;
     long long shapes = 0;
+    long long polygons = 0;
+    long long vertices = 0;
     for (auto _ : state) {
         state.PauseTiming();
         HWND window = CreateWindowExA(0, "BenchWorldView", "", WS_POPUP, 0, 0, 640, 480, nullptr, nullptr, nullptr,
@@ -122,12 +124,16 @@ void LoadWorld(benchmark::State& state)
         state.PauseTiming();
         held = HeapBytes() - before;
         shapes = QuelmLastReadCounts().shapesMade;
+        polygons = QuelmLastReadCounts().polygons;
+        vertices = QuelmLastReadCounts().vertices;
         delete view;
         DestroyWindow(window);
         state.ResumeTiming();
     }
     state.counters["text_MiB"] = static_cast<double>(text.size()) / (1024.0 * 1024.0);
     state.counters["shapes"] = static_cast<double>(shapes);
+    state.counters["polygons"] = static_cast<double>(polygons);
+    state.counters["vertices"] = static_cast<double>(vertices);
     state.counters["held_MiB"] = held / (1024.0 * 1024.0);
     state.counters["peak_MiB"] = PeakBytes() / (1024.0 * 1024.0);
     UninitQuelmKit(session);
@@ -138,6 +144,16 @@ void LoadWorld(benchmark::State& state)
 }  // namespace
 
 // Separators 0: the world whose USEs multiply, cut at the build's budget.
-BENCHMARK(LoadWorld)->ArgName("separators")->Arg(400)->Arg(2000)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1);
+// 400 to 3200 doubling: the load grows linearly with the world.
+BENCHMARK(LoadWorld)
+    ->ArgName("separators")
+    ->Arg(400)
+    ->Arg(800)
+    ->Arg(1600)
+    ->Arg(2000)
+    ->Arg(3200)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 BENCHMARK_MAIN();

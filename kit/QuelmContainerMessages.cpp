@@ -11,6 +11,7 @@
 #include "kit/QuelmSessionMgr.h"
 #include "kit/QuelmWindowProc.h"
 #include "kit/QuelmVocabulary.h"
+#include "win32/dc_scope.h"
 
 #include <initializer_list>
 
@@ -264,19 +265,20 @@ void QuelmContainer::PaintWindow(HWND window)
         HDC memory = CreateCompatibleDC(dc);
         HBITMAP bitmap = memory ? CreateCompatibleBitmap(dc, width > 0 ? width : 1, height > 0 ? height : 1) : nullptr;
         if (bitmap) {
-            HGDIOBJ previous = SelectObject(memory, bitmap);
-            // Backgrounds that fill nothing still start from the background brush, never
-            // from the bitmap's own contents.
-            const int background = nGetBackgroundType();
-            if (background == 13 || background == 14 || background == 17) {
-                RECT whole{0, 0, width, height};
-                if (HBRUSH brush = GetRecommendedBackgroundBrushForContainer())
-                    FillRect(memory, &whole, brush);
+            {
+                win32::SelectedObject selected(memory, bitmap);
+                // Backgrounds that fill nothing still start from the background brush, never
+                // from the bitmap's own contents.
+                const int background = nGetBackgroundType();
+                if (background == 13 || background == 14 || background == 17) {
+                    RECT whole{0, 0, width, height};
+                    if (HBRUSH brush = GetRecommendedBackgroundBrushForContainer())
+                        FillRect(memory, &whole, brush);
+                }
+                Render(1, memory, &area);
+                BitBlt(dc, area.left, area.top, area.right - area.left, area.bottom - area.top, memory, area.left, area.top,
+                       SRCCOPY);
             }
-            Render(1, memory, &area);
-            BitBlt(dc, area.left, area.top, area.right - area.left, area.bottom - area.top, memory, area.left, area.top,
-                   SRCCOPY);
-            SelectObject(memory, previous);
             DeleteObject(bitmap);
         }
         if (memory)

@@ -7,6 +7,7 @@
 #include "kit/QuelmTextUtil.h"
 #include "kit/QuelmWindowProc.h"
 
+#include <cstddef>
 #include <cstring>
 #include <initializer_list>
 #include <new>
@@ -142,11 +143,41 @@ QuelmObject* QuelmContainerMgr::FindCacheEntry(QuelmContainer* kindContainer, Qu
 {
     if (!kindContainer || !object)
         return nullptr;
-    for (QuelmObject* entry = kindContainer->pGetFirstChild(); entry; entry = entry->pGetNextSibling()) {
-        if (entry->pGetResponderObject() == object)
+    auto found = m_cacheEntries.find(object);
+    if (found == m_cacheEntries.end())
+        return nullptr;
+    for (QuelmObject* entry : found->second) {
+        if (entry->pGetParentContainer() == kindContainer && entry->pGetResponderObject() == object)
             return entry;
     }
     return nullptr;
+}
+
+QuelmObject* QuelmContainerMgr::pGetCacheEntry(QuelmObject* object, int kind)
+{
+    return object ? FindCacheEntry(pGetCacheContainer(kind), object) : nullptr;
+}
+
+void QuelmContainerMgr::ForgetCacheEntry(QuelmObject* entry)
+{
+    if (m_cachedObjectOf.empty())
+        return;
+    auto of = m_cachedObjectOf.find(entry);
+    if (of == m_cachedObjectOf.end())
+        return;
+    auto entries = m_cacheEntries.find(of->second);
+    if (entries != m_cacheEntries.end()) {
+        std::vector<QuelmObject*>& list = entries->second;
+        for (size_t i = 0; i < list.size(); ++i) {
+            if (list[i] == entry) {
+                list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+                break;
+            }
+        }
+        if (list.empty())
+            m_cacheEntries.erase(entries);
+    }
+    m_cachedObjectOf.erase(of);
 }
 
 int QuelmContainerMgr::AddObjectToCache(QuelmObject* object, int kind)
@@ -181,6 +212,8 @@ int QuelmContainerMgr::AddObjectToCache(QuelmObject* object, int kind)
         return 0;
     object->SetStateFlagOn(QUELM_STATE_AUTOOPENED);
     entry->pSetResponderObject(object);
+    m_cacheEntries[object].push_back(entry);
+    m_cachedObjectOf[entry] = object;
     char text[1024] = {};
     object->GetTitle(text);
     text[sizeof text - 1] = '\0';
@@ -215,6 +248,10 @@ int QuelmContainerMgr::DeleteObjectFromCache(QuelmObject* object)
 {
     if (!m_pCacheRoot || !object)
         return 0;
+    auto found = m_cacheEntries.find(object);
+    if (found == m_cacheEntries.end())
+        return 0;
+    // The first entry in the order of the kinds.
     for (QuelmObject* kind = m_pCacheRoot->pGetFirstChild(); kind; kind = kind->pGetNextSibling()) {
         if (QuelmObject* entry = FindCacheEntry(QkAsContainer(kind), object)) {
             delete entry;

@@ -5,6 +5,9 @@
 
 #include <windows.h>
 
+#include <unordered_map>
+#include <vector>
+
 #include "kit/QkExport.h"
 #include "kit/QuelmSession.h"
 
@@ -89,6 +92,11 @@ public:
     QuelmContainer* pGetCacheContainer(int kind);
     QuelmContainer* pGetCacheContainer() const { return m_pCacheRoot; }
     void SetCacheContainer(QuelmContainer* root) { m_pCacheRoot = root; }
+    // The object's entry under the kind, or null; found without a walk of the kind's
+    // entries, which may be as many as the objects of a world.
+    QuelmObject* pGetCacheEntry(QuelmObject* object, int kind);
+    // Called by every object as it goes: an entry of a cache is no longer found.
+    void ForgetCacheEntry(QuelmObject* entry);
 
 private:
     QuelmObject* FindCacheEntry(QuelmContainer* kindContainer, QuelmObject* object);
@@ -110,4 +118,7 @@ private:
     UINT m_uExtendedSelectionTimer = 0xFFFFFFFF;
     int32_t m_nRenderFocusMode = 0;
     QuelmContainer* m_pCacheRoot = nullptr;
+    // The cache entries by the object each stands for, and the object of each entry.
+    std::unordered_map<const QuelmObject*, std::vector<QuelmObject*>> m_cacheEntries;
+    std::unordered_map<const QuelmObject*, const QuelmObject*> m_cachedObjectOf;
 };

@@ -9,6 +9,7 @@
 #include "kit/QuelmResourceMgr.h"
 #include "kit/QuelmXImageCache.h"
 #include "kit/QuelmVocabulary.h"
+#include "win32/dc_scope.h"
 
 namespace {
 
@@ -50,9 +51,10 @@ void DrawBitmapAt(HDC dc, HBITMAP bitmap, int x, int y)
     HDC memory = CreateCompatibleDC(dc);
     if (!memory)
         return;
-    HGDIOBJ previous = SelectObject(memory, bitmap);
-    BitBlt(dc, x, y, size.cx, size.cy, memory, 0, 0, SRCCOPY);
-    SelectObject(memory, previous);
+    {
+        win32::SelectedObject selected(memory, bitmap);
+        BitBlt(dc, x, y, size.cx, size.cy, memory, 0, 0, SRCCOPY);
+    }
     DeleteDC(memory);
 }
 
@@ -64,9 +66,10 @@ void StretchBitmap(HDC dc, HBITMAP bitmap, int x, int y, int width, int height)
     HDC memory = CreateCompatibleDC(dc);
     if (!memory)
         return;
-    HGDIOBJ previous = SelectObject(memory, bitmap);
-    StretchBlt(dc, x, y, width, height, memory, 0, 0, size.cx, size.cy, SRCCOPY);
-    SelectObject(memory, previous);
+    {
+        win32::SelectedObject selected(memory, bitmap);
+        StretchBlt(dc, x, y, width, height, memory, 0, 0, size.cx, size.cy, SRCCOPY);
+    }
     DeleteDC(memory);
 }
 
@@ -96,20 +99,20 @@ void TileBitmap(HDC dc, HBITMAP bitmap, int width, int height, int hpos, int vpo
         ph *= 2;
     HBITMAP patternBitmap = source && pattern ? CreateCompatibleBitmap(dc, pw, ph) : nullptr;
     if (patternBitmap) {
-        HGDIOBJ previousSource = SelectObject(source, bitmap);
-        HGDIOBJ previousPattern = SelectObject(pattern, patternBitmap);
-        BitBlt(pattern, 0, 0, tile.cx, tile.cy, source, 0, 0, SRCCOPY);
-        for (int w = tile.cx; w < pw; w *= 2)
-            BitBlt(pattern, w, 0, w, tile.cy, pattern, 0, 0, SRCCOPY);
-        for (int h = tile.cy; h < ph; h *= 2)
-            BitBlt(pattern, 0, h, pw, h, pattern, 0, 0, SRCCOPY);
-        // The pattern is a whole number of tiles, so its grid is the tile grid.
-        for (int v = FirstTile(vpos, tile.cy); v - vpos < height; v += ph) {
-            for (int u = FirstTile(hpos, tile.cx); u - hpos < width; u += pw)
-                BitBlt(dc, u - hpos, v - vpos, pw, ph, pattern, 0, 0, SRCCOPY);
+        {
+            win32::SelectedObject selectedSource(source, bitmap);
+            win32::SelectedObject selectedPattern(pattern, patternBitmap);
+            BitBlt(pattern, 0, 0, tile.cx, tile.cy, source, 0, 0, SRCCOPY);
+            for (int w = tile.cx; w < pw; w *= 2)
+                BitBlt(pattern, w, 0, w, tile.cy, pattern, 0, 0, SRCCOPY);
+            for (int h = tile.cy; h < ph; h *= 2)
+                BitBlt(pattern, 0, h, pw, h, pattern, 0, 0, SRCCOPY);
+            // The pattern is a whole number of tiles, so its grid is the tile grid.
+            for (int v = FirstTile(vpos, tile.cy); v - vpos < height; v += ph) {
+                for (int u = FirstTile(hpos, tile.cx); u - hpos < width; u += pw)
+                    BitBlt(dc, u - hpos, v - vpos, pw, ph, pattern, 0, 0, SRCCOPY);
+            }
         }
-        SelectObject(pattern, previousPattern);
-        SelectObject(source, previousSource);
         DeleteObject(patternBitmap);
     }
     if (pattern)
@@ -259,7 +262,7 @@ void QuelmContainer::RenderImageBackground(int mode, HDC dc, RECT*)
     const int background = nGetBackgroundType();
     const int view = nGetViewType();
     HPEN gray = resources ? resources->hGetPen(kPenGray) : nullptr;
-    HGDIOBJ previousPen = SelectObject(dc, gray ? static_cast<HGDIOBJ>(gray) : GetStockObject(BLACK_PEN));
+    win32::SelectedObject pen(dc, gray ? static_cast<HGDIOBJ>(gray) : GetStockObject(BLACK_PEN));
     HBITMAP bitmap = static_cast<HBITMAP>(hGetImage());
 
     // A placed background bitmap.
@@ -292,11 +295,10 @@ void QuelmContainer::RenderImageBackground(int mode, HDC dc, RECT*)
 
     if (background != 13 && background != 14 && background != 17) {
         if (HBRUSH brush = GetRecommendedBackgroundBrushForContainer()) {
-            const int saved = SaveDC(dc);
+            win32::SavedDC saved(dc);
             if (placed)
                 ExcludeClipRect(dc, at.x, at.y, at.x + size.cx, at.y + size.cy);
             FillRect(dc, &client, brush);
-            RestoreDC(dc, saved);
         }
     }
 
@@ -308,23 +310,22 @@ void QuelmContainer::RenderImageBackground(int mode, HDC dc, RECT*)
         if (fonts)
             fonts->MakeQuelmFont(nullptr, 25, 0, 0, 0, 0, 0);
         HFONT small = fonts ? fonts->hGetFont(25) : nullptr;
-        HGDIOBJ previousFont = small ? SelectObject(dc, small) : nullptr;
-        HBRUSH caption = CreateSolidBrush(GetSysColor(COLOR_ACTIVECAPTION));
-        RECT strip{s, 0, w, s};
-        if (caption) {
-            FillRect(dc, &strip, caption);
-            DeleteObject(caption);
+        {
+            win32::SelectedObject font(dc, small);
+            HBRUSH caption = CreateSolidBrush(GetSysColor(COLOR_ACTIVECAPTION));
+            RECT strip{s, 0, w, s};
+            if (caption) {
+                FillRect(dc, &strip, caption);
+                DeleteObject(caption);
+            }
         }
-        if (previousFont)
-            SelectObject(dc, previousFont);
         RECT square{0, 0, s, s};
         if (HBRUSH light = resources ? resources->hGetBrush(kBrushLightGray) : nullptr)
             FillRect(dc, &square, light);
-        HGDIOBJ pen = SelectObject(dc, GetStockObject(BLACK_PEN));
+        win32::SelectedObject black(dc, GetStockObject(BLACK_PEN));
         Line(dc, q + 1, s / 2 - 1, 3 * q - 1, s / 2 - 1);
         Line(dc, s, 0, s, s);
         Line(dc, 0, s - 1, w + 1, s - 1);
-        SelectObject(dc, pen);
     }
 
     // The border.
@@ -343,22 +344,23 @@ void QuelmContainer::RenderImageBackground(int mode, HDC dc, RECT*)
             MapWindowPoints(nullptr, ancestor, reinterpret_cast<POINT*>(&r), 2);
             HDC ancestorDC = GetDC(ancestor);
             if (ancestorDC) {
-                HGDIOBJ pen = SelectObject(ancestorDC, gray);
-                if (sunken) {
-                    Line(ancestorDC, r.right, r.top - 1, r.left - 1, r.top - 1);
-                    LineTo(ancestorDC, r.left - 1, r.bottom);
-                    SelectObject(ancestorDC, GetStockObject(WHITE_PEN));
-                    LineTo(ancestorDC, r.right, r.bottom);
-                    LineTo(ancestorDC, r.right, r.top - 1);
-                } else {
-                    SelectObject(ancestorDC, GetStockObject(WHITE_PEN));
-                    Line(ancestorDC, r.right - 1, 0, 0, 0);
-                    LineTo(ancestorDC, 0, r.bottom - 1);
-                    SelectObject(ancestorDC, gray);
-                    LineTo(ancestorDC, r.right - 1, r.bottom - 1);
-                    LineTo(ancestorDC, r.right - 1, 0);
+                {
+                    win32::SelectedObject edge(ancestorDC, gray);
+                    if (sunken) {
+                        Line(ancestorDC, r.right, r.top - 1, r.left - 1, r.top - 1);
+                        LineTo(ancestorDC, r.left - 1, r.bottom);
+                        SelectObject(ancestorDC, GetStockObject(WHITE_PEN));
+                        LineTo(ancestorDC, r.right, r.bottom);
+                        LineTo(ancestorDC, r.right, r.top - 1);
+                    } else {
+                        SelectObject(ancestorDC, GetStockObject(WHITE_PEN));
+                        Line(ancestorDC, r.right - 1, 0, 0, 0);
+                        LineTo(ancestorDC, 0, r.bottom - 1);
+                        SelectObject(ancestorDC, gray);
+                        LineTo(ancestorDC, r.right - 1, r.bottom - 1);
+                        LineTo(ancestorDC, r.right - 1, 0);
+                    }
                 }
-                SelectObject(ancestorDC, pen);
                 ReleaseDC(ancestor, ancestorDC);
             }
         } else if (!sunken) {
@@ -479,7 +481,6 @@ void QuelmContainer::RenderImageBackground(int mode, HDC dc, RECT*)
         InflateRect(&frame, -2, -2);
         resources->SpecialFrame(&frame, dc);
     }
-    SelectObject(dc, previousPen);
 }
 
 void QuelmContainer::RenderImageBackgroundBitmap(HBITMAP bitmap, HDC dc, POINT* point)
@@ -532,7 +533,7 @@ int QuelmContainer::RenderDefaultChildImageBackground(QuelmObject* child, int, H
         const bool selected = child->nGetState() & QUELM_STATE_SELECTED;
         if (!selected)
             r.left += 2;
-        HGDIOBJ previous = SelectObject(dc, GetStockObject(WHITE_PEN));
+        win32::SelectedObject pen(dc, GetStockObject(WHITE_PEN));
         MoveToEx(dc, r.right, r.top, nullptr);
         LineTo(dc, r.left + 3, r.top);
         LineTo(dc, r.left + 1, r.top + 2);
@@ -546,15 +547,13 @@ int QuelmContainer::RenderDefaultChildImageBackground(QuelmObject* child, int, H
             SelectObject(dc, GetStockObject(WHITE_PEN));
             Line(dc, r.right - 3, r.top, r.right - 3, r.bottom);
         }
-        SelectObject(dc, previous);
         return 1;
     }
     if (light)
         FillRect(dc, &r, light);
     r.bottom -= 1;
-    HGDIOBJ previous = SelectObject(dc, GetStockObject(BLACK_PEN));
+    win32::SelectedObject pen(dc, GetStockObject(BLACK_PEN));
     child->RenderBorder(dc, 14, &r);
-    SelectObject(dc, previous);
     return 1;
 }
 

@@ -6,6 +6,7 @@
 #include "kit/QuelmResourceMgr.h"
 #include "kit/QuelmServices.h"
 #include "kit/QuelmVocabulary.h"
+#include "win32/dc_scope.h"
 
 namespace {
 
@@ -391,9 +392,8 @@ void QuelmDragDropMgr::SaveDragScreen(int merge)
     if (m_nDragMode != QUELM_DRAGMODE_ICON || !m_hScreenDC || !m_hMemoryDC || !m_hSmallSave)
         return;
     if (!merge) {
-        HGDIOBJ old = SelectObject(m_hMemoryDC, m_hSmallSave);
+        win32::SelectedObject small(m_hMemoryDC, m_hSmallSave);
         BitBlt(m_hMemoryDC, 0, 0, kSmallSave, kSmallSave, m_hScreenDC, m_ptCurrent.x, m_ptCurrent.y, SRCCOPY);
-        SelectObject(m_hMemoryDC, old);
         return;
     }
     if (!m_hLargeSave)
@@ -401,15 +401,15 @@ void QuelmDragDropMgr::SaveDragScreen(int merge)
     m_hScratchDC = CreateCompatibleDC(m_hScreenDC);
     if (!m_hScratchDC)
         return;
-    HGDIOBJ oldLarge = SelectObject(m_hMemoryDC, m_hLargeSave);
-    HGDIOBJ oldSmall = SelectObject(m_hScratchDC, m_hSmallSave);
-    BitBlt(m_hMemoryDC, 0, 0, kLargeSave, kLargeSave, m_hScreenDC, m_ptCurrent.x - kMergeMargin,
-           m_ptCurrent.y - kMergeMargin, SRCCOPY);
-    BitBlt(m_hMemoryDC, m_ptPrevious.x - m_ptCurrent.x + kMergeMargin, m_ptPrevious.y - m_ptCurrent.y + kMergeMargin,
-           kSmallSave, kSmallSave, m_hScratchDC, 0, 0, SRCCOPY);
-    BitBlt(m_hScratchDC, 0, 0, kSmallSave, kSmallSave, m_hMemoryDC, kMergeMargin, kMergeMargin, SRCCOPY);
-    SelectObject(m_hScratchDC, oldSmall);
-    SelectObject(m_hMemoryDC, oldLarge);
+    {
+        win32::SelectedObject large(m_hMemoryDC, m_hLargeSave);
+        win32::SelectedObject small(m_hScratchDC, m_hSmallSave);
+        BitBlt(m_hMemoryDC, 0, 0, kLargeSave, kLargeSave, m_hScreenDC, m_ptCurrent.x - kMergeMargin,
+               m_ptCurrent.y - kMergeMargin, SRCCOPY);
+        BitBlt(m_hMemoryDC, m_ptPrevious.x - m_ptCurrent.x + kMergeMargin,
+               m_ptPrevious.y - m_ptCurrent.y + kMergeMargin, kSmallSave, kSmallSave, m_hScratchDC, 0, 0, SRCCOPY);
+        BitBlt(m_hScratchDC, 0, 0, kSmallSave, kSmallSave, m_hMemoryDC, kMergeMargin, kMergeMargin, SRCCOPY);
+    }
     DeleteDC(m_hScratchDC);
     m_hScratchDC = nullptr;
 }
@@ -425,17 +425,15 @@ void QuelmDragDropMgr::RestoreDragScreen(int merge)
     if (!merge) {
         if (!m_hSmallSave)
             return;
-        HGDIOBJ old = SelectObject(m_hMemoryDC, m_hSmallSave);
+        win32::SelectedObject small(m_hMemoryDC, m_hSmallSave);
         BitBlt(m_hScreenDC, m_ptPrevious.x, m_ptPrevious.y, kSmallSave, kSmallSave, m_hMemoryDC, 0, 0, SRCCOPY);
-        SelectObject(m_hMemoryDC, old);
         return;
     }
     if (!m_hLargeSave)
         return;
-    HGDIOBJ old = SelectObject(m_hMemoryDC, m_hLargeSave);
+    win32::SelectedObject large(m_hMemoryDC, m_hLargeSave);
     BitBlt(m_hScreenDC, m_ptCurrent.x - kMergeMargin, m_ptCurrent.y - kMergeMargin, kLargeSave, kLargeSave, m_hMemoryDC,
            0, 0, SRCCOPY);
-    SelectObject(m_hMemoryDC, old);
 }
 
 // Focus rectangles are drawn by inversion, so drawing the same ones again erases them.
@@ -444,7 +442,7 @@ void QuelmDragDropMgr::DrawOutline(const RECT& rectangle)
     if (!m_hScreenDC)
         return;
     QuelmResourceMgr* resources = pGetSessionMgr() ? pGetQuelmResourceMgr() : nullptr;
-    HGDIOBJ oldPen = resources && resources->hGetPen(2) ? SelectObject(m_hScreenDC, resources->hGetPen(2)) : nullptr;
+    win32::SelectedObject pen(m_hScreenDC, resources ? resources->hGetPen(2) : nullptr);
     const int oldMix = SetROP2(m_hScreenDC, R2_NOT);
     DrawFocusRect(m_hScreenDC, &rectangle);
     if (m_nOutlineKind < 4 || m_nOutlineKind > 11) {
@@ -456,8 +454,6 @@ void QuelmDragDropMgr::DrawOutline(const RECT& rectangle)
         DrawFocusRect(m_hScreenDC, &shrunk);
     }
     SetROP2(m_hScreenDC, oldMix);
-    if (oldPen)
-        SelectObject(m_hScreenDC, oldPen);
 }
 
 void QuelmDragDropMgr::ShowDragOutline(RECT* rectangle)

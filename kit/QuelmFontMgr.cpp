@@ -1,6 +1,7 @@
 #include "kit/QuelmFontMgr.h"
 
 #include "kit/QuelmResourceMgr.h"
+#include "win32/dc_scope.h"
 
 namespace {
 
@@ -78,13 +79,14 @@ void QuelmFontMgr::Measure(int entry)
     HDC dc = GetDC(nullptr);
     if (!dc)
         return;
-    HGDIOBJ previous = SelectObject(dc, m_fonts[entry]);
-    TEXTMETRICA metrics{};
-    if (GetTextMetricsA(dc, &metrics)) {
-        m_charWidths[entry] = static_cast<signed char>(metrics.tmAveCharWidth & 0xFF);
-        m_rowHeights[entry] = static_cast<signed char>((metrics.tmHeight + metrics.tmExternalLeading + 2) & 0xFF);
+    {
+        win32::SelectedObject font(dc, m_fonts[entry]);
+        TEXTMETRICA metrics{};
+        if (GetTextMetricsA(dc, &metrics)) {
+            m_charWidths[entry] = static_cast<signed char>(metrics.tmAveCharWidth & 0xFF);
+            m_rowHeights[entry] = static_cast<signed char>((metrics.tmHeight + metrics.tmExternalLeading + 2) & 0xFF);
+        }
     }
-    SelectObject(dc, previous);
     ReleaseDC(nullptr, dc);
 }
 

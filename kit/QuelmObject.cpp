@@ -104,6 +104,8 @@ QuelmObject::~QuelmObject()
     }
 
     QuelmContainerMgr* containers = pGetSessionMgr() ? pGetQuelmContainerMgr() : nullptr;
+    if (containers)
+        containers->ForgetCacheEntry(this);
     // Every entry goes: an object may be cached under more than one kind.
     if (containers && (m_uState & QUELM_STATE_AUTOOPENED)) {
         while (containers->DeleteObjectFromCache(this)) {

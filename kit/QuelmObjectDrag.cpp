@@ -6,6 +6,7 @@
 #include "kit/QuelmDragSelection.h"
 #include "kit/QuelmResourceMgr.h"
 #include "kit/QuelmVocabulary.h"
+#include "win32/dc_scope.h"
 
 using namespace quelm_drag;
 
@@ -171,14 +172,14 @@ LONG QuelmObject::DragEnter(QuelmObject*, ULONG, POINT*, ULONG*)
     }
     if (HDC dc = paint ? GetDC(paint) : nullptr) {
         QuelmResourceMgr* resources = pGetSessionMgr() ? pGetQuelmResourceMgr() : nullptr;
-        HGDIOBJ oldPen = resources && resources->hGetPen(3) ? SelectObject(dc, resources->hGetPen(3)) : nullptr;
-        MoveToEx(dc, mark.left, mark.top, nullptr);
-        LineTo(dc, mark.right, mark.top);
-        LineTo(dc, mark.right, mark.bottom);
-        LineTo(dc, mark.left, mark.bottom);
-        LineTo(dc, mark.left, mark.top);
-        if (oldPen)
-            SelectObject(dc, oldPen);
+        {
+            win32::SelectedObject pen(dc, resources ? resources->hGetPen(3) : nullptr);
+            MoveToEx(dc, mark.left, mark.top, nullptr);
+            LineTo(dc, mark.right, mark.top);
+            LineTo(dc, mark.right, mark.bottom);
+            LineTo(dc, mark.left, mark.bottom);
+            LineTo(dc, mark.left, mark.top);
+        }
         ReleaseDC(paint, dc);
     }
     drags->rcSetDropMark(&mark);

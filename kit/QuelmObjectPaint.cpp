@@ -13,6 +13,7 @@
 #include "kit/QuelmResourceMgr.h"
 #include "kit/QuelmWindowProc.h"
 #include "kit/QuelmVocabulary.h"
+#include "win32/dc_scope.h"
 
 namespace {
 
@@ -72,9 +73,10 @@ void DrawBitmapAt(HDC dc, HBITMAP bitmap, int x, int y)
     HDC memory = CreateCompatibleDC(dc);
     if (!memory)
         return;
-    HGDIOBJ previous = SelectObject(memory, bitmap);
-    BitBlt(dc, x, y, info.bmWidth, info.bmHeight, memory, 0, 0, SRCCOPY);
-    SelectObject(memory, previous);
+    {
+        win32::SelectedObject selected(memory, bitmap);
+        BitBlt(dc, x, y, info.bmWidth, info.bmHeight, memory, 0, 0, SRCCOPY);
+    }
     DeleteDC(memory);
 }
 
@@ -255,10 +257,9 @@ void QuelmObject::RenderImage(int mode, HDC dc, RECT*)
         HDC memory = CreateCompatibleDC(dc);
         HBITMAP bitmap = CreateCompatibleBitmap(dc, 45, 45);
         if (memory && bitmap) {
-            HGDIOBJ previous = SelectObject(memory, bitmap);
+            win32::SelectedObject selected(memory, bitmap);
             DrawIcon(memory, 0, 0, static_cast<HICON>(m_hImage));
             BitBlt(dc, r.left + 3, r.top + 2, 45, 45, memory, 0, 0, SRCCOPY);
-            SelectObject(memory, previous);
         }
         if (bitmap)
             DeleteObject(bitmap);
@@ -315,10 +316,8 @@ void QuelmObject::RenderTitle(int mode, HDC dc, RECT* rect)
     QuelmResourceMgr* resources = pGetSessionMgr() ? pGetQuelmResourceMgr() : nullptr;
     QuelmFontMgr* fonts = pGetSessionMgr() ? pGetQuelmFontMgr() : nullptr;
     const int previousMode = SetBkMode(dc, TRANSPARENT);
-    HGDIOBJ previousFont = nullptr;
     HFONT font = fonts ? fonts->hGetFont(static_cast<signed char>(parent->nGetFont())) : nullptr;
-    if (font)
-        previousFont = SelectObject(dc, font);
+    win32::SelectedObject selectedFont(dc, font);
     const bool highlighted = (m_uState & QUELM_STATE_SELECTED) && PaintWindowHasFocus(this);
     const COLORREF previousColour =
         SetTextColor(dc, highlighted && resources ? resources->GetHighlightTextColor() : GetSysColor(COLOR_WINDOWTEXT));
@@ -351,16 +350,13 @@ void QuelmObject::RenderTitle(int mode, HDC dc, RECT* rect)
         const bool list = view == QK_VIEW_LIST || view == QK_VIEW_TREE || view == QK_VIEW_STACKED_LIST || view == QK_VIEW_STACKED_TREE;
         DrawTextA(dc, text.c_str(), -1, &r, list ? (DT_VCENTER | DT_EXPANDTABS) : (DT_WORDBREAK | DT_EXPANDTABS));
         if (m_uState & QUELM_STATE_CHECKED) {
-            HGDIOBJ previousPen = SelectObject(dc, GetStockObject(BLACK_PEN));
+            win32::SelectedObject pen(dc, GetStockObject(BLACK_PEN));
             MoveToEx(dc, r.left - 10, r.top + 7, nullptr);
             LineTo(dc, r.left - 6, r.top + 12);
             LineTo(dc, r.left - 2, r.top + 2);
-            SelectObject(dc, previousPen);
         }
     }
     SetTextColor(dc, previousColour);
-    if (previousFont)
-        SelectObject(dc, previousFont);
     SetBkMode(dc, previousMode);
 }
 
@@ -526,26 +522,25 @@ int QuelmObject::RenderCFBitmap(HBITMAP& bitmap, int width, int height)
     HDC work = CreateCompatibleDC(screen);
     HDC result = CreateCompatibleDC(screen);
     HBITMAP canvas = CreateCompatibleBitmap(screen, GetSystemMetrics(SM_CXSCREEN) + 10, GetSystemMetrics(SM_CYSCREEN) + 10);
-    HGDIOBJ previousWork = canvas && work ? SelectObject(work, canvas) : nullptr;
-    SetRequestFlagOn(0x1 | 0x4);
-    RECT whole{0, 0, w, h};
-    QuelmContainer* self = QkAsContainer(this);
-    if (self)
-        self->RenderImageBackground(1, work, &whole);
-    else if (QuelmContainer* parent = pGetParentContainer())
-        parent->RenderImageBackground(1, work, &whole);
-    Render(1, work, &whole);
-    bitmap = CreateCompatibleBitmap(screen, width > 0 ? width : 1, height > 0 ? height : 1);
-    if (bitmap && result) {
-        HGDIOBJ previousResult = SelectObject(result, bitmap);
+    {
+        win32::SelectedObject selectedCanvas(work, canvas);
+        SetRequestFlagOn(0x1 | 0x4);
+        RECT whole{0, 0, w, h};
+        QuelmContainer* self = QkAsContainer(this);
         if (self)
-            StretchBlt(result, 0, 0, width, height, work, 0, 0, w - 2, h, SRCCOPY);
-        else
-            StretchBlt(result, 0, 0, width, height, work, area.left, area.top, w, h, SRCCOPY);
-        SelectObject(result, previousResult);
+            self->RenderImageBackground(1, work, &whole);
+        else if (QuelmContainer* parent = pGetParentContainer())
+            parent->RenderImageBackground(1, work, &whole);
+        Render(1, work, &whole);
+        bitmap = CreateCompatibleBitmap(screen, width > 0 ? width : 1, height > 0 ? height : 1);
+        if (bitmap && result) {
+            win32::SelectedObject selectedResult(result, bitmap);
+            if (self)
+                StretchBlt(result, 0, 0, width, height, work, 0, 0, w - 2, h, SRCCOPY);
+            else
+                StretchBlt(result, 0, 0, width, height, work, area.left, area.top, w, h, SRCCOPY);
+        }
     }
-    if (previousWork)
-        SelectObject(work, previousWork);
     if (canvas)
         DeleteObject(canvas);
     if (result)

@@ -14,6 +14,7 @@
 #include "kit/QuelmStringCache.h"
 #include "kit/QuelmXImageCache.h"
 #include "kit/QuelmVocabulary.h"
+#include "win32/dc_scope.h"
 
 namespace {
 
@@ -129,12 +130,12 @@ int QuelmObject::ChangeTitle(char* title)
     QuelmFontMgr* fonts = pGetSessionMgr() ? pGetQuelmFontMgr() : nullptr;
     int width = 0;
     if (HDC dc = GetDC(nullptr)) {
-        HGDIOBJ previous = fonts ? SelectObject(dc, fonts->hGetFont(parent->nGetFont())) : nullptr;
-        SIZE size{};
-        GetTextExtentPoint32A(dc, shown, static_cast<int>(std::strlen(shown)), &size);
-        width = size.cx;
-        if (previous)
-            SelectObject(dc, previous);
+        {
+            win32::SelectedObject font(dc, fonts ? fonts->hGetFont(parent->nGetFont()) : nullptr);
+            SIZE size{};
+            GetTextExtentPoint32A(dc, shown, static_cast<int>(std::strlen(shown)), &size);
+            width = size.cx;
+        }
         ReleaseDC(nullptr, dc);
     }
     m_rcTitleArea.right = m_rcTitleArea.left + width + 1;

@@ -966,6 +966,12 @@ int _Quelm3DGetShapeNumVertices(Quelm3dHandle shape)
     return n ? int(n->vertices.size()) : 0;
 }
 
+int _Quelm3DGetShapeNumPolygons(Quelm3dHandle shape)
+{
+    Node* n = NodeOf(shape);
+    return n ? int(n->polygons.size()) : 0;
+}
+
 int _Quelm3DSetVertices(Quelm3dHandle shape, int count, const float* xyz)
 {
     Node* n = NodeOf(shape);

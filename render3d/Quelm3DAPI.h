@@ -110,7 +110,7 @@
 //     int   _Quelm3DShapeSetData(shape, void*), void* _Quelm3DShapeGetData(shape)
 //     int   _Quelm3DForAllShapesInHierarchySetDataPointer(node, void*)
 //     int   _Quelm3DGetShapeBBox(shape, float* minX, minY, minZ, maxX, maxY, maxZ, int ownOnly)  world space
-//     int   _Quelm3DGetShapeNumVertices(shape)
+//     int   _Quelm3DGetShapeNumVertices(shape), _Quelm3DGetShapeNumPolygons(shape)
 //     int   _Quelm3DSetVertices(shape, int count, const float* xyz), _Quelm3DGetVertices(shape, int count, float* xyz)
 //     int   _Quelm3DGetShapeViewportRect(shape, camera, int* x, int* y, int* w, int* h)
 //     Quelm3dHandle _Quelm3DGetFirstChildShape(node), _Quelm3DGetNextSiblingShape(shape)
@@ -262,6 +262,7 @@ QUELM3D_API int _Quelm3DForAllShapesInHierarchySetDataPointer(Quelm3dHandle node
 QUELM3D_API int _Quelm3DGetShapeBBox(Quelm3dHandle shape, float* minX, float* minY, float* minZ, float* maxX, float* maxY,
                                      float* maxZ, int ownOnly);
 QUELM3D_API int _Quelm3DGetShapeNumVertices(Quelm3dHandle shape);
+QUELM3D_API int _Quelm3DGetShapeNumPolygons(Quelm3dHandle shape);
 QUELM3D_API int _Quelm3DSetVertices(Quelm3dHandle shape, int count, const float* xyz);
 QUELM3D_API int _Quelm3DGetVertices(Quelm3dHandle shape, int count, float* xyz);
 QUELM3D_API int _Quelm3DGetShapeViewportRect(Quelm3dHandle shape, Quelm3dHandle camera, int* x, int* y, int* width, int* height);

@@ -14,6 +14,7 @@
 #include "kit/QuelmXImageCache.h"
 #include "kit/QuelmVocabulary.h"
 #include "picture/QuelmPicture.h"
+#include "win32/dc_scope.h"
 
 namespace {
 
@@ -439,12 +440,8 @@ void QuelmButton::RenderTitle(int, HDC dc, RECT*)
         r.bottom += 1;
     }
     const int previousMode = SetBkMode(target, TRANSPARENT);
-    HGDIOBJ previousFont = nullptr;
     QuelmFontMgr* fonts = pGetSessionMgr() ? pGetQuelmFontMgr() : nullptr;
-    if (fonts && parent) {
-        if (HFONT font = fonts->hGetFont(parent->nGetFont()))
-            previousFont = SelectObject(target, font);
-    }
+    win32::SelectedObject font(target, fonts && parent ? fonts->hGetFont(parent->nGetFont()) : nullptr);
     COLORREF colour = GetSysColor(COLOR_BTNTEXT);
     if (m_uState & QUELM_STATE_GRAYED) {
         colour = GetSysColor(COLOR_GRAYTEXT);
@@ -481,8 +478,6 @@ void QuelmButton::RenderTitle(int, HDC dc, RECT*)
     }
 
     SetTextColor(target, previousColour);
-    if (previousFont)
-        SelectObject(target, previousFont);
     SetBkMode(target, previousMode);
 }
 

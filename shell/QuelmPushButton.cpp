@@ -7,6 +7,7 @@
 #include "kit/QuelmFontMgr.h"
 #include "kit/QuelmResourceMgr.h"
 #include "picture/QuelmPicture.h"
+#include "win32/dc_scope.h"
 
 namespace {
 
@@ -113,16 +114,12 @@ void QuelmPushButton::Position(int x, int y)
                 char title[QK_STRING_COPY_SIZE];
                 GetTitle(title);
                 HDC screen = GetDC(nullptr);
-                HGDIOBJ previous = nullptr;
-                QuelmFontMgr* fonts = pGetSessionMgr() ? pGetQuelmFontMgr() : nullptr;
-                if (fonts) {
-                    if (HFONT font = fonts->hGetFont(parent->nGetFont()))
-                        previous = SelectObject(screen, font);
-                }
                 SIZE extent{};
-                GetTextExtentPoint32A(screen, title, static_cast<int>(strnlen(title, sizeof title)), &extent);
-                if (previous)
-                    SelectObject(screen, previous);
+                {
+                    QuelmFontMgr* fonts = pGetSessionMgr() ? pGetQuelmFontMgr() : nullptr;
+                    win32::SelectedObject font(screen, fonts ? fonts->hGetFont(parent->nGetFont()) : nullptr);
+                    GetTextExtentPoint32A(screen, title, static_cast<int>(strnlen(title, sizeof title)), &extent);
+                }
                 ReleaseDC(nullptr, screen);
                 width = std::max(width, static_cast<int>(extent.cx) + 7);
             }

@@ -1,5 +1,7 @@
 #include "vrml/QvMFString.h"
 
+#include <utility>
+
 #include "vrml/QvReader.h"
 
 // A new field holds one empty string.
@@ -17,4 +19,12 @@ bool QvMFString::allocValues(int count)
     return true;
 }
 
-bool QvMFString::read1Value(QvReader* reader, int index) { return reader->read(values[index]); }
+bool QvMFString::read1Value(QvReader* reader, int index)
+{
+    // A string that cannot be read leaves the one at the index as it was.
+    QvText text;
+    if (!reader->read(text))
+        return false;
+    values[index] = std::move(text);
+    return true;
+}

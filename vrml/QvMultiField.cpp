@@ -97,20 +97,25 @@ bool QvMultiField::makeRoom(int count)
 
 bool QvMultiField::readValue(QvReader* reader)
 {
-    // A list that fails holds exactly the values read before the failure: nothing of a
-    // value read in part, nothing left of an earlier list.
-    auto fail = [this](int read) {
-        if (num != read)
-            (void)allocValues(read);
+    // A list that fails after some values holds exactly those: nothing of a value read in
+    // part, nothing left of an earlier list. One that fails before its first value leaves
+    // the field as it was (a value read in part changes nothing).
+    const int held = num;
+    auto fail = [this, held](int read) {
+        const int keep = read > 0 ? read : held;
+        if (num != keep)
+            (void)allocValues(keep);
         return false;
     };
     char c = 0;
     if (!reader->read(c) || c != '[') {
         // A bare value is a list of one.
         reader->putBack(c);
-        if (!makeRoom(1))
+        if (num < 1 && !makeRoom(1))
             return false;
-        return read1Value(reader, 0) || fail(0);
+        if (!read1Value(reader, 0))
+            return fail(0);
+        return makeRoom(1);
     }
     int count = 0;
     if (!reader->read(c) || c != ']') {

@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <cstddef>
+#include <cstring>
 
 #include "vrml/QvFieldBase.h"
 #include "vrml/QvReader.h"
@@ -58,12 +59,14 @@ public:
         values = static_cast<T*>(valueBlock());
         return block || count <= 0;
     }
+    // A value read in part leaves the one at the index as it was.
     bool read1Value(QvReader* reader, int index) override
     {
-        T* value = values + static_cast<size_t>(index) * PerValue;
+        T value[PerValue];
         for (int i = 0; i < PerValue; ++i)
             if (!reader->read(value[i]))
                 return false;
+        std::memcpy(values + static_cast<size_t>(index) * PerValue, value, sizeof value);
         return true;
     }
 

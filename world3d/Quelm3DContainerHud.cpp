@@ -1,6 +1,7 @@
 // The heads-up display of the 3D view: navigation help, cross hairs, the parse and
 // render gauges and the status line, drawn with GDI over the world.
 #include <windows.h>
+#include <win32/dc_scope.h>
 
 #include <cstring>
 
@@ -70,8 +71,8 @@ void Quelm3DContainer::RenderImageBackground(int erase, HDC dc, RECT* rect)
         return;
     int h = 0;
     HFONT font = HudFont(&h);
-    HGDIOBJ previousFont = font ? SelectObject(dc, font) : nullptr;
-    HGDIOBJ previousPen = SelectObject(dc, GetStockObject(BLACK_PEN));
+    win32::SelectedObject selectedFont(dc, font);
+    win32::SelectedObject pen(dc, GetStockObject(BLACK_PEN));
     const int previousMode = SetBkMode(dc, TRANSPARENT);
     const COLORREF previousColour = SetTextColor(dc, kBlack);
     const int clientHeight = nGetClientHeight();
@@ -108,9 +109,6 @@ void Quelm3DContainer::RenderImageBackground(int erase, HDC dc, RECT* rect)
         ShadowedText(dc, 5, clientHeight - h, status);
     }
 
-    SelectObject(dc, previousPen);
-    if (previousFont)
-        SelectObject(dc, previousFont);
     SetTextColor(dc, previousColour);
     SetBkMode(dc, previousMode);
 }
@@ -132,14 +130,14 @@ void Quelm3DContainer::RenderStatus(unsigned int, HDC dc, RECT*)
     }
     int h = 0;
     HFONT font = HudFont(&h);
-    HGDIOBJ previousFont = font ? SelectObject(dc, font) : nullptr;
-    const int previousMode = SetBkMode(dc, TRANSPARENT);
-    const COLORREF previousColour = SetTextColor(dc, kGreen);
-    TextOutA(dc, 5, nGetClientHeight() - h, status, static_cast<int>(std::strlen(status)));
-    SetTextColor(dc, previousColour);
-    SetBkMode(dc, previousMode);
-    if (previousFont)
-        SelectObject(dc, previousFont);
+    {
+        win32::SelectedObject selectedFont(dc, font);
+        const int previousMode = SetBkMode(dc, TRANSPARENT);
+        const COLORREF previousColour = SetTextColor(dc, kGreen);
+        TextOutA(dc, 5, nGetClientHeight() - h, status, static_cast<int>(std::strlen(status)));
+        SetTextColor(dc, previousColour);
+        SetBkMode(dc, previousMode);
+    }
     if (taken)
         ReleaseDC(paint, taken);
 }
@@ -156,11 +154,11 @@ void Quelm3DContainer::RemoveStatus()
         return;
     int h = 0;
     HFONT font = HudFont(&h);
-    HGDIOBJ previousFont = font ? SelectObject(dc, font) : nullptr;
     SIZE size{};
-    GetTextExtentPoint32A(dc, status, static_cast<int>(std::strlen(status)), &size);
-    if (previousFont)
-        SelectObject(dc, previousFont);
+    {
+        win32::SelectedObject selectedFont(dc, font);
+        GetTextExtentPoint32A(dc, status, static_cast<int>(std::strlen(status)), &size);
+    }
     const int clientHeight = nGetClientHeight();
     RECT area{5, clientHeight - h - size.cy, size.cx + 5, clientHeight};
     SetStatusInfo("");

@@ -54,7 +54,8 @@ std::string DriveExtension(const char* file)
 }  // namespace
 
 // 1 for a world read (also one cut short by an error or the budget, which shows what
-// was built); 0 when the world could not be read or its view went away.
+// was built); 0 when the world could not be read or its view went away. A file that is
+// no world is read as a layout, with the plain container's result.
 int Quelm3DContainer::FillWithPersistantObjects(QuelmStream* stream)
 {
     if (!m_bReadyToRender)
@@ -69,10 +70,8 @@ int Quelm3DContainer::FillWithPersistantObjects(QuelmStream* stream)
         worldFile = extension == ".RWX" || extension == ".WRZ" || extension == ".CGI" || extension == ".WRL";
     }
     if (file[0]) {
-        if (!worldFile) {
-            // FIXME: a layout file is the plain container's to read once its fill exists.
-            return 0;
-        }
+        if (!worldFile)
+            return QuelmContainer::FillWithPersistantObjects(stream);  // a layout file
         if (extension == ".RWX") {
             CreateShapeFromFile(file);
             return 1;

@@ -172,9 +172,9 @@ void Quelm3DContainer::PlaceBackdrop(Quelm3DCamera* camera)
     camera->GetLookAt(&lx, &ly, &lz);
     const int rw = _Quelm3DGetRasterWidth(backdrop);
     const int rh = _Quelm3DGetRasterHeight(backdrop);
-    // Around the raster's width as the view turns, up and down with its pitch.
+    // Once around the raster's width per full turn, up and down with the pitch.
     const double ox = (3.1415926536 - std::atan2(static_cast<double>(lx), static_cast<double>(lz))) *
-                      0.3183098861827565 * rw;
+                      0.15915494309189535 * rw;
     const double oy = -static_cast<double>(rh / 2) * ly;
     camera->SetBackdropOffset(static_cast<int>(ox), static_cast<int>(oy));
 }
@@ -239,10 +239,18 @@ void Quelm3DContainer::DrawAnnotationLabels(HDC dc, Quelm3DCamera* camera)
 {
     if (!m_pAnnotations)
         return;
-    for (QuelmObject* member = m_pAnnotations->pGetFirstChild(); member; member = member->pGetNextSibling()) {
+    for (QuelmObject* member = m_pAnnotations->pGetFirstChild(), *next = nullptr; member; member = next) {
+        next = member->pGetNextSibling();
         auto* object = dynamic_cast<Quelm3DObject*>(member);
         if (!object || !object->pGetShape())
             continue;
+        // A label whose text went with its nested view (an inline world taken away) goes
+        // too; its shapes went with the text.
+        if (QuelmObject* text = object->pGetResponderObject(); text && !QkIsLiveObject(text)) {
+            object->pGetShape()->pSetShape(0);
+            delete member;
+            continue;
+        }
         int x = 0, y = 0, w = 0, h = 0;
         if (!_Quelm3DGetShapeViewportRect(object->pGetShape()->pGetShape(), camera->GetCameraHandle(), &x, &y, &w, &h))
             continue;

@@ -21,17 +21,10 @@ void Quelm3DLeaveObjectCaches(QuelmObject* object)
     if (!containers)
         return;
     for (int kind : {QUELM_CACHE_PROXIMITY, QUELM_CACHE_ANIMATED}) {
-        QuelmContainer* cache = containers->pGetCacheContainer(kind);
-        if (!cache)
-            continue;
-        QuelmObject* entry = cache->pGetFirstChild();
-        while (entry) {
-            QuelmObject* next = entry->pGetNextSibling();
-            if (entry->pGetResponderObject() == object) {
-                entry->pSetResponderObject(nullptr);
-                delete entry;
-            }
-            entry = next;
+        while (QuelmObject* entry = containers->pGetCacheEntry(object, kind)) {
+            entry->pSetResponderObject(nullptr);
+            containers->ForgetCacheEntry(entry);
+            delete entry;
         }
     }
 }

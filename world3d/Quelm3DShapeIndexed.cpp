@@ -36,13 +36,15 @@ bool PerCornerTextureIndices(const _Quelm3dShapeIndexedPrimitive* record)
     return record->textureCoordinateIndexMode == QUELM3D_TEXCOORD_INDEX_PER_CORNER;
 }
 
-// The corner's texture-coordinate index when it names an entry of the list, else -1.
-int64_t CornerTextureIndex(const _Quelm3dShapeIndexedPrimitive* record, uint32_t position)
+// The texture coordinate of the corner at `position` on coordinate e: with per-corner
+// indices the list's entry while the list lasts, else e; -1 for a negative entry.
+int64_t CornerTextureIndex(const _Quelm3dShapeIndexedPrimitive* record, uint32_t position, int32_t e)
 {
-    if (!record->textureCoordinateIndices || position >= record->textureCoordinateIndexCount)
-        return -1;
+    if (!PerCornerTextureIndices(record) || !record->textureCoordinateIndices ||
+        position >= record->textureCoordinateIndexCount)
+        return e;
     const int32_t t = record->textureCoordinateIndices[position];
-    return t >= 0 && static_cast<uint32_t>(t) < TextureCount(record) ? t : -1;
+    return t >= 0 ? t : -1;
 }
 
 void EmitPoint(const float* p, float u, float v) { _Quelm3DVertex(p[0], p[1], p[2], 0, 0, 0, u, v); }
@@ -284,7 +286,6 @@ int Quelm3DShape::TraverseIndexedPrimitive(_Quelm3dShapeIndexedPrimitive* record
                         c += offset;
                     EmitPolygon(back, orderFlag);
                 }
-                ++face;
             }
             corners.clear();
         };
@@ -292,10 +293,13 @@ int Quelm3DShape::TraverseIndexedPrimitive(_Quelm3dShapeIndexedPrimitive* record
             const int32_t e = record->coordinateIndices[j];
             if (e == -1) {
                 closeFace();
+                ++face;  // an empty face still takes its number
                 continue;
             }
-            if (e < 0 || static_cast<uint32_t>(e) >= n)
+            if (e < 0 || static_cast<uint32_t>(e) >= n) {
+                corners.clear();  // the face the invalid entry is in is not built
                 break;
+            }
             if (corners.empty())
                 first = j;
             corners.push_back(e + 1);
@@ -405,7 +409,6 @@ int Quelm3DShape::TraverseIndexedPrimitive2(_Quelm3dShapeIndexedPrimitive* recor
                         back.push_back(c->ownVertex ? c->number + 1 : c->number + offset);
                     EmitPolygon(back, orderFlag);
                 }
-                ++face;
             }
             corners.clear();
         };
@@ -413,10 +416,13 @@ int Quelm3DShape::TraverseIndexedPrimitive2(_Quelm3dShapeIndexedPrimitive* recor
             const int32_t e = record->coordinateIndices[j];
             if (e == -1) {
                 closeFace();
+                ++face;  // an empty face still takes its number
                 continue;
             }
-            if (e < 0 || static_cast<uint32_t>(e) >= n)
+            if (e < 0 || static_cast<uint32_t>(e) >= n) {
+                corners.clear();  // the face the invalid entry is in is not built
                 break;
+            }
             if (corners.empty())
                 first = j;
             if (!used[e]) {
@@ -424,7 +430,7 @@ int Quelm3DShape::TraverseIndexedPrimitive2(_Quelm3dShapeIndexedPrimitive* recor
                 corners.push_back({e + 1, false});
                 continue;
             }
-            const int64_t t = PerCornerTextureIndices(record) ? CornerTextureIndex(record, j) : e;
+            const int64_t t = CornerTextureIndex(record, j, e);
             float u, v;
             texel(t, u, v);
             const float* p = record->coordinates + 3 * static_cast<size_t>(e);

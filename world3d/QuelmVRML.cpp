@@ -147,6 +147,11 @@ QuelmReadResult Read(Quelm3DContainer* viewer, QuelmStream* stream, bool opened,
         FreeTree(root);
         g_lastCounts.nodesVisited = state.nodesVisited();
         g_lastCounts.shapesMade = state.shapesMade();
+        g_lastCounts.polygons = state.made().polygons;
+        g_lastCounts.vertices = state.made().vertices;
+        g_lastCounts.rendererNodes = state.made().rendererNodes;
+        g_lastCounts.containers = state.made().containers;
+        g_lastCounts.glyphs = state.made().glyphs;
 
         if (state.overBudget() && IsWindow(state.window)) {
             // The budget stopped the build, not the window: finish what was built.

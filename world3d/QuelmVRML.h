@@ -37,6 +37,12 @@ struct QuelmReadCounts {
     long long shapesMade = 0;
     long bytesRead = 0;
     int topNodes = 0;  // top-level nodes read: 0 when nothing of the world could be read
+    // What the build made, as its budget counts it.
+    long long polygons = 0;
+    long long vertices = 0;
+    long long rendererNodes = 0;
+    long long containers = 0;
+    long long glyphs = 0;
 };
 QK_EXPORT QuelmReadCounts QuelmLastReadCounts();
 // The top-level nodes the last world read into a view gave (inline worlds aside): 0 when

@@ -80,7 +80,7 @@ void Separator(QvNode* node, QvBuildState* state)
     const char* name = DefName(node);
     if (!name[0] || !state->container) {
         QvBuildChildren(node, state);
-    } else if (Quelm3DContainer* child = NewChildContainer(state->container)) {
+    } else if (Quelm3DContainer* child = NewChildContainer(state->container, state)) {
         child->SetTitle(const_cast<char*>(name));
         Quelm3DContainer* saved = state->container;
         state->container = child;
@@ -99,14 +99,14 @@ void Lod(QvNode* node, QvBuildState* state)
     auto* lod = static_cast<QvLOD*>(node);
     TraverseProgressStep(state);
     Quelm3DContainer* saved = state->container;
-    Quelm3DContainer* group = NewChildContainer(saved);
+    Quelm3DContainer* group = NewChildContainer(saved, state);
     if (!group)
         return;
     group->AddToProximityLOD(lod->center.value[0], lod->center.value[1], lod->center.value[2]);
     ++state->lodDepth;
     bool whole = true;
     for (int i = 0; i < ChildCount(node); ++i) {
-        Quelm3DContainer* level = NewChildContainer(group);
+        Quelm3DContainer* level = NewChildContainer(group, state);
         if (!level) {
             whole = false;
             break;
@@ -150,7 +150,7 @@ void Switch(QvNode* node, QvBuildState* state)
     }
     Quelm3DContainer* saved = state->container;
     for (int i = 0; i < ChildCount(node) && !state->stopped(); ++i) {
-        Quelm3DContainer* choice = NewChildContainer(saved);
+        Quelm3DContainer* choice = NewChildContainer(saved, state);
         if (!choice)
             break;
         state->container = choice;
@@ -254,7 +254,7 @@ void Inline(QvNode* node, QvBuildState* state)
     for (int i = 0; i < 3; ++i)
         size[i] = world->bboxSize.value[i] > 0 ? world->bboxSize.value[i] : 1.0f;
 
-    Quelm3DContainer* child = NewChildContainer(state->container);
+    Quelm3DContainer* child = NewChildContainer(state->container, state);
     if (!child) {
         delete request;
         return;

@@ -77,9 +77,10 @@ Quelm3DObject* NewObject(int kind, QvNode* node, QvBuildState* state)
     return object;
 }
 
-// The common end: anchor, shown, counted.
+// The common end: what it built charged to the budget, anchor, shown, counted.
 void Finish(Quelm3DObject* object, QvBuildState* state)
 {
+    ChargeShapeObject(state, object);
     ApplyAnchorToObject(object, CurrentAnchorURL(state), CurrentAnchorDescription(state));
     object->Show(5, 1);
     TraverseRedrawTick(state);
@@ -372,9 +373,23 @@ void FillText(_Quelm3dShapeText& text, QvTextShape* shape, QvBuildState* state, 
     }
 }
 
+// The glyphs a text is drawn with: one a character that has a glyph model.
+int64_t Glyphs(const QvMFString& lines)
+{
+    int64_t glyphs = 0;
+    for (int i = 0; i < lines.num; ++i) {
+        const char* line = lines.values[i].getString();
+        for (int k = 0; k < lines.values[i].getLength(); ++k) {
+            const int code = static_cast<unsigned char>(line[k]) & 0x7F;
+            glyphs += code >= 33 && code <= 132;
+        }
+    }
+    return glyphs;
+}
+
 void AsciiText(QvNode* node, QvBuildState* state)
 {
-    if (!Begin(state))
+    if (!Begin(state) || !state->countGlyphs(Glyphs(static_cast<QvTextShape*>(node)->string)))
         return;
     Quelm3DObject* object = NewObject(kKindText, node, state);
     if (!object)
@@ -390,7 +405,7 @@ void AsciiText(QvNode* node, QvBuildState* state)
 
 void AnnotationText(QvNode* node, QvBuildState* state)
 {
-    if (!Begin(state))
+    if (!Begin(state) || !state->countGlyphs(Glyphs(static_cast<QvTextShape*>(node)->string)))
         return;
     Quelm3DContainer* container = state->container;
     Quelm3DObject* object = NewObject(kKindText, node, state);
@@ -408,6 +423,16 @@ void AnnotationText(QvNode* node, QvBuildState* state)
     if (!state->container)
         return;
 
+    // The label goes to the view that draws: the innermost one around the text with scenes
+    // of its own (a nested view, an LOD level or an inline world draws nothing itself).
+    for (Quelm3DContainer* view = container; view;) {
+        if (view->pGetScenesList()) {
+            container = view;
+            break;
+        }
+        QuelmContainer* parent = QkAsContainer(view->pGetParentContainer());
+        view = parent && parent->nGetClassID() == 37 ? dynamic_cast<Quelm3DContainer*>(parent) : nullptr;
+    }
     QuelmInstantiationMgr* factory = container->pGetSessionMgr() ? container->pGetQuelmInstantiationMgr() : nullptr;
     if (!factory)
         return;
@@ -456,7 +481,7 @@ void Sprite(QvNode* node, QvBuildState* state)
             request->nSetSprite(1);
         }
     }
-    Quelm3DContainer* child = NewChildContainer(state->container);
+    Quelm3DContainer* child = NewChildContainer(state->container, state);
     if (!child) {
         delete request;
         return;

@@ -1,8 +1,9 @@
 // The state of one build of a parsed world into 3D objects: the container receiving
 // new objects, the property stacks that grouping nodes scope, and the small routines
 // every node's traverse uses (progress, message pump, redraw tick, new objects and
-// anchors). A budget of nodes visited and shapes made keeps worlds whose USEs multiply
-// from building without end.
+// anchors). A budget of what the build makes (nodes visited, shapes, polygons, vertices,
+// renderer nodes, containers, glyphs) keeps worlds whose USEs multiply from building
+// without end.
 #pragma once
 
 #include <windows.h>
@@ -61,6 +62,17 @@ enum QvElementType : int {
     QvElementDirectedSound = 14
 };
 
+// What a build may make, one limit each; and what it made.
+struct QvBuildCounts {
+    int64_t visits = 0;         // nodes visited
+    int64_t shapes = 0;         // objects made by shape, light and sound nodes
+    int64_t polygons = 0;
+    int64_t vertices = 0;
+    int64_t rendererNodes = 0;
+    int64_t containers = 0;     // nested views (named separators, LOD, switches, inlines)
+    int64_t glyphs = 0;         // characters of 3D text
+};
+
 class QK_EXPORT QvBuildElement {
 public:
     QvBuildElement() = default;
@@ -94,23 +106,38 @@ public:
     // unless the build stopped meanwhile.
     void restoreContainer(Quelm3DContainer* saved) { container = m_stopped ? nullptr : saved; }
 
-    // The budget: false, and the build stops with a status message on the viewer, once a
-    // visit or a shape more would pass it.
+    // The budget: false, and the build stops with a status message on the viewer and a
+    // message to the sink, once a visit, a shape, a container or the glyphs of a text more
+    // would pass its limit. What a shape built (its renderer nodes with their polygons and
+    // vertices) is charged after it is made: a shape that passes a limit is the last.
     bool countVisit();
     bool countShape();
+    bool countContainer();
+    bool countGlyphs(int64_t glyphs);
+    bool chargeBuilt(uint32_t rendererNode);
     bool overBudget() const { return m_overBudget; }
-    int64_t nodesVisited() const { return m_nodesVisited; }
-    int64_t shapesMade() const { return m_shapesMade; }
-    // The viewer the build started in (kept for the message and the finishing steps).
-    void setViewer(Quelm3DContainer* viewer) { m_viewer = viewer; }
+    int64_t nodesVisited() const { return m_made.visits; }
+    int64_t shapesMade() const { return m_made.shapes; }
+    const QvBuildCounts& made() const { return m_made; }
+    const QvBuildCounts& limits() const { return m_limits; }
+    // The viewer the build started in (kept for the message and the finishing steps);
+    // the limits are read from its session's settings.
+    void setViewer(Quelm3DContainer* viewer);
     Quelm3DContainer* viewer() const { return m_viewer; }
 
-    // The limits every new state takes; tests lower them.
+    // The limits every new state takes where the settings give none; tests lower them.
     static void setDefaultBudget(int64_t nodes, int64_t shapes);
+    static QvBuildCounts builtInLimits();
     static int64_t defaultNodeBudget();
     static int64_t defaultShapeBudget();
     static constexpr int64_t kNodeBudget = 2000000;
     static constexpr int64_t kShapeBudget = 50000;
+
+    // The redraws of the build: when the last one ended, how long it took, and whether
+    // there was one.
+    DWORD lastRedrawEnd = 0;
+    DWORD lastRedrawCost = 0;
+    bool redrawn = false;
 
     Quelm3DContainer* container = nullptr;
     unsigned int redrawCounter = 0;
@@ -135,14 +162,13 @@ public:
 
 private:
     static bool validStack(int stack) { return stack >= 0 && stack < QvStackCount; }
-    void budgetExhausted();
+    bool charge(int64_t QvBuildCounts::*count, int64_t amount, const char* what);
+    void budgetExhausted(int64_t limit, const char* what);
 
     bool m_stopped = false;
     bool m_overBudget = false;
-    int64_t m_nodesVisited = 0;
-    int64_t m_shapesMade = 0;
-    int64_t m_nodeBudget = 0;
-    int64_t m_shapeBudget = 0;
+    QvBuildCounts m_made;
+    QvBuildCounts m_limits;
     Quelm3DContainer* m_viewer = nullptr;
 };
 
@@ -162,8 +188,11 @@ QK_EXPORT void ApplyAnchorToObject(QuelmObject* object, const char* url, const c
 // view ("#..." or "?..."), and every name of the page's own world stay as they are. What follows
 // the name's first blank is kept behind the result.
 QK_EXPORT std::string QvWorldURL(const QvBuildState* state, const char* name);
-// A child 3D container of `container` for a grouping node, or null.
-QK_EXPORT Quelm3DContainer* NewChildContainer(Quelm3DContainer* container);
+// A child 3D container of `container` for a grouping node, or null (also when the
+// state's budget has no room for one more).
+QK_EXPORT Quelm3DContainer* NewChildContainer(Quelm3DContainer* container, QvBuildState* state = nullptr);
+// What a shape object built, charged to the state's budget: false when it passed a limit.
+QK_EXPORT bool ChargeShapeObject(QvBuildState* state, QuelmObject* object);
 
 // Puts the build's traverse routines in place of the parser's defaults.
 void QvRegisterBuildHandlers();

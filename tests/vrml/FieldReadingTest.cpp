@@ -47,12 +47,19 @@ TEST(VrmlFields, MultipleValueLists)
         {"Coordinate3 { point [] }", "point", true, "[]"},
         {"Coordinate3 { point [ ] }", "point", true, "[]"},
         {"Coordinate3 { point [ 1 2 3 4 5 6 ] }", "point", false, "[1 2 3]"},
-        // A failed list holds exactly the values read before the failure.
-        {"Coordinate3 { point [ 1 2 ] }", "point", false, "[]"},
+        // A failed list holds exactly the values read before the failure; one that fails
+        // before its first value leaves the field as it was (its default).
+        {"Coordinate3 { point [ 1 2 ] }", "point", false, "[0 0 0]"},
         {"Coordinate3 { point [ 1 2 3,, 4 5 6 ] }", "point", false, "[1 2 3]"},
-        {"Coordinate3 { point [ 0 1 x ] }", "point", false, "[]"},
+        {"Coordinate3 { point [ 0 1 x ] }", "point", false, "[0 0 0]"},
         {"Coordinate3 { point [ 1 2 3, 4 5 x ] }", "point", false, "[1 2 3]"},
-        {"Coordinate3 { point 1 2 x }", "point", false, "[]"},
+        {"Coordinate3 { point 1 2 x }", "point", false, "[0 0 0]"},
+        {"Material { diffuseColor X 0 0 }", "diffuseColor", false, "[0.8 0.8 0.8]"},
+        {"Material { diffuseColor [ 1 0 X ] }", "diffuseColor", false, "[0.8 0.8 0.8]"},
+        {"Material { diffuseColor [ 1 0 0, 0 X ] }", "diffuseColor", false, "[1 0 0]"},
+        {"Coordinate3 { point [ 1 2 3, 4 5 6 ] point [ x ] }", "point", false, "[1 2 3, 4 5 6]"},
+        {"Coordinate3 { point [ 1 2 3, 4 5 6 ] point 7 8 x }", "point", false, "[1 2 3, 4 5 6]"},
+        {"IndexedFaceSet { coordIndex [ 5, 6 ] coordIndex x }", "coordIndex", false, "[5, 6]"},
         {"Coordinate3 { point [ 1 2 3, 4 5 6, 7 8 9 ] point [ 0 0 1, 5 ] }", "point", false, "[0 0 1]"},
         {"IndexedFaceSet { coordIndex [ 0 1 x ] }", "coordIndex", false, "[0]"},
         {"IndexedFaceSet { coordIndex [ 5, 6, 7, 8, 9 ] coordIndex [ 0, x ] }", "coordIndex", false, "[0]"},

@@ -338,6 +338,67 @@ TEST_F(ControlTest, StaticTextAndClicks)
     EXPECT_EQ(Notes(notify, STN_CLICKED).size(), 1u);
 }
 
+// A control that its parent destroys while answering one of its notifications finishes the
+// message it was in without touching its freed state, and sends nothing more.
+TEST_F(ControlTest, ControlsDestroyedFromTheirOwnNotificationsStaySafe)
+{
+    struct Case {
+        const char* name;
+        const char* cls;
+        DWORD style;
+        WORD code;  // the notification whose answer destroys the control
+        WORD never; // what the message would have sent next, had the control lived
+        enum { Click, Key, PressThenLeave } input; // Key: the space key, or typing in a field
+    } cases[] = {
+        {"push button clicked", "BUTTON", BS_PUSHBUTTON, BN_CLICKED, 0, Case::Click},
+        {"check box by the space key", "BUTTON", BS_AUTOCHECKBOX, BN_CLICKED, 0, Case::Key},
+        {"notifying button pressed", "BUTTON", BS_PUSHBUTTON | BS_NOTIFY, BN_HILITE, BN_CLICKED, Case::Click},
+        {"pressed button losing the focus", "BUTTON", BS_PUSHBUTTON | BS_NOTIFY, BN_UNHILITE, BN_KILLFOCUS,
+            Case::PressThenLeave},
+        {"edit about to change", "EDIT", ES_AUTOHSCROLL, EN_UPDATE, EN_CHANGE, Case::Key},
+        {"edit changed", "EDIT", ES_AUTOHSCROLL, EN_CHANGE, 0, Case::Key},
+        {"static clicked", "STATIC", SS_NOTIFY, STN_CLICKED, STN_DBLCLK, Case::Click},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HWND ctl = Make(c.cls, "x", c.style, 7, 10, 10, 80, 24);
+        ASSERT_NE(ctl, nullptr);
+        Drain();
+        handler = [&](HWND, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT*) {
+            if (msg == WM_COMMAND && HIWORD(wParam) == c.code && reinterpret_cast<HWND>(lParam) == ctl)
+                DestroyWindow(ctl);
+            return false;
+        };
+        log.clear();
+        if (c.input == Case::Key) {
+            SetFocus(ctl);
+            if (std::string(c.cls) == "EDIT")
+                Win32TestTypeText("a");
+            else
+                Win32TestKeyPress(VK_SPACE);
+        } else if (c.input == Case::PressThenLeave) {
+            Win32TestMouseDown(100 + 30, 100 + 20, VK_LBUTTON);
+            Drain();
+            SetFocus(parent);
+            Win32TestMouseUp(100 + 30, 100 + 20, VK_LBUTTON);
+        } else {
+            Win32TestClick(100 + 30, 100 + 20, VK_LBUTTON);
+        }
+        Drain();
+        handler = nullptr;
+        EXPECT_FALSE(IsWindow(ctl));
+        // The notification went out once, and what the message had still to send did not.
+        int sent = 0, after = 0;
+        for (const LoggedMessage& m : Of(WM_COMMAND, parent))
+            if (m.lParam == reinterpret_cast<LPARAM>(ctl)) {
+                sent += HIWORD(m.wParam) == c.code;
+                after += c.never && HIWORD(m.wParam) == c.never;
+            }
+        EXPECT_EQ(sent, 1);
+        EXPECT_EQ(after, 0);
+    }
+}
+
 TEST_F(ControlTest, FontsAreKept)
 {
     HFONT font = CreateFontA(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "Liberation Sans");

@@ -1,12 +1,21 @@
 // Worlds read and built into a 3D view: objects, containers, viewpoints, attributes,
 // anchors, inlines, redraws and the budget that bounds worlds whose USEs multiply.
 #include <cmath>
+#include <cstring>
 #include <functional>
+#include <filesystem>
+#include <iterator>
+#include <fstream>
 #include <memory>
 #include <string>
 
+#include <win32/testing_user.h>
+
 #include "kit/QuelmConverterSettings.h"
+#include "kit/QuelmRecords.h"
+#include "kit/QuelmStreamHugeMemory.h"
 #include "kit/QuelmStreamMemory.h"
+#include "vrml/QvError.h"
 #include "vrml/QvGroup.h"
 #include "vrml/QvMaterial.h"
 #include "vrml/QvParser.h"
@@ -22,17 +31,28 @@ namespace {
 
 const std::string kHeader = "#VRML V1.0 ascii\n";
 
-// A view that counts its redraws.
+// A view that counts its redraws. On the manual clock each new object and each redraw
+// can take a time of their own.
 class CountingView : public Quelm3DContainer {
 public:
     using Quelm3DContainer::Quelm3DContainer;
     void Render(int mode, HDC dc, RECT* rect) override
     {
         ++renders;
+        if (renderCost)
+            Win32TestAdvanceClock(renderCost);
         if (onRender)
             onRender();
     }
+    QuelmObject* InstantiateObjectEx(int kind, QuelmObject* after, char* title, char* file, unsigned long flags) override
+    {
+        if (objectCost)
+            Win32TestAdvanceClock(objectCost);
+        return Quelm3DContainer::InstantiateObjectEx(kind, after, title, file, flags);
+    }
     int renders = 0;
+    DWORD objectCost = 0;
+    DWORD renderCost = 0;
     std::function<void()> onRender;
 };
 
@@ -291,7 +311,10 @@ TEST_F(Build, LevelsOfDetailGetTheirRangesAndTheLastOneReachesAStepBeyond)
 
 TEST_F(Build, TwentyFiveCubesRedrawElevenTimesAndAnLodOnce)
 {
+    // Each object takes a tick of the view's timer to build.
+    Win32TestUseManualClock(1000);
     CountingView* view = NewCountingView();
+    view->objectCost = 40;
     std::string body;
     for (int i = 0; i < 25; ++i)
         body += "Cube {}\n";
@@ -300,8 +323,37 @@ TEST_F(Build, TwentyFiveCubesRedrawElevenTimesAndAnLodOnce)
     EXPECT_EQ(view->renders, 11);
 
     CountingView* lod = NewCountingView();
+    lod->objectCost = 40;
     Read(lod, "LOD { range [1, 2] Cube {} Cube {} Cube {} }");
     EXPECT_EQ(lod->renders, 1);
+    Win32TestUseRealClock();
+}
+
+TEST_F(Build, RedrawsDuringTheBuildWaitForATickAndForThreeTimesTheirOwnCost)
+{
+    struct Case {
+        DWORD objectCost, renderCost;
+        int renders;
+    } cases[] = {
+        {0, 0, 1},     // objects that cost nothing: only the first redraw
+        {10, 0, 4},    // objects 1, 5, 9 and 20: a tick between the redraws
+        {40, 30, 5},   // objects 1, 4, 7, 10 and 20: 90 ms after each redraw of 30
+        {40, 0, 11},   // every redraw of the count
+    };
+    std::string body;
+    for (int i = 0; i < 25; ++i)
+        body += "Cube {}\n";
+    Win32TestUseManualClock(1000);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.objectCost) + " " + std::to_string(c.renderCost));
+        CountingView* view = NewCountingView();
+        view->objectCost = c.objectCost;
+        view->renderCost = c.renderCost;
+        Read(view, body);
+        EXPECT_EQ(Objects(view).size(), 25u);
+        EXPECT_EQ(view->renders, c.renders);
+    }
+    Win32TestUseRealClock();
 }
 
 TEST_F(Build, PropertiesKeepTheScopeOfTheirGroup)
@@ -493,6 +545,44 @@ TEST_F(Build, TextAndAnnotationsBuildAndAnnotationsJoinTheirViewsList)
     EXPECT_EQ(entries[0]->pGetResponderObject(), Objects(view)[0]);
 }
 
+TEST_F(Build, AnnotationsInNestedViewsJoinTheListOfTheViewThatDraws)
+{
+    Quelm3DContainer* view = SetUpView(160, 120);
+    Read(view,
+         "DEF Room Separator { AnnotationText { string \"room\" } }"
+         " LOD { range [ 100 ] Separator { AnnotationText { string \"near\" } } Cube {} }"
+         " Switch { whichChild 0 AnnotationText { string \"on\" } }");
+    QuelmContainer* list = view->pGetAnnotationList();
+    ASSERT_NE(list, nullptr);
+    std::vector<std::string> links;
+    for (QuelmObject* entry : ChildrenOf(list)) {
+        char link[1024] = {};
+        entry->GetObjectLink(link);
+        links.push_back(link);
+        // The text itself stays in the nested view that holds it.
+        QuelmObject* text = entry->pGetResponderObject();
+        ASSERT_NE(text, nullptr);
+        EXPECT_NE(text->pGetParentContainer(), view) << link;
+    }
+    EXPECT_EQ(links, (std::vector<std::string>{"room", "near", "on"}));
+    std::function<void(QuelmContainer*)> noOwnList = [&](QuelmContainer* outer) {
+        for (QuelmObject* child : ChildrenOf(outer)) {
+            if (auto* nested = dynamic_cast<Quelm3DContainer*>(child)) {
+                EXPECT_EQ(nested->pGetAnnotationList(), nullptr);
+                noOwnList(nested);
+            }
+        }
+    };
+    noOwnList(view);
+
+    // A nested view that goes takes its labels with it at the next paint.
+    std::vector<Quelm3DContainer*> views = Views(view);
+    ASSERT_FALSE(views.empty());
+    delete views[0];
+    view->Render(0, nullptr, nullptr);
+    EXPECT_EQ(ChildrenOf(list).size(), 2u);
+}
+
 TEST_F(Build, AnInlineImageBecomesABmpFileWithAName)
 {
     Quelm3DContainer* view = SetUpView();
@@ -545,6 +635,149 @@ TEST_F(Build, TheViewGoneDuringTheBuildStaysGone)
     EXPECT_EQ(Objects(view).size(), 1u);
     EXPECT_EQ(view->renders, 1);
     EXPECT_TRUE(ViewPoints(view).size() == 1u);
+}
+
+namespace {
+
+struct SinkMessage {
+    std::string file;
+    std::string text;
+};
+
+void CollectMessage(const char* file, int, const char* message, void* context)
+{
+    static_cast<std::vector<SinkMessage>*>(context)->push_back({file ? file : "", message ? message : ""});
+}
+
+std::string BudgetFixture(const char* name)
+{
+    std::ifstream in(std::string(VOK_TEST_DATA) + "/world3d/budget/" + name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Every nested view below a view.
+size_t NestedViews(QuelmObject* view)
+{
+    size_t count = 0;
+    for (QuelmObject* c = view->pGetFirstChild(); c; c = c->pGetNextSibling()) {
+        if (dynamic_cast<Quelm3DContainer*>(c))
+            count += 1 + NestedViews(c);
+    }
+    return count;
+}
+
+size_t AllObjects(QuelmObject* view)
+{
+    size_t count = 0;
+    for (QuelmObject* c = view->pGetFirstChild(); c; c = c->pGetNextSibling())
+        count += c->nGetClassID() == 1 ? 1 : AllObjects(c);
+    return count;
+}
+
+}  // namespace
+
+TEST_F(Build, EachLimitOfTheBudgetStopsTheBuildShowsWhatWasBuiltAndSaysWhich)
+{
+    struct Case {
+        const char* fixture;
+        const char* setting;
+        long long limit;
+        long long QuelmReadCounts::*count;
+        long long slack;   // the most the last shape adds past the limit
+        const char* what;
+        bool anythingShown;
+    } cases[] = {
+        {"face_set_uses.wrl", "MaxBuildPolygons", 20000, &QuelmReadCounts::polygons, 38, "polygons", true},
+        {"face_set_uses.wrl", "MaxBuildVertices", 8000, &QuelmReadCounts::vertices, 160, "vertices", true},
+        {"face_set_uses.wrl", "MaxBuildRendererNodes", 500, &QuelmReadCounts::rendererNodes, 2, "renderer nodes", true},
+        {"face_set_uses.wrl", "MaxBuildShapes", 100, &QuelmReadCounts::shapesMade, 1, "shapes", true},
+        {"switch_tree.wrl", "MaxBuildContainers", 300, &QuelmReadCounts::containers, 1, "nested views", true},
+        {"lod_tree.wrl", "MaxBuildContainers", 300, &QuelmReadCounts::containers, 1, "nested views", true},
+        // The one text is longer than the limit: it is not built at all.
+        {"long_text.wrl", "MaxBuildGlyphs", 1000, &QuelmReadCounts::glyphs, 2160, "characters of text", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.fixture) + " " + c.setting);
+        WriteFile("world3d.ini", std::string("[QuelmKit]\n") + c.setting + "=" + std::to_string(c.limit) + "\n");
+        std::vector<SinkMessage> messages;
+        QvSetMessageSink(CollectMessage, &messages);
+        Quelm3DContainer* view = SetUpView(160, 120);
+        const std::string text = BudgetFixture(c.fixture);
+        ASSERT_FALSE(text.empty());
+        QuelmStreamMemory stream(text.data(), static_cast<UINT>(text.size()));
+        EXPECT_EQ(QuelmReadVrmlFromMemory(view, &stream), QuelmReadResult::OverBudget);
+        QvSetMessageSink(nullptr, nullptr);
+
+        const QuelmReadCounts made = QuelmLastReadCounts();
+        EXPECT_GT(made.*c.count, c.limit);
+        EXPECT_LE(made.*c.count, c.limit + c.slack);
+        EXPECT_EQ(AllObjects(view) > 0, c.anythingShown);
+        char status[1024] = {};
+        view->GetStatusInfo(status);
+        EXPECT_STREQ(status, kQvBudgetMessage);
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_NE(messages[0].text.find(kQvBudgetMessage), std::string::npos);
+        EXPECT_NE(messages[0].text.find("More than " + std::to_string(c.limit) + " " + c.what + "."), std::string::npos)
+            << messages[0].text;
+        // The view is set up as after any read: the entry view fits what was built.
+        EXPECT_EQ(ViewPoints(view).size(), 1u);
+    }
+}
+
+TEST_F(Build, TheDefaultLimitsHoldTheFixturesWorldsOfManyNestedViewsAndLevels)
+{
+    // Thousands of nested views and levels of detail, each level in the proximity cache:
+    // built whole, one cache entry for each level group.
+    struct Case {
+        const char* fixture;
+        long long containers, shapes;
+    } cases[] = {
+        {"switch_tree.wrl", 3 * 4096 - 2, 4096},
+        {"lod_tree.wrl", 6 * 1024 - 3, 2048},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        Quelm3DContainer* view = SetUpView(160, 120);
+        const std::string text = BudgetFixture(c.fixture);
+        QuelmStreamMemory stream(text.data(), static_cast<UINT>(text.size()));
+        EXPECT_EQ(QuelmReadVrmlFromMemory(view, &stream), QuelmReadResult::Built);
+        EXPECT_EQ(QuelmLastReadCounts().containers, c.containers);
+        EXPECT_EQ(QuelmLastReadCounts().shapesMade, c.shapes);
+        EXPECT_EQ(static_cast<long long>(NestedViews(view)), c.containers);
+    }
+    QuelmContainerMgr* containers = session->pGetQuelmContainerMgr();
+    QuelmContainer* proximity = containers->pGetCacheContainer(QUELM_CACHE_PROXIMITY);
+    ASSERT_NE(proximity, nullptr);
+    EXPECT_EQ(ChildrenOf(proximity).size(), 2047u);
+}
+
+TEST_F(Build, TheDefaultLimitsHoldEveryCorpusWorldTenTimesOver)
+{
+    VOK_CORPUS_FOLDER_OR_SKIP(corpus, "vrml1");
+    const QvBuildCounts limits = QvBuildState::builtInLimits();
+    int worlds = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(corpus)) {
+        if (!entry.is_regular_file() || entry.path().extension() != ".wrl")
+            continue;
+        SCOPED_TRACE(entry.path().string());
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        Quelm3DContainer* view = SetUpView(160, 120);
+        QuelmStreamMemory stream(text.data(), static_cast<UINT>(text.size()));
+        EXPECT_NE(QuelmReadVrmlFromMemory(view, &stream), QuelmReadResult::OverBudget);
+        const QuelmReadCounts made = QuelmLastReadCounts();
+        EXPECT_LE(made.nodesVisited * 10, limits.visits);
+        EXPECT_LE(made.shapesMade * 10, limits.shapes);
+        EXPECT_LE(made.polygons * 10, limits.polygons);
+        EXPECT_LE(made.vertices * 10, limits.vertices);
+        EXPECT_LE(made.rendererNodes * 10, limits.rendererNodes);
+        EXPECT_LE(made.containers * 10, limits.containers);
+        EXPECT_LE(made.glyphs * 10, limits.glyphs);
+        ++worlds;
+        delete view;
+        m_views.pop_back();
+    }
+    EXPECT_GT(worlds, 0);
 }
 
 TEST_F(Build, WorldsWhoseUsesMultiplyStopAtTheBudgetAndShowWhatWasBuilt)
@@ -639,6 +872,36 @@ TEST_F(Build, TheViewsFillChoosesItsWay)
         EXPECT_EQ(view->FillWithPersistantObjects(&stream), 1);
         EXPECT_EQ(Objects(view).size(), 1u);
     }
+}
+
+TEST_F(Build, AFileThatIsNoWorldIsReadAsALayout)
+{
+    QkLayout layout;
+    layout.header.record.version = 6;
+    std::strncpy(layout.header.record.title, "Layout", sizeof layout.header.record.title - 1);
+    layout.header.record.imageArea = {0, 0, 300, 200};
+    for (const char* title : {"first", "second"}) {
+        QkLayoutChild child;
+        child.child.record.classID = 267;
+        std::strncpy(child.child.record.title, title, sizeof child.child.record.title - 1);
+        child.child.record.imageArea = {1, 2, 33, 34};
+        layout.children.push_back(std::move(child));
+    }
+    layout.header.record.persistentChildCount = 2;
+    QuelmStreamHugeMemory memory;
+    ASSERT_EQ(QkWriteLayout(&memory, 32, &layout), 0);
+    WriteFile("room.flr", std::string(memory.pGetData(), static_cast<size_t>(memory.lGetStreamSize())));
+
+    Quelm3DContainer* view = NewView(nullptr, 320, 240);
+    std::string file = WindowsPath("room.flr");
+    ASSERT_EQ(view->LoadHeader(file.data()), 0);
+    view->nSetUseDefaultPaths(0);  // the file where it is, not in the kit's folder
+    // The plain container's answer: 0 for a layout read whole.
+    EXPECT_EQ(view->FillWithPersistantObjects(nullptr), 0);
+    std::vector<std::string> titles;
+    for (QuelmObject* child : ChildrenOf(view))
+        titles.push_back(Title(child));
+    EXPECT_EQ(titles, (std::vector<std::string>{"first", "second"}));
 }
 
 TEST_F(Build, ClippingFollowsTheSizeOfTheWorld)

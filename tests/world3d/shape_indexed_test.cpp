@@ -74,6 +74,10 @@ INSTANTIATE_TEST_SUITE_P(
         FaceCase{"InvalidIndexEndsTheWalk", 1, 1, {0, 1, 2, -1, 0, 9, 5, -1, 3, 2, 1, -1}, 6, {{1, 2, 3}}},
         FaceCase{"NegativeIndexEndsTheWalk", 1, 1, {0, 1, 2, -1, 0, -7, 5, -1}, 6, {{1, 2, 3}}},
         FaceCase{"LastFaceWithoutEndMarker", 1, 1, {0, 1, 2, -1, 3, 4, 5}, 6, {{1, 2, 3}, {4, 5, 6}}},
+        // The face an invalid entry falls in is not built, however many corners it has.
+        FaceCase{"FaceOpenAtAnInvalidIndexIsDropped", 1, 1, {0, 1, 2, -1, 3, 4, 5, 9}, 6, {{1, 2, 3}}},
+        FaceCase{"SecondBuilderDropsTheFaceOpenAtAnInvalidIndex", 2, 1, {0, 1, 2, -1, 3, 4, 5, 9}, 6, {{1, 2, 3}}},
+        FaceCase{"FaceOpenAtANegativeIndexIsDropped", 1, 0, {0, 1, 2, -1, 3, 4, 5, -2}, 12, {{1, 2, 3}, {9, 8, 7}}},
         FaceCase{"SecondBuilderGivesSharedCornersOwnVertices", 2, 1, {0, 1, 2, 3, -1, 0, 1, 5, 4, -1}, 8,
                  {{1, 2, 3, 4}, {7, 8, 6, 5}}},
         // A vertex made for a face is followed by its back-face twin.
@@ -146,6 +150,29 @@ TEST_F(IndexedSets, MaterialByCoordinateIndexUsesTheFilesOwnIndex)
             EXPECT_NEAR(Material(built, 0).diffuse[0], first, 1e-6) << builder << " " << binding;
             EXPECT_NEAR(Material(built, 1).diffuse[0], second, 1e-6) << builder << " " << binding;
         }
+    }
+}
+
+TEST_F(IndexedSets, EmptyFacesTakeAFaceNumber)
+{
+    std::vector<float> points = SixPoints();
+    std::vector<int32_t> indices = {0, 1, 2, -1, -1, 3, 4, 5, -1, -1, -1, 0, 2, 3, -1};
+    const float colours[] = {0.1f, 0, 0, 0.2f, 0, 0, 0.3f, 0, 0, 0.4f, 0, 0, 0.5f, 0, 0, 0.6f, 0, 0};
+    for (int builder : {1, 2}) {
+        _Quelm3dShapeIndexedPrimitive record = Record(points, indices);
+        _Quelm3dState state = State();
+        state.flags = QUELM3D_STATE_MATERIALBINDING;
+        state.materialBinding = QUELM3D_BINDING_PER_FACE;
+        state.diffuseList = colours;
+        state.diffuseCount = 6;
+        auto shape = Shape(1);
+        Quelm3dHandle built = builder == 1 ? shape->SetShapeIndexedPrimitive(&record, &state)
+                                           : shape->SetShapeIndexedPrimitive2(&record, &state);
+        ASSERT_EQ(Polygons(built).size(), 3u) << builder;
+        // Faces 0, 2 and 5: the empty ones between are counted.
+        EXPECT_NEAR(Material(built, 0).diffuse[0], 0.1f, 1e-6) << builder;
+        EXPECT_NEAR(Material(built, 1).diffuse[0], 0.3f, 1e-6) << builder;
+        EXPECT_NEAR(Material(built, 2).diffuse[0], 0.6f, 1e-6) << builder;
     }
 }
 
@@ -280,6 +307,30 @@ TEST_F(IndexedSets, PerCornerTextureIndicesAreCheckedAgainstTheirList)
     EXPECT_FLOAT_EQ(v[4].u, 0);  // -5 is refused
     EXPECT_FLOAT_EQ(v[5].u, 0);  // 99 is refused
     EXPECT_EQ(indices, (std::vector<int32_t>{0, 1, 2, -1, 0, 2, 3, -1}));
+}
+
+TEST_F(IndexedSets, PerCornerCornersPastTheTextureIndexListUseTheirCoordinatesOwn)
+{
+    std::vector<float> points = SixPoints();
+    std::vector<int32_t> indices = {0, 1, 2, -1, 1, 3, 2, -1};
+    std::vector<int32_t> textureIndices = {2, 1, 0, -1, 0};
+    std::vector<float> uv = {0, 0, 1, 0, 1, 1, 0.5f, 0.25f};
+    _Quelm3dShapeIndexedPrimitive record = Record(points, indices);
+    record.textureCoordinates = uv.data();
+    record.textureCoordinateCount = 4;
+    record.textureCoordinateIndices = textureIndices.data();
+    record.textureCoordinateIndexCount = static_cast<uint32_t>(textureIndices.size());
+    record.textureCoordinateIndexMode = QUELM3D_TEXCOORD_INDEX_PER_CORNER;
+    _Quelm3dState state = State();
+    state.flags = QUELM3D_STATE_TEXTURECOORDINATES;
+    auto shape = Shape(1);
+    std::vector<Vertex3D> v = Vertices(shape->SetShapeIndexedPrimitive2(&record, &state));
+    ASSERT_EQ(v.size(), 6u);
+    const float expected[6][2] = {{1, 1}, {1, 0}, {0, 0}, {0, 0}, {0.5f, 0.25f}, {1, 1}};
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_FLOAT_EQ(v[i].u, expected[i][0]) << i;
+        EXPECT_FLOAT_EQ(v[i].v, expected[i][1]) << i;
+    }
 }
 
 TEST_F(IndexedSets, PerCornerBackFacesPairEachCornerWithItsTwin)

@@ -389,8 +389,10 @@ TEST_F(ViewRender, TheBackdropTurnsWithTheView)
     struct Case {
         float lx, ly, lz;
         int ox, oy;
-    } cases[] = {{1, 0, -1, 0, 0}, {1, 0, 1, 1, 0}, {-1, 0, 1, 2, 0}, {-1, 0, -1, 3, 0}, {1, -3, -1, 0, 3},
-                 {1, 2.5f, -1, 0, -2}};
+    } cases[] = {{1, 0, -1, 0, 0},  {1, 0, 1, 0, 0},     {0, 0, 1, 1, 0},    {-1, 0, 1, 1, 0},
+                 {-1, 0, -1, 1, 0}, {-1, 0, -0.01f, 1, 0}, {1, -3, -1, 0, 3}, {1, 2.5f, -1, 0, -2}};
+    // A full turn scrolls the backdrop once around its width of 2: from 0 looking down -z
+    // through 1 looking down +z, to just under 2 on the way back.
     for (const Case& c : cases) {
         camera->SetLookAt(c.lx, c.ly, c.lz);
         Paint(view);

@@ -1,38 +1,15 @@
 // The "BUTTON" control: push buttons, check boxes, radio buttons, group boxes and owner-drawn
 // buttons, with the notifications and BM_ messages of Win32.
 #include "ControlPaint.h"
-#include "common/Reset.h"
 #include "user/WindowRecord.h"
 #include "win32/gdi.h"
 #include "win32/ui.h"
 
 #include <algorithm>
-#include <unordered_map>
+#include <memory>
 
 namespace win32 {
 namespace {
-
-struct ButtonState {
-    UINT check = BST_UNCHECKED;
-    bool pushed = false;
-    bool focused = false;
-    bool captured = false; // a press of the left button (or the space key) is being followed
-    HFONT font = nullptr;
-    HANDLE image = nullptr;
-};
-
-std::unordered_map<HWND, ButtonState>& Buttons()
-{
-    static std::unordered_map<HWND, ButtonState> buttons;
-    return buttons;
-}
-
-void ResetButtons()
-{
-    Buttons().clear();
-}
-
-ResetHook g_reset(&ResetButtons);
 
 DWORD StyleOf(HWND hwnd)
 {
@@ -85,38 +62,6 @@ void UncheckGroup(HWND hwnd)
     }
 }
 
-// What a click does before BN_CLICKED goes out.
-void Clicked(HWND hwnd)
-{
-    UINT type = TypeOf(hwnd);
-    auto it = Buttons().find(hwnd);
-    if (it == Buttons().end())
-        return;
-    if (type == BS_AUTOCHECKBOX) {
-        SendMessageA(hwnd, BM_SETCHECK, it->second.check == BST_CHECKED ? BST_UNCHECKED : BST_CHECKED, 0);
-    } else if (type == BS_AUTO3STATE) {
-        UINT next = it->second.check == BST_UNCHECKED ? BST_CHECKED
-            : it->second.check == BST_CHECKED         ? BST_INDETERMINATE
-                                                      : BST_UNCHECKED;
-        SendMessageA(hwnd, BM_SETCHECK, next, 0);
-    } else if (type == BS_AUTORADIOBUTTON) {
-        SendMessageA(hwnd, BM_SETCHECK, BST_CHECKED, 0);
-        UncheckGroup(hwnd);
-    }
-    Notify(hwnd, BN_CLICKED);
-}
-
-void SetPushed(HWND hwnd, bool pushed)
-{
-    auto it = Buttons().find(hwnd);
-    if (it == Buttons().end() || it->second.pushed == pushed)
-        return;
-    it->second.pushed = pushed;
-    Repaint(hwnd);
-    if (StyleOf(hwnd) & BS_NOTIFY)
-        Notify(hwnd, pushed ? BN_HILITE : BN_UNHILITE);
-}
-
 // The 12 by 12 radio button: a two-ring sunken circle. 'o' is the outer ring, 'i' the inner
 // ring, 'w' the well; the upper-left half of each ring is in shadow, the lower-right lit.
 const char* const kRadio[12] = {
@@ -165,27 +110,100 @@ void PaintCheckMark(HDC dc, const RECT& box, UINT check, bool radio, bool enable
                     SetPixel(dc, box.left + 3 + x, box.top + 3 + y, ink);
 }
 
-void Paint(HWND hwnd, HDC dc)
+// A button's state and its answer to each message.
+class Button final : public WindowControl {
+public:
+    explicit Button(HWND hwnd) : m_hwnd(hwnd) {}
+
+    LRESULT OnNcHitTest(WPARAM wParam, LPARAM lParam);
+    LRESULT OnGetDlgCode();
+    void OnPaint();
+    LRESULT OnSetText(WPARAM wParam, LPARAM lParam);
+    void OnSetFont(HFONT font, bool redraw);
+    HFONT OnGetFont() const { return m_font; }
+    void OnSetFocus();
+    void OnKillFocus();
+    bool OnLButtonDblClk(); // false when the press is taken as a single one
+    void OnLButtonDown();
+    void OnMouseMove(POINT p);
+    void OnLButtonUp(POINT p);
+    void OnCaptureChanged(HWND to);
+    void OnSpaceDown();
+    void OnSpaceUp();
+    UINT OnGetCheck() const { return m_check; }
+    void OnSetCheck(UINT check);
+    LRESULT OnGetState() const;
+    void OnSetState(bool pushed);
+    void OnSetStyle(DWORD type, bool redraw);
+    void OnClick();
+    HANDLE OnGetImage() const { return m_image; }
+    HANDLE OnSetImage(HANDLE image);
+
+private:
+    void Clicked();
+    void SetPushed(bool pushed);
+    void Paint(HDC dc);
+
+    HWND m_hwnd;
+    UINT m_check = BST_UNCHECKED;
+    bool m_pushed = false;
+    bool m_focused = false;
+    bool m_captured = false; // a press of the left button (or the space key) is being followed
+    HFONT m_font = nullptr;
+    HANDLE m_image = nullptr;
+};
+
+// What a click does before BN_CLICKED goes out.
+void Button::Clicked()
 {
-    WindowRecord* w = FindWindowRecord(hwnd);
-    auto it = Buttons().find(hwnd);
-    if (!w || it == Buttons().end())
+    UINT type = TypeOf(m_hwnd);
+    if (type == BS_AUTOCHECKBOX) {
+        SendMessageA(m_hwnd, BM_SETCHECK, m_check == BST_CHECKED ? BST_UNCHECKED : BST_CHECKED, 0);
+    } else if (type == BS_AUTO3STATE) {
+        UINT next = m_check == BST_UNCHECKED ? BST_CHECKED
+            : m_check == BST_CHECKED         ? BST_INDETERMINATE
+                                             : BST_UNCHECKED;
+        SendMessageA(m_hwnd, BM_SETCHECK, next, 0);
+    } else if (type == BS_AUTORADIOBUTTON) {
+        SendMessageA(m_hwnd, BM_SETCHECK, BST_CHECKED, 0);
+        UncheckGroup(m_hwnd);
+    }
+    Notify(m_hwnd, BN_CLICKED);
+}
+
+void Button::SetPushed(bool pushed)
+{
+    if (m_pushed == pushed)
         return;
-    ButtonState st = it->second;
+    m_pushed = pushed;
+    Repaint(m_hwnd);
+    if (StyleOf(m_hwnd) & BS_NOTIFY)
+        Notify(m_hwnd, pushed ? BN_HILITE : BN_UNHILITE);
+}
+
+void Button::Paint(HDC dc)
+{
+    HWND hwnd = m_hwnd;
+    WindowRecord* w = FindWindowRecord(hwnd);
+    if (!w)
+        return;
+    // What the button shows is its state as painting starts.
+    const UINT check = m_check;
+    const bool pushed = m_pushed, focused = m_focused;
     RECT r;
     GetClientRect(hwnd, &r);
     UINT type = w->style & BS_TYPEMASK;
     bool enabled = !(w->style & WS_DISABLED);
     std::string text = w->text;
     HWND parent = w->parent;
-    HGDIOBJ oldFont = st.font ? SelectObject(dc, st.font) : nullptr;
+    HGDIOBJ oldFont = m_font ? SelectObject(dc, m_font) : nullptr;
 
     if (type == BS_OWNERDRAW) {
         DRAWITEMSTRUCT dis{};
         dis.CtlType = ODT_BUTTON;
         dis.CtlID = static_cast<UINT>(w->id);
         dis.itemAction = ODA_DRAWENTIRE;
-        dis.itemState = (st.pushed ? ODS_SELECTED : 0) | (st.focused ? ODS_FOCUS : 0) | (enabled ? 0 : ODS_DISABLED);
+        dis.itemState = (pushed ? ODS_SELECTED : 0) | (focused ? ODS_FOCUS : 0) | (enabled ? 0 : ODS_DISABLED);
         dis.hwndItem = hwnd;
         dis.hDC = dc;
         dis.rcItem = r;
@@ -209,7 +227,7 @@ void Paint(HWND hwnd, HDC dc)
         textColor = GetSysColor(enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT);
 
     if (pushLike) {
-        bool down = st.pushed || (IsCheckType(type) || IsRadioType(type) ? st.check == BST_CHECKED : false);
+        bool down = pushed || (IsCheckType(type) || IsRadioType(type) ? check == BST_CHECKED : false);
         DrawButtonFace(dc, r, down);
         if (type == BS_DEFPUSHBUTTON)
             FrameRect(dc, &r, GetSysColorBrush(COLOR_WINDOWFRAME));
@@ -218,7 +236,7 @@ void Paint(HWND hwnd, HDC dc)
             OffsetRect(&t, 1, 1);
         DrawButtonText(dc, text.c_str(), t, DT_CENTER | DT_VCENTER | DT_SINGLELINE, GetSysColor(COLOR_BTNTEXT),
                        enabled);
-        if (st.focused) {
+        if (focused) {
             RECT f{r.left + 3, r.top + 3, r.right - 3, r.bottom - 3};
             DrawFocusRect(dc, &f);
         }
@@ -249,10 +267,10 @@ void Paint(HWND hwnd, HDC dc)
         bool leftText = (w->style & BS_LEFTTEXT) != 0;
         int top = r.top + (r.bottom - r.top - box) / 2;
         RECT mark = leftText ? RECT{r.right - box, top, r.right, top + box} : RECT{r.left, top, r.left + box, top + box};
-        PaintCheckMark(dc, mark, st.check, IsRadioType(type), enabled);
+        PaintCheckMark(dc, mark, check, IsRadioType(type), enabled);
         RECT t = leftText ? RECT{r.left, r.top, r.right - box - 4, r.bottom} : RECT{r.left + box + 4, r.top, r.right, r.bottom};
         DrawButtonText(dc, text.c_str(), t, DT_LEFT | DT_VCENTER | DT_SINGLELINE, textColor, enabled);
-        if (st.focused && !text.empty()) {
+        if (focused && !text.empty()) {
             SIZE sz{};
             GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &sz);
             int mid = (t.top + t.bottom) / 2;
@@ -264,234 +282,267 @@ void Paint(HWND hwnd, HDC dc)
         SelectObject(dc, oldFont);
 }
 
+LRESULT Button::OnNcHitTest(WPARAM wParam, LPARAM lParam)
+{
+    // A group box lets the mouse through to what lies inside it.
+    if (TypeOf(m_hwnd) == BS_GROUPBOX)
+        return HTTRANSPARENT;
+    return DefWindowProcA(m_hwnd, WM_NCHITTEST, wParam, lParam);
+}
+
+LRESULT Button::OnGetDlgCode()
+{
+    UINT type = TypeOf(m_hwnd);
+    if (type == BS_DEFPUSHBUTTON)
+        return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;
+    if (type == BS_PUSHBUTTON || type == BS_OWNERDRAW)
+        return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
+    if (IsRadioType(type))
+        return DLGC_BUTTON | DLGC_RADIOBUTTON;
+    if (type == BS_GROUPBOX)
+        return DLGC_STATIC;
+    return DLGC_BUTTON;
+}
+
+void Button::OnPaint()
+{
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(m_hwnd, &ps);
+    Paint(dc);
+    EndPaint(m_hwnd, &ps);
+}
+
+LRESULT Button::OnSetText(WPARAM wParam, LPARAM lParam)
+{
+    LRESULT r = DefWindowProcA(m_hwnd, WM_SETTEXT, wParam, lParam);
+    Repaint(m_hwnd);
+    return r;
+}
+
+void Button::OnSetFont(HFONT font, bool redraw)
+{
+    m_font = font;
+    if (redraw)
+        Repaint(m_hwnd);
+}
+
+void Button::OnSetFocus()
+{
+    m_focused = true;
+    Repaint(m_hwnd);
+    if (StyleOf(m_hwnd) & BS_NOTIFY)
+        Notify(m_hwnd, BN_SETFOCUS);
+}
+
+void Button::OnKillFocus()
+{
+    m_focused = false;
+    if (m_captured) {
+        m_captured = false;
+        if (GetCapture() == m_hwnd)
+            ReleaseCapture();
+        SetPushed(false);
+    }
+    Repaint(m_hwnd);
+    if (StyleOf(m_hwnd) & BS_NOTIFY)
+        Notify(m_hwnd, BN_KILLFOCUS);
+}
+
+bool Button::OnLButtonDblClk()
+{
+    UINT type = TypeOf(m_hwnd);
+    if (!(StyleOf(m_hwnd) & BS_NOTIFY) && type != BS_RADIOBUTTON && type != BS_AUTORADIOBUTTON &&
+        type != BS_OWNERDRAW)
+        return false;
+    Notify(m_hwnd, BN_DOUBLECLICKED);
+    return true;
+}
+
+void Button::OnLButtonDown()
+{
+    HWND hwnd = m_hwnd;
+    if (TypeOf(hwnd) == BS_GROUPBOX)
+        return;
+    SetCapture(hwnd);
+    SetFocus(hwnd);
+    Button* b = ControlOf<Button>(hwnd);
+    if (!b)
+        return;
+    b->m_captured = true;
+    b->SetPushed(true);
+}
+
+void Button::OnMouseMove(POINT p)
+{
+    if (m_captured && GetCapture() == m_hwnd) {
+        RECT r;
+        GetClientRect(m_hwnd, &r);
+        SetPushed(PtInRect(&r, p) != FALSE);
+    }
+}
+
+void Button::OnLButtonUp(POINT p)
+{
+    if (!m_captured)
+        return;
+    HWND hwnd = m_hwnd;
+    m_captured = false;
+    RECT r;
+    GetClientRect(hwnd, &r);
+    bool inside = PtInRect(&r, p) != FALSE;
+    SetPushed(false);
+    if (GetCapture() == hwnd)
+        ReleaseCapture();
+    if (inside && FindWindowRecord(hwnd))
+        if (Button* b = ControlOf<Button>(hwnd))
+            b->Clicked();
+}
+
+void Button::OnCaptureChanged(HWND to)
+{
+    if (m_captured && to != m_hwnd) {
+        m_captured = false;
+        SetPushed(false);
+    }
+}
+
+void Button::OnSpaceDown()
+{
+    if (!m_captured) {
+        m_captured = true;
+        SetPushed(true);
+    }
+}
+
+void Button::OnSpaceUp()
+{
+    if (m_captured) {
+        m_captured = false;
+        HWND hwnd = m_hwnd;
+        SetPushed(false);
+        if (Button* b = ControlOf<Button>(hwnd))
+            b->Clicked();
+    }
+}
+
+void Button::OnSetCheck(UINT check)
+{
+    UINT type = TypeOf(m_hwnd);
+    if (check == BST_INDETERMINATE && type != BS_3STATE && type != BS_AUTO3STATE)
+        check = BST_CHECKED;
+    if (check > BST_INDETERMINATE)
+        check = BST_CHECKED;
+    if (!IsCheckType(type) && !IsRadioType(type) && !(StyleOf(m_hwnd) & BS_PUSHLIKE))
+        return;
+    if (m_check != check) {
+        m_check = check;
+        Repaint(m_hwnd);
+    }
+    // A checked radio button becomes the group's tab stop.
+    if (IsRadioType(type))
+        if (WindowRecord* w = FindWindowRecord(m_hwnd))
+            w->style = check == BST_CHECKED ? (w->style | WS_TABSTOP) : (w->style & ~WS_TABSTOP);
+}
+
+LRESULT Button::OnGetState() const
+{
+    return m_check | (m_pushed ? BST_PUSHED : 0) | (m_focused ? BST_FOCUS : 0);
+}
+
+void Button::OnSetState(bool pushed)
+{
+    if (m_pushed != pushed) {
+        m_pushed = pushed;
+        Repaint(m_hwnd);
+    }
+}
+
+void Button::OnSetStyle(DWORD type, bool redraw)
+{
+    if (WindowRecord* w = FindWindowRecord(m_hwnd))
+        w->style = (w->style & ~BS_TYPEMASK) | (type & BS_TYPEMASK);
+    if (redraw)
+        Repaint(m_hwnd);
+}
+
+void Button::OnClick()
+{
+    // As Win32: a press and a release in the middle of the button.
+    HWND hwnd = m_hwnd;
+    if (!IsWindowEnabled(hwnd) || !IsWindowVisible(hwnd))
+        return;
+    RECT r;
+    GetClientRect(hwnd, &r);
+    LPARAM mid = MAKELPARAM(r.right / 2, r.bottom / 2);
+    SendMessageA(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, mid);
+    SendMessageA(hwnd, WM_LBUTTONUP, 0, mid);
+}
+
+HANDLE Button::OnSetImage(HANDLE image)
+{
+    HANDLE old = m_image;
+    m_image = image;
+    Repaint(m_hwnd);
+    return old;
+}
+
+POINT PointOf(LPARAM lParam)
+{
+    return POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+}
+
 LRESULT CALLBACK ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
+    if (msg == WM_NCCREATE) {
+        AttachControl(hwnd, std::make_unique<Button>(hwnd));
+        return DefWindowProcA(hwnd, msg, wParam, lParam);
+    }
+    Button* b = ControlOf<Button>(hwnd);
+    if (!b)
+        return DefWindowProcA(hwnd, msg, wParam, lParam);
     switch (msg) {
-    case WM_NCCREATE:
-        Buttons()[hwnd] = ButtonState{};
-        return DefWindowProcA(hwnd, msg, wParam, lParam);
     case WM_NCDESTROY:
-        Buttons().erase(hwnd);
+        EndControl(hwnd);
         return DefWindowProcA(hwnd, msg, wParam, lParam);
-    case WM_NCHITTEST:
-        // A group box lets the mouse through to what lies inside it.
-        if (TypeOf(hwnd) == BS_GROUPBOX)
-            return HTTRANSPARENT;
-        return DefWindowProcA(hwnd, msg, wParam, lParam);
-    case WM_GETDLGCODE: {
-        UINT type = TypeOf(hwnd);
-        if (type == BS_DEFPUSHBUTTON)
-            return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;
-        if (type == BS_PUSHBUTTON || type == BS_OWNERDRAW)
-            return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
-        if (IsRadioType(type))
-            return DLGC_BUTTON | DLGC_RADIOBUTTON;
-        if (type == BS_GROUPBOX)
-            return DLGC_STATIC;
-        return DLGC_BUTTON;
-    }
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(hwnd, &ps);
-        Paint(hwnd, dc);
-        EndPaint(hwnd, &ps);
-        return 0;
-    }
-    case WM_ERASEBKGND:
-        return 1; // painting covers the whole control
-    case WM_SETTEXT: {
-        LRESULT r = DefWindowProcA(hwnd, msg, wParam, lParam);
-        Repaint(hwnd);
-        return r;
-    }
-    case WM_ENABLE:
-        Repaint(hwnd);
-        return 0;
-    case WM_SETFONT: {
-        auto it = Buttons().find(hwnd);
-        if (it != Buttons().end())
-            it->second.font = reinterpret_cast<HFONT>(wParam);
-        if (LOWORD(lParam))
-            Repaint(hwnd);
-        return 0;
-    }
-    case WM_GETFONT: {
-        auto it = Buttons().find(hwnd);
-        return it != Buttons().end() ? reinterpret_cast<LRESULT>(it->second.font) : 0;
-    }
-    case WM_SETFOCUS: {
-        auto it = Buttons().find(hwnd);
-        if (it != Buttons().end())
-            it->second.focused = true;
-        Repaint(hwnd);
-        if (StyleOf(hwnd) & BS_NOTIFY)
-            Notify(hwnd, BN_SETFOCUS);
-        return 0;
-    }
-    case WM_KILLFOCUS: {
-        auto it = Buttons().find(hwnd);
-        if (it != Buttons().end()) {
-            it->second.focused = false;
-            if (it->second.captured) {
-                it->second.captured = false;
-                if (GetCapture() == hwnd)
-                    ReleaseCapture();
-                SetPushed(hwnd, false);
-            }
-        }
-        Repaint(hwnd);
-        if (StyleOf(hwnd) & BS_NOTIFY)
-            Notify(hwnd, BN_KILLFOCUS);
-        return 0;
-    }
+    case WM_NCHITTEST: return b->OnNcHitTest(wParam, lParam);
+    case WM_GETDLGCODE: return b->OnGetDlgCode();
+    case WM_PAINT: b->OnPaint(); return 0;
+    case WM_ERASEBKGND: return 1; // painting covers the whole control
+    case WM_SETTEXT: return b->OnSetText(wParam, lParam);
+    case WM_ENABLE: Repaint(hwnd); return 0;
+    case WM_SETFONT: b->OnSetFont(reinterpret_cast<HFONT>(wParam), LOWORD(lParam) != 0); return 0;
+    case WM_GETFONT: return reinterpret_cast<LRESULT>(b->OnGetFont());
+    case WM_SETFOCUS: b->OnSetFocus(); return 0;
+    case WM_KILLFOCUS: b->OnKillFocus(); return 0;
     case WM_LBUTTONDBLCLK:
-        if (StyleOf(hwnd) & BS_NOTIFY || TypeOf(hwnd) == BS_RADIOBUTTON || TypeOf(hwnd) == BS_AUTORADIOBUTTON ||
-            TypeOf(hwnd) == BS_OWNERDRAW) {
-            Notify(hwnd, BN_DOUBLECLICKED);
+        if (b->OnLButtonDblClk())
             return 0;
-        }
-        [[fallthrough]];
-    case WM_LBUTTONDOWN: {
-        if (TypeOf(hwnd) == BS_GROUPBOX)
-            return 0;
-        SetCapture(hwnd);
-        SetFocus(hwnd);
-        auto it = Buttons().find(hwnd);
-        if (it == Buttons().end())
-            return 0;
-        it->second.captured = true;
-        SetPushed(hwnd, true);
+        b->OnLButtonDown();
         return 0;
-    }
-    case WM_MOUSEMOVE: {
-        auto it = Buttons().find(hwnd);
-        if (it != Buttons().end() && it->second.captured && GetCapture() == hwnd) {
-            RECT r;
-            GetClientRect(hwnd, &r);
-            SetPushed(hwnd, PtInRect(&r, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}) != FALSE);
-        }
-        return 0;
-    }
-    case WM_LBUTTONUP: {
-        auto it = Buttons().find(hwnd);
-        if (it == Buttons().end() || !it->second.captured)
-            return 0;
-        it->second.captured = false;
-        RECT r;
-        GetClientRect(hwnd, &r);
-        bool inside = PtInRect(&r, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}) != FALSE;
-        SetPushed(hwnd, false);
-        if (GetCapture() == hwnd)
-            ReleaseCapture();
-        if (inside && FindWindowRecord(hwnd))
-            Clicked(hwnd);
-        return 0;
-    }
-    case WM_CAPTURECHANGED: {
-        auto it = Buttons().find(hwnd);
-        if (it != Buttons().end() && it->second.captured && reinterpret_cast<HWND>(lParam) != hwnd) {
-            it->second.captured = false;
-            SetPushed(hwnd, false);
-        }
-        return 0;
-    }
+    case WM_LBUTTONDOWN: b->OnLButtonDown(); return 0;
+    case WM_MOUSEMOVE: b->OnMouseMove(PointOf(lParam)); return 0;
+    case WM_LBUTTONUP: b->OnLButtonUp(PointOf(lParam)); return 0;
+    case WM_CAPTURECHANGED: b->OnCaptureChanged(reinterpret_cast<HWND>(lParam)); return 0;
     case WM_KEYDOWN:
-        if (wParam == VK_SPACE) {
-            auto it = Buttons().find(hwnd);
-            if (it != Buttons().end() && !it->second.captured) {
-                it->second.captured = true;
-                SetPushed(hwnd, true);
-            }
-            return 0;
-        }
-        return DefWindowProcA(hwnd, msg, wParam, lParam);
+        if (wParam != VK_SPACE)
+            return DefWindowProcA(hwnd, msg, wParam, lParam);
+        b->OnSpaceDown();
+        return 0;
     case WM_KEYUP:
-        if (wParam == VK_SPACE) {
-            auto it = Buttons().find(hwnd);
-            if (it != Buttons().end() && it->second.captured) {
-                it->second.captured = false;
-                SetPushed(hwnd, false);
-                Clicked(hwnd);
-            }
-            return 0;
-        }
-        return DefWindowProcA(hwnd, msg, wParam, lParam);
-    case WM_CHAR:
+        if (wParam != VK_SPACE)
+            return DefWindowProcA(hwnd, msg, wParam, lParam);
+        b->OnSpaceUp();
         return 0;
-    case BM_GETCHECK: {
-        auto it = Buttons().find(hwnd);
-        return it != Buttons().end() ? it->second.check : 0;
-    }
-    case BM_SETCHECK: {
-        UINT type = TypeOf(hwnd);
-        auto it = Buttons().find(hwnd);
-        if (it == Buttons().end())
-            return 0;
-        UINT check = static_cast<UINT>(wParam);
-        if (check == BST_INDETERMINATE && type != BS_3STATE && type != BS_AUTO3STATE)
-            check = BST_CHECKED;
-        if (check > BST_INDETERMINATE)
-            check = BST_CHECKED;
-        if (!IsCheckType(type) && !IsRadioType(type) && !(StyleOf(hwnd) & BS_PUSHLIKE))
-            return 0;
-        if (it->second.check != check) {
-            it->second.check = check;
-            Repaint(hwnd);
-        }
-        // A checked radio button becomes the group's tab stop.
-        if (IsRadioType(type))
-            if (WindowRecord* w = FindWindowRecord(hwnd))
-                w->style = check == BST_CHECKED ? (w->style | WS_TABSTOP) : (w->style & ~WS_TABSTOP);
-        return 0;
-    }
-    case BM_GETSTATE: {
-        auto it = Buttons().find(hwnd);
-        if (it == Buttons().end())
-            return 0;
-        return it->second.check | (it->second.pushed ? BST_PUSHED : 0) | (it->second.focused ? BST_FOCUS : 0);
-    }
-    case BM_SETSTATE: {
-        auto it = Buttons().find(hwnd);
-        if (it != Buttons().end() && it->second.pushed != (wParam != 0)) {
-            it->second.pushed = wParam != 0;
-            Repaint(hwnd);
-        }
-        return 0;
-    }
-    case BM_SETSTYLE: {
-        WindowRecord* w = FindWindowRecord(hwnd);
-        if (w)
-            w->style = (w->style & ~BS_TYPEMASK) | (static_cast<DWORD>(wParam) & BS_TYPEMASK);
-        if (LOWORD(lParam))
-            Repaint(hwnd);
-        return 0;
-    }
-    case BM_CLICK: {
-        // As Win32: a press and a release in the middle of the button.
-        if (!IsWindowEnabled(hwnd) || !IsWindowVisible(hwnd))
-            return 0;
-        RECT r;
-        GetClientRect(hwnd, &r);
-        LPARAM mid = MAKELPARAM(r.right / 2, r.bottom / 2);
-        SendMessageA(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, mid);
-        SendMessageA(hwnd, WM_LBUTTONUP, 0, mid);
-        return 0;
-    }
-    case BM_GETIMAGE: {
-        auto it = Buttons().find(hwnd);
-        return it != Buttons().end() ? reinterpret_cast<LRESULT>(it->second.image) : 0;
-    }
-    case BM_SETIMAGE: {
-        auto it = Buttons().find(hwnd);
-        if (it == Buttons().end())
-            return 0;
-        HANDLE old = it->second.image;
-        it->second.image = reinterpret_cast<HANDLE>(lParam);
-        Repaint(hwnd);
-        return reinterpret_cast<LRESULT>(old);
-    }
-    default:
-        return DefWindowProcA(hwnd, msg, wParam, lParam);
+    case WM_CHAR: return 0;
+    case BM_GETCHECK: return b->OnGetCheck();
+    case BM_SETCHECK: b->OnSetCheck(static_cast<UINT>(wParam)); return 0;
+    case BM_GETSTATE: return b->OnGetState();
+    case BM_SETSTATE: b->OnSetState(wParam != 0); return 0;
+    case BM_SETSTYLE: b->OnSetStyle(static_cast<DWORD>(wParam), LOWORD(lParam) != 0); return 0;
+    case BM_CLICK: b->OnClick(); return 0;
+    case BM_GETIMAGE: return reinterpret_cast<LRESULT>(b->OnGetImage());
+    case BM_SETIMAGE: return reinterpret_cast<LRESULT>(b->OnSetImage(reinterpret_cast<HANDLE>(lParam)));
+    default: return DefWindowProcA(hwnd, msg, wParam, lParam);
     }
 }
 

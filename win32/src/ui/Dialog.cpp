@@ -1,6 +1,5 @@
 // Modeless dialogs from the templates of the resource tables: the dialog class and its default
 // procedure, creation of the controls, keyboard navigation, and the dialog item helpers.
-#include "common/Reset.h"
 #include "user/Resources.h"
 #include "user/WindowRecord.h"
 #include "win32/gdi.h"
@@ -11,14 +10,15 @@
 #include <cctype>
 #include <climits>
 #include <cstring>
+#include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace win32 {
 namespace {
 
-struct DialogState {
+// What the dialog manager keeps with a dialog's window.
+struct DialogState final : WindowControl {
     HFONT font = nullptr;
     bool ownsFont = false;
     int baseX = 0, baseY = 0; // dialog base units of the dialog's font
@@ -27,22 +27,6 @@ struct DialogState {
     HWND savedFocus = nullptr;
     UINT defId = 0;
 };
-
-std::unordered_map<HWND, DialogState>& Dialogs()
-{
-    static std::unordered_map<HWND, DialogState> dialogs;
-    return dialogs;
-}
-
-void ResetDialogs()
-{
-    for (auto& [hwnd, d] : Dialogs())
-        if (d.ownsFont && d.font)
-            DeleteObject(d.font);
-    Dialogs().clear();
-}
-
-ResetHook g_reset(&ResetDialogs);
 
 bool IsDialogWindow(HWND hwnd)
 {
@@ -102,7 +86,7 @@ DWORD StyleOf(HWND h)
 }
 
 // The direct child of dlg that contains h (h itself when it is one).
-HWND ControlOf(HWND dlg, HWND h)
+HWND DialogChildOf(HWND dlg, HWND h)
 {
     for (int guard = 0; h && guard < 1000; ++guard) {
         WindowRecord* w = FindWindowRecord(h);
@@ -168,8 +152,7 @@ LRESULT DefDlgProcA(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam)
             }
         }
     }
-    auto it = Dialogs().find(dlg);
-    DialogState* d = it == Dialogs().end() ? nullptr : &it->second;
+    DialogState* d = ControlOf<DialogState>(dlg);
     switch (msg) {
     case WM_ERASEBKGND: {
         HDC dc = reinterpret_cast<HDC>(wParam);
@@ -209,7 +192,7 @@ LRESULT DefDlgProcA(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam)
     }
     case WM_NEXTDLGCTL: {
         HWND to = LOWORD(lParam) ? reinterpret_cast<HWND>(wParam)
-                                 : GetNextDlgTabItem(dlg, ControlOf(dlg, GetFocus()), wParam != 0);
+                                 : GetNextDlgTabItem(dlg, DialogChildOf(dlg, GetFocus()), wParam != 0);
         if (to && IsChild(dlg, to))
             FocusControl(to);
         return 0;
@@ -257,7 +240,7 @@ LRESULT DefDlgProcA(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam)
         if (d) {
             if (d->ownsFont && d->font)
                 DeleteObject(d->font);
-            Dialogs().erase(dlg);
+            EndControl(dlg);
         }
         break;
     default:
@@ -352,17 +335,17 @@ HWND CreateDialogParamA(HINSTANCE instance, LPCSTR name, HWND parent, DLGPROC pr
         return nullptr;
     }
     HFONT font = state.font;
-    Dialogs()[dlg] = state;
+    AttachControl(dlg, std::make_unique<DialogState>(state));
     if (IsDialogWindow(dlg))
         SetWindowLongPtrA(dlg, DWLP_DLGPROC, reinterpret_cast<LONG_PTR>(proc));
     if (font)
         SendMessageA(dlg, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-    if (auto it = Dialogs().find(dlg); it != Dialogs().end() && font) {
+    if (DialogState* d = ControlOf<DialogState>(dlg); d && font) {
         // The dialog keeps the font it made, whatever WM_SETFONT's default handling did.
-        it->second.font = font;
-        it->second.ownsFont = true;
-        it->second.baseX = state.baseX;
-        it->second.baseY = state.baseY;
+        d->font = font;
+        d->ownsFont = true;
+        d->baseX = state.baseX;
+        d->baseY = state.baseY;
     }
 
     for (const DialogControlTemplate& c : tmpl.controls) {
@@ -391,8 +374,8 @@ HWND CreateDialogParamA(HINSTANCE instance, LPCSTR name, HWND parent, DLGPROC pr
         if (font)
             SendMessageA(ctl, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
         if (IsClassNamed(ctl, "BUTTON") && (StyleOf(ctl) & BS_TYPEMASK) == BS_DEFPUSHBUTTON)
-            if (auto it = Dialogs().find(dlg); it != Dialogs().end())
-                it->second.defId = static_cast<UINT>(c.id);
+            if (DialogState* d = ControlOf<DialogState>(dlg))
+                d->defId = static_cast<UINT>(c.id);
     }
     if (!FindWindowRecord(dlg))
         return nullptr;
@@ -416,9 +399,9 @@ BOOL EndDialog(HWND dlg, INT_PTR result)
         SetError(ERROR_INVALID_WINDOW_HANDLE);
         return FALSE;
     }
-    if (auto it = Dialogs().find(dlg); it != Dialogs().end()) {
-        it->second.result = result;
-        it->second.ended = true;
+    if (DialogState* d = ControlOf<DialogState>(dlg)) {
+        d->result = result;
+        d->ended = true;
     }
     if (HWND owner = GetWindow(dlg, GW_OWNER))
         EnableWindow(owner, TRUE);
@@ -437,7 +420,7 @@ BOOL IsDialogMessageA(HWND dlg, LPMSG msg)
     if (key) {
         LRESULT code = SendMessageA(msg->hwnd, WM_GETDLGCODE, msg->wParam, reinterpret_cast<LPARAM>(msg));
         bool wantsAll = (code & DLGC_WANTALLKEYS) != 0;
-        HWND focusCtl = ControlOf(dlg, GetFocus());
+        HWND focusCtl = DialogChildOf(dlg, GetFocus());
         if (msg->message == WM_KEYDOWN) {
             switch (msg->wParam) {
             case VK_TAB:
@@ -680,17 +663,17 @@ BOOL CheckRadioButton(HWND dlg, int first, int last, int check)
 
 BOOL MapDialogRect(HWND dlg, LPRECT r)
 {
-    auto it = Dialogs().find(dlg);
-    if (!FindWindowRecord(dlg) || it == Dialogs().end()) {
+    DialogState* d = ControlOf<DialogState>(dlg);
+    if (!FindWindowRecord(dlg) || !d) {
         SetError(ERROR_INVALID_WINDOW_HANDLE);
         return FALSE;
     }
     if (!r)
         return FALSE;
-    r->left = ToPixelsX(r->left, it->second.baseX);
-    r->right = ToPixelsX(r->right, it->second.baseX);
-    r->top = ToPixelsY(r->top, it->second.baseY);
-    r->bottom = ToPixelsY(r->bottom, it->second.baseY);
+    r->left = ToPixelsX(r->left, d->baseX);
+    r->right = ToPixelsX(r->right, d->baseX);
+    r->top = ToPixelsY(r->top, d->baseY);
+    r->bottom = ToPixelsY(r->bottom, d->baseY);
     return TRUE;
 }
 

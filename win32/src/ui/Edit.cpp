@@ -2,7 +2,6 @@
 // editing, scrolling (and word wrap for multi-line fields without ES_AUTOHSCROLL), the EN_
 // notifications and the EM_ messages of Win32.
 #include "ControlPaint.h"
-#include "common/Reset.h"
 #include "user/WindowRecord.h"
 #include "win32/gdi.h"
 #include "win32/ui.h"
@@ -10,8 +9,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace win32 {
@@ -22,6 +21,7 @@ constexpr size_t kDefaultLimit = 32767;
 constexpr size_t kMaxLimit = 0x7FFFFFFE;
 constexpr int kMargin = 2;
 
+// What an edit control holds: its text, selection, scrolling and undo step.
 struct EditState {
     std::string text;
     size_t anchor = 0; // the fixed end of the selection
@@ -40,23 +40,62 @@ struct EditState {
     bool canUndo = false;
 };
 
-std::unordered_map<HWND, EditState>& Edits()
-{
-    static std::unordered_map<HWND, EditState> edits;
-    return edits;
-}
+// An edit control: its state and its answer to each message.
+class Edit final : public WindowControl {
+public:
+    Edit(HWND hwnd, EditState state) : m_hwnd(hwnd), m_state(std::move(state)) {}
+    EditState& State() { return m_state; }
 
-void ResetEdits()
-{
-    Edits().clear();
-}
+    void OnCreate();
+    LRESULT OnGetDlgCode();
+    LRESULT OnSetText(LPARAM text);
+    LRESULT OnGetText(WPARAM max, LPARAM out);
+    LRESULT OnGetTextLength() const { return static_cast<LRESULT>(m_state.text.size()); }
+    void OnPaint();
+    void OnSetFont(HFONT font, bool redraw);
+    HFONT OnGetFont() const { return m_state.font; }
+    void OnSetFocus();
+    void OnKillFocus();
+    void OnSize();
+    void OnChar(WPARAM ch);
+    void OnKeyDown(WPARAM vk);
+    void OnLButtonDown(WPARAM keys, POINT p);
+    void OnMouseMove(POINT p);
+    void OnLButtonUp();
+    void OnLButtonDblClk(POINT p);
+    void OnCaptureChanged() { m_state.tracking = false; }
+    void OnScroll(bool vertical, WPARAM wParam);
+    void OnClear();
+    LRESULT OnUndo();
+    LRESULT OnCanUndo() const { return m_state.canUndo; }
+    void OnEmptyUndoBuffer();
+    LRESULT OnGetSel(WPARAM start, LPARAM end) const;
+    void OnSetSel(WPARAM start, LPARAM end);
+    void OnReplaceSel(WPARAM undoable, LPARAM text);
+    void OnLimitText(WPARAM limit);
+    LRESULT OnGetLimitText() const { return static_cast<LRESULT>(m_state.limit); }
+    LRESULT OnGetModify() const { return m_state.modified; }
+    void OnSetModify(bool modified) { m_state.modified = modified; }
+    LRESULT OnSetReadOnly(bool readOnly);
+    void OnSetPasswordChar(WPARAM ch);
+    LRESULT OnGetPasswordChar() const { return static_cast<unsigned char>(m_state.password); }
+    LRESULT OnGetLineCount();
+    LRESULT OnGetFirstVisibleLine();
+    LRESULT OnLineQuery(UINT msg, WPARAM wParam, LPARAM lParam); // EM_LINEINDEX, _LINELENGTH, _LINEFROMCHAR, EM_GETLINE
+    LRESULT OnLineScroll(WPARAM columns, LPARAM lines);
+    LRESULT OnEmScroll(WPARAM code);
+    LRESULT OnScrollCaret();
+    void OnGetRect(LPARAM out);
 
-ResetHook g_reset(&ResetEdits);
+private:
+    HWND m_hwnd;
+    EditState m_state;
+};
 
 EditState* StateOf(HWND hwnd)
 {
-    auto it = Edits().find(hwnd);
-    return it == Edits().end() ? nullptr : &it->second;
+    Edit* edit = ControlOf<Edit>(hwnd);
+    return edit ? &edit->State() : nullptr;
 }
 
 DWORD StyleOf(HWND hwnd)
@@ -584,294 +623,392 @@ LRESULT CopyOut(const std::string& s, size_t max, char* out)
     return static_cast<LRESULT>(n);
 }
 
+void Edit::OnCreate()
+{
+    ShowCaretPlace(m_hwnd, m_state);
+}
+
+LRESULT Edit::OnGetDlgCode()
+{
+    LRESULT code = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
+    if (Multi(m_hwnd))
+        code |= DLGC_WANTALLKEYS;
+    // Enter and Escape in a single-line field are the dialog's.
+    return code;
+}
+
+LRESULT Edit::OnSetText(LPARAM text)
+{
+    std::string s = text ? reinterpret_cast<const char*>(text) : "";
+    if (StyleOf(m_hwnd) & ES_UPPERCASE)
+        for (char& c : s)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (StyleOf(m_hwnd) & ES_LOWERCASE)
+        for (char& c : s)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    m_state.text = std::move(s);
+    m_state.anchor = m_state.caret = 0;
+    m_state.firstLine = 0;
+    m_state.xOffset = 0;
+    m_state.modified = false;
+    m_state.canUndo = false;
+    // Win32 sends no EN_CHANGE for multi-line fields set through WM_SETTEXT.
+    Changed(m_hwnd, !Multi(m_hwnd));
+    return TRUE;
+}
+
+LRESULT Edit::OnGetText(WPARAM max, LPARAM out)
+{
+    return CopyOut(m_state.text, max, reinterpret_cast<char*>(out));
+}
+
+void Edit::OnPaint()
+{
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(m_hwnd, &ps);
+    Paint(m_hwnd, dc);
+    EndPaint(m_hwnd, &ps);
+}
+
+void Edit::OnSetFont(HFONT font, bool redraw)
+{
+    m_state.font = font;
+    ShowCaretPlace(m_hwnd, m_state);
+    if (redraw)
+        InvalidateRect(m_hwnd, nullptr, TRUE);
+}
+
+void Edit::OnSetFocus()
+{
+    m_state.focused = true;
+    InvalidateRect(m_hwnd, nullptr, TRUE);
+    Notify(m_hwnd, EN_SETFOCUS);
+}
+
+void Edit::OnKillFocus()
+{
+    m_state.focused = false;
+    InvalidateRect(m_hwnd, nullptr, TRUE);
+    Notify(m_hwnd, EN_KILLFOCUS);
+}
+
+void Edit::OnSize()
+{
+    ShowCaretPlace(m_hwnd, m_state);
+    InvalidateRect(m_hwnd, nullptr, TRUE);
+}
+
+void Edit::OnChar(WPARAM ch)
+{
+    Char(m_hwnd, m_state, ch);
+}
+
+void Edit::OnKeyDown(WPARAM vk)
+{
+    KeyDown(m_hwnd, m_state, vk);
+}
+
+void Edit::OnLButtonDown(WPARAM keys, POINT p)
+{
+    HWND hwnd = m_hwnd;
+    SetFocus(hwnd);
+    EditState* e = StateOf(hwnd);
+    if (!e)
+        return;
+    size_t at = IndexAt(hwnd, *e, p);
+    SetSelection(hwnd, *e, (keys & MK_SHIFT) ? e->anchor : at, at);
+    e->tracking = true;
+    SetCapture(hwnd);
+}
+
+void Edit::OnMouseMove(POINT p)
+{
+    if (m_state.tracking && GetCapture() == m_hwnd) {
+        size_t at = IndexAt(m_hwnd, m_state, p);
+        if (at != m_state.caret)
+            SetSelection(m_hwnd, m_state, m_state.anchor, at);
+    }
+}
+
+void Edit::OnLButtonUp()
+{
+    if (m_state.tracking) {
+        m_state.tracking = false;
+        if (GetCapture() == m_hwnd)
+            ReleaseCapture();
+    }
+}
+
+void Edit::OnLButtonDblClk(POINT p)
+{
+    EditState& e = m_state;
+    size_t at = IndexAt(m_hwnd, e, p);
+    auto word = [&](size_t i) { return i < e.text.size() && !std::isspace(static_cast<unsigned char>(e.text[i])); };
+    size_t a = at, b = at;
+    while (a > 0 && word(a - 1))
+        --a;
+    while (word(b))
+        ++b;
+    SetSelection(m_hwnd, e, a, b);
+}
+
+void Edit::OnScroll(bool vertical, WPARAM wParam)
+{
+    Scroll(m_hwnd, m_state, vertical, LOWORD(wParam), static_cast<short>(HIWORD(wParam)));
+}
+
+void Edit::OnClear()
+{
+    if (!(StyleOf(m_hwnd) & ES_READONLY) && m_state.anchor != m_state.caret)
+        ReplaceSelection(m_hwnd, "", true, true);
+}
+
+LRESULT Edit::OnUndo()
+{
+    EditState& e = m_state;
+    if (!e.canUndo || (StyleOf(m_hwnd) & ES_READONLY))
+        return FALSE;
+    std::swap(e.text, e.undoText);
+    std::swap(e.anchor, e.undoAnchor);
+    std::swap(e.caret, e.undoCaret);
+    e.modified = true;
+    Changed(m_hwnd, true);
+    return TRUE;
+}
+
+void Edit::OnEmptyUndoBuffer()
+{
+    m_state.canUndo = false;
+    m_state.undoText.clear();
+}
+
+LRESULT Edit::OnGetSel(WPARAM start, LPARAM end) const
+{
+    DWORD a = static_cast<DWORD>(std::min(m_state.anchor, m_state.caret));
+    DWORD b = static_cast<DWORD>(std::max(m_state.anchor, m_state.caret));
+    if (start)
+        *reinterpret_cast<DWORD*>(start) = a;
+    if (end)
+        *reinterpret_cast<DWORD*>(end) = b;
+    return (a > 0xFFFF || b > 0xFFFF) ? -1 : MAKELRESULT(a, b);
+}
+
+void Edit::OnSetSel(WPARAM wParam, LPARAM lParam)
+{
+    EditState& e = m_state;
+    int start = static_cast<int>(wParam), end = static_cast<int>(lParam);
+    size_t n = e.text.size();
+    if (start == -1) {
+        SetSelection(m_hwnd, e, e.caret, e.caret); // -1 takes the selection away
+        return;
+    }
+    size_t a = start < 0 ? n : std::min(static_cast<size_t>(start), n);
+    size_t b = end < 0 ? n : std::min(static_cast<size_t>(end), n);
+    SetSelection(m_hwnd, e, a, b);
+}
+
+void Edit::OnReplaceSel(WPARAM undoable, LPARAM text)
+{
+    ReplaceSelection(m_hwnd, text ? reinterpret_cast<const char*>(text) : "", undoable != 0, true);
+}
+
+void Edit::OnLimitText(WPARAM limit)
+{
+    size_t n = static_cast<size_t>(static_cast<DWORD>(limit));
+    m_state.limit = n == 0 ? kMaxLimit : std::min(n, kMaxLimit);
+}
+
+LRESULT Edit::OnSetReadOnly(bool readOnly)
+{
+    if (WindowRecord* w = FindWindowRecord(m_hwnd))
+        w->style = readOnly ? (w->style | ES_READONLY) : (w->style & ~ES_READONLY);
+    InvalidateRect(m_hwnd, nullptr, TRUE);
+    return TRUE;
+}
+
+void Edit::OnSetPasswordChar(WPARAM ch)
+{
+    if (Multi(m_hwnd))
+        return;
+    m_state.password = static_cast<char>(ch);
+    if (WindowRecord* w = FindWindowRecord(m_hwnd))
+        w->style = ch ? (w->style | ES_PASSWORD) : (w->style & ~ES_PASSWORD);
+    InvalidateRect(m_hwnd, nullptr, TRUE);
+}
+
+LRESULT Edit::OnGetLineCount()
+{
+    FontDc fd(m_hwnd, m_state.font);
+    return static_cast<LRESULT>(LinesOf(m_hwnd, m_state, fd.dc()).size());
+}
+
+LRESULT Edit::OnGetFirstVisibleLine()
+{
+    return Multi(m_hwnd) ? m_state.firstLine : 0;
+}
+
+LRESULT Edit::OnLineQuery(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    EditState* e = &m_state;
+    FontDc fd(m_hwnd, e->font);
+    std::vector<Line> lines = LinesOf(m_hwnd, *e, fd.dc());
+    int arg = static_cast<int>(wParam);
+    if (msg == EM_LINEFROMCHAR)
+        return static_cast<LRESULT>(LineOfChar(lines, arg < 0 ? e->caret : std::min<size_t>(arg, e->text.size())));
+    if (msg == EM_LINELENGTH) {
+        if (arg < 0) {
+            // The unselected rest of the lines the selection touches.
+            size_t a = std::min(e->anchor, e->caret), b = std::max(e->anchor, e->caret);
+            const Line& la = lines[LineOfChar(lines, a)];
+            const Line& lb = lines[LineOfChar(lines, b)];
+            return static_cast<LRESULT>((a - la.start) + (lb.start + lb.length - std::min(b, lb.start + lb.length)));
+        }
+        return static_cast<LRESULT>(lines[LineOfChar(lines, std::min<size_t>(arg, e->text.size()))].length);
+    }
+    size_t line = arg < 0 ? LineOfChar(lines, e->caret) : static_cast<size_t>(arg);
+    if (line >= lines.size())
+        return msg == EM_LINEINDEX ? -1 : 0;
+    if (msg == EM_LINEINDEX)
+        return static_cast<LRESULT>(lines[line].start);
+    // EM_GETLINE: the buffer's first WORD gives its size; the copy is not terminated.
+    char* out = reinterpret_cast<char*>(lParam);
+    if (!out)
+        return 0;
+    WORD size;
+    std::memcpy(&size, out, sizeof(size));
+    size_t n = std::min<size_t>(size, lines[line].length);
+    std::memcpy(out, e->text.data() + lines[line].start, n);
+    return static_cast<LRESULT>(n);
+}
+
+LRESULT Edit::OnLineScroll(WPARAM columns, LPARAM lines)
+{
+    HWND hwnd = m_hwnd;
+    if (Multi(hwnd)) {
+        Scroll(hwnd, m_state, true, SB_THUMBPOSITION, m_state.firstLine + static_cast<int>(lines));
+        EditState* e = StateOf(hwnd);
+        if (e && columns)
+            Scroll(hwnd, *e, false, SB_THUMBPOSITION, e->xOffset + static_cast<int>(columns) * 8);
+    }
+    return TRUE;
+}
+
+LRESULT Edit::OnEmScroll(WPARAM code)
+{
+    HWND hwnd = m_hwnd;
+    if (Multi(hwnd)) {
+        int before = m_state.firstLine;
+        Scroll(hwnd, m_state, true, LOWORD(code), 0);
+        if (EditState* e = StateOf(hwnd))
+            return MAKELRESULT(static_cast<WORD>(e->firstLine - before), TRUE);
+    }
+    return 0;
+}
+
+LRESULT Edit::OnScrollCaret()
+{
+    ShowCaretPlace(m_hwnd, m_state);
+    InvalidateRect(m_hwnd, nullptr, TRUE);
+    return TRUE;
+}
+
+void Edit::OnGetRect(LPARAM out)
+{
+    if (out) {
+        RECT r;
+        GetClientRect(m_hwnd, &r);
+        *reinterpret_cast<RECT*>(out) = RECT{r.left + kMargin, r.top, r.right - kMargin, r.bottom};
+    }
+}
+
+// A new field takes its text from the window, in the case its styles ask for.
+EditState InitialState(HWND hwnd)
+{
+    EditState st;
+    WindowRecord* w = FindWindowRecord(hwnd);
+    if (w) {
+        st.text = w->text;
+        if (w->style & ES_PASSWORD)
+            st.password = '*';
+        st.vScroll = (w->style & WS_VSCROLL) != 0;
+        st.hScroll = (w->style & WS_HSCROLL) != 0;
+        // A field of the right case from the start.
+        if (w->style & (ES_UPPERCASE | ES_LOWERCASE))
+            for (char& c : st.text)
+                c = static_cast<char>((w->style & ES_UPPERCASE) ? std::toupper(static_cast<unsigned char>(c))
+                                                                : std::tolower(static_cast<unsigned char>(c)));
+        w->text = st.text;
+    }
+    return st;
+}
+
+POINT PointOf(LPARAM lParam)
+{
+    return POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+}
+
 LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    EditState* e = StateOf(hwnd);
-    switch (msg) {
-    case WM_NCCREATE: {
+    if (msg == WM_NCCREATE) {
         LRESULT r = DefWindowProcA(hwnd, msg, wParam, lParam);
-        EditState st;
-        WindowRecord* w = FindWindowRecord(hwnd);
-        if (w) {
-            st.text = w->text;
-            if (w->style & ES_PASSWORD)
-                st.password = '*';
-            st.vScroll = (w->style & WS_VSCROLL) != 0;
-            st.hScroll = (w->style & WS_HSCROLL) != 0;
-            // A field of the right case from the start.
-            if (w->style & (ES_UPPERCASE | ES_LOWERCASE))
-                for (char& c : st.text)
-                    c = static_cast<char>((w->style & ES_UPPERCASE) ? std::toupper(static_cast<unsigned char>(c))
-                                                                    : std::tolower(static_cast<unsigned char>(c)));
-            w->text = st.text;
-        }
-        Edits()[hwnd] = std::move(st);
+        AttachControl(hwnd, std::make_unique<Edit>(hwnd, InitialState(hwnd)));
         return r;
     }
-    case WM_NCDESTROY:
-        Edits().erase(hwnd);
-        return DefWindowProcA(hwnd, msg, wParam, lParam);
-    case WM_CREATE:
-        if (e)
-            ShowCaretPlace(hwnd, *e);
-        return 0;
-    default:
-        break;
-    }
+    Edit* e = ControlOf<Edit>(hwnd);
     if (!e)
-        return DefWindowProcA(hwnd, msg, wParam, lParam);
-
+        return msg == WM_CREATE ? 0 : DefWindowProcA(hwnd, msg, wParam, lParam);
     switch (msg) {
-    case WM_GETDLGCODE: {
-        LRESULT code = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
-        if (Multi(hwnd))
-            code |= DLGC_WANTALLKEYS;
-        // Enter and Escape in a single-line field are the dialog's.
-        return code;
-    }
-    case WM_SETTEXT: {
-        std::string s = lParam ? reinterpret_cast<const char*>(lParam) : "";
-        if (StyleOf(hwnd) & ES_UPPERCASE)
-            for (char& c : s)
-                c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        if (StyleOf(hwnd) & ES_LOWERCASE)
-            for (char& c : s)
-                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        e->text = std::move(s);
-        e->anchor = e->caret = 0;
-        e->firstLine = 0;
-        e->xOffset = 0;
-        e->modified = false;
-        e->canUndo = false;
-        // Win32 sends no EN_CHANGE for multi-line fields set through WM_SETTEXT.
-        Changed(hwnd, !Multi(hwnd));
-        return TRUE;
-    }
-    case WM_GETTEXT:
-        return CopyOut(e->text, wParam, reinterpret_cast<char*>(lParam));
-    case WM_GETTEXTLENGTH:
-        return static_cast<LRESULT>(e->text.size());
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(hwnd, &ps);
-        Paint(hwnd, dc);
-        EndPaint(hwnd, &ps);
-        return 0;
-    }
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_SETFONT:
-        e->font = reinterpret_cast<HFONT>(wParam);
-        ShowCaretPlace(hwnd, *e);
-        if (LOWORD(lParam))
-            InvalidateRect(hwnd, nullptr, TRUE);
-        return 0;
-    case WM_GETFONT:
-        return reinterpret_cast<LRESULT>(e->font);
-    case WM_SETFOCUS:
-        e->focused = true;
-        InvalidateRect(hwnd, nullptr, TRUE);
-        Notify(hwnd, EN_SETFOCUS);
-        return 0;
-    case WM_KILLFOCUS:
-        e->focused = false;
-        InvalidateRect(hwnd, nullptr, TRUE);
-        Notify(hwnd, EN_KILLFOCUS);
-        return 0;
-    case WM_ENABLE:
-        InvalidateRect(hwnd, nullptr, TRUE);
-        return 0;
-    case WM_SIZE:
-        ShowCaretPlace(hwnd, *e);
-        InvalidateRect(hwnd, nullptr, TRUE);
-        return 0;
-    case WM_CHAR:
-        Char(hwnd, *e, wParam);
-        return 0;
-    case WM_KEYDOWN:
-        KeyDown(hwnd, *e, wParam);
-        return 0;
-    case WM_LBUTTONDOWN: {
-        SetFocus(hwnd);
-        if (!(e = StateOf(hwnd)))
-            return 0;
-        size_t at = IndexAt(hwnd, *e, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
-        SetSelection(hwnd, *e, (wParam & MK_SHIFT) ? e->anchor : at, at);
-        e->tracking = true;
-        SetCapture(hwnd);
-        return 0;
-    }
-    case WM_MOUSEMOVE:
-        if (e->tracking && GetCapture() == hwnd) {
-            size_t at = IndexAt(hwnd, *e, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
-            if (at != e->caret)
-                SetSelection(hwnd, *e, e->anchor, at);
-        }
-        return 0;
-    case WM_LBUTTONUP:
-        if (e->tracking) {
-            e->tracking = false;
-            if (GetCapture() == hwnd)
-                ReleaseCapture();
-        }
-        return 0;
-    case WM_LBUTTONDBLCLK: {
-        size_t at = IndexAt(hwnd, *e, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
-        auto word = [&](size_t i) { return i < e->text.size() && !std::isspace(static_cast<unsigned char>(e->text[i])); };
-        size_t a = at, b = at;
-        while (a > 0 && word(a - 1))
-            --a;
-        while (word(b))
-            ++b;
-        SetSelection(hwnd, *e, a, b);
-        return 0;
-    }
-    case WM_CAPTURECHANGED:
-        e->tracking = false;
-        return 0;
+    case WM_NCDESTROY:
+        EndControl(hwnd);
+        return DefWindowProcA(hwnd, msg, wParam, lParam);
+    case WM_CREATE: e->OnCreate(); return 0;
+    case WM_GETDLGCODE: return e->OnGetDlgCode();
+    case WM_SETTEXT: return e->OnSetText(lParam);
+    case WM_GETTEXT: return e->OnGetText(wParam, lParam);
+    case WM_GETTEXTLENGTH: return e->OnGetTextLength();
+    case WM_PAINT: e->OnPaint(); return 0;
+    case WM_ERASEBKGND: return 1;
+    case WM_SETFONT: e->OnSetFont(reinterpret_cast<HFONT>(wParam), LOWORD(lParam) != 0); return 0;
+    case WM_GETFONT: return reinterpret_cast<LRESULT>(e->OnGetFont());
+    case WM_SETFOCUS: e->OnSetFocus(); return 0;
+    case WM_KILLFOCUS: e->OnKillFocus(); return 0;
+    case WM_ENABLE: InvalidateRect(hwnd, nullptr, TRUE); return 0;
+    case WM_SIZE: e->OnSize(); return 0;
+    case WM_CHAR: e->OnChar(wParam); return 0;
+    case WM_KEYDOWN: e->OnKeyDown(wParam); return 0;
+    case WM_LBUTTONDOWN: e->OnLButtonDown(wParam, PointOf(lParam)); return 0;
+    case WM_MOUSEMOVE: e->OnMouseMove(PointOf(lParam)); return 0;
+    case WM_LBUTTONUP: e->OnLButtonUp(); return 0;
+    case WM_LBUTTONDBLCLK: e->OnLButtonDblClk(PointOf(lParam)); return 0;
+    case WM_CAPTURECHANGED: e->OnCaptureChanged(); return 0;
     case WM_VSCROLL:
-    case WM_HSCROLL:
-        Scroll(hwnd, *e, msg == WM_VSCROLL, LOWORD(wParam), static_cast<short>(HIWORD(wParam)));
-        return 0;
-    case WM_CLEAR:
-        if (!(StyleOf(hwnd) & ES_READONLY) && e->anchor != e->caret)
-            ReplaceSelection(hwnd, "", true, true);
-        return 0;
+    case WM_HSCROLL: e->OnScroll(msg == WM_VSCROLL, wParam); return 0;
+    case WM_CLEAR: e->OnClear(); return 0;
     case WM_UNDO:
-    case EM_UNDO: {
-        if (!e->canUndo || (StyleOf(hwnd) & ES_READONLY))
-            return FALSE;
-        std::swap(e->text, e->undoText);
-        std::swap(e->anchor, e->undoAnchor);
-        std::swap(e->caret, e->undoCaret);
-        e->modified = true;
-        Changed(hwnd, true);
-        return TRUE;
-    }
-    case EM_CANUNDO:
-        return e->canUndo;
-    case EM_EMPTYUNDOBUFFER:
-        e->canUndo = false;
-        e->undoText.clear();
-        return 0;
-    case EM_GETSEL: {
-        DWORD a = static_cast<DWORD>(std::min(e->anchor, e->caret)), b = static_cast<DWORD>(std::max(e->anchor, e->caret));
-        if (wParam)
-            *reinterpret_cast<DWORD*>(wParam) = a;
-        if (lParam)
-            *reinterpret_cast<DWORD*>(lParam) = b;
-        return (a > 0xFFFF || b > 0xFFFF) ? -1 : MAKELRESULT(a, b);
-    }
-    case EM_SETSEL: {
-        int start = static_cast<int>(wParam), end = static_cast<int>(lParam);
-        size_t n = e->text.size();
-        if (start == -1) {
-            SetSelection(hwnd, *e, e->caret, e->caret); // -1 takes the selection away
-            return 0;
-        }
-        size_t a = start < 0 ? n : std::min(static_cast<size_t>(start), n);
-        size_t b = end < 0 ? n : std::min(static_cast<size_t>(end), n);
-        SetSelection(hwnd, *e, a, b);
-        return 0;
-    }
-    case EM_REPLACESEL:
-        ReplaceSelection(hwnd, lParam ? reinterpret_cast<const char*>(lParam) : "", wParam != 0, true);
-        return 0;
-    case EM_LIMITTEXT: {
-        size_t n = static_cast<size_t>(static_cast<DWORD>(wParam));
-        e->limit = n == 0 ? kMaxLimit : std::min(n, kMaxLimit);
-        return 0;
-    }
-    case EM_GETLIMITTEXT:
-        return static_cast<LRESULT>(e->limit);
-    case EM_GETMODIFY:
-        return e->modified;
-    case EM_SETMODIFY:
-        e->modified = wParam != 0;
-        return 0;
-    case EM_SETREADONLY:
-        if (WindowRecord* w = FindWindowRecord(hwnd))
-            w->style = wParam ? (w->style | ES_READONLY) : (w->style & ~ES_READONLY);
-        InvalidateRect(hwnd, nullptr, TRUE);
-        return TRUE;
-    case EM_SETPASSWORDCHAR:
-        if (!Multi(hwnd)) {
-            e->password = static_cast<char>(wParam);
-            if (WindowRecord* w = FindWindowRecord(hwnd))
-                w->style = wParam ? (w->style | ES_PASSWORD) : (w->style & ~ES_PASSWORD);
-            InvalidateRect(hwnd, nullptr, TRUE);
-        }
-        return 0;
-    case EM_GETPASSWORDCHAR:
-        return static_cast<unsigned char>(e->password);
-    case EM_GETLINECOUNT: {
-        FontDc fd(hwnd, e->font);
-        return static_cast<LRESULT>(LinesOf(hwnd, *e, fd.dc()).size());
-    }
-    case EM_GETFIRSTVISIBLELINE:
-        return Multi(hwnd) ? e->firstLine : 0;
+    case EM_UNDO: return e->OnUndo();
+    case EM_CANUNDO: return e->OnCanUndo();
+    case EM_EMPTYUNDOBUFFER: e->OnEmptyUndoBuffer(); return 0;
+    case EM_GETSEL: return e->OnGetSel(wParam, lParam);
+    case EM_SETSEL: e->OnSetSel(wParam, lParam); return 0;
+    case EM_REPLACESEL: e->OnReplaceSel(wParam, lParam); return 0;
+    case EM_LIMITTEXT: e->OnLimitText(wParam); return 0;
+    case EM_GETLIMITTEXT: return e->OnGetLimitText();
+    case EM_GETMODIFY: return e->OnGetModify();
+    case EM_SETMODIFY: e->OnSetModify(wParam != 0); return 0;
+    case EM_SETREADONLY: return e->OnSetReadOnly(wParam != 0);
+    case EM_SETPASSWORDCHAR: e->OnSetPasswordChar(wParam); return 0;
+    case EM_GETPASSWORDCHAR: return e->OnGetPasswordChar();
+    case EM_GETLINECOUNT: return e->OnGetLineCount();
+    case EM_GETFIRSTVISIBLELINE: return e->OnGetFirstVisibleLine();
     case EM_LINEINDEX:
     case EM_LINELENGTH:
     case EM_LINEFROMCHAR:
-    case EM_GETLINE: {
-        FontDc fd(hwnd, e->font);
-        std::vector<Line> lines = LinesOf(hwnd, *e, fd.dc());
-        int arg = static_cast<int>(wParam);
-        if (msg == EM_LINEFROMCHAR)
-            return static_cast<LRESULT>(LineOfChar(lines, arg < 0 ? e->caret : std::min<size_t>(arg, e->text.size())));
-        if (msg == EM_LINELENGTH) {
-            if (arg < 0) {
-                // The unselected rest of the lines the selection touches.
-                size_t a = std::min(e->anchor, e->caret), b = std::max(e->anchor, e->caret);
-                const Line& la = lines[LineOfChar(lines, a)];
-                const Line& lb = lines[LineOfChar(lines, b)];
-                return static_cast<LRESULT>((a - la.start) + (lb.start + lb.length - std::min(b, lb.start + lb.length)));
-            }
-            return static_cast<LRESULT>(lines[LineOfChar(lines, std::min<size_t>(arg, e->text.size()))].length);
-        }
-        size_t line = arg < 0 ? LineOfChar(lines, e->caret) : static_cast<size_t>(arg);
-        if (line >= lines.size())
-            return msg == EM_LINEINDEX ? -1 : 0;
-        if (msg == EM_LINEINDEX)
-            return static_cast<LRESULT>(lines[line].start);
-        // EM_GETLINE: the buffer's first WORD gives its size; the copy is not terminated.
-        char* out = reinterpret_cast<char*>(lParam);
-        if (!out)
-            return 0;
-        WORD size;
-        std::memcpy(&size, out, sizeof(size));
-        size_t n = std::min<size_t>(size, lines[line].length);
-        std::memcpy(out, e->text.data() + lines[line].start, n);
-        return static_cast<LRESULT>(n);
-    }
-    case EM_LINESCROLL:
-        if (Multi(hwnd)) {
-            Scroll(hwnd, *e, true, SB_THUMBPOSITION, e->firstLine + static_cast<int>(lParam));
-            if ((e = StateOf(hwnd)) && wParam)
-                Scroll(hwnd, *e, false, SB_THUMBPOSITION, e->xOffset + static_cast<int>(wParam) * 8);
-        }
-        return TRUE;
-    case EM_SCROLL:
-        if (Multi(hwnd)) {
-            int before = e->firstLine;
-            Scroll(hwnd, *e, true, LOWORD(wParam), 0);
-            if ((e = StateOf(hwnd)))
-                return MAKELRESULT(static_cast<WORD>(e->firstLine - before), TRUE);
-        }
-        return 0;
-    case EM_SCROLLCARET:
-        ShowCaretPlace(hwnd, *e);
-        InvalidateRect(hwnd, nullptr, TRUE);
-        return TRUE;
-    case EM_GETRECT:
-        if (lParam) {
-            RECT r;
-            GetClientRect(hwnd, &r);
-            *reinterpret_cast<RECT*>(lParam) = RECT{r.left + kMargin, r.top, r.right - kMargin, r.bottom};
-        }
-        return 0;
-    default:
-        return DefWindowProcA(hwnd, msg, wParam, lParam);
+    case EM_GETLINE: return e->OnLineQuery(msg, wParam, lParam);
+    case EM_LINESCROLL: return e->OnLineScroll(wParam, lParam);
+    case EM_SCROLL: return e->OnEmScroll(wParam);
+    case EM_SCROLLCARET: return e->OnScrollCaret();
+    case EM_GETRECT: e->OnGetRect(lParam); return 0;
+    default: return DefWindowProcA(hwnd, msg, wParam, lParam);
     }
 }
 

@@ -1,6 +1,5 @@
 // Multiple-document windows: the "MDIClient" class, its WM_MDI messages, the window menu,
 // and the default procedures of frames and MDI children.
-#include "common/Reset.h"
 #include "user/WindowRecord.h"
 #include "win32/gdi.h"
 #include "win32/kernel.h"
@@ -10,33 +9,21 @@
 #include <cctype>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace win32 {
 namespace {
 
-struct MdiState {
+// An MDI client's children and window menu, kept with the client's window.
+struct MdiState final : WindowControl {
     HMENU windowMenu = nullptr;
     UINT idFirst = 0;
     std::vector<HWND> children; // in the order of creation
     HWND active = nullptr;
     size_t menuItems = 0; // entries this client put in the window menu, separator included
 };
-
-std::unordered_map<HWND, MdiState>& Clients()
-{
-    static std::unordered_map<HWND, MdiState> clients;
-    return clients;
-}
-
-void ResetClients()
-{
-    Clients().clear();
-}
-
-ResetHook g_reset(&ResetClients);
 
 bool EqualClassName(const std::string& a, const char* b)
 {
@@ -57,10 +44,10 @@ bool IsMdiClient(HWND hwnd)
 
 MdiState* StateOf(HWND client)
 {
-    auto it = Clients().find(client);
-    if (it == Clients().end() || !FindWindowRecord(client))
+    MdiState* found = ControlOf<MdiState>(client);
+    if (!found)
         return nullptr;
-    MdiState& s = it->second;
+    MdiState& s = *found;
     // Children destroyed without WM_MDIDESTROY drop out here.
     size_t before = s.children.size();
     s.children.erase(std::remove_if(s.children.begin(), s.children.end(),
@@ -335,11 +322,11 @@ LRESULT CALLBACK MdiClientProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
             st.windowMenu = static_cast<HMENU>(ccs->hWindowMenu);
             st.idFirst = ccs->idFirstChild;
         }
-        Clients()[hwnd] = st;
+        AttachControl(hwnd, std::make_unique<MdiState>(st));
         return 0;
     }
     case WM_NCDESTROY:
-        Clients().erase(hwnd);
+        EndControl(hwnd);
         return DefWindowProcA(hwnd, msg, wParam, lParam);
     case WM_MDICREATE:
         return reinterpret_cast<LRESULT>(CreateChild(hwnd, reinterpret_cast<const MDICREATESTRUCTA*>(lParam)));
@@ -418,9 +405,9 @@ LRESULT CALLBACK MdiClientProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
     case WM_PARENTNOTIFY:
         if (LOWORD(wParam) == WM_DESTROY) {
             HWND child = reinterpret_cast<HWND>(lParam);
-            auto it = Clients().find(hwnd);
-            if (it != Clients().end() && it->second.active == child) {
-                MdiState& s = it->second;
+            MdiState* found = ControlOf<MdiState>(hwnd);
+            if (found && found->active == child) {
+                MdiState& s = *found;
                 HWND next = NextOf(hwnd, s, child, false);
                 if (next && next != child)
                     Activate(hwnd, next);

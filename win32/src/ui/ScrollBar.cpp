@@ -4,13 +4,12 @@
 
 #include "ControlPaint.h"
 #include "Menu.h"
-#include "common/Reset.h"
 #include "user/WindowRecord.h"
 #include "win32/gdi.h"
 #include "win32/kernel.h"
 
 #include <algorithm>
-#include <unordered_map>
+#include <memory>
 
 #ifndef ERROR_INVALID_SCROLLBAR_RANGE
 #    define ERROR_INVALID_SCROLLBAR_RANGE 1448L
@@ -35,22 +34,10 @@ struct Bar {
     bool tracking = false;
 };
 
-struct Bars {
+// A window's scroll bars, kept in its record.
+struct Bars final : WindowControl {
     Bar bar[3]; // SB_HORZ, SB_VERT, SB_CTL
 };
-
-std::unordered_map<HWND, Bars>& Table()
-{
-    static std::unordered_map<HWND, Bars> table;
-    return table;
-}
-
-void ResetBars()
-{
-    Table().clear();
-}
-
-ResetHook g_reset(&ResetBars);
 
 bool IsScrollControl(const WindowRecord* w)
 {
@@ -69,16 +56,17 @@ Bar* FindBar(HWND hwnd, int which)
         SetError(ERROR_NO_SCROLLBARS);
         return nullptr;
     }
-    auto [it, fresh] = Table().try_emplace(hwnd);
-    if (fresh) {
+    if (!w->scrollBars) {
+        auto bars = std::make_unique<Bars>();
         if (w->style & WS_HSCROLL)
-            it->second.bar[SB_HORZ].max = 100;
+            bars->bar[SB_HORZ].max = 100;
         if (w->style & WS_VSCROLL)
-            it->second.bar[SB_VERT].max = 100;
+            bars->bar[SB_VERT].max = 100;
         if (IsScrollControl(w))
-            it->second.bar[SB_CTL].max = 100;
+            bars->bar[SB_CTL].max = 100;
+        w->scrollBars = std::move(bars);
     }
-    return &it->second.bar[which];
+    return &static_cast<Bars&>(*w->scrollBars).bar[which];
 }
 
 int MaxPos(const Bar& b)
@@ -465,7 +453,8 @@ void TrackWindowScrollBar(HWND hwnd, int hit, POINT screen)
 
 void ForgetScrollBars(HWND hwnd)
 {
-    Table().erase(hwnd);
+    if (WindowRecord* w = FindWindowRecord(hwnd))
+        w->scrollBars.reset();
 }
 
 } // namespace win32

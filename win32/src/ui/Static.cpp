@@ -1,32 +1,36 @@
 // The "STATIC" control: text, icons, bitmaps, rectangles, frames and etched lines.
 #include "ControlPaint.h"
-#include "common/Reset.h"
 #include "user/WindowRecord.h"
 #include "win32/gdi.h"
 #include "win32/ui.h"
 
-#include <unordered_map>
+#include <memory>
 
 namespace win32 {
 namespace {
 
-struct StaticState {
-    HFONT font = nullptr;
-    HANDLE image = nullptr; // icon (SS_ICON) or bitmap (SS_BITMAP)
+// A static control's state, kept with its window, and its answer to each message.
+class Static final : public WindowControl {
+public:
+    explicit Static(HWND hwnd) : m_hwnd(hwnd) {}
+
+    void OnCreate();
+    LRESULT OnNcHitTest(WPARAM wParam, LPARAM lParam);
+    void OnClick(UINT msg);
+    void OnPaint();
+    LRESULT OnSetText(WPARAM wParam, LPARAM lParam);
+    void OnSetFont(HFONT font, bool redraw);
+    HFONT OnGetFont() const { return m_font; }
+    HANDLE OnSetImage(HANDLE image);
+    HANDLE OnGetImage() const { return m_image; }
+
+private:
+    void Paint(HDC dc);
+
+    HWND m_hwnd;
+    HFONT m_font = nullptr;
+    HANDLE m_image = nullptr; // icon (SS_ICON) or bitmap (SS_BITMAP)
 };
-
-std::unordered_map<HWND, StaticState>& Statics()
-{
-    static std::unordered_map<HWND, StaticState> statics;
-    return statics;
-}
-
-void ResetStatics()
-{
-    Statics().clear();
-}
-
-ResetHook g_reset(&ResetStatics);
 
 // Icons and bitmaps of a static control are named by their text: "#123" or a name.
 HANDLE LoadImageOf(const WindowRecord& w, UINT type)
@@ -44,13 +48,15 @@ HANDLE LoadImageOf(const WindowRecord& w, UINT type)
     return LoadBitmapA(w.instance, name);
 }
 
-void Paint(HWND hwnd, HDC dc)
+void Static::Paint(HDC dc)
 {
+    HWND hwnd = m_hwnd;
     WindowRecord* w = FindWindowRecord(hwnd);
-    auto it = Statics().find(hwnd);
-    if (!w || it == Statics().end())
+    if (!w)
         return;
-    StaticState st = it->second;
+    // What the control shows is its state as painting starts.
+    const HFONT font = m_font;
+    const HANDLE image = m_image;
     RECT r;
     GetClientRect(hwnd, &r);
     UINT type = w->style & SS_TYPEMASK;
@@ -117,26 +123,26 @@ void Paint(HWND hwnd, HDC dc)
     }
     FillRect(dc, &r, back);
     if (type == SS_ICON) {
-        if (st.image) {
+        if (image) {
             int x = (w->style & SS_CENTERIMAGE) ? (r.right - 32) / 2 : 0;
             int y = (w->style & SS_CENTERIMAGE) ? (r.bottom - 32) / 2 : 0;
-            DrawIcon(dc, x, y, static_cast<HICON>(st.image));
+            DrawIcon(dc, x, y, static_cast<HICON>(image));
         }
         return;
     }
     if (type == SS_BITMAP) {
-        if (st.image) {
+        if (image) {
             HDC mem = CreateCompatibleDC(dc);
-            HGDIOBJ old = SelectObject(mem, st.image);
+            HGDIOBJ old = SelectObject(mem, image);
             BITMAP bm{};
-            GetObjectA(st.image, sizeof(bm), &bm);
+            GetObjectA(image, sizeof(bm), &bm);
             BitBlt(dc, 0, 0, bm.bmWidth, bm.bmHeight, mem, 0, 0, SRCCOPY);
             SelectObject(mem, old);
             DeleteDC(mem);
         }
         return;
     }
-    HGDIOBJ oldFont = st.font ? SelectObject(dc, st.font) : nullptr;
+    HGDIOBJ oldFont = font ? SelectObject(dc, font) : nullptr;
     UINT format = DT_EXPANDTABS;
     switch (type) {
     case SS_CENTER: format |= DT_CENTER | DT_WORDBREAK; break;
@@ -154,92 +160,103 @@ void Paint(HWND hwnd, HDC dc)
         SelectObject(dc, oldFont);
 }
 
+void Static::OnCreate()
+{
+    WindowRecord* w = FindWindowRecord(m_hwnd);
+    UINT type = w ? (w->style & SS_TYPEMASK) : 0;
+    if (w && (type == SS_ICON || type == SS_BITMAP)) {
+        HANDLE image = LoadImageOf(*w, type);
+        m_image = image;
+        if (image && type == SS_ICON && !(w->style & SS_CENTERIMAGE))
+            SetWindowPos(m_hwnd, nullptr, 0, 0, 32, 32, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+}
+
+LRESULT Static::OnNcHitTest(WPARAM wParam, LPARAM lParam)
+{
+    // Only a static that notifies takes the mouse.
+    if (!(GetWindowLongA(m_hwnd, GWL_STYLE) & SS_NOTIFY))
+        return HTTRANSPARENT;
+    return DefWindowProcA(m_hwnd, WM_NCHITTEST, wParam, lParam);
+}
+
+void Static::OnClick(UINT msg)
+{
+    if (GetWindowLongA(m_hwnd, GWL_STYLE) & SS_NOTIFY) {
+        WindowRecord* w = FindWindowRecord(m_hwnd);
+        if (w && w->parent)
+            SendMessageA(w->parent, WM_COMMAND,
+                MAKEWPARAM(static_cast<WORD>(w->id), msg == WM_LBUTTONDOWN ? STN_CLICKED : STN_DBLCLK),
+                reinterpret_cast<LPARAM>(m_hwnd));
+    }
+}
+
+void Static::OnPaint()
+{
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(m_hwnd, &ps);
+    Paint(dc);
+    EndPaint(m_hwnd, &ps);
+}
+
+LRESULT Static::OnSetText(WPARAM wParam, LPARAM lParam)
+{
+    HWND hwnd = m_hwnd;
+    LRESULT r = DefWindowProcA(hwnd, WM_SETTEXT, wParam, lParam);
+    WindowRecord* w = FindWindowRecord(hwnd);
+    UINT type = w ? (w->style & SS_TYPEMASK) : 0;
+    if (w && (type == SS_ICON || type == SS_BITMAP))
+        if (Static* st = ControlOf<Static>(hwnd))
+            st->m_image = LoadImageOf(*w, type);
+    InvalidateRect(hwnd, nullptr, TRUE);
+    return r;
+}
+
+void Static::OnSetFont(HFONT font, bool redraw)
+{
+    m_font = font;
+    if (redraw)
+        InvalidateRect(m_hwnd, nullptr, TRUE);
+}
+
+HANDLE Static::OnSetImage(HANDLE image)
+{
+    HANDLE old = m_image;
+    m_image = image;
+    InvalidateRect(m_hwnd, nullptr, TRUE);
+    return old;
+}
+
 LRESULT CALLBACK StaticProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
+    if (msg == WM_NCCREATE) {
+        LRESULT r = DefWindowProcA(hwnd, msg, wParam, lParam);
+        AttachControl(hwnd, std::make_unique<Static>(hwnd));
+        return r;
+    }
+    Static* st = ControlOf<Static>(hwnd);
+    if (!st)
+        return DefWindowProcA(hwnd, msg, wParam, lParam);
     switch (msg) {
-    case WM_NCCREATE: {
-        LRESULT r = DefWindowProcA(hwnd, msg, wParam, lParam);
-        Statics()[hwnd] = StaticState{};
-        return r;
-    }
-    case WM_CREATE: {
-        WindowRecord* w = FindWindowRecord(hwnd);
-        UINT type = w ? (w->style & SS_TYPEMASK) : 0;
-        if (w && (type == SS_ICON || type == SS_BITMAP)) {
-            HANDLE image = LoadImageOf(*w, type);
-            Statics()[hwnd].image = image;
-            if (image && type == SS_ICON && !(w->style & SS_CENTERIMAGE))
-                SetWindowPos(hwnd, nullptr, 0, 0, 32, 32, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-        }
-        return 0;
-    }
+    case WM_CREATE: st->OnCreate(); return 0;
     case WM_NCDESTROY:
-        Statics().erase(hwnd);
+        EndControl(hwnd);
         return DefWindowProcA(hwnd, msg, wParam, lParam);
-    case WM_NCHITTEST:
-        // Only a static that notifies takes the mouse.
-        if (!(GetWindowLongA(hwnd, GWL_STYLE) & SS_NOTIFY))
-            return HTTRANSPARENT;
-        return DefWindowProcA(hwnd, msg, wParam, lParam);
-    case WM_GETDLGCODE:
-        return DLGC_STATIC;
+    case WM_NCHITTEST: return st->OnNcHitTest(wParam, lParam);
+    case WM_GETDLGCODE: return DLGC_STATIC;
     case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
-        if (GetWindowLongA(hwnd, GWL_STYLE) & SS_NOTIFY) {
-            WindowRecord* w = FindWindowRecord(hwnd);
-            if (w && w->parent)
-                SendMessageA(w->parent, WM_COMMAND,
-                    MAKEWPARAM(static_cast<WORD>(w->id), msg == WM_LBUTTONDOWN ? STN_CLICKED : STN_DBLCLK),
-                    reinterpret_cast<LPARAM>(hwnd));
-        }
-        return 0;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(hwnd, &ps);
-        Paint(hwnd, dc);
-        EndPaint(hwnd, &ps);
-        return 0;
-    }
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_ENABLE:
-        InvalidateRect(hwnd, nullptr, TRUE);
-        return 0;
-    case WM_SETTEXT: {
-        LRESULT r = DefWindowProcA(hwnd, msg, wParam, lParam);
-        WindowRecord* w = FindWindowRecord(hwnd);
-        UINT type = w ? (w->style & SS_TYPEMASK) : 0;
-        if (w && (type == SS_ICON || type == SS_BITMAP))
-            Statics()[hwnd].image = LoadImageOf(*w, type);
-        InvalidateRect(hwnd, nullptr, TRUE);
-        return r;
-    }
-    case WM_SETFONT:
-        Statics()[hwnd].font = reinterpret_cast<HFONT>(wParam);
-        if (LOWORD(lParam))
-            InvalidateRect(hwnd, nullptr, TRUE);
-        return 0;
-    case WM_GETFONT: {
-        auto it = Statics().find(hwnd);
-        return it != Statics().end() ? reinterpret_cast<LRESULT>(it->second.font) : 0;
-    }
-    case STM_SETICON:
-    case STM_SETIMAGE: {
-        auto it = Statics().find(hwnd);
-        if (it == Statics().end())
-            return 0;
-        HANDLE old = it->second.image;
-        it->second.image = reinterpret_cast<HANDLE>(msg == STM_SETICON ? wParam : static_cast<WPARAM>(lParam));
-        InvalidateRect(hwnd, nullptr, TRUE);
-        return reinterpret_cast<LRESULT>(old);
-    }
+    case WM_LBUTTONDBLCLK: st->OnClick(msg); return 0;
+    case WM_PAINT: st->OnPaint(); return 0;
+    case WM_ERASEBKGND: return 1;
+    case WM_ENABLE: InvalidateRect(hwnd, nullptr, TRUE); return 0;
+    case WM_SETTEXT: return st->OnSetText(wParam, lParam);
+    case WM_SETFONT: st->OnSetFont(reinterpret_cast<HFONT>(wParam), LOWORD(lParam) != 0); return 0;
+    case WM_GETFONT: return reinterpret_cast<LRESULT>(st->OnGetFont());
+    case STM_SETICON: return reinterpret_cast<LRESULT>(st->OnSetImage(reinterpret_cast<HANDLE>(wParam)));
+    case STM_SETIMAGE: return reinterpret_cast<LRESULT>(st->OnSetImage(reinterpret_cast<HANDLE>(lParam)));
     case STM_GETICON:
-    case STM_GETIMAGE: {
-        auto it = Statics().find(hwnd);
-        return it != Statics().end() ? reinterpret_cast<LRESULT>(it->second.image) : 0;
-    }
-    default:
-        return DefWindowProcA(hwnd, msg, wParam, lParam);
+    case STM_GETIMAGE: return reinterpret_cast<LRESULT>(st->OnGetImage());
+    default: return DefWindowProcA(hwnd, msg, wParam, lParam);
     }
 }
 

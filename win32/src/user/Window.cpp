@@ -48,6 +48,21 @@ WindowRecord* FindWindowRecord(HWND hwnd)
     return w && !w->destroyed ? w : nullptr;
 }
 
+void AttachControl(HWND hwnd, std::unique_ptr<WindowControl> control)
+{
+    WindowRecord* w = FindWindowRecord(hwnd);
+    if (!w)
+        return;
+    w->control = std::move(control);
+    w->controlEnded = false;
+}
+
+void EndControl(HWND hwnd)
+{
+    if (WindowRecord* w = FindWindowRecord(hwnd))
+        w->controlEnded = true;
+}
+
 WindowRecord* Live(HWND hwnd)
 {
     UserState& s = State();

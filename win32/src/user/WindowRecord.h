@@ -5,10 +5,21 @@
 
 #include "win32/user.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace win32 {
+
+// The state of a standard control ("BUTTON", "EDIT", "STATIC", a dialog, "MDIClient"), kept in
+// its window record and freed with it. Each control's class answers its messages.
+class WindowControl {
+public:
+    WindowControl() = default;
+    WindowControl(const WindowControl&) = default;
+    WindowControl& operator=(const WindowControl&) = default;
+    virtual ~WindowControl() = default;
+};
 
 struct WindowClass {
     std::string name;
@@ -60,6 +71,9 @@ struct WindowRecord {
     bool destroyed = false;
     bool created = false; // WM_NCCREATE answered
     int running = 0;      // procedures of this window on the stack
+    std::unique_ptr<WindowControl> control;
+    bool controlEnded = false; // WM_NCDESTROY took the control away; its memory goes with the record
+    std::unique_ptr<WindowControl> scrollBars; // the state of its scroll bars, made on first use
     bool minimized() const { return (style & WS_MINIMIZE) != 0; }
     bool maximized() const { return (style & WS_MAXIMIZE) != 0; }
 };
@@ -67,6 +81,20 @@ struct WindowRecord {
 // The record of a live window (the desktop included), or null.
 WindowRecord* FindWindowRecord(HWND hwnd);
 HWND DesktopWindow();
+
+// Gives a window its control state (in place of any it had). From EndControl on (at
+// WM_NCDESTROY) the state is no longer found, but it lives on with the record, so that a
+// procedure of the window still running on it is safe.
+void AttachControl(HWND hwnd, std::unique_ptr<WindowControl> control);
+void EndControl(HWND hwnd);
+
+// The window's control state, when it is live and of type T.
+template<typename T>
+T* ControlOf(HWND hwnd)
+{
+    WindowRecord* w = FindWindowRecord(hwnd);
+    return w && !w->controlEnded ? dynamic_cast<T*>(w->control.get()) : nullptr;
+}
 
 // Geometry in screen coordinates.
 RECT WindowScreenRect(HWND hwnd);
