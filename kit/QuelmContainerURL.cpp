@@ -297,12 +297,13 @@ QuelmObject* QuelmContainer::AddHandler(const char* title)
     if (!factory)
         return nullptr;
     if (!m_handlerContainer) {
-        m_handlerContainer = QkAsContainer(factory->NewObject(32, "", pGetSessionContainer(), nullptr));
+        m_handlerContainer = QkAsContainer(factory->NewObject(QK_CLASSID_CONTAINER,
+            "", pGetSessionContainer(), nullptr));
         if (!m_handlerContainer)
             return nullptr;
         m_handlerContainer->m_owner = this;
     }
-    QuelmObject* handler = factory->NewObject(262, title, m_handlerContainer, nullptr);
+    QuelmObject* handler = factory->NewObject(QK_CLASSID_MESSAGE_HANDLER, title, m_handlerContainer, nullptr);
     if (!handler)
         return nullptr;
     handler->SetTitle(const_cast<char*>(title));
@@ -352,7 +353,8 @@ void QuelmContainer::AddHistoryObject(QuelmObject* object)
     }
     const bool layout = file.find(".flr") != std::string::npos || file.find(".FLR") != std::string::npos;
     QuelmObject* entry =
-        history->InstantiateObject(layout ? QK_CLASSID_FILE_CONTAINER : QK_CLASSID_URL, nullptr, title.data(), file.data());
+        history->InstantiateObject(layout
+            ? QK_CLASSID_FILE_CONTAINER : QK_CLASSID_URL, nullptr, title.data(), file.data());
     if (!entry)
         return;
     entry->SetStyleFlagOn(QUELM_STYLE_PLACED);

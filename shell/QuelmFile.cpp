@@ -272,7 +272,7 @@ QuelmContainer* QuelmFile::OpenInContainer(int method, int viewType, int showIco
         char title[kText] = {};
         GetTitle(title);
         opened->SetTitle(title);
-        if (nGetClassID() == 266) {
+        if (nGetClassID() == QK_CLASSID_FILE_DIRECTORY) {
             std::string directory = file;
             if (directory.empty() || directory.back() != '\\')
                 directory += '\\';
@@ -364,7 +364,7 @@ QuelmContainer* QuelmFile::OpenInContainer(int method, int viewType, int showIco
         const int view = opened->nGetViewType();
         if (method == 6 || method == 7) {
             opened->ArrangeChildren(0, 0, 0, 0);
-        } else if (view == QK_VIEW_ICONS || view == QK_VIEW_LIST || view == QK_VIEW_TREE || view == QK_VIEW_STACKED_LIST || view == QK_VIEW_STACKED_TREE) {
+        } else if (view == QK_VIEW_ICONS || QkIsListView(view)) {
             opened->ArrangeChildren(view == QK_VIEW_ICONS ? 0 : 1, 0, 0, 0);
         } else if (method == 16 || method == 17) {
             opened->ArrangeChildren(1, 0, 0, 0);
@@ -449,7 +449,8 @@ LONG QuelmFile::Drop(QuelmObject*, ULONG, POINT*, ULONG*)
     QuelmObject* dragged = drags ? drags->pGetDraggedObject() : nullptr;
     if (!dragged || WillIAcceptTheDraggedObjects() == 0)
         return 0;
-    if (dragged->nGetClassID() == 1024 || (dragged->nGetClassID() == 8211 && dragged->nGetResponderMessage() == 0x468)) {
+    if (dragged->nGetClassID() == QK_CLASSID_ATTRIBUTE
+        || (dragged->nGetClassID() == QK_CLASSID_PUSH_BUTTON && dragged->nGetResponderMessage() == 0x468)) {
         QuelmContainer* parent = pGetParentContainer();
         HWND window = parent ? parent->hwndGetPaintWindow() : nullptr;
         SendMessageA(window, dragged->nGetResponderMessage(), static_cast<WPARAM>(dragged->lGetResponderParam1()),

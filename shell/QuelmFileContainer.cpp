@@ -265,7 +265,7 @@ QuelmObject* QuelmFileContainer::CreateFromTemplate(QuelmContainer* target, Quel
     QuelmInstantiationMgr* factory = pGetQuelmInstantiationMgr();
     if (path.empty() || !factory)
         return nullptr;
-    QuelmObject* made = factory->NewObject(261, "", target, nullptr);
+    QuelmObject* made = factory->NewObject(QK_CLASSID_FILE_CONTAINER, "", target, nullptr);
     auto* folder = dynamic_cast<QuelmFileContainer*>(made);
     if (!folder) {
         delete made;
@@ -483,7 +483,8 @@ LONG QuelmFileContainer::Drop(QuelmObject*, ULONG, POINT* point, ULONG*)
     QuelmObject* dragged = drags ? drags->pGetDraggedObject() : nullptr;
     if (!dragged || WillIAcceptTheDraggedObjects() == 0)
         return 0;
-    if (dragged->nGetClassID() == 1024 || (dragged->nGetClassID() == 8211 && dragged->nGetResponderMessage() == 0x468)) {
+    if (dragged->nGetClassID() == QK_CLASSID_ATTRIBUTE
+        || (dragged->nGetClassID() == QK_CLASSID_PUSH_BUTTON && dragged->nGetResponderMessage() == 0x468)) {
         QuelmContainer* parent = pGetParentContainer();
         HWND window = parent ? parent->hwndGetPaintWindow() : nullptr;
         SendMessageA(window, dragged->nGetResponderMessage(), static_cast<WPARAM>(dragged->lGetResponderParam1()),
@@ -501,7 +502,7 @@ LONG QuelmFileContainer::Drop(QuelmObject*, ULONG, POINT* point, ULONG*)
     layout->LoadHeader(file.data());
     layout->Fill(nullptr);
     layout->nSetWindowType(0);
-    if (nGetClassID() == 266)
+    if (nGetClassID() == QK_CLASSID_FILE_DIRECTORY)
         layout->bSetMappedToDirectory(1);
     QuelmContainer* source = drags->pGetSourceParent();
     if (source)

@@ -141,7 +141,7 @@ QuelmObject* Quelm3DContainer::Clone(QuelmContainer* parent, QuelmObject* after)
 void Quelm3DContainer::AbsorbAttributes(QuelmObject* source, int)
 {
     auto* view = dynamic_cast<Quelm3DContainer*>(source);
-    if (!view || view == this || source->nGetClassID() != 37)
+    if (!view || view == this || source->nGetClassID() != QK_CLASSID_3D_CONTAINER)
         return;
     m_nHUDMode = view->m_nHUDMode;
     m_fProximityRange = view->m_fProximityRange;
@@ -153,7 +153,8 @@ void Quelm3DContainer::AbsorbAttributes(QuelmObject* source, int)
 Quelm3DContainer* Quelm3DContainer::ParentView()
 {
     QuelmContainer* parent = QkAsContainer(pGetParentContainer());
-    return parent && parent->nGetClassID() == 37 ? dynamic_cast<Quelm3DContainer*>(parent) : nullptr;
+    return parent && parent->nGetClassID() == QK_CLASSID_3D_CONTAINER
+        ? dynamic_cast<Quelm3DContainer*>(parent) : nullptr;
 }
 
 // Gauges.
@@ -212,7 +213,7 @@ QuelmContainer* Quelm3DContainer::NewList()
     QuelmInstantiationMgr* factory = pGetSessionMgr() ? pGetQuelmInstantiationMgr() : nullptr;
     if (!factory)
         return nullptr;
-    QuelmContainer* list = QkAsContainer(factory->NewObject(32, "", pGetSessionContainer(), nullptr));
+    QuelmContainer* list = QkAsContainer(factory->NewObject(QK_CLASSID_CONTAINER, "", pGetSessionContainer(), nullptr));
     if (list) {
         list->nSetWindowType(0);
         list->bSetNeverWriteToDisk(1);

@@ -638,7 +638,8 @@ LRESULT Quelm3DContainer::NavigationInput(HWND window, UINT message, WPARAM wPar
     QuelmObject* under = pGetHitObject();
     auto* object = dynamic_cast<Quelm3DObject*>(under);
     const bool toObject =
-        object && (m_nNavigationMode == QUELM3D_NAV_AUTHOR || (under->nGetClassID() != 1 && under->nGetClassID() != 37));
+        object && (m_nNavigationMode == QUELM3D_NAV_AUTHOR
+            || (under->nGetClassID() != QK_CLASSID_3D_OBJECT && under->nGetClassID() != QK_CLASSID_3D_CONTAINER));
     int result = 1;
     switch (message) {
     case WM_MOUSEMOVE:

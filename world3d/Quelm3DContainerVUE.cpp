@@ -3,6 +3,7 @@
 #include "world3d/Quelm3DObject.h"
 #include "world3d/Quelm4x4Matrix.h"
 #include "world3d/QuelmVUEReader.h"
+#include "kit/QuelmVocabulary.h"
 
 // Each transform line gives the named child its matrix for the frame of the last frame line.
 void Quelm3DContainer::ApplyVUE(QuelmStream* stream, LONG start, LONG end, int mode, int reset)
@@ -19,7 +20,7 @@ void Quelm3DContainer::ApplyVUE(QuelmStream* stream, LONG start, LONG end, int m
             return;
         std::string title = line.title;
         QuelmObject* child = ChildObjectFromTitle(title.data());
-        if (!child || child->nGetClassID() != 1)
+        if (!child || child->nGetClassID() != QK_CLASSID_3D_OBJECT)
             return;
         auto* object = dynamic_cast<Quelm3DObject*>(child);
         if (!object)

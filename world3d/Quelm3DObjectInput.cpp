@@ -252,7 +252,7 @@ void Quelm3DObject::MouseLeave(HWND, LONG, LONG, USHORT)
     Quelm3DContainer* view = pGetRenderContainer();
     if (!view)
         return;
-    if (view->nGetClassID() == 37 && view->pGetBalloon()) {
+    if (view->nGetClassID() == QK_CLASSID_3D_CONTAINER && view->pGetBalloon()) {
         delete view->pGetBalloon();
         view->pSetBalloon(nullptr);
         RepaintView(view);

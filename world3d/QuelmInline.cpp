@@ -449,7 +449,8 @@ Quelm3DContainer* InsertInline(const char* url, const char* anchorURL, Quelm3DCo
         delete request;
         return nullptr;
     }
-    auto* child = dynamic_cast<Quelm3DContainer*>(container->InstantiateObject(37, nullptr, nullptr, nullptr));
+    auto* child = dynamic_cast<Quelm3DContainer*>(container->InstantiateObject(QK_CLASSID_3D_CONTAINER,
+        nullptr, nullptr, nullptr));
     if (!child) {
         delete request;
         return nullptr;

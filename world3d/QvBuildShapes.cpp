@@ -431,7 +431,8 @@ void AnnotationText(QvNode* node, QvBuildState* state)
             break;
         }
         QuelmContainer* parent = QkAsContainer(view->pGetParentContainer());
-        view = parent && parent->nGetClassID() == 37 ? dynamic_cast<Quelm3DContainer*>(parent) : nullptr;
+        view = parent && parent->nGetClassID() == QK_CLASSID_3D_CONTAINER
+            ? dynamic_cast<Quelm3DContainer*>(parent) : nullptr;
     }
     QuelmInstantiationMgr* factory = container->pGetSessionMgr() ? container->pGetQuelmInstantiationMgr() : nullptr;
     if (!factory)
@@ -442,7 +443,7 @@ void AnnotationText(QvNode* node, QvBuildState* state)
     QuelmContainer* list = container->pGetAnnotationList();
     if (!list)
         return;
-    auto* entry = dynamic_cast<Quelm3DObject*>(factory->NewObject(1, "", list, nullptr));
+    auto* entry = dynamic_cast<Quelm3DObject*>(factory->NewObject(QK_CLASSID_3D_OBJECT, "", list, nullptr));
     if (!entry)
         return;
     entry->InitShape(0);
