@@ -14,13 +14,12 @@
 #include "kit/DynArray.h"
 #include "kit/QuelmContainer.h"
 #include "kit/QuelmContainerMgr.h"
+#include "kit/QuelmFind.h"
 #include "kit/QuelmFontMgr.h"
 #include "kit/QuelmInstantiationMgr.h"
 #include "kit/QuelmResourceMgr.h"
-#include "kit/QuelmServices.h"
 #include "kit/QuelmSessionMgr.h"
 #include "kit/QuelmWindowProc.h"
-#include "shell/QuelmFind.h"
 
 namespace {
 

@@ -58,6 +58,21 @@ std::vector<std::string_view> Words(std::string_view line)
     return words;
 }
 
+// The words of a line up to a comment: a word that begins with '#' starts one and ends the
+// line, save the character that `char` takes (char # types it).
+std::vector<std::string_view> CommandWords(std::string_view line)
+{
+    std::vector<std::string_view> words = Words(line);
+    const bool typesCharacter = !words.empty() && Upper(words[0]) == "CHAR";
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        if (words[i][0] == '#' && !(typesCharacter && i == 1)) {
+            words.resize(i);
+            break;
+        }
+    }
+    return words;
+}
+
 // A whole decimal number from `low` to `high`, or false.
 bool Number(std::string_view word, long low, long high, long& value)
 {
@@ -257,8 +272,12 @@ Result<InputScript> ParseInputScript(const std::string& text, const std::string&
 
     if (text.size() > SCRIPT_LARGEST_FILE)
         return Error{fileName + ": a script is at most " + std::to_string(SCRIPT_LARGEST_FILE) + " bytes"};
-    if (text.find('\0') != std::string::npos)
-        return Error{fileName + ": not a text file"};
+    if (const std::size_t zero = text.find('\0'); zero != std::string::npos) {
+        const std::size_t lineStart = zero == 0 ? 0 : text.find_last_of('\n', zero - 1) + 1;
+        const auto line = 1 + std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(zero), '\n');
+        return Error{fileName + ":" + std::to_string(line) + ": not a text file (a zero byte at column " +
+                     std::to_string(zero - lineStart + 1) + ")"};
+    }
 
     long totalTicks = 0;
     bool ticksReported = false;
@@ -277,8 +296,8 @@ Result<InputScript> ParseInputScript(const std::string& text, const std::string&
             fail(lineNumber, "line longer than " + std::to_string(SCRIPT_LONGEST_LINE) + " characters");
             continue;
         }
-        const std::vector<std::string_view> words = Words(line);
-        if (words.empty() || words[0][0] == '#')
+        const std::vector<std::string_view> words = CommandWords(line);
+        if (words.empty())
             continue;
         ScriptCommand command;
         command.line = lineNumber;

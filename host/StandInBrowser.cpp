@@ -128,6 +128,7 @@ void StandInBrowser::DestroyInstance()
     if (!m_instanceOpen)
         return;
     m_instanceOpen = false;
+    m_fetchesOut -= std::min(m_fetchesOut, m_pending.size());
     m_pending.clear();
     m_plugin.Destroy(m_instance);
 }
@@ -264,6 +265,9 @@ StandInBrowser::StreamReport StandInBrowser::Stream(const std::string& url, cons
             report.asFile = true;
         }
     }
+    // The request is answered once its stream ends; what the plug-in asks for while it
+    // takes the data is the next.
+    FetchAnswered();
     report.destroyResult = m_plugin.DestroyStream(m_instance, stream, report.reason, m_functions);
     if (report.destroyResult != PLUGIN_NO_ERROR && report.message.empty())
         report.message = "the plug-in failed the stream (DestroyStream answered " +
@@ -296,12 +300,15 @@ bool StandInBrowser::ServeOneFetch()
     FetchRecord record;
     record.requested = fetch.requested;
     record.url = fetch.url;
+    m_fetchInService = true;
     if (m_fetches.size() >= kFetchLimit) {
         record.message = "refused: more than " + std::to_string(kFetchLimit) + " URLs asked for";
+        StreamFailed(fetch.url);
     } else {
         Result<std::string> data = m_resolver.Fetch(fetch.url, m_settings.dataLimit);
         if (!data) {
             record.message = data.error();
+            StreamFailed(fetch.url);
         } else {
             Result<std::string> local = m_resolver.LocalFile(fetch.url);
             const StreamReport report = Stream(fetch.url, data.value(), local ? local.value() : "");
@@ -309,8 +316,33 @@ bool StandInBrowser::ServeOneFetch()
             record.message = report.message;
         }
     }
+    FetchAnswered();
     m_fetches.push_back(std::move(record));
     return true;
+}
+
+void StandInBrowser::FetchAnswered()
+{
+    if (!m_fetchInService)
+        return;
+    m_fetchInService = false;
+    if (m_fetchesOut > 0)
+        --m_fetchesOut;
+}
+
+void StandInBrowser::StreamFailed(const std::string& url)
+{
+    if (!m_instanceOpen)
+        return;
+    const std::string urlText = url;
+    PluginStreamRecord stream;
+    stream.browserData = this;
+    stream.url = urlText.c_str();
+    uint16_t streamType = STREAM_TYPE_NORMAL;
+    if (m_plugin.NewStream(m_instance, MimeTypeOf(url), stream, false, streamType) != PLUGIN_NO_ERROR)
+        return;
+    FetchAnswered();
+    m_plugin.DestroyStream(m_instance, stream, STREAM_NETWORK_ERROR, m_functions);
 }
 
 // As a browser goes to a page: the plug-in's page and its instance go, and the new page
@@ -401,6 +433,7 @@ int16_t StandInBrowser::GetUrl(const char* url, const char* target)
     }
     // The data comes back as a new stream once the plug-in has returned.
     m_pending.push_back({requested, absolute.value()});
+    m_mostFetchesOut = std::max(m_mostFetchesOut, ++m_fetchesOut);
     return PLUGIN_NO_ERROR;
 }
 

@@ -106,6 +106,9 @@ public:
     // `limit` messages and requests were served; answers how many were.
     int Pump(int limit);
     bool FetchesWaiting() const { return !m_pending.empty(); }
+    // The most get-URL requests without a target that were out at once: asked for, and
+    // their stream not yet ended.
+    std::size_t MostFetchesOut() const { return m_mostFetchesOut; }
     // A page that replaces the plug-in's page waits for the plug-in to return; Pump goes there.
     bool NavigationWaiting() const { return !m_navigation.empty(); }
 
@@ -138,6 +141,10 @@ private:
     static DWORD AnswerProcess(const Win32ProcessRequest* request, void* context);
 
     int16_t GetUrl(const char* url, const char* target);
+    // Tells the plug-in that `url` cannot be served, as a browser does: a stream of it
+    // that ends at once with a network error.
+    void StreamFailed(const std::string& url);
+    void FetchAnswered();
     int PumpMessages(int limit);
     bool ServeOneFetch();
     bool Navigate();
@@ -154,6 +161,9 @@ private:
     bool m_instanceOpen = false;
     std::string m_pageUrl;
     std::deque<PendingFetch> m_pending;
+    std::size_t m_fetchesOut = 0;
+    std::size_t m_mostFetchesOut = 0;
+    bool m_fetchInService = false; // the stream being handed over answers a get-URL
     std::vector<ShownPage> m_shown;
     std::vector<FetchRecord> m_fetches;
     std::string m_navigation; // the page to go to once the plug-in has returned

@@ -41,7 +41,7 @@ void PrintUsage(std::FILE* out)
                  "Settings: VOK_LIBRARY (the plug-in library), VOK_HTTP_ROOT (folder served for\n"
                  "http: URLs), VOK_FILE_ROOT (folder served for file: URLs, default the world's folder).\n"
                  "\n"
-                 "A script has one command a line; a line starting with # is a comment. Points are\n"
+                 "A script has one command a line; a word starting with # begins a comment. Points are\n"
                  "in the plug-in window's client area; buttons are left, right or middle.\n"
                  "  key down KEY | key up KEY    hold or let go a key (UP, SHIFT, F5, A, 7, ...)\n"
                  "  key press KEY[+KEY...]       press and release, the keys before + held (SHIFT+F)\n"

@@ -1,7 +1,7 @@
 #include "kit/QuelmBitMap.h"
 
+#include "kit/QuelmFactories.h"
 #include "kit/QuelmTextUtil.h"
-#include "kit/QuelmServices.h"
 
 QuelmBitMap::QuelmBitMap(QuelmBitMap* after, const char* name, QuelmSessionMgr* manager)
     : QuelmLinkList(nullptr, after)
@@ -13,13 +13,15 @@ QuelmBitMap::QuelmBitMap(QuelmBitMap* after, const char* name, QuelmSessionMgr* 
     QuelmTextUtil::CopyBounded(text, m_name, sizeof text);
     int width = 0;
     int height = 0;
-    m_bitmap = QkLoadDesktopBitmap(text, &width, &height, manager);
+    QuelmPictureLoader* pictures = QkPictureLoader();
+    m_bitmap = pictures ? pictures->Load(text, &width, &height, manager) : nullptr;
 }
 
 QuelmBitMap::~QuelmBitMap()
 {
-    if (m_bitmap)
-        QkDestroyDesktopBitmap(m_bitmap);
+    QuelmPictureLoader* pictures = QkPictureLoader();
+    if (m_bitmap && pictures)
+        pictures->Destroy(m_bitmap);
     m_bitmap = nullptr;
 }
 

@@ -5,9 +5,9 @@
 
 #include "kit/QuelmContainerMgr.h"
 #include "kit/QuelmDragDropMgr.h"
+#include "kit/QuelmFind.h"
 #include "kit/QuelmInstantiationMgr.h"
 #include "kit/QuelmResourceMgr.h"
-#include "kit/QuelmServices.h"
 #include "kit/QuelmTextUtil.h"
 #include "kit/QuelmVocabulary.h"
 
@@ -151,7 +151,7 @@ void QuelmContainer::DeleteOwned()
         history->m_owner = nullptr;
         delete history;
     }
-    QkDeleteFind(m_find);
+    delete m_find;
     m_find = nullptr;
     if (QuelmContainer* handlers = m_handlerContainer) {
         m_handlerContainer = nullptr;

@@ -1,8 +1,8 @@
 // Laying a container's children out per view type: grid cells, free places, docked
 // child containers, equal and header columns; and the scroll bars from the extents.
 #include "kit/QuelmContainer.h"
+#include "kit/QuelmFind.h"
 #include "kit/QuelmFontMgr.h"
-#include "kit/QuelmServices.h"
 #include "kit/QuelmVocabulary.h"
 
 namespace {
@@ -161,7 +161,7 @@ void QuelmContainer::ArrangeChildren(int force, int columns, int cellWidth, int 
             }
         }
         if ((m_uStyle & QUELM_STYLE_INCREMENTAL) && m_find) {
-            const int limit = QkFindItemLimit(m_find);
+            const int limit = m_find->nGetItemLimit();
             QuelmFontMgr* fonts = pGetSessionMgr() ? pGetQuelmFontMgr() : nullptr;
             if (limit >= 0 && fonts)
                 ySetBottomMostObject(fonts->nGetRowHeight(nGetFont()) * limit);

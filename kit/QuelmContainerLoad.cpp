@@ -8,12 +8,14 @@
 #include "kit/QuelmChildFields.h"
 #include "kit/QuelmContainer.h"
 #include "kit/QuelmExceptionMgr.h"
+#include "kit/QuelmFactories.h"
+#include "kit/QuelmFileMgr.h"
+#include "kit/QuelmFind.h"
 #include "kit/QuelmFontMgr.h"
 #include "kit/QuelmInstantiationMgr.h"
 #include "kit/QuelmRecordFields.h"
 #include "kit/QuelmRecords.h"
 #include "kit/QuelmResourceMgr.h"
-#include "kit/QuelmServices.h"
 #include "kit/QuelmSessionMgr.h"
 #include "kit/QuelmStream.h"
 #include "kit/QuelmStreamFile.h"
@@ -430,16 +432,18 @@ int QuelmContainer::FillWithSearchSpec(int kind, char* spec, int)
         // and its timer go.
         if (QuelmFind* earlier = pGetFind()) {
             pSetFind(nullptr);
-            QkDeleteFind(earlier);
+            delete earlier;
         }
-        QuelmFind* find = QkMakeFind(sliced ? this : nullptr, 0, kFindItemLimit, kFindTimeSlice, session);
+        QuelmShellFactory* shell = QkShellFactory();
+        QuelmFind* find =
+            shell ? shell->MakeFind(sliced ? this : nullptr, 0, kFindItemLimit, kFindTimeSlice, session) : nullptr;
         pSetFind(find);
         if (!find)
             return 0;
         std::string pattern = text;
-        if (QkFindFirst(find, pattern.data(), kind == 1 ? 6 : 16) != 0) {
+        if (find->FindFirst(pattern.data(), kind == 1 ? 6 : 16) != 0) {
             pSetFind(nullptr);
-            QkDeleteFind(find);
+            delete find;
             return -1;
         }
         QuelmResourceMgr* resources = pGetQuelmResourceMgr();
@@ -450,13 +454,13 @@ int QuelmContainer::FillWithSearchSpec(int kind, char* spec, int)
             AddSearchSpecObject(directoryText.data(), 0);
             if (sliced && resources && resources->GetElapsedTime() > kFirstSliceMs)
                 break;
-            result = QkFindNext(find);
+            result = find->FindNext();
             if (result != 0)
                 break;
         }
         if (result != 0) {
             pSetFind(nullptr);
-            QkDeleteFind(find);
+            delete find;
         }
         return result;
     }
@@ -464,7 +468,7 @@ int QuelmContainer::FillWithSearchSpec(int kind, char* spec, int)
         QuelmFileMgr* files = session ? pGetQuelmFileMgr() : nullptr;
         QuelmObject* previous = nullptr;
         for (int d = 0; d < 26; ++d) {
-            const UINT type = QkDriveType(files, static_cast<unsigned int>(d));
+            const UINT type = files ? files->QuelmGetDriveType(static_cast<unsigned int>(d)) : 0;
             if (type == 0)
                 continue;
             QuelmObject* drive = factory ? factory->NewObject(QK_CLASSID_FILE_DIRECTORY, "", this, previous) : nullptr;
@@ -568,10 +572,10 @@ int QuelmContainer::FillIncrementally(int mode)
     QuelmFontMgr* fonts = pGetSessionMgr() ? pGetQuelmFontMgr() : nullptr;
     if (resources)
         resources->ResetTime();
-    const DWORD slice = static_cast<DWORD>(std::max(0, QkFindTimeSlice(find)));
+    const DWORD slice = static_cast<DWORD>(std::max(0, find->nGetTimeSlice()));
     bool ended = false;
     for (;;) {
-        if (QkFindNext(find) != 0) {
+        if (find->FindNext() != 0) {
             ended = true;
             break;
         }
@@ -589,7 +593,7 @@ int QuelmContainer::FillIncrementally(int mode)
     }
     if (ended) {
         pSetFind(nullptr);
-        QkDeleteFind(find);
+        delete find;
     }
     ArrangeChildren(1, 0, 0, 0);
     PaintRequestedChildren(0, nullptr, nullptr);

@@ -8,9 +8,9 @@
 
 #include "kit/QuelmContainer.h"
 #include "kit/QuelmContainerMgr.h"
+#include "kit/QuelmFind.h"
 #include "kit/QuelmInstantiationMgr.h"
 #include "kit/QuelmResourceMgr.h"
-#include "kit/QuelmServices.h"
 #include "kit/QuelmTextUtil.h"
 #include "kit/QuelmVocabulary.h"
 
@@ -249,13 +249,20 @@ void QuelmContainer::GetRecommendedImageFile(char* buffer)
 QuelmObject* QuelmContainer::AddSearchSpecObject(char* directory, int checkDuplicates)
 {
     QuelmFind* find = pGetFind();
-    QuelmFindEntry entry{};
-    if (!find || !QkReadFindEntry(find, &entry))
+    if (!find)
         return nullptr;
-    const std::string name = entry.name;
+    // The current entry, read at once; its name is terminated within the buffer.
+    char found[MAX_PATH] = {};
+    find->GetFoundName(found);
+    found[MAX_PATH - 1] = '\0';
+    const std::string name = found;
+    const DWORD attributes = find->uGetFoundAttributes();
+    const UINT time = find->uGetFoundTime();
+    const UINT date = find->uGetFoundDate();
+    const DWORD size = static_cast<DWORD>(find->lGetFoundSize());
     if (name == "." || name == "..")
         return nullptr;
-    const bool isDirectory = entry.attributes & kAttributeDirectory;
+    const bool isDirectory = attributes & kAttributeDirectory;
     if (m_searchSpecKinds[0] == 13 && !isDirectory)
         return nullptr;
     const std::string folder(QuelmTextUtil::View(directory));
@@ -286,10 +293,10 @@ QuelmObject* QuelmContainer::AddSearchSpecObject(char* directory, int checkDupli
     std::string title = lower;
     object->SetFile(file.data());
     object->SetTitle(title.data());
-    object->uSetDate(entry.date);
-    object->uSetTime(entry.time);
-    object->lSetSize(static_cast<LONG>(entry.size));
-    object->cSetAttributeFlags(static_cast<BYTE>(entry.attributes & 0xFF));
+    object->uSetDate(date);
+    object->uSetTime(time);
+    object->lSetSize(static_cast<LONG>(size));
+    object->cSetAttributeFlags(static_cast<BYTE>(attributes & 0xFF));
     object->AssignImage();
     if (QkIsTreeView(nGetViewType())) {
         object->nSetTreeLevel(0);

@@ -5,9 +5,9 @@
 
 #include "kit/QuelmContainerMgr.h"
 #include "kit/QuelmDragDropMgr.h"
+#include "kit/QuelmFind.h"
 #include "kit/QuelmFontMgr.h"
 #include "kit/QuelmResourceMgr.h"
-#include "kit/QuelmServices.h"
 #include "kit/QuelmSessionMgr.h"
 #include "kit/QuelmWindowProc.h"
 #include "kit/QuelmVocabulary.h"
@@ -294,7 +294,7 @@ void QuelmContainer::TimerProc(HWND, WPARAM wParam, LPARAM lParam)
 {
     QuelmContainerMgr* containers = pGetSessionMgr() ? pGetQuelmContainerMgr() : nullptr;
     if ((m_uStyle & QUELM_STYLE_INCREMENTAL) && pGetFind() &&
-        QkFindTimerID(pGetFind()) >= 0 && static_cast<WPARAM>(QkFindTimerID(pGetFind())) == wParam) {
+        pGetFind()->nGetTimerID() >= 0 && static_cast<WPARAM>(pGetFind()->nGetTimerID()) == wParam) {
         FillIncrementally(2);
         return;
     }

@@ -237,6 +237,15 @@ void QuelmContainer::RetrieveURL(char* url)
     const std::string tail = Tail(request.url);
     QuelmResourceMgr* resources = pGetQuelmResourceMgr();
     QuelmContainer* view = pGetViewContainer();
+    // A URL that cannot be asked for gets no data: an empty stream ends the world's wait,
+    // as for a local file that does not open, and the queue goes on.
+    auto giveUp = [&]() {
+        if (!view)
+            return;
+        QuelmStreamFile nothing(QUELM_STREAM_FILE);
+        std::string dataName = u + tail;
+        view->StreamInline(&nothing, request.requested.data(), dataName.data());
+    };
 
     if (!request.remote) {
         // A local file is read at once into the waiting inline world.
@@ -251,8 +260,10 @@ void QuelmContainer::RetrieveURL(char* url)
             if (HasFileMarker(result))
                 result = LocalFileOf(resources, result);
         }
-        if (result.empty())
+        if (result.empty()) {
+            giveUp();
             return;
+        }
         delete pGetStream();
         pSetStream(nullptr);
         // The stream stays this call's own: the build pumps messages, and the container
@@ -269,14 +280,16 @@ void QuelmContainer::RetrieveURL(char* url)
 
     if (request.base.empty())
         SetTextOf(this, &QuelmObject::SetURL, u);
-    if (CommTypeOf(this) == kCommTypeNone)
+    QuelmObject* handler = CommTypeOf(this) == kCommTypeNone ? nullptr : BrowserHandlerOf(this);
+    if (!handler) {
+        giveUp();
         return;
-    QuelmObject* handler = BrowserHandlerOf(this);
-    if (!handler)
-        return;
+    }
     std::string result = HasSchemeMarker(u) ? u : ResolvedBy(handler, request.base, u);
-    if (result.empty())
+    if (result.empty()) {
+        giveUp();
         return;
+    }
     result += tail;
     SetTextOf(handler, &QuelmObject::SetURL, result);
     // The data comes back under the URL as the inline world asked for it.

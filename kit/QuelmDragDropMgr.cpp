@@ -2,9 +2,9 @@
 
 #include "kit/QuelmContainer.h"
 #include "kit/QuelmContainerMgr.h"
+#include "kit/QuelmMultiMediaMgr.h"
 #include "kit/QuelmPreferenceMgr.h"
 #include "kit/QuelmResourceMgr.h"
-#include "kit/QuelmServices.h"
 #include "kit/QuelmVocabulary.h"
 #include "win32/dc_scope.h"
 
@@ -158,8 +158,9 @@ LRESULT QuelmDragDropMgr::MessageProc(HWND window, UINT message, WPARAM wParam, 
             break;
         if (m_pSourceObject->QueryContinueDrag(escape, keys) == QUELM_DRAG_CANCEL) {
             QuelmPreferenceMgr* preferences = pGetSessionMgr() ? pGetQuelmPreferenceMgr() : nullptr;
-            if (preferences && preferences->UseSounds())
-                QkPlaySoundFile(pGetQuelmMultiMediaMgr(), QUELM_SOUND_DRAGCANCEL, 1);
+            QuelmMultiMediaMgr* multimedia = pGetQuelmMultiMediaMgr();
+            if (preferences && preferences->UseSounds() && multimedia)
+                multimedia->PlaySoundFile(QUELM_SOUND_DRAGCANCEL, 1);
             DragEnd();
         }
         break;

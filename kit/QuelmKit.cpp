@@ -6,10 +6,10 @@
 
 #include "kit/DynArray.h"
 #include "kit/QuelmLibrary.h"
+#include "kit/QuelmMultiMediaMgr.h"
 #include "kit/QuelmPreferenceMgr.h"
 #include "kit/QuelmResourceMgr.h"
 #include "kit/QuelmSessionMgr.h"
-#include "kit/QuelmServices.h"
 
 const char* const kQuelmWindowClassesUnregisterOrder[7] = {
     "3DMDIQuelmContainer", "3DQuelmContainer", "3DQuelmObject", "MDIQuelmContainer",
@@ -81,7 +81,7 @@ void UninitQuelmKit(QuelmSessionMgr* manager)
     QuelmPreferenceMgr* preferences = manager->pGetQuelmPreferenceMgr();
     QuelmMultiMediaMgr* multimedia = manager->pGetQuelmMultiMediaMgr();
     if (preferences && multimedia && preferences->UseSounds() == 1)
-        QkPlaySoundFile(multimedia, QUELM_SOUND_CLOSEAPP, SND_ASYNC);
+        multimedia->PlaySoundFile(QUELM_SOUND_CLOSEAPP, SND_ASYNC);
 
     ClearMRIMemory();
 

@@ -12,7 +12,6 @@
 #include "kit/QuelmDragDropMgr.h"
 #include "kit/QuelmResourceMgr.h"
 #include "kit/QuelmSessionMgr.h"
-#include "kit/QuelmServices.h"
 #include "kit/QuelmStream.h"
 #include "kit/QuelmStringCache.h"
 #include "kit/QuelmWindowProc.h"

@@ -8,9 +8,9 @@
 #include "kit/QuelmContainer.h"
 #include "kit/QuelmExceptionMgr.h"
 #include "kit/QuelmFontMgr.h"
+#include "kit/QuelmMultiMediaMgr.h"
 #include "kit/QuelmObject.h"
 #include "kit/QuelmResourceMgr.h"
-#include "kit/QuelmServices.h"
 #include "kit/QuelmStringCache.h"
 #include "kit/QuelmXImageCache.h"
 #include "kit/QuelmVocabulary.h"
@@ -230,7 +230,7 @@ void QuelmObject::PlaySoundA(UINT flags)
     else
         GetSoundFile(file);
     if (QuelmMultiMediaMgr* multimedia = pGetSessionMgr() ? pGetQuelmMultiMediaMgr() : nullptr)
-        QkPlaySoundFile(multimedia, file, flags);
+        multimedia->PlaySoundFile(file, flags);
 }
 
 void QuelmObject::Show(int showCommand, int force)

@@ -30,6 +30,9 @@ struct QkAt {
     int offset;
 };
 
+template <class Record, class T>
+QkAt(T Record::*, int) -> QkAt<Record, T>;
+
 // How the layout text writes a number.
 enum class QkShow { Decimal, Hex };
 

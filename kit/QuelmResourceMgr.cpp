@@ -7,8 +7,8 @@
 #include "kit/QuelmContainer.h"
 #include "kit/QuelmExtensionMgr.h"
 #include "kit/QuelmLibrary.h"
+#include "kit/QuelmMultiMediaMgr.h"
 #include "kit/QuelmRequestMgr.h"
-#include "kit/QuelmServices.h"
 #include "kit/QuelmStreamFile.h"
 #include "kit/QuelmTextUtil.h"
 #include "kit/DynArray.h"
@@ -340,7 +340,8 @@ void QuelmResourceMgr::LoadResources()
     if (!m_dragCopyCursor)
         m_dragCopyCursor = LoadCursorA(module, "QuelmDragCopyCursor");
 
-    QkSetDefaultSounds(pGetQuelmMultiMediaMgr());
+    if (QuelmMultiMediaMgr* multimedia = pGetQuelmMultiMediaMgr())
+        multimedia->SetDefaultSounds();
     if (QuelmExtensionMgr* extension = pGetQuelmExtensionMgr())
         extension->LoadResources();
 }

@@ -7,14 +7,16 @@
 #include "kit/QuelmContainerMgr.h"
 #include "kit/QuelmExceptionMgr.h"
 #include "kit/QuelmExtensionMgr.h"
+#include "kit/QuelmFactories.h"
+#include "kit/QuelmFileMgr.h"
 #include "kit/QuelmFontMgr.h"
 #include "kit/QuelmInstantiationMgr.h"
+#include "kit/QuelmMultiMediaMgr.h"
 #include "kit/QuelmPreferenceMgr.h"
 #include "kit/QuelmRequestMgr.h"
 #include "kit/QuelmResourceMgr.h"
 #include "kit/QuelmWin31DragDropMgr.h"
 #include "kit/QuelmWindowProc.h"
-#include "kit/QuelmServices.h"
 #include "kit/QuelmVocabulary.h"
 #include "render3d/Quelm3DAPI.h"
 
@@ -51,21 +53,6 @@ void FreeSlot(T*& slot)
     slot = nullptr;
 }
 
-// A slot whose manager belongs to a layer above the kit is freed by that layer.
-template <typename T>
-void FreeSlot(T*& slot, void (*destroy)(T*))
-{
-    T* object = slot;
-    slot = nullptr;
-    if (object && destroy)
-        destroy(object);
-}
-
-template <typename T>
-T* MakeAbove(T* (*make)(QuelmSessionMgr*), QuelmSessionMgr* manager)
-{
-    return make ? make(manager) : nullptr;
-}
 
 // The kit paths live in the resource manager; without one they read as empty and
 // setting them does nothing.
@@ -97,6 +84,8 @@ QuelmSessionMgr::~QuelmSessionMgr() = default;
 void QuelmSessionMgr::SetupSession(HINSTANCE instance, HWND appWindow, HWND appClientWindow, HANDLE, char* iniFile,
                                    char*, int)
 {
+    QuelmWorldFactory* world = QkWorldFactory();
+    QuelmShellFactory* shell = QkShellFactory();
     if (!m_pResourceMgr)
         m_pResourceMgr = Make<QuelmResourceMgr>(instance, this);
     if (m_pResourceMgr) {
@@ -106,7 +95,7 @@ void QuelmSessionMgr::SetupSession(HINSTANCE instance, HWND appWindow, HWND appC
         m_pResourceMgr->hwndSetAppClientWindow(appClientWindow);
     }
     if (!m_pExtensionMgr)
-        m_pExtensionMgr = MakeAbove(QkWorldServices().makeExtensionMgr, this);
+        m_pExtensionMgr = world ? world->MakeExtensionMgr(this) : nullptr;
     if (!m_pContainerMgr)
         m_pContainerMgr = Make<QuelmContainerMgr>(this);
     if (!m_pDragDropMgr)
@@ -118,9 +107,9 @@ void QuelmSessionMgr::SetupSession(HINSTANCE instance, HWND appWindow, HWND appC
     if (!m_pExceptionMgr)
         m_pExceptionMgr = Make<QuelmExceptionMgr>(this);
     if (!m_pFileMgr)
-        m_pFileMgr = MakeAbove(QkShellServices().makeFileMgr, this);
+        m_pFileMgr = shell ? shell->MakeFileMgr(this) : nullptr;
     if (!m_pMultiMediaMgr)
-        m_pMultiMediaMgr = MakeAbove(QkWorldServices().makeMultiMediaMgr, this);
+        m_pMultiMediaMgr = world ? world->MakeMultiMediaMgr(this) : nullptr;
     if (!m_pInstantiationMgr)
         m_pInstantiationMgr = Make<QuelmInstantiationMgr>(this);
     if (!m_pRequestMgr)
@@ -147,7 +136,7 @@ void QuelmSessionMgr::FreeSession()
     }
     FreeSlot(m_pInstantiationMgr);
     FreeSlot(m_pExtensionMgr);
-    FreeSlot(m_pFileMgr, QkShellServices().deleteFileMgr);
+    FreeSlot(m_pFileMgr);
     FreeSlot(m_pContainerMgr);
     FreeSlot(m_pDragDropMgr);
     FreeSlot(m_pFontMgr);
@@ -155,7 +144,7 @@ void QuelmSessionMgr::FreeSession()
     FreeSlot(m_pResourceMgr);
     FreeSlot(m_pExceptionMgr);
     FreeSlot(m_pRequestMgr);
-    FreeSlot(m_pMultiMediaMgr, QkWorldServices().deleteMultiMediaMgr);
+    FreeSlot(m_pMultiMediaMgr);
 }
 
 void QuelmSessionMgr::ArrangeApplicationWindows()

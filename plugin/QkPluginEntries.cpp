@@ -75,11 +75,11 @@ private:
 };
 
 // What the library keeps of each instance from its New to its Destroy: the embedding
-// mode, and the containers it opened that no other container holds (the top container,
-// and each layout frame), which Destroy deletes.
+// mode, and its frame container (the instance's data word), through which Destroy finds
+// the container that holds all the instance opened.
 struct InstanceState {
     uint16_t mode = 0;
-    std::vector<QuelmContainer*> roots;
+    QuelmContainer* frame = nullptr;
 };
 
 std::unordered_map<const void*, InstanceState>& Instances()
@@ -94,18 +94,62 @@ uint16_t ModeOf(const void* instance)
     return found == Instances().end() ? 0 : found->second.mode;
 }
 
-QuelmContainer* OutermostOf(QuelmContainer* container)
+QuelmSessionMgr* Session();
+
+// The instance's own outermost container: the frame's ancestor just below the session
+// container (the top container, or the layout frame that took its place). The session
+// container and the containers of other instances are not the instance's.
+QuelmContainer* InstanceRootOf(QuelmContainer* frame)
 {
-    while (container && container->pGetParentContainer())
-        container = container->pGetParentContainer();
-    return container;
+    if (!frame || !QkIsLiveObject(frame))
+        return nullptr;
+    QuelmSessionMgr* session = Session();
+    QuelmContainer* sessionContainer = session ? session->pGetSessionContainer() : nullptr;
+    if (frame == sessionContainer)
+        return nullptr;
+    QuelmContainer* root = frame;
+    while (QuelmContainer* parent = root->pGetParentContainer()) {
+        if (parent == sessionContainer)
+            break;
+        root = parent;
+    }
+    return root;
 }
 
-void DeleteRoots(InstanceState& state)
+void SetFrame(QkPluginInstance* record, QuelmContainer* frame)
 {
-    for (auto root = state.roots.rbegin(); root != state.roots.rend(); ++root)
-        delete *root;
-    state.roots.clear();
+    record->pdata = frame;
+    Instances()[record].frame = frame;
+}
+
+bool Holds(QuelmContainer* root, QuelmContainer* container)
+{
+    for (; container; container = container->pGetParentContainer()) {
+        if (container == root)
+            return true;
+    }
+    return false;
+}
+
+// The session's application container is the first container the session made, the first
+// instance's top container: once that is gone (deleted with its instance, or replaced by a
+// layout) the session names `successor` or none in its place.
+void ForgetGoneAppContainer(QuelmContainer* successor)
+{
+    QuelmSessionMgr* session = Session();
+    if (session && session->pGetAppContainer() && !QkIsLiveObject(session->pGetAppContainer()))
+        session->pSetAppContainer(successor);
+}
+
+void DeleteInstanceContainers(InstanceState& state)
+{
+    QuelmContainer* root = InstanceRootOf(state.frame);
+    QuelmSessionMgr* session = Session();
+    if (root && session && QkIsLiveObject(session->pGetAppContainer()) && Holds(root, session->pGetAppContainer()))
+        session->pSetAppContainer(nullptr);
+    delete root;
+    ForgetGoneAppContainer(nullptr);
+    state.frame = nullptr;
 }
 
 QuelmSessionMgr* Session()
@@ -150,7 +194,7 @@ bool IsKitContainerWindow(HWND window)
 
 // The stream was lent to the containers that read it; none of them keeps it once the
 // entry that made it deletes it.
-void ForgetStream(QuelmContainer* root, QuelmStream* stream)
+void ForgetStreamBelow(QuelmContainer* root, QuelmStream* stream)
 {
     std::vector<QuelmObject*> pending;
     if (root)
@@ -165,6 +209,19 @@ void ForgetStream(QuelmContainer* root, QuelmStream* stream)
                 pending.push_back(child);
         }
     }
+}
+
+// The containers are found again from the instance's frame as it is now: the ones the
+// stream's entry began with may have been replaced and deleted. A container used again
+// from the cache goes back under the session container.
+void ForgetStream(QkPluginInstance* record, QuelmStream* stream)
+{
+    QuelmSessionMgr* session = Session();
+    QuelmContainer* sessionContainer = session ? session->pGetSessionContainer() : nullptr;
+    ForgetStreamBelow(sessionContainer, stream);
+    QuelmContainer* root = InstanceRootOf(FrameOf(record));
+    if (root && root->pGetParentContainer() != sessionContainer)
+        ForgetStreamBelow(root, stream);
 }
 
 void DeleteStream(QkPluginStream* record)
@@ -201,7 +258,7 @@ int16_t QkPluginShutdown()
 {
     // Containers of instances still open go before the kit that they belong to.
     for (auto& entry : Instances())
-        DeleteRoots(entry.second);
+        DeleteInstanceContainers(entry.second);
     Instances().clear();
     delete QuelmOmlar::pGetCurrent();
     return QK_PLUGIN_NO_ERROR;
@@ -214,7 +271,7 @@ int16_t QkPluginNew(char*, void* instance, uint16_t mode, int16_t, char**, char*
         return QK_PLUGIN_INVALID_INSTANCE;
     record->pdata = nullptr;
     InstanceState& state = Instances()[record];
-    DeleteRoots(state);
+    DeleteInstanceContainers(state);
     state.mode = mode;
     return QK_PLUGIN_NO_ERROR;
 }
@@ -226,7 +283,7 @@ void QkPluginDestroy(void* instance)
         return;
     auto found = Instances().find(record);
     if (found != Instances().end()) {
-        DeleteRoots(found->second);
+        DeleteInstanceContainers(found->second);
         Instances().erase(found);
     }
     record->pdata = nullptr;
@@ -259,8 +316,7 @@ int16_t QkPluginSetWindow(void* instance, void* window)
         if (!top)
             return QK_PLUGIN_GENERIC_ERROR;
         top->bSetNeverWriteToDisk(1);
-        record->pdata = top;
-        Instances()[record].roots.push_back(OutermostOf(top));
+        SetFrame(record, top);
         top->ulSetHostData(reinterpret_cast<ULONG_PTR>(windowRecord));
     }
 
@@ -350,63 +406,64 @@ int16_t QkPluginDestroyStream(void* instance, void* stream, int16_t reason, void
     }
     QuelmContainer* frame = FrameOf(record);
     QuelmSessionMgr* session = Session();
+    std::string url = streamRecord->url ? streamRecord->url : "";
+    // The stream answers an inline request when its URL is one asked for as inline data;
+    // the data goes to the view of the frame that asked, whichever frame is the
+    // instance's now.
+    QuelmNetscapeCommunicationsHandler::InlineRequest request;
+    const bool inlineRequest =
+        streamRecord->url && QuelmNetscapeCommunicationsHandler::TakeInlineRequest(record, url.c_str(), request);
     // A stream that ended early or lost a block holds no whole document: it is dropped.
-    auto* handler = frame ? dynamic_cast<QuelmNetscapeCommunicationsHandler*>(
-                                QkChildObjectFromTitle(frame, "QUELMNETSCAPECOMMUNICATIONS"))
-                          : nullptr;
-    const bool inlineRequest = handler && handler->bGetInlineRequest();
     if (!frame || !memory || !session || memory->Failed() || reason != 0) {
         DeleteStream(streamRecord);
         // The waiting inline requests of a URL that failed are dropped, and the queue
         // goes on with the next.
-        if (inlineRequest) {
-            char requested[kKitTextSize] = {};
-            handler->GetWorkingDirectory(requested);
-            requested[kKitTextSize - 1] = '\0';
-            nRidVRMLInlineNode(requested);
-        }
+        if (inlineRequest)
+            nRidVRMLInlineNode(request.requested.c_str());
         return QK_PLUGIN_NO_ERROR;
     }
     auto* windowRecord = reinterpret_cast<QkPluginWindow*>(frame->ulGetHostData());
 
-    std::string url = streamRecord->url ? streamRecord->url : "";
     const bool layout = url.find(".flr") != std::string::npos || url.find(".FLR") != std::string::npos;
     const int styleFlags = ModeOf(record) == QK_PLUGIN_EMBED ? 0x18 : 0x10;
     char empty[] = "";
     QuelmContainer* result = nullptr;
-    QuelmContainer* made = nullptr;  // a container made apart from the instance's frame
-    if (!layout && !inlineRequest) {
+    if (inlineRequest) {
+        memory->Seek(0, QUELM_SEEK_SET);
+        std::vector<char> requested(request.requested.begin(), request.requested.end());
+        requested.push_back('\0');
+        std::vector<char> resolved(request.url.begin(), request.url.end());
+        resolved.push_back('\0');
+        QuelmContainer* asking = QkIsLiveObject(request.handler) ? request.handler->pGetParentContainer() : nullptr;
+        QuelmContainer* view = QkViewContainerOf(asking ? asking : frame);
+        if (view)
+            view->StreamInline(memory, requested.data(), resolved.data());
+        else
+            nRidVRMLInlineNode(request.requested.c_str());
+        ForgetStream(record, memory);
+        DeleteStream(streamRecord);
+        return QK_PLUGIN_NO_ERROR;
+    }
+    if (!layout) {
         char frameLayout[] = "3dframe.flr";
         result = session->CreateContainer(32, empty, frame, nullptr, nullptr, url.data(), memory, 2, 2, styleFlags, 5,
                                           QkViewContainerOf(frame), frameLayout, 2, 2, 5, empty);
-    } else if (!layout) {
-        memory->Seek(0, QUELM_SEEK_SET);
-        char requested[kKitTextSize] = {};
-        char resolved[kKitTextSize] = {};
-        handler->GetWorkingDirectory(requested);
-        handler->GetURL(resolved);
-        result = QkViewContainerOf(frame);
-        if (result)
-            result->StreamInline(memory, requested, resolved);
     } else {
         char local[kKitTextSize] = {};
         if (QuelmResourceMgr* resources = session->pGetQuelmResourceMgr())
             resources->ConvertURLtoLocalFile(url.c_str(), local);
         char frameLayout[] = "2dframe.flr";
+        // The new frame takes the place of the instance's frame, which is deleted: nothing
+        // of it is used after this call.
         result = session->CreateContainer(32, empty, nullptr, GetParent(frame->hwndGetObject()), local, url.data(),
                                           nullptr, 2, 2, styleFlags, 5, frame, frameLayout, 2, 2, 5, empty);
-        made = result;
+        ForgetGoneAppContainer(result ? QkFrameContainerOf(result) : nullptr);
+        frame = nullptr;
     }
 
     QuelmContainer* newFrame = result ? QkFrameContainerOf(result) : nullptr;
     if (newFrame)
-        record->pdata = newFrame;
-    if (made) {
-        std::vector<QuelmContainer*>& roots = Instances()[record].roots;
-        QuelmContainer* root = OutermostOf(made);
-        if (std::find(roots.begin(), roots.end(), root) == roots.end())
-            roots.push_back(root);
-    }
+        SetFrame(record, newFrame);
     // Each world's frame talks to the browser through a handler of its own. A second world in
     // one instance opens a frame inside the first one's, whose handler would answer for it
     // with the new frame as its view and so with no base URL: the new frame gets its own.
@@ -427,9 +484,7 @@ int16_t QkPluginDestroyStream(void* instance, void* stream, int16_t reason, void
             made262->hwndSetCallback(omlar ? omlar->hwndGetCallback() : nullptr);
         }
     }
-
-    ForgetStream(OutermostOf(frame), memory);
-    ForgetStream(OutermostOf(made), memory);
+    ForgetStream(record, memory);
     DeleteStream(streamRecord);
     return QK_PLUGIN_NO_ERROR;
 }

@@ -1,14 +1,19 @@
 #include "plugin/QuelmNetscapeCommunicationsHandler.h"
 
+#include <strings.h>
+
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <new>
+#include <vector>
 
 #include "kit/QuelmContainer.h"
 #include "kit/QuelmResourceMgr.h"
 #include "kit/QuelmStream.h"
 #include "kit/QuelmURLText.h"
 #include "plugin/QkContainerLookups.h"
+#include "world3d/QuelmLoadContext.h"
 
 namespace {
 
@@ -27,6 +32,55 @@ bool TargetCharacter(char c)
     return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
 }
 
+// The inline requests the browser was asked for and has not answered, oldest first.
+std::vector<QuelmNetscapeCommunicationsHandler::InlineRequest>& RequestsOut()
+{
+    static std::vector<QuelmNetscapeCommunicationsHandler::InlineRequest> requests;
+    return requests;
+}
+
+// A browser that never answers cannot make the list grow without end.
+constexpr size_t kMostRequestsOut = 64;
+
+std::string DocumentKey(const std::string& url)
+{
+    std::string text = url.substr(0, url.find('#'));
+    for (char& c : text) {
+        if (c == '\\')
+            c = '/';
+    }
+    const size_t query = text.find('?');
+    std::string path = text.substr(0, query);
+    const std::string rest = query == std::string::npos ? std::string() : text.substr(query);
+    // The path's segments after the scheme and authority, "." dropped and ".." folded.
+    size_t start = 0;
+    if (const size_t scheme = path.find("://"); scheme != std::string::npos) {
+        const size_t slash = path.find('/', scheme + 3);
+        start = slash == std::string::npos ? path.size() : slash;
+    }
+    std::vector<std::string> segments;
+    for (size_t at = start; at < path.size();) {
+        const size_t next = path.find('/', at + 1);
+        std::string segment = path.substr(at, next == std::string::npos ? std::string::npos : next - at);
+        at = next == std::string::npos ? path.size() : next;
+        if (segment == "/." || segment == ".")
+            continue;
+        if (segment == "/.." || segment == "..") {
+            if (!segments.empty())
+                segments.pop_back();
+            continue;
+        }
+        segments.push_back(segment);
+    }
+    std::string key = path.substr(0, start);
+    for (const std::string& segment : segments)
+        key += segment;
+    key += rest;
+    for (char& c : key)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return key;
+}
+
 }  // namespace
 
 QuelmNetscapeCommunicationsHandler::QuelmNetscapeCommunicationsHandler(unsigned int classID, QuelmContainer* parent,
@@ -41,7 +95,12 @@ QuelmNetscapeCommunicationsHandler::QuelmNetscapeCommunicationsHandler(QuelmObje
     pSetChosenObject(nullptr);
 }
 
-QuelmNetscapeCommunicationsHandler::~QuelmNetscapeCommunicationsHandler() = default;
+QuelmNetscapeCommunicationsHandler::~QuelmNetscapeCommunicationsHandler()
+{
+    auto& out = RequestsOut();
+    out.erase(std::remove_if(out.begin(), out.end(), [this](const InlineRequest& r) { return r.handler == this; }),
+              out.end());
+}
 
 QuelmObject* QuelmNetscapeCommunicationsHandler::Clone(QuelmContainer* parent, QuelmObject* after)
 {
@@ -80,15 +139,59 @@ void QuelmNetscapeCommunicationsHandler::SplitTarget(const std::string& url, std
     target = start < url.size() ? url.substr(start) : std::string("_current");
 }
 
+bool QuelmNetscapeCommunicationsHandler::SameDocument(const std::string& a, const std::string& b)
+{
+    return DocumentKey(a) == DocumentKey(b);
+}
+
+bool QuelmNetscapeCommunicationsHandler::TakeInlineRequest(const void* instance, const char* streamURL,
+                                                           InlineRequest& request)
+{
+    if (!instance || !streamURL)
+        return false;
+    auto& out = RequestsOut();
+    for (auto it = out.begin(); it != out.end(); ++it) {
+        if (it->handler->m_pInstance == instance && SameDocument(it->url, streamURL)) {
+            request = *it;
+            out.erase(it);
+            return true;
+        }
+    }
+    return false;
+}
+
 void QuelmNetscapeCommunicationsHandler::Comm_GetURL(char* url, int inlineRequest)
 {
     m_bInlineRequest = inlineRequest;
-    if (!url || !m_pHostFunctions || !m_pHostFunctions->geturl)
+    if (!url)
         return;
     if (inlineRequest) {
-        m_pHostFunctions->geturl(m_pInstance, url, nullptr);
+        char requested[kKitTextSize] = {};
+        GetWorkingDirectory(requested);
+        requested[kKitTextSize - 1] = '\0';
+        // A request the browser cannot be asked, or refuses, gets no data: its inline
+        // worlds are given up and the queue goes on with the next.
+        const bool asked = m_pHostFunctions && m_pHostFunctions->geturl;
+        if (asked) {
+            auto& out = RequestsOut();
+            if (out.size() >= kMostRequestsOut)
+                out.erase(out.begin());
+            out.push_back(InlineRequest{this, requested, url});
+        }
+        if (!asked || m_pHostFunctions->geturl(m_pInstance, url, nullptr) != 0) {
+            auto& out = RequestsOut();
+            for (auto it = out.rbegin(); it != out.rend(); ++it) {
+                if (it->handler == this && it->url == url) {
+                    out.erase(std::next(it).base());
+                    break;
+                }
+            }
+            nRidVRMLInlineNode(requested);
+        }
         return;
     }
+    if (!m_pHostFunctions || !m_pHostFunctions->geturl)
+        return;
     std::string request, target;
     SplitTarget(url, request, target);
     m_pHostFunctions->geturl(m_pInstance, request.c_str(), target.c_str());

@@ -44,6 +44,20 @@ public:
     // none is named).
     static void SplitTarget(const std::string& url, std::string& request, std::string& target);
 
+    // An inline request asked of the browser and not yet answered: the URL as the inline
+    // world asked for it, and the URL the browser was given.
+    struct InlineRequest {
+        QuelmNetscapeCommunicationsHandler* handler = nullptr;
+        std::string requested;
+        std::string url;
+    };
+    // Takes out the request of `instance` whose URL leads where `streamURL` does: the
+    // stream that ends carries its data. False when the stream answers no inline request.
+    static bool TakeInlineRequest(const void* instance, const char* streamURL, InlineRequest& request);
+    // Whether two URLs lead to the same document: compared without fragment, with '\\' for
+    // '/', without "." segments and each ".." taking back the segment before it, ignoring case.
+    static bool SameDocument(const std::string& a, const std::string& b);
+
 private:
     LRESULT TakeLocalStream(LPARAM lParam);
     LRESULT CameraReport(UINT command, HWND window, UINT message, WPARAM wParam, LPARAM lParam);

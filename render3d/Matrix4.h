@@ -26,8 +26,18 @@ public:
     Matrix4 operator*(const Matrix4& o) const;
     bool operator==(const Matrix4& o) const;
 
-    Vec3 TransformPoint(const Vec3& p) const;
-    Vec3 TransformVector(const Vec3& v) const;
+    Vec3 TransformPoint(const Vec3& p) const
+    {
+        return { p.x * m[0][0] + p.y * m[1][0] + p.z * m[2][0] + m[3][0],
+                 p.x * m[0][1] + p.y * m[1][1] + p.z * m[2][1] + m[3][1],
+                 p.x * m[0][2] + p.y * m[1][2] + p.z * m[2][2] + m[3][2] };
+    }
+    Vec3 TransformVector(const Vec3& v) const
+    {
+        return { v.x * m[0][0] + v.y * m[1][0] + v.z * m[2][0],
+                 v.x * m[0][1] + v.y * m[1][1] + v.z * m[2][1],
+                 v.x * m[0][2] + v.y * m[1][2] + v.z * m[2][2] };
+    }
     Vec3 Translation() const { return { m[3][0], m[3][1], m[3][2] }; }
     bool IsFinite() const;
     void ToArray(float* out) const;

@@ -104,6 +104,11 @@ Plane MakePlane(const ScreenVertex* v[3], float a0, float a1, float a2, float in
 struct Coverage {
     int minX = 0, maxX = 0, minY = 0, maxY = 0;
     int64_t stepX[3] {}, stepY[3] {}, rowStart[3] {};
+#if defined(__SSE2__)
+    // Narrow rows four pixels at a time in 32-bit lanes, where the edge values fit them.
+    bool lanes = false;
+    __m128i ramp[3], step4[3];
+#endif
 
     // Orders the vertices counter-clockwise on screen; false when nothing is covered.
     bool Setup(const ScreenVertex* v[3], const RasterState& state)
@@ -142,6 +147,16 @@ struct Coverage {
             int64_t py = int64_t(minY) * kSub + kSub / 2 - Y[i];
             rowStart[i] = dx * py - dy * px - (topLeft ? 0 : 1);
         }
+#if defined(__SSE2__)
+        constexpr int64_t kLaneStep = int64_t(1) << 25;
+        lanes = maxX - minX <= kNarrow && std::max({ std::abs(stepX[0]), std::abs(stepX[1]), std::abs(stepX[2]) }) < kLaneStep;
+        if (lanes)
+            for (int i = 0; i < 3; ++i) {
+                int32_t st = int32_t(stepX[i]);
+                ramp[i] = _mm_set_epi32(3 * st, 2 * st, st, 0);
+                step4[i] = _mm_set1_epi32(4 * st);
+            }
+#endif
         return true;
     }
 
@@ -156,9 +171,30 @@ struct Coverage {
         if (maxX - minX <= kNarrow) {
             // One bit per pixel of the row, without a branch that depends on the edges.
             uint32_t inside = 0;
-            int64_t a = e0, b = e1, c = e2;
-            for (int k = 0; k <= int(hi); ++k, a += stepX[0], b += stepX[1], c += stepX[2])
-                inside |= uint32_t((a | b | c) >= 0) << k;
+#if defined(__SSE2__)
+            // Within 2^30 at the row's start, the edges stay within 2^31 across it (at most
+            // 16 steps of under 2^25 each).
+            constexpr int64_t kLaneStart = int64_t(1) << 30;
+            auto fits = [](int64_t e) { return uint64_t(e + kLaneStart) < uint64_t(2 * kLaneStart); };
+            if (lanes && fits(e0) && fits(e1) && fits(e2)) {
+                __m128i a = _mm_add_epi32(_mm_set1_epi32(int32_t(e0)), ramp[0]);
+                __m128i b = _mm_add_epi32(_mm_set1_epi32(int32_t(e1)), ramp[1]);
+                __m128i c = _mm_add_epi32(_mm_set1_epi32(int32_t(e2)), ramp[2]);
+                for (int k = 0; k <= int(hi); k += 4) {
+                    int outside = _mm_movemask_ps(_mm_castsi128_ps(_mm_or_si128(_mm_or_si128(a, b), c)));
+                    inside |= uint32_t(~outside & 15) << k;
+                    a = _mm_add_epi32(a, step4[0]);
+                    b = _mm_add_epi32(b, step4[1]);
+                    c = _mm_add_epi32(c, step4[2]);
+                }
+                inside &= (2u << hi) - 1;
+            } else
+#endif
+            {
+                int64_t a = e0, b = e1, c = e2;
+                for (int k = 0; k <= int(hi); ++k, a += stepX[0], b += stepX[1], c += stepX[2])
+                    inside |= uint32_t((a | b | c) >= 0) << k;
+            }
             if (!inside)
                 return false;
             lo = std::countr_zero(inside);
@@ -213,9 +249,14 @@ inline int32_t ToFixed(float a, float scale)
 // exact wherever the value itself is in range (inside the triangle).
 inline uint32_t Modular(double a)
 {
+#if defined(__SSE2__)
+    // Out of range (or not a number) the conversion gives 2^63, whose low 32 bits are 0.
+    return uint32_t(uint64_t(_mm_cvttsd_si64(_mm_set_sd(a))));
+#else
     if (!(std::fabs(a) < 4e18))
         return 0;
     return uint32_t(uint64_t(int64_t(a)));
+#endif
 }
 
 // The step of a coordinate fraction: modular, so whole repeats drop out.
@@ -240,6 +281,7 @@ inline uint32_t Channel(uint32_t texel, int32_t k)
 // (blue, green, red in 32-bit lanes, 24 fraction bits): 0x00RRGGBB, or false when the
 // filtered texel is clear.
 #if defined(__SSE2__)
+template<bool Opaque>
 inline bool ShadeTexel(const Sampler& s, uint32_t u, uint32_t t, __m128i k, uint32_t& out)
 {
     uint64_t X = uint64_t(uint32_t(u - s.halfU)) * s.width;
@@ -247,18 +289,19 @@ inline bool ShadeTexel(const Sampler& s, uint32_t u, uint32_t t, __m128i k, uint
     int fx = int(uint32_t(X >> 24) & 255), fy = int(uint32_t(Y >> 24) & 255);
     const uint32_t* p = s.texels + size_t(uint32_t(Y >> 32)) * s.stride + uint32_t(X >> 32);
     const __m128i zero = _mm_setzero_si128();
-    __m128i top = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), zero);
-    __m128i bottom = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + s.stride)), zero);
-    // Down the two columns, then across: channels in 16-bit lanes, weights out of 256.
-    const __m128i half = _mm_set1_epi16(128);
-    __m128i column = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(top, _mm_set1_epi16(short(256 - fy))),
-                                                                _mm_mullo_epi16(bottom, _mm_set1_epi16(short(fy)))),
-                                                  half),
-                                    8);
-    const short wl = short(256 - fx), wr = short(fx);
-    __m128i across = _mm_mullo_epi16(column, _mm_set_epi16(wr, wr, wr, wr, wl, wl, wl, wl));
-    __m128i texel = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(across, _mm_srli_si128(across, 8)), half), 8);
-    if (_mm_extract_epi16(texel, 3) < 128)
+    // Each channel beside the one below it, as 16-bit pairs: one multiply-add per pair runs
+    // down the column; the two columns' results paired again run across. Weights are out of
+    // 256, each pair of them one 32-bit word (256 - f, f).
+    __m128i pairs = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)),
+                                      _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + s.stride)));
+    const __m128i down = _mm_set1_epi32(fy * 0xFFFF + 256);
+    const __m128i across = _mm_set1_epi32(fx * 0xFFFF + 256);
+    const __m128i half = _mm_set1_epi32(128);
+    __m128i left = _mm_srli_epi32(_mm_add_epi32(_mm_madd_epi16(_mm_unpacklo_epi8(pairs, zero), down), half), 8);
+    __m128i right = _mm_srli_epi32(_mm_add_epi32(_mm_madd_epi16(_mm_unpackhi_epi8(pairs, zero), down), half), 8);
+    __m128i texel32 = _mm_srli_epi32(_mm_add_epi32(_mm_madd_epi16(_mm_or_si128(left, _mm_slli_epi32(right, 16)), across), half), 8);
+    __m128i texel = _mm_packs_epi32(texel32, zero);
+    if (!Opaque && _mm_extract_epi16(texel, 3) < 128)
         return false;
     // texel * k, rounded: (16 texel + 8) * (4096 k) / 65536.
     __m128i factor = _mm_max_epi16(_mm_packs_epi32(_mm_srai_epi32(k, 12), zero), zero);
@@ -270,15 +313,15 @@ inline bool ShadeTexel(const Sampler& s, uint32_t u, uint32_t t, __m128i k, uint
 #endif
 
 // Draws n pixels of one row from `at`, the attributes stepping by `step` per pixel.
-template<bool Blend, bool Fog>
-inline void DrawTexels(uint32_t* color, float* depth, int n, float d, float dd, TexelRun a, const TexelRun& stepRef,
-                       const Sampler& samplerRef, const RasterState& state)
+template<bool Blend, bool Fog, bool Opaque, bool DepthWrite>
+inline void DrawTexelsOf(uint32_t* color, float* depth, int n, float d, float dd, TexelRun a, const TexelRun& stepRef,
+                         const Sampler& samplerRef, const RasterState& state)
 {
     // Copies: the pixels written could alias them as far as the compiler knows.
     const Sampler sampler = samplerRef;
     const TexelRun step = stepRef;
     const float alpha = state.alpha;
-    const bool depthWrite = state.depthWrite;
+    const bool depthWrite = DepthWrite;
     const int32_t fogR = int32_t((state.fogColor >> 16) & 255), fogG = int32_t((state.fogColor >> 8) & 255),
                   fogB = int32_t(state.fogColor & 255);
 #if defined(__SSE2__)
@@ -289,10 +332,10 @@ inline void DrawTexels(uint32_t* color, float* depth, int n, float d, float dd, 
         if (d > depth[i]) {
 #if defined(__SSE2__)
             uint32_t out;
-            bool shown = ShadeTexel(sampler, a.u, a.t, k, out);
+            bool shown = ShadeTexel<Opaque>(sampler, a.u, a.t, k, out);
 #else
             uint64_t s = sampler.Sample(a.u, a.t);
-            bool shown = ((s >> 48) & 255) >= 128;
+            bool shown = Opaque || ((s >> 48) & 255) >= 128;
             uint32_t out = (Channel(uint32_t(s >> 16) & 255, a.r) << 16) | (Channel(uint32_t(s >> 32) & 255, a.g) << 8) |
                            Channel(uint32_t(s) & 255, a.b);
 #endif
@@ -324,6 +367,23 @@ inline void DrawTexels(uint32_t* color, float* depth, int n, float d, float dd, 
 #endif
         if constexpr (Fog)
             a.f = Step(a.f, step.f);
+    }
+}
+
+// DrawTexelsOf for the state's depth writing and the texture's clear texels.
+template<bool Blend, bool Fog>
+inline void DrawTexels(uint32_t* color, float* depth, int n, float d, float dd, const TexelRun& a, const TexelRun& step,
+                       const Sampler& sampler, const RasterState& state)
+{
+    if (state.texture.opaque) {
+        if (state.depthWrite)
+            DrawTexelsOf<Blend, Fog, true, true>(color, depth, n, d, dd, a, step, sampler, state);
+        else
+            DrawTexelsOf<Blend, Fog, true, false>(color, depth, n, d, dd, a, step, sampler, state);
+    } else if (state.depthWrite) {
+        DrawTexelsOf<Blend, Fog, false, true>(color, depth, n, d, dd, a, step, sampler, state);
+    } else {
+        DrawTexelsOf<Blend, Fog, false, false>(color, depth, n, d, dd, a, step, sampler, state);
     }
 }
 

@@ -31,6 +31,7 @@ struct ScreenVertex {
 struct TextureView {
     const MipLevel* levels = nullptr;  // the mip chain, levels[0] the picture itself
     int levelCount = 0;
+    bool opaque = false;               // no texel of any level is clear
 };
 
 struct RasterState {

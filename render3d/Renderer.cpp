@@ -374,6 +374,7 @@ void Renderer::DrawNode(Node& node, const Matrix4& world)
         RasterState state = BaseState();
         if (textured) {
             state.texture.levels = lastMips->levels.data();
+            state.texture.opaque = lastMips->opaque;
             state.texture.levelCount = int(lastMips->levels.size());
         }
         state.alpha = 1.0f - transparency;
@@ -468,6 +469,7 @@ void Renderer::DrawSprite(Node& node, const Matrix4& world)
     RasterState state = BaseState();
     const MipChain& mips = texture->Mips();
     state.texture.levels = mips.levels.data();
+    state.texture.opaque = mips.opaque;
     state.texture.levelCount = int(mips.levels.size());
     ++m_stats.polygonsDrawn;
     DrawCorners(m_corners, kSolid, state, false);

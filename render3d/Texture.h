@@ -26,6 +26,7 @@ struct MipChain {
     std::vector<uint32_t> store;
     std::vector<MipLevel> levels;
     uint32_t revision = 0;
+    bool opaque = false; // every texel at least half opaque, so every filtered one too
 };
 
 struct Texture {

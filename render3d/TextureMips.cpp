@@ -59,11 +59,13 @@ const MipChain& Texture::Mips() const
     chain.levels.clear();
     chain.store.clear();
     chain.revision = revision;
+    chain.opaque = false;
     if (w0 <= 0 || h0 <= 0)
         return chain;
 
     std::vector<uint32_t> current(FramePixels(), FramePixels() + size_t(w0) * size_t(h0));
     const bool clear = std::any_of(current.begin(), current.end(), [](uint32_t p) { return (p >> 24) < 128; });
+    chain.opaque = !clear;
 
     // Sizes and offsets first, so the store is filled once.
     std::vector<size_t> offsets;

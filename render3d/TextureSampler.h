@@ -9,6 +9,10 @@
 #include <cmath>
 #include <cstdint>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace render3d {
 
 struct Sampler {
@@ -48,8 +52,15 @@ inline uint32_t WrapFixed(double a)
 {
     if (!(std::fabs(a) < 1e9))
         return 0;
-    double f = a - std::floor(a);
-    return uint32_t(uint64_t(int64_t(f * 4294967296.0)));
+    // Scaling by 2^32 is exact, so the whole repeats drop out of the low 32 bits of the floor.
+    double x = a * 4294967296.0;
+#if defined(__SSE2__)
+    int64_t whole = _mm_cvttsd_si64(_mm_set_sd(x));
+#else
+    int64_t whole = int64_t(x);
+#endif
+    whole -= double(whole) > x ? 1 : 0;
+    return uint32_t(uint64_t(whole));
 }
 
 } // namespace render3d

@@ -11,12 +11,11 @@
 #include "kit/QuelmContainerMgr.h"
 #include "kit/QuelmDragDropMgr.h"
 #include "kit/QuelmFontMgr.h"
+#include "kit/QuelmMultiMediaMgr.h"
 #include "kit/QuelmPreferenceMgr.h"
 #include "kit/QuelmResourceMgr.h"
-#include "kit/QuelmServices.h"
 #include "kit/QuelmSessionMgr.h"
 #include "kit/QuelmWindowProc.h"
-#include "kit/QuelmVocabulary.h"
 
 namespace {
 
@@ -162,128 +161,178 @@ QuelmContainer* QuelmFile::OpenInContainer(int method, int viewType, int showIco
     QuelmSessionMgr* session = pGetSessionMgr();
     QuelmContainer* parent = pGetParentContainer();
     SetStateFlagOn(QUELM_STATE_OPEN);
-    // Every way out without a container clears the open bit again.
-    auto fail = [this]() -> QuelmContainer* {
-        SetStateFlagOff(QUELM_STATE_OPEN);
-        return nullptr;
-    };
     if (!session || !parent)
-        return fail();
-
-    if (method == 1 || method == 11) {
-        if (parent->bGetReplaceOnOpening() == 1)
-            method = 6;
-        else if (method == 1)
-            method = 9;
-    }
-
+        return FailToOpen();
+    method = SettledOpenMethod(method, parent);
     QuelmContainer* sessionContainer = session->pGetSessionContainer();
-    QuelmContainer* targetParent = nullptr;
-    switch (method) {
-    case 7:
-        if (QuelmContainer* connected = parent->pGetConnectedContainer())
-            targetParent = connected->pGetParentContainer();
-        else
-            targetParent = sessionContainer;
-        break;
-    case 6:
-        targetParent = parent->pGetParentContainer();
-        break;
-    case 8:
-    case 13:
-        targetParent = parent;
-        break;
-    default:
-        targetParent = sessionContainer;
-        break;
-    }
+    QuelmContainer* targetParent = OpenTargetParent(method, parent, sessionContainer);
     if (!targetParent)
-        return fail();
-
-    RECT window{};
-    if (method != 6 && method != 7) {
-        if (rect) {
-            window = *rect;
-        } else {
-            QuelmContainerMgr* containers = pGetQuelmContainerMgr();
-            QuelmResourceMgr* resources = pGetQuelmResourceMgr();
-            QuelmFontMgr* fonts = pGetQuelmFontMgr();
-            const int n = containers ? containers->nGetContainerCount() : 0;
-            const int w = resources ? resources->nGetLayoutMetric(QK_METRIC_OPEN_CONTAINER) : 150;
-            const int cw = fonts ? fonts->nGetCharWidth(1) : 0;
-            const int lh = fonts ? fonts->nGetRowHeight(1) : 0;
-            const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
-            const int screenHeight = GetSystemMetrics(SM_CYSCREEN);
-            if (viewType == QK_VIEW_TREE || viewType == QK_VIEW_STACKED_TREE) {
-                SetRect(&window, 15 * n, 7 * n, 15 * n + 2 * w - 20, screenHeight - 20);
-            } else {
-                SetRect(&window, 15 * n, 15 * n, 15 * n + 70 * cw + w, 15 * n + 20 * lh);
-                if (window.right > screenWidth) {
-                    window.left = window.left + screenWidth - window.right + 20;
-                    window.right = screenWidth;
-                }
-            }
-        }
-    }
-
-    QuelmContainer* replaced = nullptr;
-    if (method == 7)
-        replaced = parent->pGetConnectedContainer();
-    else if (method == 6)
-        replaced = parent;
-
-    char spec[QK_SEARCH_SPEC_SIZE] = {};
-    if (parent->GetSearchSpec(0, spec) != 19 && method != 17 && sessionContainer &&
-        sessionContainer->IsObjectAlreadyOpenOnTheScreen(this, viewType, 1) == 1)
-        return fail();
+        return FailToOpen();
+    const RECT window = OpenWindowRect(method, viewType, rect);
+    QuelmContainer* replaced = ContainerToReplace(method, parent);
+    if (IsOpenOnTheScreen(method, viewType, parent, sessionContainer))
+        return FailToOpen();
 
     const bool cachedPage = (nGetState() & QUELM_STATE_AUTOOPENED) != 0;
     QuelmContainer* opened = nullptr;
     if (cachedPage && m_pContainerOpenedTo && QkIsLiveObject(m_pContainerOpenedTo)) {
-        opened = m_pContainerOpenedTo;
-        if (opened == replaced)
+        if (m_pContainerOpenedTo == replaced)
             return nullptr;  // the page is already the one in place
-        if (opened->pGetParentContainer() != targetParent) {
-            opened->RemoveFromLinkedList();
-            opened->pSetParentContainer(targetParent);
-            opened->pSetPreviousSibling(targetParent->pGetLastChild());
-            opened->AddToLinkedList(0);
-        }
+        opened = ReuseOpenedContainer(targetParent);
     } else {
         const std::string file = FileOf(this);
-        if (NamesASound(file.c_str())) {
-            std::string played = file;
-            QkPlaySoundFile(pGetQuelmMultiMediaMgr(), played.data(), 1);
-            return fail();
-        }
-        if (method == 6 || method == 7) {
-            if (!replaced)
-                return fail();
-            opened = OpenContainer(replaced, targetParent, nullptr);
-        } else {
-            opened = OpenContainer(32u, targetParent, nullptr);
-        }
+        if (PlayIfSound(file))
+            return FailToOpen();
+        opened = MakeOpenedContainer(method, replaced, targetParent);
         if (!opened)
-            return fail();
-        if (!file.empty()) {
-            std::string name = file;
-            opened->LoadHeader(name.data());
-        }
-        char title[kText] = {};
-        GetTitle(title);
-        opened->SetTitle(title);
-        if (nGetClassID() == QK_CLASSID_FILE_DIRECTORY) {
-            std::string directory = file;
-            if (directory.empty() || directory.back() != '\\')
-                directory += '\\';
-            directory += "*.*";
-            char second[QK_SEARCH_SPEC_SIZE] = {};
-            const int secondKind = opened->GetSearchSpec(1, second);
-            opened->SetSearchSpecs(directory.c_str(), QkIsTreeView(viewType) ? 13 : 1, "", secondKind, "",
-                                   0, "", 0, "", 0);
-        }
+            return FailToOpen();
+        FillOpenedFromFile(opened, file, viewType);
     }
 
+    SetUpOpenedByMethod(opened, method, viewType, showIcons, showText, window, parent, replaced, cachedPage);
+    opened->pSetObjectOpenedFrom(this);
+    m_pContainerOpenedTo = opened;
+    if (!cachedPage)
+        FillOpened(opened, method);
+    TitleOpenedWindow(opened);
+    if (method != 15)
+        ShowOpened(opened, method, cachedPage);
+    SettleReplaced(parent, replaced, method);
+    return opened;
+}
+
+QuelmContainer* QuelmFile::FailToOpen()
+{
+    SetStateFlagOff(QUELM_STATE_OPEN);
+    return nullptr;
+}
+
+int QuelmFile::SettledOpenMethod(int method, QuelmContainer* parent)
+{
+    if (method == 1 || method == 11) {
+        if (parent->bGetReplaceOnOpening() == 1)
+            return 6;
+        if (method == 1)
+            return 9;
+    }
+    return method;
+}
+
+QuelmContainer* QuelmFile::OpenTargetParent(int method, QuelmContainer* parent, QuelmContainer* sessionContainer)
+{
+    switch (method) {
+    case 7:
+        if (QuelmContainer* connected = parent->pGetConnectedContainer())
+            return connected->pGetParentContainer();
+        return sessionContainer;
+    case 6:
+        return parent->pGetParentContainer();
+    case 8:
+    case 13:
+        return parent;
+    default:
+        return sessionContainer;
+    }
+}
+
+RECT QuelmFile::OpenWindowRect(int method, int viewType, const RECT* rect)
+{
+    RECT window{};
+    if (method == 6 || method == 7)
+        return window;
+    if (rect)
+        return *rect;
+    QuelmContainerMgr* containers = pGetQuelmContainerMgr();
+    QuelmResourceMgr* resources = pGetQuelmResourceMgr();
+    QuelmFontMgr* fonts = pGetQuelmFontMgr();
+    const int n = containers ? containers->nGetContainerCount() : 0;
+    const int w = resources ? resources->nGetLayoutMetric(QK_METRIC_OPEN_CONTAINER) : 150;
+    const int cw = fonts ? fonts->nGetCharWidth(1) : 0;
+    const int lh = fonts ? fonts->nGetRowHeight(1) : 0;
+    const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
+    const int screenHeight = GetSystemMetrics(SM_CYSCREEN);
+    if (viewType == 14 || viewType == 23) {
+        SetRect(&window, 15 * n, 7 * n, 15 * n + 2 * w - 20, screenHeight - 20);
+    } else {
+        SetRect(&window, 15 * n, 15 * n, 15 * n + 70 * cw + w, 15 * n + 20 * lh);
+        if (window.right > screenWidth) {
+            window.left = window.left + screenWidth - window.right + 20;
+            window.right = screenWidth;
+        }
+    }
+    return window;
+}
+
+QuelmContainer* QuelmFile::ContainerToReplace(int method, QuelmContainer* parent)
+{
+    if (method == 7)
+        return parent->pGetConnectedContainer();
+    if (method == 6)
+        return parent;
+    return nullptr;
+}
+
+bool QuelmFile::IsOpenOnTheScreen(int method, int viewType, QuelmContainer* parent, QuelmContainer* sessionContainer)
+{
+    char spec[QK_SEARCH_SPEC_SIZE] = {};
+    return parent->GetSearchSpec(0, spec) != 19 && method != 17 && sessionContainer &&
+           sessionContainer->IsObjectAlreadyOpenOnTheScreen(this, viewType, 1) == 1;
+}
+
+QuelmContainer* QuelmFile::ReuseOpenedContainer(QuelmContainer* targetParent)
+{
+    QuelmContainer* opened = m_pContainerOpenedTo;
+    if (opened->pGetParentContainer() != targetParent) {
+        opened->RemoveFromLinkedList();
+        opened->pSetParentContainer(targetParent);
+        opened->pSetPreviousSibling(targetParent->pGetLastChild());
+        opened->AddToLinkedList(0);
+    }
+    return opened;
+}
+
+bool QuelmFile::PlayIfSound(const std::string& file)
+{
+    if (!NamesASound(file.c_str()))
+        return false;
+    std::string played = file;
+    if (QuelmMultiMediaMgr* multimedia = pGetQuelmMultiMediaMgr())
+        multimedia->PlaySoundFile(played.data(), 1);
+    return true;
+}
+
+QuelmContainer* QuelmFile::MakeOpenedContainer(int method, QuelmContainer* replaced, QuelmContainer* targetParent)
+{
+    if (method == 6 || method == 7)
+        return replaced ? OpenContainer(replaced, targetParent, nullptr) : nullptr;
+    return OpenContainer(32u, targetParent, nullptr);
+}
+
+void QuelmFile::FillOpenedFromFile(QuelmContainer* opened, const std::string& file, int viewType)
+{
+    if (!file.empty()) {
+        std::string name = file;
+        opened->LoadHeader(name.data());
+    }
+    char title[kText] = {};
+    GetTitle(title);
+    opened->SetTitle(title);
+    if (nGetClassID() == 266) {
+        std::string directory = file;
+        if (directory.empty() || directory.back() != '\\')
+            directory += '\\';
+        directory += "*.*";
+        char second[QK_SEARCH_SPEC_SIZE] = {};
+        const int secondKind = opened->GetSearchSpec(1, second);
+        opened->SetSearchSpecs(directory.c_str(), (viewType == 14 || viewType == 23) ? 13 : 1, "", secondKind, "", 0,
+                               "", 0, "", 0);
+    }
+}
+
+void QuelmFile::SetUpOpenedByMethod(QuelmContainer* opened, int method, int viewType, int showIcons, int showText,
+                                    const RECT& window, QuelmContainer* parent, QuelmContainer* replaced,
+                                    bool cachedPage)
+{
     switch (method) {
     case 6:
     case 7:
@@ -345,74 +394,81 @@ QuelmContainer* QuelmFile::OpenInContainer(int method, int viewType, int showIco
             opened->nSetShowIcons(showIcons);
         if (showText)
             opened->nSetShowText(showText);
-        if (opened->rcGetImageArea()->right < 2)
-            opened->rcSetImageArea(&window);
+        if (opened->rcGetImageArea()->right < 2) {
+            RECT area = window;
+            opened->rcSetImageArea(&area);
+        }
         HWND parentWindow = nullptr;
         if (method == 8 || opened->nGetWindowType() == 4)
             parentWindow = parent->hwndGetPaintWindow();
         // A new top-level window gets the parent container's window as its owner.
         opened->CreateObjectWindow(parentWindow, 0, nullptr);
     }
+}
 
-    opened->pSetObjectOpenedFrom(this);
-    m_pContainerOpenedTo = opened;
-
-    if (!cachedPage) {
-        if (nGetStyle() & QUELM_STYLE_INCREMENTAL)
-            opened->SetStyleFlagOn(QUELM_STYLE_INCREMENTAL);
-        opened->Fill(nullptr);
-        const int view = opened->nGetViewType();
-        if (method == 6 || method == 7) {
-            opened->ArrangeChildren(0, 0, 0, 0);
-        } else if (view == QK_VIEW_ICONS || QkIsListView(view)) {
-            opened->ArrangeChildren(view == QK_VIEW_ICONS ? 0 : 1, 0, 0, 0);
-        } else if (method == 16 || method == 17) {
-            opened->ArrangeChildren(1, 0, 0, 0);
-            if (HWND own = opened->hwndGetObject()) {
-                RECT client{};
-                GetClientRect(own, &client);
-                const RECT& area = *opened->rcGetImageArea();
-                const int height = (opened->nGetTotalObjects() + 4) * opened->nGetCellHeight();
-                SetWindowPos(own, nullptr, area.left, area.top + 100 - height, client.right - client.left, height,
-                             SWP_NOZORDER | SWP_NOACTIVATE);
-            }
-        }
-        opened->InitializeContainer();
-    }
-
-    if (opened->hwndGetObject()) {
-        char title[kText] = {};
-        GetTitle(title);
-        opened->SetObjectWindowText(title);
-    }
-
-    if (method != 15) {
-        opened->Show(5, 1);
-        if (opened->nGetWindowType() == 4) {
-            if (HWND own = opened->hwndGetObject()) {
-                BOOL maximized = FALSE;
-                SendMessageA(GetParent(own), WM_MDIGETACTIVE, 0, reinterpret_cast<LPARAM>(&maximized));
-                RECT client{};
-                GetClientRect(own, &client);
-                PostMessageA(own, WM_SIZE, maximized ? SIZE_MAXIMIZED : SIZE_RESTORED,
-                             MAKELPARAM(client.right - client.left, client.bottom - client.top));
-            }
-        }
-        if (method == 6 || method == 7) {
-            if (!cachedPage) {
-                opened->nSetVscrollPos(0);
-                opened->nSetVscrollInc(0);
-                opened->nSetVscrollMax(0);
-                opened->nSetHscrollPos(0);
-                opened->nSetHscrollInc(0);
-                opened->nSetHscrollMax(0);
-            }
-            opened->ArrangeChildren(0, 0, 0, 0);
-            opened->Paint(9, nullptr, nullptr);
+void QuelmFile::FillOpened(QuelmContainer* opened, int method)
+{
+    if (nGetStyle() & QUELM_STYLE_INCREMENTAL)
+        opened->SetStyleFlagOn(QUELM_STYLE_INCREMENTAL);
+    opened->Fill(nullptr);
+    const int view = opened->nGetViewType();
+    if (method == 6 || method == 7) {
+        opened->ArrangeChildren(0, 0, 0, 0);
+    } else if (view == 2 || view == 3 || view == 14 || view == 22 || view == 23) {
+        opened->ArrangeChildren(view == 2 ? 0 : 1, 0, 0, 0);
+    } else if (method == 16 || method == 17) {
+        opened->ArrangeChildren(1, 0, 0, 0);
+        if (HWND own = opened->hwndGetObject()) {
+            RECT client{};
+            GetClientRect(own, &client);
+            const RECT& area = *opened->rcGetImageArea();
+            const int height = (opened->nGetTotalObjects() + 4) * opened->nGetCellHeight();
+            SetWindowPos(own, nullptr, area.left, area.top + 100 - height, client.right - client.left, height,
+                         SWP_NOZORDER | SWP_NOACTIVATE);
         }
     }
+    opened->InitializeContainer();
+}
 
-    if (parent->nGetViewType() == QK_VIEW_TABS) {
+void QuelmFile::TitleOpenedWindow(QuelmContainer* opened)
+{
+    if (!opened->hwndGetObject())
+        return;
+    char title[kText] = {};
+    GetTitle(title);
+    opened->SetObjectWindowText(title);
+}
+
+void QuelmFile::ShowOpened(QuelmContainer* opened, int method, bool cachedPage)
+{
+    opened->Show(5, 1);
+    if (opened->nGetWindowType() == 4) {
+        if (HWND own = opened->hwndGetObject()) {
+            BOOL maximized = FALSE;
+            SendMessageA(GetParent(own), WM_MDIGETACTIVE, 0, reinterpret_cast<LPARAM>(&maximized));
+            RECT client{};
+            GetClientRect(own, &client);
+            PostMessageA(own, WM_SIZE, maximized ? SIZE_MAXIMIZED : SIZE_RESTORED,
+                         MAKELPARAM(client.right - client.left, client.bottom - client.top));
+        }
+    }
+    if (method == 6 || method == 7) {
+        if (!cachedPage) {
+            opened->nSetVscrollPos(0);
+            opened->nSetVscrollInc(0);
+            opened->nSetVscrollMax(0);
+            opened->nSetHscrollPos(0);
+            opened->nSetHscrollInc(0);
+            opened->nSetHscrollMax(0);
+        }
+        opened->ArrangeChildren(0, 0, 0, 0);
+        opened->Paint(9, nullptr, nullptr);
+    }
+}
+
+void QuelmFile::SettleReplaced(QuelmContainer* parent, QuelmContainer* replaced, int method)
+{
+    if (parent->nGetViewType() == 11) {
         SetStateFlagOn(QUELM_STATE_AUTOOPENED);
         if (replaced)
             replaced->SetStyleFlagOff(0x4);
@@ -421,7 +477,6 @@ QuelmContainer* QuelmFile::OpenInContainer(int method, int viewType, int showIco
         replaced->SetStateFlagOn(QUELM_STATE_NOTSHOWN);
         DeleteAfterReturn(replaced);
     }
-    return opened;
 }
 
 int QuelmFile::DropThisObject(HWND, USHORT, POINT*)
@@ -449,8 +504,7 @@ LONG QuelmFile::Drop(QuelmObject*, ULONG, POINT*, ULONG*)
     QuelmObject* dragged = drags ? drags->pGetDraggedObject() : nullptr;
     if (!dragged || WillIAcceptTheDraggedObjects() == 0)
         return 0;
-    if (dragged->nGetClassID() == QK_CLASSID_ATTRIBUTE
-        || (dragged->nGetClassID() == QK_CLASSID_PUSH_BUTTON && dragged->nGetResponderMessage() == 0x468)) {
+    if (dragged->nGetClassID() == 1024 || (dragged->nGetClassID() == 8211 && dragged->nGetResponderMessage() == 0x468)) {
         QuelmContainer* parent = pGetParentContainer();
         HWND window = parent ? parent->hwndGetPaintWindow() : nullptr;
         SendMessageA(window, dragged->nGetResponderMessage(), static_cast<WPARAM>(dragged->lGetResponderParam1()),
@@ -484,7 +538,7 @@ int QuelmFile::WillIAcceptTheDraggedObjects()
         Upper(FileOf(dragged->pGetParentContainer())) == mine)
         return 0;
     QuelmContainer* parent = pGetParentContainer();
-    if (parent && parent->nGetViewType() == QK_VIEW_TREE) {
+    if (parent && parent->nGetViewType() == 14) {
         int guard = 0;
         for (QuelmObject* above = pGetTreeObject(); above && guard < 1000; above = above->pGetTreeObject(), ++guard) {
             if (theirs == Upper(FileOf(above->pGetParentContainer())))

@@ -8,12 +8,12 @@
 #include "kit/QuelmContainerMgr.h"
 #include "kit/QuelmDragDropMgr.h"
 #include "kit/QuelmExceptionMgr.h"
+#include "kit/QuelmFileMgr.h"
 #include "kit/QuelmInstantiationMgr.h"
 #include "kit/QuelmRequestMgr.h"
 #include "kit/QuelmResourceMgr.h"
 #include "kit/QuelmSessionMgr.h"
 #include "kit/QuelmVocabulary.h"
-#include "shell/QuelmFileMgr.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "shell/QuelmFileMgr.h"
+#include "kit/QuelmFileMgr.h"
 
 QuelmFileMgr::QuelmFileMgr(QuelmSessionMgr* manager)
     : QuelmSession(manager)

@@ -1,4 +1,4 @@
-#include "shell/QuelmFind.h"
+#include "kit/QuelmFind.h"
 
 #include <cstring>
 

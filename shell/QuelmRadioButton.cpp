@@ -2,13 +2,7 @@
 
 #include <new>
 
-#include "kit/QuelmContainer.h"
-#include "kit/QuelmVocabulary.h"
-
-namespace {
-
-
-}  // namespace
+#include "kit/QuelmRadioGroup.h"
 
 QuelmRadioButton::QuelmRadioButton(unsigned int classID, QuelmContainer* parent, QuelmObject* after,
                                    QuelmSessionMgr* manager)
@@ -35,19 +29,7 @@ void QuelmRadioButton::AbsorbAttributes(QuelmObject* other, int flag)
         QuelmButton::AbsorbAttributes(other, flag);
 }
 
-void QuelmRadioButton::SelectRadioButton()
-{
-    if (QuelmContainer* parent = pGetParentContainer()) {
-        for (QuelmObject* child = parent->pGetFirstChild(); child; child = child->pGetNextSibling()) {
-            if (child == this || child->nGetClassID() != QK_CLASSID_RADIO_BUTTON || child->nGetGroupID() != nGetGroupID() ||
-                !(child->nGetState() & QUELM_STATE_CHECKED))
-                continue;
-            child->SetStateFlagOff(QUELM_STATE_CHECKED);
-            child->RequestPaint(2, 8, nullptr, nullptr);
-        }
-    }
-    SetStateFlagOn(QUELM_STATE_CHECKED);
-}
+void QuelmRadioButton::SelectRadioButton() { QkSelectRadioButton(this); }
 
 LRESULT QuelmRadioButton::MessageProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {

@@ -2,13 +2,13 @@
 
 #include <new>
 
+#include "kit/QuelmFactories.h"
+#include "kit/QuelmFileMgr.h"
+#include "kit/QuelmFind.h"
 #include "kit/QuelmInstantiationMgr.h"
-#include "kit/QuelmServices.h"
 #include "shell/QuelmButton.h"
 #include "shell/QuelmCheckBox.h"
 #include "shell/QuelmFileContainer.h"
-#include "shell/QuelmFileMgr.h"
-#include "shell/QuelmFind.h"
 #include "shell/QuelmPushButton.h"
 #include "shell/QuelmRadioButton.h"
 #include "shell/QuelmToolBar.h"
@@ -47,65 +47,23 @@ constexpr QuelmClassEntry kShellClasses[] = {
     {"static", 8197, 0, nullptr},
 };
 
-QuelmFileMgr* MakeFileMgr(QuelmSessionMgr* manager) { return new (std::nothrow) QuelmFileMgr(manager); }
+// The shell's file manager and directory finder.
+class ShellFactory : public QuelmShellFactory {
+public:
+    QuelmFileMgr* MakeFileMgr(QuelmSessionMgr* manager) override { return new (std::nothrow) QuelmFileMgr(manager); }
+    QuelmFind* MakeFind(QuelmContainer* owner, int setting1, int setting2, int timeSlice,
+                        QuelmSessionMgr* manager) override
+    {
+        return new (std::nothrow) QuelmFind(owner, setting1, setting2, timeSlice, manager);
+    }
+};
 
-void DeleteFileMgr(QuelmFileMgr* files) { delete files; }
-
-void DeleteFind(QuelmFind* find) { delete find; }
-
-QuelmFind* MakeFind(QuelmContainer* owner, int unused, int itemLimit, int timeSlice, QuelmSessionMgr* manager)
-{
-    return new (std::nothrow) QuelmFind(owner, unused, itemLimit, timeSlice, manager);
-}
-
-int FindFirst(QuelmFind* find, char* pattern, int attributes) { return find->FindFirst(pattern, attributes); }
-
-int FindNext(QuelmFind* find) { return find->FindNext(); }
-
-int FindTimeSlice(QuelmFind* find) { return find->nGetTimeSlice(); }
-
-UINT DriveType(QuelmFileMgr* files, unsigned int drive) { return files->QuelmGetDriveType(drive); }
-
-int FindItemLimit(QuelmFind* find) { return find->nGetItemLimit(); }
-
-int FindTimerID(QuelmFind* find) { return find->nGetTimerID(); }
-
-int ReadFindEntry(QuelmFind* find, QuelmFindEntry* entry)
-{
-    find->GetFoundName(entry->name);
-    entry->attributes = find->uGetFoundAttributes();
-    entry->time = find->uGetFoundTime();
-    entry->date = find->uGetFoundDate();
-    entry->size = static_cast<DWORD>(find->lGetFoundSize());
-    return 1;
-}
-
-int SelectRadioButton(QuelmObject* object)
-{
-    auto* button = dynamic_cast<QuelmRadioButton*>(object);
-    if (!button)
-        return 0;
-    button->SelectRadioButton();
-    return 1;
-}
+constinit ShellFactory g_factory;
 
 }  // namespace
 
 void QkRegisterShell()
 {
     QkRegisterClasses(kShellClasses);
-    QuelmShellServices services;
-    services.makeFileMgr = &MakeFileMgr;
-    services.deleteFileMgr = &DeleteFileMgr;
-    services.deleteFind = &DeleteFind;
-    services.makeFind = &MakeFind;
-    services.findFirst = &FindFirst;
-    services.findNext = &FindNext;
-    services.findTimeSlice = &FindTimeSlice;
-    services.driveType = &DriveType;
-    services.findItemLimit = &FindItemLimit;
-    services.findTimerID = &FindTimerID;
-    services.readFindEntry = &ReadFindEntry;
-    services.selectRadioButton = &SelectRadioButton;
-    QkRegisterShellServices(services);
+    QkRegisterFactory(&g_factory);
 }

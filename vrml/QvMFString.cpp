@@ -28,3 +28,10 @@ bool QvMFString::read1Value(QvReader* reader, int index)
     values[index] = std::move(text);
     return true;
 }
+
+void QvMFString::trimToSize()
+{
+    m_strings.shrink_to_fit();
+    maxNum = static_cast<int>(m_strings.capacity());
+    values = num ? m_strings.data() : nullptr;
+}

@@ -11,6 +11,7 @@ public:
     QvMFString();
     bool allocValues(int count) override;
     bool read1Value(QvReader* reader, int index) override;
+    void trimToSize() override;
 
     QvText* values = nullptr;   // num strings
 

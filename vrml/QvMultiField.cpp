@@ -88,6 +88,29 @@ void* QvMultiField::resizeBlock(int count, size_t elementSize)
     return m_pValues;
 }
 
+void QvMultiField::trimToSize()
+{
+    if (!m_hValues || !m_elementSize || num <= 0 || maxNum <= num)
+        return;
+    GlobalUnlock(m_hValues);
+    HGLOBAL block = GlobalReAlloc(m_hValues, static_cast<SIZE_T>(num) * m_elementSize, GMEM_MOVEABLE);
+    if (block)
+        m_hValues = block;
+    void* address = GlobalLock(m_hValues);
+    if (!address) {
+        // The block is still there; what it held is not reachable without its lock.
+        GlobalFree(m_hValues);
+        m_hValues = nullptr;
+        m_pValues = nullptr;
+        maxNum = 0;
+        num = 0;
+        return;
+    }
+    m_pValues = address;
+    if (block)
+        maxNum = num;
+}
+
 bool QvMultiField::makeRoom(int count)
 {
     if (count == num)
@@ -105,6 +128,7 @@ bool QvMultiField::readValue(QvReader* reader)
         const int keep = read > 0 ? read : held;
         if (num != keep)
             (void)allocValues(keep);
+        trimToSize();
         return false;
     };
     char c = 0;
@@ -150,7 +174,8 @@ bool QvMultiField::readValue(QvReader* reader)
             return fail(count);
         }
     }
-    if (num > count)
-        return makeRoom(count);
+    if (num > count && !makeRoom(count))
+        return false;
+    trimToSize();
     return true;
 }

@@ -24,6 +24,9 @@ public:
     // frees the array. FALSE when memory runs out.
     virtual bool allocValues(int count) = 0;
     virtual bool read1Value(QvReader* reader, int index) = 0;
+    // Gives back the room a list read ahead of its values: the array holds exactly num
+    // values afterwards. Done when the read of a list ends.
+    virtual void trimToSize();
 
     int getNum() const { return num; }
 
@@ -58,6 +61,11 @@ public:
         void* block = resizeBlock(count, sizeof(T) * PerValue);
         values = static_cast<T*>(valueBlock());
         return block || count <= 0;
+    }
+    void trimToSize() override
+    {
+        QvMultiField::trimToSize();
+        values = static_cast<T*>(valueBlock());
     }
     // A value read in part leaves the one at the index as it was.
     bool read1Value(QvReader* reader, int index) override

@@ -7,10 +7,10 @@
 
 #include "kit/QuelmContainer.h"
 #include "kit/QuelmContainerMgr.h"
+#include "kit/QuelmMultiMediaMgr.h"
 #include "world3d/Quelm3DCamera.h"
 #include "world3d/Quelm3DContainer.h"
 #include "world3d/Quelm3DExtensionMgr.h"
-#include "world3d/QuelmMultiMediaMgr.h"
 
 namespace {
 

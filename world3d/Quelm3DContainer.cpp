@@ -7,10 +7,9 @@
 #include "kit/QuelmContainerMgr.h"
 #include "kit/QuelmFontMgr.h"
 #include "kit/QuelmInstantiationMgr.h"
+#include "kit/QuelmRadioGroup.h"
 #include "kit/QuelmResourceMgr.h"
-#include "kit/QuelmServices.h"
 #include "kit/QuelmStringCache.h"
-#include "kit/QuelmVocabulary.h"
 #include "world3d/Quelm3DCamera.h"
 #include "world3d/Quelm3DExtensionMgr.h"
 #include "world3d/Quelm3DLight.h"
@@ -24,6 +23,7 @@
 
 namespace {
 
+constexpr int kSceneKind = 2;
 constexpr uint32_t kCameraSubtype = 1;
 constexpr uint32_t kLightSubtype = 2;
 constexpr uint32_t kSceneSubtype = 4;
@@ -141,7 +141,7 @@ QuelmObject* Quelm3DContainer::Clone(QuelmContainer* parent, QuelmObject* after)
 void Quelm3DContainer::AbsorbAttributes(QuelmObject* source, int)
 {
     auto* view = dynamic_cast<Quelm3DContainer*>(source);
-    if (!view || view == this || source->nGetClassID() != QK_CLASSID_3D_CONTAINER)
+    if (!view || view == this || source->nGetClassID() != 37)
         return;
     m_nHUDMode = view->m_nHUDMode;
     m_fProximityRange = view->m_fProximityRange;
@@ -153,8 +153,7 @@ void Quelm3DContainer::AbsorbAttributes(QuelmObject* source, int)
 Quelm3DContainer* Quelm3DContainer::ParentView()
 {
     QuelmContainer* parent = QkAsContainer(pGetParentContainer());
-    return parent && parent->nGetClassID() == QK_CLASSID_3D_CONTAINER
-        ? dynamic_cast<Quelm3DContainer*>(parent) : nullptr;
+    return parent && parent->nGetClassID() == 37 ? dynamic_cast<Quelm3DContainer*>(parent) : nullptr;
 }
 
 // Gauges.
@@ -213,7 +212,7 @@ QuelmContainer* Quelm3DContainer::NewList()
     QuelmInstantiationMgr* factory = pGetSessionMgr() ? pGetQuelmInstantiationMgr() : nullptr;
     if (!factory)
         return nullptr;
-    QuelmContainer* list = QkAsContainer(factory->NewObject(QK_CLASSID_CONTAINER, "", pGetSessionContainer(), nullptr));
+    QuelmContainer* list = QkAsContainer(factory->NewObject(32, "", pGetSessionContainer(), nullptr));
     if (list) {
         list->nSetWindowType(0);
         list->bSetNeverWriteToDisk(1);
@@ -354,14 +353,15 @@ void Quelm3DContainer::InitToolbar()
     }
     if (!bar)
         return;
-    // The chosen mode's button is selected in its group, by the shell that owns radio
-    // buttons, or here when no shell is registered.
+    // The chosen mode's button is selected in its group; a button of another class
+    // unchecks the group's radio buttons without repainting them.
     const UINT chosen = QUELM3D_NAVIGATION_BUTTON_FIRST + static_cast<UINT>(m_nNavigationMode);
     if (QuelmObject* button = bar->ChildObjectFromControlID(chosen)) {
-        const QuelmShellServices& shell = QkShellServices();
-        if (!shell.selectRadioButton || !shell.selectRadioButton(button)) {
+        if (button->nGetClassID() == QUELM_CLASS_RADIOBUTTON) {
+            QkSelectRadioButton(button);
+        } else {
             for (QuelmObject* other = bar->pGetFirstChild(); other; other = other->pGetNextSibling()) {
-                if (other != button && other->nGetClassID() == QK_CLASSID_RADIO_BUTTON &&
+                if (other != button && other->nGetClassID() == QUELM_CLASS_RADIOBUTTON &&
                     other->nGetGroupID() == button->nGetGroupID())
                     other->SetStateFlagOff(QUELM_STATE_CHECKED);
             }
@@ -385,7 +385,7 @@ void Quelm3DContainer::InitChatbar() {}
 Quelm3DCamera* Quelm3DContainer::CreateCamera(LONG width, LONG height, void* reserved)
 {
     QuelmInstantiationMgr* factory = pGetSessionMgr() ? pGetQuelmInstantiationMgr() : nullptr;
-    auto* camera = factory ? dynamic_cast<Quelm3DCamera*>(factory->NewObjectEx(QK_KIND_SCENE, "", m_pCameras, nullptr,
+    auto* camera = factory ? dynamic_cast<Quelm3DCamera*>(factory->NewObjectEx(kSceneKind, "", m_pCameras, nullptr,
                                                                               kCameraSubtype))
                            : nullptr;
     if (!camera)
@@ -397,7 +397,7 @@ Quelm3DCamera* Quelm3DContainer::CreateCamera(LONG width, LONG height, void* res
 Quelm3DCamera* Quelm3DContainer::CreateStereoCamera(LONG width, LONG height, void* reserved)
 {
     QuelmInstantiationMgr* factory = pGetSessionMgr() ? pGetQuelmInstantiationMgr() : nullptr;
-    auto* camera = factory ? dynamic_cast<Quelm3DCamera*>(factory->NewObjectEx(QK_KIND_SCENE, "", m_pCameras, nullptr,
+    auto* camera = factory ? dynamic_cast<Quelm3DCamera*>(factory->NewObjectEx(kSceneKind, "", m_pCameras, nullptr,
                                                                               kCameraSubtype))
                            : nullptr;
     if (!camera)
@@ -420,7 +420,7 @@ Quelm3DCamera* Quelm3DContainer::pSetCurrentCamera(Quelm3DCamera* camera) { retu
 Quelm3DScene* Quelm3DContainer::CreateScene()
 {
     QuelmInstantiationMgr* factory = pGetSessionMgr() ? pGetQuelmInstantiationMgr() : nullptr;
-    auto* scene = factory ? dynamic_cast<Quelm3DScene*>(factory->NewObjectEx(QK_KIND_SCENE, "", m_pScenes, nullptr,
+    auto* scene = factory ? dynamic_cast<Quelm3DScene*>(factory->NewObjectEx(kSceneKind, "", m_pScenes, nullptr,
                                                                             kSceneSubtype))
                           : nullptr;
     if (!scene)
@@ -453,7 +453,7 @@ Quelm3DScene* Quelm3DContainer::pGetCurrentSceneObject()
 Quelm3DLight* Quelm3DContainer::CreateLight(unsigned long kind, float a, float b, float c, float intensity)
 {
     QuelmInstantiationMgr* factory = pGetSessionMgr() ? pGetQuelmInstantiationMgr() : nullptr;
-    auto* light = factory ? dynamic_cast<Quelm3DLight*>(factory->NewObjectEx(QK_KIND_SCENE, "", m_pLights, nullptr,
+    auto* light = factory ? dynamic_cast<Quelm3DLight*>(factory->NewObjectEx(kSceneKind, "", m_pLights, nullptr,
                                                                             kLightSubtype))
                           : nullptr;
     if (!light)
@@ -466,7 +466,7 @@ Quelm3DLight* Quelm3DContainer::CreateLight(unsigned long kind, float a, float b
 void Quelm3DContainer::CreateHeadLight()
 {
     QuelmInstantiationMgr* factory = pGetSessionMgr() ? pGetQuelmInstantiationMgr() : nullptr;
-    auto* light = factory ? dynamic_cast<Quelm3DLight*>(factory->NewObjectEx(QK_KIND_SCENE, "", nullptr, nullptr,
+    auto* light = factory ? dynamic_cast<Quelm3DLight*>(factory->NewObjectEx(kSceneKind, "", nullptr, nullptr,
                                                                             kLightSubtype))
                           : nullptr;
     if (!light)

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "kit/QuelmContainerMgr.h"
+#include "kit/QuelmMultiMediaMgr.h"
 #include "render3d/Quelm3DAPI.h"
 #include "world3d/Quelm3DCamera.h"
 #include "world3d/Quelm3DContainer.h"
-#include "world3d/QuelmMultiMediaMgr.h"
 
 namespace {
 

@@ -42,6 +42,10 @@ std::map<const QuelmObject*, InlineWorld>& InlineWorlds()
     return worlds;
 }
 
+// The request asked for last, until its data comes, it is dropped or its view goes:
+// one request is out at a time.
+QuelmLoadContext* g_requestOut = nullptr;
+
 // The requests being served, out of the queue.
 std::vector<QuelmLoadContext*>& ServedRequests()
 {
@@ -134,6 +138,7 @@ void Post(QuelmLoadContext* request)
         }
     }
     request->nSetRequested(1);
+    g_requestOut = request;
     const char* text = PostedTexts().insert(request->GetURL()).first->c_str();
     PostMessageA(window, QUELM3D_MSG_COMMAND, QK_CMD_RETRIEVE_URL, reinterpret_cast<LPARAM>(text));
 }
@@ -174,7 +179,11 @@ QuelmLoadContext::QuelmLoadContext(QuelmLoadContext* owner)
 {
 }
 
-QuelmLoadContext::~QuelmLoadContext() = default;
+QuelmLoadContext::~QuelmLoadContext()
+{
+    if (g_requestOut == this)
+        g_requestOut = nullptr;
+}
 
 int QuelmLoadContext::Store(Text& field, const char* text)
 {
@@ -278,6 +287,11 @@ void RequestNextInline()
     QuelmLoadContext* root = QkGetRootLoadContext();
     if (!root)
         return;
+    // The next is asked for once the one out is answered (served or dropped) or its view
+    // is gone.
+    if (g_requestOut && g_requestOut->GetOwner() == root && TargetWindowAlive(g_requestOut))
+        return;
+    g_requestOut = nullptr;
     QuelmLoadLink* link = root->GetFirstChild();
     while (link) {
         QuelmLoadLink* next = link->GetNext();

@@ -1,4 +1,4 @@
-#include "world3d/QuelmMultiMediaMgr.h"
+#include "kit/QuelmMultiMediaMgr.h"
 
 #include <cstring>
 #include <string>

@@ -2,8 +2,9 @@
 
 #include <new>
 
+#include "kit/QuelmFactories.h"
 #include "kit/QuelmInstantiationMgr.h"
-#include "kit/QuelmServices.h"
+#include "kit/QuelmMultiMediaMgr.h"
 #include "world3d/Quelm3DCamera.h"
 #include "world3d/Quelm3DContainer.h"
 #include "world3d/Quelm3DExtensionMgr.h"
@@ -12,7 +13,6 @@
 #include "world3d/Quelm3DScene.h"
 #include "world3d/Quelm3DSound.h"
 #include "world3d/Quelm3DViewPoint.h"
-#include "world3d/QuelmMultiMediaMgr.h"
 #include "world3d/QvBuildState.h"
 
 namespace {
@@ -36,42 +36,26 @@ constexpr QuelmClassEntry kWorldClasses[] = {
     {nullptr, QK_KIND_SCENE, 16, &QkMakeObject<Quelm3DViewPoint, QK_KIND_SCENE>},
 };
 
-QuelmExtensionMgr* MakeExtensionMgr(QuelmSessionMgr* manager)
-{
-    return new (std::nothrow) Quelm3DExtensionMgr(manager);
-}
+// The 3D world's extension manager and the multimedia manager.
+class WorldFactory : public QuelmWorldFactory {
+public:
+    QuelmExtensionMgr* MakeExtensionMgr(QuelmSessionMgr* manager) override
+    {
+        return new (std::nothrow) Quelm3DExtensionMgr(manager);
+    }
+    QuelmMultiMediaMgr* MakeMultiMediaMgr(QuelmSessionMgr* manager) override
+    {
+        return new (std::nothrow) QuelmMultiMediaMgr(manager);
+    }
+};
 
-QuelmMultiMediaMgr* MakeMultiMediaMgr(QuelmSessionMgr* manager)
-{
-    return new (std::nothrow) QuelmMultiMediaMgr(manager);
-}
-
-void DeleteMultiMediaMgr(QuelmMultiMediaMgr* multimedia) { delete multimedia; }
-
-void SetDefaultSounds(QuelmMultiMediaMgr* multimedia) { multimedia->SetDefaultSounds(); }
-
-int PlaySoundNumber(QuelmMultiMediaMgr* multimedia, int number, unsigned int flags)
-{
-    return multimedia->PlaySoundFile(number, flags);
-}
-
-int PlaySoundFile(QuelmMultiMediaMgr* multimedia, char* file, unsigned int flags)
-{
-    return multimedia->PlaySoundFile(file, flags);
-}
+constinit WorldFactory g_factory;
 
 }  // namespace
 
 void QkRegisterWorld3D()
 {
     QkRegisterClasses(kWorldClasses);
-    QuelmWorldServices services;
-    services.makeExtensionMgr = &MakeExtensionMgr;
-    services.makeMultiMediaMgr = &MakeMultiMediaMgr;
-    services.deleteMultiMediaMgr = &DeleteMultiMediaMgr;
-    services.setDefaultSounds = &SetDefaultSounds;
-    services.playSoundNumber = &PlaySoundNumber;
-    services.playSoundFile = &PlaySoundFile;
-    QkRegisterWorldServices(services);
+    QkRegisterFactory(&g_factory);
     QvRegisterBuildHandlers();
 }

@@ -397,7 +397,17 @@ TEST_F(Browser, GetUrlRefusesWhatLiesOutsideTheServedFolders)
     m_fake.urlsToAsk = {{"../secret.txt", nullptr}, {"http://h/../secret.txt", nullptr}, {"missing.wrl", nullptr}};
     ASSERT_TRUE(browser.OpenPage(WorldUrl()).ok());
     browser.Pump(1000);
-    EXPECT_EQ(m_fake.streams.size(), 1u) << "no stream for a refused URL";
+    // A refused URL is told to the plug-in as a browser tells it: a stream of it that ends
+    // at once with a network error, without data.
+    ASSERT_EQ(m_fake.streams.size(), 4u);
+    std::vector<int16_t> reasons;
+    for (const Call& call : m_fake.calls)
+        if (call.entry == "DestroyStream")
+            reasons.push_back(call.reason);
+    EXPECT_EQ(reasons, (std::vector<int16_t>{host::STREAM_DONE, host::STREAM_NETWORK_ERROR,
+                                             host::STREAM_NETWORK_ERROR, host::STREAM_NETWORK_ERROR}));
+    for (size_t i = 1; i < m_fake.streams.size(); ++i)
+        EXPECT_EQ(m_fake.streams[i], "") << "no data for a refused URL";
     ASSERT_EQ(browser.Fetches().size(), 3u);
     for (const auto& fetch : browser.Fetches()) {
         EXPECT_FALSE(fetch.delivered) << fetch.url;

@@ -14,6 +14,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <utility>
@@ -119,6 +120,54 @@ void InlineRoad::TwoInlinesOfOneURL()
     ASSERT_EQ(shapes.size(), 2u);
     EXPECT_EQ(shapes.begin()->second, 2) << "cube " << shapes.begin()->first.first << " vertices";
     EXPECT_EQ(shapes.rbegin()->second, 1) << "sphere " << shapes.rbegin()->first.first << " vertices";
+    browser.DestroyInstance();
+    EXPECT_EQ(m_module->Shutdown(), host::PLUGIN_NO_ERROR);
+}
+
+// A URL the browser cannot serve is answered with a stream that ends in an error: its
+// inline gives up and the next request goes out. The page's worlds, textures and nested
+// inlines are asked for one at a time.
+TEST_F(InlineRoad, AMissingInlineDoesNotStallTheNextAndOneRequestIsOutAtATime)
+{
+    ASSERT_EQ(m_module->Initialize(), host::PLUGIN_NO_ERROR);
+    host::StandInBrowser::Settings settings;
+    settings.roots.httpRoot = (m_folder / "site").string();
+    host::StandInBrowser browser(*m_module, settings);
+    ASSERT_TRUE(browser.OpenWindows());
+    ASSERT_EQ(browser.NewInstance("x-world/x-vrml"), host::PLUGIN_NO_ERROR);
+    ASSERT_EQ(browser.SetWindow(), host::PLUGIN_NO_ERROR);
+    Write("home.wrl", "#VRML V1.0 ascii\n"
+                      "WWWInline { name \"missing.wrl\" }\n"
+                      "Translation { translation 4 0 0 } WWWInline { name \"room.wrl\" }\n"
+                      "Translation { translation 4 0 0 } WWWInline { name \"hall.wrl\" }\n"
+                      "Separator { Texture2 { filename \"gone.gif\" } Cube {} }\n");
+    Write("room.wrl", "#VRML V1.0 ascii\nCube {} WWWInline { name \"chair.wrl\" }\n");
+    Write("chair.wrl", "#VRML V1.0 ascii\nCone {}\n");
+    Write("hall.wrl", "#VRML V1.0 ascii\nSphere {} WWWInline { name \"lost.wrl\" }\n");
+    const host::StandInBrowser::StreamReport report = browser.OpenPage("http://host/home.wrl");
+    ASSERT_TRUE(report.ok()) << report.message;
+    browser.Pump(100000);
+
+    std::map<std::string, bool> fetched;
+    for (const host::StandInBrowser::FetchRecord& fetch : browser.Fetches()) {
+        EXPECT_EQ(fetched.count(fetch.url), 0u) << fetch.url << " asked for twice";
+        fetched[fetch.url] = fetch.delivered;
+    }
+    const std::map<std::string, bool> expected = {
+        {"http://host/missing.wrl", false}, {"http://host/room.wrl", true},  {"http://host/hall.wrl", true},
+        {"http://host/chair.wrl", true},    {"http://host/lost.wrl", false}, {"http://host/gone.gif", false},
+    };
+    EXPECT_EQ(fetched, expected);
+    EXPECT_EQ(browser.MostFetchesOut(), 1u) << "a request went out before the one before it was answered";
+    EXPECT_FALSE(browser.FetchesWaiting());
+    // The chair's cone and the hall's sphere, the kinds of shape with most vertices, came
+    // after the missing world; the page's and the room's cubes are among the rest.
+    const std::map<std::pair<int, int>, int> shapes = ShapesBuilt();
+    ASSERT_GE(shapes.size(), 3u);
+    auto largest = shapes.rbegin();
+    EXPECT_EQ(largest->second, 1) << "sphere";
+    EXPECT_EQ(std::next(largest)->second, 1) << "cone";
+    EXPECT_GE(shapes.begin()->second, 2) << "cubes";
     browser.DestroyInstance();
     EXPECT_EQ(m_module->Shutdown(), host::PLUGIN_NO_ERROR);
 }

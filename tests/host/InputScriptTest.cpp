@@ -100,6 +100,27 @@ TEST(InputScriptFormat, SkipsCommentsAndBlankLinesAndCountsLines)
     EXPECT_TRUE(host::ParseInputScript("", "empty.txt").ok());
 }
 
+// A '#' word after a command starts a comment, as the format's own examples write them;
+// char # still types the character.
+TEST(InputScriptFormat, ACommentMayFollowACommand)
+{
+    auto parsed = host::ParseInputScript("tick 1 # c\nkey down UP\t# hold it\nchar # # types a hash\n"
+                                         "click left 3 4 #\nchar SPACE #x\n",
+                                         "c.txt");
+    ASSERT_TRUE(parsed.ok()) << parsed.error();
+    const InputScript& script = parsed.value();
+    ASSERT_EQ(script.commands.size(), 5u);
+    EXPECT_EQ(script.commands[0].ticks, 1);
+    EXPECT_EQ(script.commands[1].kind, ScriptCommand::Kind::KeyDown);
+    EXPECT_EQ(script.commands[2].character, '#');
+    EXPECT_EQ(script.commands[3].from.x, 3);
+    EXPECT_EQ(script.commands[4].character, ' ');
+    // What comes before the comment is still checked.
+    auto bad = host::ParseInputScript("tick # 1\n", "b.txt");
+    ASSERT_FALSE(bad.ok());
+    EXPECT_NE(bad.error().find("b.txt:1: tick"), std::string::npos) << bad.error();
+}
+
 TEST(InputScriptFormat, RefusesBadLinesWithFileLineAndReason)
 {
     struct Case {
@@ -177,9 +198,12 @@ TEST(InputScriptFormat, RefusesOverlongLinesBinaryAndOversizedFiles)
     auto longLine = host::ParseInputScript("tick 1\n# " + std::string(2000, 'x') + "\n", "l.txt");
     ASSERT_FALSE(longLine.ok());
     EXPECT_EQ(longLine.error(), "l.txt:2: line longer than 1024 characters");
-    auto binary = host::ParseInputScript(std::string("tick 1\n\0\n", 9), "b.txt");
+    auto binary = host::ParseInputScript(std::string("tick 1\nmo\0ve\n", 12), "b.txt");
     ASSERT_FALSE(binary.ok());
-    EXPECT_EQ(binary.error(), "b.txt: not a text file");
+    EXPECT_EQ(binary.error(), "b.txt:2: not a text file (a zero byte at column 3)");
+    auto zeroFirst = host::ParseInputScript(std::string("\0", 1), "z.txt");
+    ASSERT_FALSE(zeroFirst.ok());
+    EXPECT_EQ(zeroFirst.error(), "z.txt:1: not a text file (a zero byte at column 1)");
     auto huge = host::ParseInputScript(std::string(host::SCRIPT_LARGEST_FILE + 1, '\n'), "h.txt");
     ASSERT_FALSE(huge.ok());
     EXPECT_NE(huge.error().find("h.txt: a script is at most"), std::string::npos);

@@ -9,15 +9,15 @@
 #include "kit/DynArray.h"
 #include "kit/QuelmExceptionMgr.h"
 #include "kit/QuelmExtensionMgr.h"
+#include "kit/QuelmFileMgr.h"
+#include "kit/QuelmFind.h"
 #include "kit/QuelmKit.h"
 #include "kit/QuelmLibrary.h"
+#include "kit/QuelmMultiMediaMgr.h"
 #include "kit/QuelmRequestMgr.h"
 #include "kit/QuelmResourceMgr.h"
 #include "kit/QuelmSessionMgr.h"
-#include "shell/QuelmFileMgr.h"
-#include "shell/QuelmFind.h"
 #include "win32/testing.h"
-#include "world3d/QuelmMultiMediaMgr.h"
 
 namespace {
 

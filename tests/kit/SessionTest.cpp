@@ -11,19 +11,19 @@
 #include "kit/QuelmContainerMgr.h"
 #include "kit/QuelmExceptionMgr.h"
 #include "kit/QuelmExtensionMgr.h"
+#include "kit/QuelmFileMgr.h"
 #include "kit/QuelmFontMgr.h"
 #include "kit/QuelmInstantiationMgr.h"
 #include "kit/QuelmKit.h"
 #include "kit/QuelmLibrary.h"
+#include "kit/QuelmMultiMediaMgr.h"
 #include "kit/QuelmPreferenceMgr.h"
 #include "kit/QuelmRequestMgr.h"
 #include "kit/QuelmResourceMgr.h"
 #include "kit/QuelmSessionMgr.h"
 #include "kit/QuelmWin31DragDropMgr.h"
-#include "shell/QuelmFileMgr.h"
 #include "win32/testing.h"
 #include "world3d/Quelm3DExtensionMgr.h"
-#include "world3d/QuelmMultiMediaMgr.h"
 
 namespace {
 

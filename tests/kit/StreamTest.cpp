@@ -146,3 +146,38 @@ TEST(StreamMemory, ExtendBufferGrowsTheCapacityOnly)
     EXPECT_EQ(stream.lGetStreamSize(), 3);
     EXPECT_EQ(stream.StreamOut("x", 1), 0);  // read-only
 }
+
+// A borrowed block is read where the caller keeps it, as a copy is read; growing it takes a
+// copy first, so the caller's bytes are never written or outgrown.
+TEST(StreamMemory, ABorrowedBlockIsReadInPlaceAndCopiedOnlyToGrow)
+{
+    std::string bytes("ab\0cd", 5);
+    QuelmStreamMemory copied(bytes.data(), 5);
+    QuelmStreamMemory borrowed(bytes.data(), 5, QuelmStreamMemory::Borrow);
+    bytes[1] = 'B';
+    EXPECT_EQ(copied.lGetStreamSize(), 5);
+    EXPECT_EQ(borrowed.lGetStreamSize(), 5);
+    EXPECT_EQ(borrowed.uGetCapacity(), 5u);
+    EXPECT_EQ(copied.Getc(), 'a');
+    EXPECT_EQ(copied.Getc(), 'b') << "a copy keeps what it was given";
+    EXPECT_EQ(borrowed.Getc(), 'a');
+    EXPECT_EQ(borrowed.Getc(), 'B') << "the caller's bytes themselves";
+    EXPECT_EQ(borrowed.Getc(), 0) << "a zero byte, without moving";
+    EXPECT_EQ(borrowed.Tell(), 2);
+    EXPECT_EQ(borrowed.Seek(3, QUELM_SEEK_SET), 0);
+    char two[2] = {};
+    EXPECT_EQ(borrowed.StreamIn(two, 2), 2);
+    EXPECT_EQ(std::string(two, 2), "cd");
+    EXPECT_EQ(borrowed.StreamIn(two, 1), 0) << "nothing past the data";
+
+    EXPECT_EQ(borrowed.ExtendBuffer(3), 1);
+    EXPECT_EQ(borrowed.uGetCapacity(), 8u);
+    bytes[0] = 'A';
+    EXPECT_EQ(borrowed.Seek(0, QUELM_SEEK_SET), 0);
+    EXPECT_EQ(borrowed.Getc(), 'a') << "grown from a copy";
+    EXPECT_EQ(bytes.size(), 5u);
+
+    QuelmStreamMemory none(nullptr, 4, QuelmStreamMemory::Borrow);
+    EXPECT_EQ(none.lGetStreamSize(), 0);
+    EXPECT_EQ(none.Getc(), 0);
+}

@@ -10,10 +10,11 @@
 #include <vector>
 
 #include "container_session.h"
+#include "kit/QuelmFactories.h"
+#include "kit/QuelmFileMgr.h"
+#include "kit/QuelmFind.h"
 #include "kit/QuelmRecords.h"
-#include "kit/QuelmServices.h"
 #include "kit/QuelmStreamHugeMemory.h"
-#include "shell/QuelmFind.h"
 
 namespace {
 
@@ -81,20 +82,31 @@ std::vector<std::string> Titles(QuelmContainer* container)
 
 // The directory listing of the tests: the shell's find, with a millisecond of manual
 // time spent on every entry it reads.
-QuelmFind* MakeFind(QuelmContainer* owner, int unused, int limit, int slice, QuelmSessionMgr* manager)
-{
-    return new QuelmFind(owner, unused, limit, slice, manager);
-}
-int FindFirst(QuelmFind* find, char* pattern, int attributes) { return find->FindFirst(pattern, attributes); }
-int FindNext(QuelmFind* find)
-{
-    Win32TestAdvanceClock(1);
-    return find->FindNext();
-}
-int FindSlice(QuelmFind* find) { return find->nGetTimeSlice(); }
-void DeleteFind(QuelmFind* find) { delete find; }
+class TimedFind : public QuelmFind {
+public:
+    using QuelmFind::QuelmFind;
+    int FindNext() override
+    {
+        Win32TestAdvanceClock(1);
+        return QuelmFind::FindNext();
+    }
+};
+
 // Drives C and E are fixed disks.
-UINT DriveType(QuelmFileMgr*, unsigned int drive) { return drive == 2 || drive == 4 ? 3 : 0; }
+class FixedDrives : public QuelmFileMgr {
+public:
+    using QuelmFileMgr::QuelmFileMgr;
+    UINT QuelmGetDriveType(unsigned int drive) override { return drive == 2 || drive == 4 ? 3 : 0; }
+};
+
+class TestShell : public QuelmShellFactory {
+public:
+    QuelmFileMgr* MakeFileMgr(QuelmSessionMgr* manager) override { return new FixedDrives(manager); }
+    QuelmFind* MakeFind(QuelmContainer* owner, int setting1, int setting2, int slice, QuelmSessionMgr* manager) override
+    {
+        return new TimedFind(owner, setting1, setting2, slice, manager);
+    }
+};
 
 // The kit's factory makes a plain object for any class it does not know; this one
 // cannot make one class.
@@ -115,15 +127,9 @@ protected:
         delete factory;
         factory = new RefusingFactory(manager);
         manager->pSetQuelmInstantiationMgr(factory);
-        m_savedShell = QkShellServices();
-        QuelmShellServices shell = m_savedShell;
-        shell.makeFind = &MakeFind;
-        shell.findFirst = &FindFirst;
-        shell.findNext = &FindNext;
-        shell.findTimeSlice = &FindSlice;
-        shell.deleteFind = &DeleteFind;
-        shell.driveType = &DriveType;
-        QkRegisterShellServices(shell);
+        m_savedShell = QkRegisterFactory(&m_shell);
+        m_files = m_shell.MakeFileMgr(manager);
+        manager->pSetQuelmFileMgr(m_files);
         session = NewContainer();
         manager->pSetSessionContainer(session);
         // A session has its default font before it loads anything.
@@ -132,8 +138,10 @@ protected:
     void TearDown() override
     {
         Win32TestUseRealClock();
+        manager->pSetQuelmFileMgr(nullptr);
         KitSessionTest::TearDown();
-        QkRegisterShellServices(m_savedShell);
+        delete m_files;
+        QkRegisterFactory(m_savedShell);
     }
 
     std::string Bytes(const QkLayout& layout, int classID = 32)
@@ -159,7 +167,9 @@ protected:
     }
 
     QuelmContainer* session = nullptr;
-    QuelmShellServices m_savedShell;
+    TestShell m_shell;
+    QuelmShellFactory* m_savedShell = nullptr;
+    QuelmFileMgr* m_files = nullptr;
 };
 
 TEST_F(ContainerLoad, ReadsEveryVersionsChildrenInFileOrderAndSkipsUnknownClasses)

@@ -7,8 +7,7 @@
 #include <vector>
 
 #include "container_session.h"
-#include "kit/QuelmServices.h"
-#include "shell/QuelmFind.h"
+#include "kit/QuelmFind.h"
 
 namespace {
 

@@ -307,6 +307,29 @@ TEST_F(ContainerURL, RemoteRequestsGoThroughTheBrowserHandler)
     EXPECT_EQ(view->calls, 0);
 }
 
+// A remote fetch that cannot be asked for (no browser handler, no browser to talk to) hands
+// the view an empty stream, as a local file that does not open does: the inline world's
+// wait ends and the queue goes on.
+TEST_F(ContainerURL, ARemoteFetchThatCannotBeAskedForEndsTheWait)
+{
+    MakeFrame(false);
+    view->SetURL(const_cast<char*>("http://h/a/room.wrl"));
+    char inlineURL[] = "hall.wrl#Top";
+    frame->RetrieveURL(inlineURL);
+    EXPECT_EQ(view->calls, 1);
+    EXPECT_EQ(view->requested, "hall.wrl#Top");
+    EXPECT_EQ(view->data, "");
+
+    MakeFrame(true);
+    view->SetURL(const_cast<char*>("http://h/a/room.wrl"));
+    extension->nSetCommType(3);
+    char world[] = "chair.wrl";
+    frame->RetrieveURL(world);
+    EXPECT_TRUE(handler->opened.empty());
+    EXPECT_EQ(view->calls, 1);
+    EXPECT_EQ(view->requested, "chair.wrl");
+}
+
 TEST_F(ContainerURL, OnlyATargetParameterMakesALocalRequestRemote)
 {
     WriteFile("room.wrl", "#VRML V1.0 ascii\n");

@@ -13,13 +13,13 @@
 #include <vector>
 
 #include "container_session.h"
-#include "tests/TestPicture.h"
 #include "kit/QuelmLibrary.h"
+#include "kit/QuelmMultiMediaMgr.h"
 #include "kit/QuelmPreferenceMgr.h"
 #include "kit/QuelmWin31DragDropMgr.h"
 #include "kit/QuelmWindowProc.h"
 #include "picture/QuelmPicture.h"
-#include "world3d/QuelmMultiMediaMgr.h"
+#include "tests/TestPicture.h"
 
 namespace {
 

@@ -2,7 +2,10 @@
 // each test asks.
 #include <cstddef>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "kit/QuelmInstantiationMgr.h"
 #include "kit/QuelmStreamHugeMemory.h"
@@ -412,6 +415,106 @@ TEST_F(PluginEntries, AFailedStreamForAWaitingInlineEndsItsRequestsAndTheQueueGo
         delete request;
     if (madeRoot)
         QkSetRootLoadContext(nullptr);
+}
+
+// The queue as the tests make it: requests for the URLs under the root load context.
+class QueuedRequests {
+public:
+    explicit QueuedRequests(std::initializer_list<const char*> urls)
+    {
+        if (!QkGetRootLoadContext()) {
+            m_madeRoot = std::make_unique<QuelmLoadContext>(nullptr);
+            QkSetRootLoadContext(m_madeRoot.get());
+        }
+        for (const char* url : urls)
+            (new QuelmLoadContext(QkGetRootLoadContext()))->SetURL(url);
+    }
+    ~QueuedRequests()
+    {
+        while (QuelmLoadLink* request = QkGetRootLoadContext()->GetFirstChild())
+            delete request;
+        if (m_madeRoot)
+            QkSetRootLoadContext(nullptr);
+    }
+    std::vector<std::string> URLs() const
+    {
+        std::vector<std::string> urls;
+        for (QuelmLoadLink* link = QkGetRootLoadContext()->GetFirstChild(); link; link = link->GetNext())
+            urls.push_back(static_cast<QuelmLoadContext*>(link)->GetURL());
+        return urls;
+    }
+
+private:
+    std::unique_ptr<QuelmLoadContext> m_madeRoot;
+};
+
+int16_t RefuseGetURL(void* instance, const char* url, const char* target)
+{
+    RecordGetURL(instance, url, target);
+    return QK_PLUGIN_GENERIC_ERROR;
+}
+
+TEST_F(PluginEntries, ARefusedGetURLGivesItsInlineRequestsUp)
+{
+    session->answer = TestSessionMgr::Answer::Containers;
+    QkPluginInstance instance{};
+    QkPluginWindow window{};
+    OpenInstance(instance, window, 2);
+    BrowserFunctionTable functions{sizeof(BrowserFunctionTable), 0, &RefuseGetURL};
+    ASSERT_EQ(Stream(instance, "http://host/one.wrl", "#VRML V1.0 ascii\n", &functions), 0);
+    auto* frame = static_cast<QuelmContainer*>(instance.pdata);
+    auto* handler = dynamic_cast<QuelmNetscapeCommunicationsHandler*>(frame->pGetLastChild());
+    ASSERT_NE(handler, nullptr);
+    QueuedRequests queue{"in/box.wrl", "other.wrl", "in/box.wrl"};
+    handler->SetWorkingDirectory(const_cast<char*>("in/box.wrl"));
+    handler->SetURL(const_cast<char*>("http://host/in/box.wrl"));
+    g_getURLCalls.clear();
+    handler->Open(6, 0, 0, 0, nullptr);
+    ASSERT_EQ(g_getURLCalls.size(), 1u);
+    EXPECT_EQ(queue.URLs(), std::vector<std::string>{"other.wrl"}) << "no data will come for in/box.wrl";
+
+    // A handler without the browser's table cannot ask at all.
+    handler->pSetHostFunctionTable(nullptr);
+    handler->SetWorkingDirectory(const_cast<char*>("other.wrl"));
+    handler->SetURL(const_cast<char*>("http://host/other.wrl"));
+    handler->Open(6, 0, 0, 0, nullptr);
+    EXPECT_TRUE(queue.URLs().empty());
+}
+
+// While an inline request is out, a stream of another URL is a world of its own; the
+// inline's stream, when it comes, goes to the view of the frame that asked for it.
+TEST_F(PluginEntries, AStreamGoesToTheInlineRequestItsURLAnswers)
+{
+    session->answer = TestSessionMgr::Answer::Containers;
+    QkPluginInstance instance{};
+    QkPluginWindow window{};
+    OpenInstance(instance, window, 2);
+    BrowserFunctionTable functions{sizeof(BrowserFunctionTable), 0, &RecordGetURL};
+    ASSERT_EQ(Stream(instance, "http://host/one.wrl", "#VRML V1.0 ascii\n", &functions), 0);
+    auto* asking = static_cast<QuelmContainer*>(instance.pdata);
+    auto* handler = dynamic_cast<QuelmNetscapeCommunicationsHandler*>(asking->pGetLastChild());
+    ASSERT_NE(handler, nullptr);
+    handler->SetWorkingDirectory(const_cast<char*>("in/../in/box.wrl"));
+    handler->SetURL(const_cast<char*>("http://host/in/../in/box.wrl"));
+    handler->Open(6, 0, 0, 0, nullptr);
+
+    const size_t calls = session->calls.size();
+    ASSERT_EQ(Stream(instance, "http://host/two.wrl", "#VRML V1.0 ascii\nCube {}\n", &functions), 0);
+    ASSERT_EQ(session->calls.size(), calls + 1) << "another URL's data opens a frame";
+    EXPECT_EQ(session->calls.back().frameLayout, "3dframe.flr");
+    EXPECT_NE(instance.pdata, asking);
+
+    const std::string inlineWorld = "#VRML V1.0 ascii\nSphere {}\n";
+    ASSERT_EQ(Stream(instance, "HTTP://host/in/box.wrl#x", inlineWorld, &functions), 0);
+    EXPECT_EQ(session->calls.size(), calls + 1) << "no frame for the inline's data";
+    auto* view = dynamic_cast<RecordingContainer*>(asking->pGetFirstChild());
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->inlineURL, "in/../in/box.wrl");
+    EXPECT_EQ(view->inlineData, inlineWorld);
+
+    // The request was answered: the same URL once more is a world again.
+    ASSERT_EQ(Stream(instance, "http://host/in/box.wrl", inlineWorld, &functions), 0);
+    EXPECT_EQ(session->calls.size(), calls + 2);
 }
 
 TEST_F(PluginEntries, ALayoutOpensA2DFrame)

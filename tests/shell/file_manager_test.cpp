@@ -6,9 +6,9 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include "kit/QuelmFileMgr.h"
+#include "kit/QuelmFind.h"
 #include "kit/QuelmResourceMgr.h"
-#include "shell/QuelmFileMgr.h"
-#include "shell/QuelmFind.h"
 #include "shell_session.h"
 
 namespace {

@@ -3,9 +3,9 @@
 // erasing with the open container, and the icons by the parent's view.
 #include <fstream>
 
+#include "kit/QuelmFileMgr.h"
 #include "kit/QuelmResourceMgr.h"
 #include "shell/QuelmFileContainer.h"
-#include "shell/QuelmFileMgr.h"
 #include "shell_session.h"
 
 namespace {

@@ -207,3 +207,45 @@ TEST(VrmlFields, LongListsGrowGeometrically)
         wrong += point->values[3 * i] != static_cast<float>(i) + 0.25f || point->values[3 * i + 2] != -1.5f;
     EXPECT_EQ(wrong, 0);
 }
+
+// A list read whole, cut short by a bad value, or read again holds no room past its values,
+// and its values are where the field says they are.
+TEST(VrmlFields, ListsKeepNoRoomPastTheirValuesOnceRead)
+{
+    struct ListCase {
+        const char* text;
+        int values;
+        float last;
+    };
+    const ListCase cases[] = {
+        {"Coordinate3 { point [ 0 0 0, 1 1 1, 2 2 2, 3 3 3, 4 4 4, 5 5 5, 6 6 6, 7 7 7, 8 8 8, 9 9 9, "
+         "10 0 0, 11 0 0, 12 0 0, 13 0 0, 14 0 0, 15 0 0, 16 0 0 ] }",
+         17, 16},
+        {"Coordinate3 { point [ 0 0 0, 1 1 1, 2 2 2, 3 3 3, 4 4 4, 5 5 5, 6 6 6, 7 7 7, 8 8 8, 9 9 9, "
+         "10 0 0, 11 0 0, 12 0 0, 13 0 0, 14 0 0, 15 0 0, 16 0 0, x ] }",
+         17, 16},
+        {"Coordinate3 { point [ 0 0 0, 1 1 1, 2 2 2, 3 3 3, 4 4 4, 5 5 5, 6 6 6, 7 7 7, 8 8 8, 9 9 9, "
+         "10 0 0, 11 0 0, 12 0 0, 13 0 0, 14 0 0, 15 0 0, 16 0 0, 17 0 0, 18 0 0, 19 0 0 ] "
+         "point [ 0 0 0, 1 0 0, 2 0 0, 3 0 0, 4 0 0 ] }",
+         5, 4},
+    };
+    for (const ListCase& c : cases) {
+        VrmlFile file(std::string(kHeader) + c.text);
+        ASSERT_GE(file.count(), 1) << c.text;
+        auto* point = dynamic_cast<QvMFVec3f*>(FieldByName(file.child(0), "point"));
+        ASSERT_NE(point, nullptr) << c.text;
+        ASSERT_EQ(point->num, c.values) << c.text;
+        EXPECT_EQ(point->maxNum, c.values) << c.text;
+        EXPECT_EQ(point->values[3 * (c.values - 1)], c.last) << c.text;
+        EXPECT_EQ(point->values[0], 0.0f) << c.text;
+    }
+    // Strings as well.
+    VrmlFile strings(std::string(kHeader) +
+                     "AsciiText { string [ \"a\", \"b\", \"c\", \"d\", \"e\", \"f\", \"g\", \"h\", \"i\" ] }");
+    ASSERT_GE(strings.count(), 1);
+    auto* text = dynamic_cast<QvMFString*>(FieldByName(strings.child(0), "string"));
+    ASSERT_NE(text, nullptr);
+    ASSERT_EQ(text->num, 9);
+    EXPECT_EQ(text->maxNum, 9);
+    EXPECT_STREQ(text->values[8].getString(), "i");
+}

@@ -1,6 +1,8 @@
 // The download queue (links, contexts, the order and pace of requests) and the data
 // that comes back for it: inline worlds built into their containers, the nesting bound,
 // the ancestor rule, data of no use, a view closed during the build, inlines by hand.
+#include <strings.h>
+
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -238,18 +240,24 @@ TEST_F(InlineQueue, WorldsAreAskedForFirstInFileOrderThenTheRestOneAtATime)
                "WWWInline { name \"a.wrl\" }"
                "DEF Tune WWWInline { name \"tune.wav\" }"
                "WWWInline { name \"b.WRZ\" }");
-    // The read asks for one URL only.
+    // The read asks for one URL only, and nothing more is asked while it is out.
     EXPECT_EQ(TakeFetches(), std::vector<std::string>{"a.wrl"});
+    RequestNextInline();
+    EXPECT_TRUE(TakeFetches().empty());
+    // Each answer (here: the URL could not be served) lets the next one out.
     std::vector<std::string> asked;
-    for (int i = 0; i < 5; ++i) {
-        RequestNextInline();
+    std::string out = "a.wrl";
+    for (int i = 0; i < 5 && !out.empty(); ++i) {
+        for (QuelmLoadContext* request : Requests())
+            EXPECT_EQ(request->nGetRequested(), strcasecmp(request->GetURL(), out.c_str()) == 0 ? 1 : 0);
+        nRidVRMLInlineNode(out.c_str());
         std::vector<std::string> fetches = TakeFetches();
         EXPECT_LE(fetches.size(), 1u);
         asked.insert(asked.end(), fetches.begin(), fetches.end());
+        out = fetches.empty() ? std::string() : fetches[0];
     }
     EXPECT_EQ(asked, (std::vector<std::string>{"b.WRZ", "wall.gif", "tune.wav"}));
-    for (QuelmLoadContext* request : Requests())
-        EXPECT_EQ(request->nGetRequested(), 1);
+    EXPECT_TRUE(Requests().empty());
 }
 
 TEST_F(InlineQueue, ARequestWhoseViewClosedIsGivenUpAndTheNextAskedForAtOnce)
@@ -366,17 +374,18 @@ TEST_F(InlineQueue, InlineWorldsNestAtMostSixteenDeep)
 TEST_F(InlineQueue, DataOfNoUseDropsItsRequestsAndTheQueueGoesOn)
 {
     Quelm3DContainer* view = SetUpView();
-    Read(view, "WWWInline { name \"notes.txt\" } WWWInline { name \"b.wrl\" }");
+    Read(view, "WWWInline { name \"notes.txt\" } WWWInline { name \"b.wrl\" } WWWInline { name \"c.txt\" }");
     EXPECT_EQ(TakeFetches(), std::vector<std::string>{"b.wrl"});
-    RequestNextInline();
+    Arrive(view, "b.wrl", "Cube {}");
     EXPECT_EQ(TakeFetches(), std::vector<std::string>{"notes.txt"});
     const std::string text = "plain words";
     QuelmStreamMemory stream(text.data(), static_cast<UINT>(text.size()));
     char url[] = "notes.txt";
     char name[] = "file:///notes.txt";
     EXPECT_EQ(view->StreamInline(&stream, url, name), 0);
+    EXPECT_EQ(TakeFetches(), std::vector<std::string>{"c.txt"});
     ASSERT_EQ(Requests().size(), 1u);
-    EXPECT_STREQ(Requests()[0]->GetURL(), "b.wrl");
+    EXPECT_STREQ(Requests()[0]->GetURL(), "c.txt");
 }
 
 TEST_F(InlineQueue, AViewClosedDuringTheBuildIsNotDrawnAndItsRequestsEnd)

@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "kit/QuelmMultiMediaMgr.h"
 #include "kit/QuelmPreferenceMgr.h"
 #include "kit/QuelmStreamMemory.h"
 #include "sound3d/Sound3DTesting.h"
 #include "view_fixture.h"
 #include "world3d/Quelm3DSound.h"
 #include "world3d/Quelm3DSoundMgr.h"
-#include "world3d/QuelmMultiMediaMgr.h"
 #include "world3d/QuelmVRML.h"
 
 namespace {

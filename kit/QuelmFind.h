@@ -1,6 +1,9 @@
 // Directory searches, read entry by entry. QuelmFinder is the abstract finder; QuelmFind
 // walks the platform's search and, with an owner container, keeps an object timer by
 // which the container loads the listing in slices.
+//
+// The kit declares QuelmFind and calls only its virtual operations; the shell defines
+// it and makes it through its factory (kit/QuelmFactories.h).
 #pragma once
 
 #include <windows.h>
@@ -69,7 +72,7 @@ public:
     UINT uGetDate() { return uGetFoundDate(); }
 
     // The listing's item limit is the second setting.
-    int nGetItemLimit() { return m_nSetting2; }
+    virtual int nGetItemLimit() { return m_nSetting2; }
 
 private:
     void Close();

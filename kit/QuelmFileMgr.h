@@ -1,5 +1,8 @@
 // The session's file manager: attributes, DOS times, opening, copying and drive types
 // over the platform's file calls. It keeps no state.
+//
+// The kit declares it and calls only its virtual operation; the shell defines it and
+// makes it through its factory (kit/QuelmFactories.h).
 #pragma once
 
 #include <windows.h>
@@ -32,7 +35,7 @@ public:
     BOOL QuelmCopyFile(const char* source, const char* destination);
     UINT QuelmGetDriveType(const char* root);
     // The platform's drive type of "X:\" with X = 'A' + drive; 0 when it cannot be told.
-    UINT QuelmGetDriveType(unsigned int drive);
+    virtual UINT QuelmGetDriveType(unsigned int drive);
     // 0, or -1 on failure.
     int QuelmCloseFile(HFILE file);
 };

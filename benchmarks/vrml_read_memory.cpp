@@ -1,0 +1,232 @@
+// The peak resident set of reading the generated 2,000-separator world (43 MB), each road
+// in a process of its own so that one road's peak is not another's:
+//   memory_copy      the parser over a memory stream that copies the caller's bytes
+//   memory_borrowed  the parser over the caller's bytes, not copied
+//   file             the parser over the file, read through the buffered file stream
+//   file_build       nReadVrmlFile: the file parsed and built into a 3D view
+//   memory_build     nReadVrmlFromMemory over the borrowed bytes, parsed and built
+// The memory roads count the caller's bytes, read whole from the file into a block of its
+// size. VOK_BENCH_WORLD names a world to read instead (make_bench_world 2000 OUT.wrl).
+// This measures memory, not time: each figure is one read.
+#include "kit/QuelmInstantiationMgr.h"
+#include "kit/QuelmKit.h"
+#include "kit/QuelmLibrary.h"
+#include "kit/QuelmSessionMgr.h"
+#include "kit/QuelmStreamFile.h"
+#include "kit/QuelmStreamMemory.h"
+#include "render3d/Quelm3DTesting.h"
+#include "tools/BenchWorld.h"
+#include "vrml/QvAtom.h"
+#include "vrml/QvGroup.h"
+#include "vrml/QvNode.h"
+#include "vrml/QvParser.h"
+#include "vrml/QvReader.h"
+#include "win32/testing.h"
+#include "world3d/Quelm3DContainer.h"
+#include "world3d/QuelmVRML.h"
+
+#include <benchmark/benchmark.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+enum Road { MemoryCopy, MemoryBorrowed, File, FileBuild, MemoryBuild };
+
+const std::filesystem::path& Folder()
+{
+    static const std::filesystem::path folder = [] {
+        std::filesystem::path made =
+            std::filesystem::temp_directory_path() / ("bench-vrml-memory-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(made / "windows");
+        return made;
+    }();
+    return folder;
+}
+
+// The world's file: the one named, or the generated one, written by a process of its own
+// so that none of its text stays in this one.
+std::string WorldFile()
+{
+    if (const char* named = std::getenv("VOK_BENCH_WORLD"))
+        return named;
+    static const std::string path = [] {
+        const std::string file = (Folder() / "world-2000.wrl").string();
+        const pid_t child = fork();
+        if (child == 0) {
+            std::ofstream(file, std::ios::binary) << benchworld::World(2000);
+            _exit(0);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        return file;
+    }();
+    return path;
+}
+
+long StatusKiB(const char* field)
+{
+    std::FILE* status = std::fopen("/proc/self/status", "r");
+    if (!status)
+        return -1;
+    char line[256];
+    long value = -1;
+    const size_t length = std::strlen(field);
+    while (std::fgets(line, sizeof line, status)) {
+        if (std::strncmp(line, field, length) == 0 && line[length] == ':') {
+            value = std::strtol(line + length + 1, nullptr, 10);
+            break;
+        }
+    }
+    std::fclose(status);
+    return value;
+}
+
+std::vector<char> WholeFile(const std::string& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    in.seekg(0, std::ios::end);
+    std::vector<char> bytes(static_cast<size_t>(in.tellg()));
+    in.seekg(0);
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return bytes;
+}
+
+bool Parse(QuelmStream& stream)
+{
+    QvParser::init();
+    auto* root = new QvGroup;
+    bool ok = false;
+    {
+        QvReader reader;
+        reader.setStream(&stream);
+        ok = QvParser::read(&reader, root) && root->getNumChildren() > 0;
+    }
+    delete root;
+    QvAtomEntry::freeAll();
+    QvNode::freeNameDictionary();
+    return ok;
+}
+
+LRESULT CALLBACK ViewProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return DefWindowProcA(w, m, wp, lp); }
+
+// A 3D view in a window of its own, as a viewer has one.
+template <typename ReadInto> bool Build(ReadInto read)
+{
+    Win32TestReset();
+    Win32SetWindowsDirectory((Folder() / "windows").c_str());
+    QuelmSessionMgr* session = QkInitializeQuelmKit(QkGetKitModule(), nullptr, nullptr, nullptr,
+                                                    const_cast<char*>("bench.ini"), nullptr, 0);
+    if (!session)
+        return false;
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = ViewProc;
+    wc.lpszClassName = "BenchMemoryView";
+    wc.cbWndExtra = 2 * sizeof(void*);
+    RegisterClassA(&wc);
+    HWND window =
+        CreateWindowExA(0, "BenchMemoryView", "", WS_POPUP, 0, 0, 640, 480, nullptr, nullptr, nullptr, nullptr);
+    auto* view =
+        dynamic_cast<Quelm3DContainer*>(session->pGetQuelmInstantiationMgr()->NewObject(37, "", nullptr, nullptr));
+    if (!view)
+        return false;
+    view->hwndSetObject(window);
+    view->AttachObjectToWindow(0);
+    view->LightsCamerasAction();
+    read(view);
+    return QuelmLastReadCounts().shapesMade > 0;
+}
+
+// Reads the world by one road; answers the peak resident set in KiB, or -1.
+long ReadByRoad(Road road, const std::string& file)
+{
+    bool ok = false;
+    char windowsName[4096] = {};
+    Win32WindowsPathOf(file.c_str(), windowsName, sizeof windowsName);
+    switch (road) {
+    case MemoryCopy: {
+        const std::vector<char> bytes = WholeFile(file);
+        QuelmStreamMemory stream(bytes.data(), static_cast<UINT>(bytes.size()));
+        ok = Parse(stream);
+        break;
+    }
+    case MemoryBorrowed: {
+        const std::vector<char> bytes = WholeFile(file);
+        QuelmStreamMemory stream(bytes.data(), static_cast<UINT>(bytes.size()), QuelmStreamMemory::Borrow);
+        ok = Parse(stream);
+        break;
+    }
+    case File: {
+        QuelmStreamFile stream(QUELM_STREAM_FILE);
+        ok = stream.Open(windowsName, 0, 0) && Parse(stream);
+        break;
+    }
+    case FileBuild:
+        ok = Build([&](Quelm3DContainer* view) { nReadVrmlFile(view, windowsName); });
+        break;
+    case MemoryBuild: {
+        const std::vector<char> bytes = WholeFile(file);
+        QuelmStreamMemory stream(bytes.data(), static_cast<UINT>(bytes.size()), QuelmStreamMemory::Borrow);
+        ok = Build([&](Quelm3DContainer* view) { nReadVrmlFromMemory(view, &stream); });
+        break;
+    }
+    }
+    return ok ? StatusKiB("VmHWM") : -1;
+}
+
+void PeakRSS(benchmark::State& state)
+{
+    const Road road = static_cast<Road>(state.range(0));
+    const std::string file = WorldFile();
+    long peak = -1;
+    for (auto _ : state) {
+        int pipes[2];
+        if (pipe(pipes) != 0) {
+            state.SkipWithError("no pipe");
+            return;
+        }
+        const pid_t child = fork();
+        if (child == 0) {
+            close(pipes[0]);
+            const long kib = ReadByRoad(road, file);
+            (void)!write(pipes[1], &kib, sizeof kib);
+            _exit(0);
+        }
+        close(pipes[1]);
+        if (read(pipes[0], &peak, sizeof peak) != static_cast<ssize_t>(sizeof peak))
+            peak = -1;
+        close(pipes[0]);
+        int status = 0;
+        waitpid(child, &status, 0);
+    }
+    if (peak < 0) {
+        state.SkipWithError("the world did not read");
+        return;
+    }
+    state.counters["world_MB"] = static_cast<double>(std::filesystem::file_size(file)) / 1e6;
+    state.counters["peak_RSS_MB"] = static_cast<double>(peak) * 1024.0 / 1e6;
+}
+
+}  // namespace
+
+BENCHMARK(PeakRSS)
+    ->ArgName("road")
+    ->Arg(MemoryCopy)
+    ->Arg(MemoryBorrowed)
+    ->Arg(File)
+    ->Arg(FileBuild)
+    ->Arg(MemoryBuild)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();
