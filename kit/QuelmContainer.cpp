@@ -9,12 +9,11 @@
 #include "kit/QuelmInstantiationMgr.h"
 #include "kit/QuelmResourceMgr.h"
 #include "kit/QuelmTextUtil.h"
+#include "kit/QuelmVocabulary.h"
 
 namespace {
 
 constexpr UINT kMessageContainerCloses = 0x46D;
-constexpr int kHeaderBarViewType = 19;
-constexpr int kMdiChildWindowType = 4;
 constexpr UINT kModeLayoutEdit = 0x2;
 // The first free slot of the brush table: colours from here on are brushes made for a container.
 constexpr int kFirstContainerBrush = QK_FIXED_BRUSH_COUNT;
@@ -85,7 +84,7 @@ QuelmContainer::~QuelmContainer()
     QuelmResourceMgr* resources = pGetSessionMgr() ? pGetQuelmResourceMgr() : nullptr;
     if (m_hwndObject && IsWindow(m_hwndObject)) {
         HWND window = m_hwndObject;
-        if (m_windowType == kMdiChildWindowType && resources && resources->hwndGetAppClientWindow())
+        if (m_windowType == QK_WINDOW_MDI_CHILD && resources && resources->hwndGetAppClientWindow())
             SendMessageA(resources->hwndGetAppClientWindow(), WM_MDIDESTROY, reinterpret_cast<WPARAM>(window), 0);
         else
             DestroyWindow(window);
@@ -408,7 +407,7 @@ void QuelmContainer::OpenAutoOpenChildren()
         const bool open = child->nGetState() & QUELM_STATE_OPEN;
         if ((child->nGetStyle() & QUELM_STYLE_AUTOOPEN) && !open) {
             child->Open(1, 0, 0, 0, nullptr);
-        } else if (m_viewType == 11 && !open) {
+        } else if (m_viewType == QK_VIEW_TABS && !open) {
             child->Open(child->nGetOpenMethod() == 16 ? 16 : 15, 0, 0, 0, nullptr);
             child->SetStateFlagOn(QUELM_STATE_AUTOOPENED);
         }
@@ -418,7 +417,7 @@ void QuelmContainer::OpenAutoOpenChildren()
 void QuelmContainer::CloseAutoOpenChildren()
 {
     for (QuelmObject* child = pGetFirstChild(); child; child = child->pGetNextSibling()) {
-        if (((child->nGetStyle() & QUELM_STYLE_AUTOOPEN) || m_viewType == 11) &&
+        if (((child->nGetStyle() & QUELM_STYLE_AUTOOPEN) || m_viewType == QK_VIEW_TABS) &&
             (child->nGetState() & QUELM_STATE_OPEN))
             child->Close();
     }
@@ -450,7 +449,7 @@ void QuelmContainer::InitializeContainer()
 void QuelmContainer::InitHeaderBar()
 {
     QuelmContainer* header = m_connectedContainer;
-    if (!header || header->nGetViewType() != kHeaderBarViewType)
+    if (!header || header->nGetViewType() != QK_VIEW_HEADER_BAR)
         return;
     const bool hidden = header->nGetState() & QUELM_STATE_WINDOWHIDDEN;
     if (m_showText == 2) {

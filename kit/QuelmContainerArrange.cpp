@@ -3,23 +3,23 @@
 #include "kit/QuelmContainer.h"
 #include "kit/QuelmFind.h"
 #include "kit/QuelmFontMgr.h"
+#include "kit/QuelmVocabulary.h"
 
 namespace {
 
-constexpr int kClassDivider = 8196;
 constexpr int kBackgroundNotebook = 4;
 
 // One flag for the whole process: set while any container sets its scroll bars from
 // ArrangeChildren, so that resizes caused by the bars arrange nothing.
 bool g_arranging = false;
 
-bool IsDivider(QuelmObject* object) { return object->nGetClassID() == kClassDivider; }
+bool IsDivider(QuelmObject* object) { return object->nGetClassID() == QK_CLASSID_DIVIDER; }
 
 bool DocksAtSide(int method) { return method == 4 || method == 5 || method == 8 || method == 9; }
 
 bool HasNoScrollBars(int windowType, int view)
 {
-    return windowType == 1 || view == 9 || view == 11 || view == 13 || view == 18 || view == 19 || view == 25;
+    return windowType == 1 || view == QK_VIEW_TEXT || view == QK_VIEW_TABS || view == QK_VIEW_GRID_NO_SCROLL || view == QK_VIEW_TEXT_2 || view == QK_VIEW_HEADER_BAR || view == QK_VIEW_EQUAL_COLUMNS;
 }
 
 // The extents grow to take in the area, with room for the scroll bars.
@@ -75,11 +75,11 @@ void QuelmContainer::ArrangeChildren(int force, int columns, int cellWidth, int 
     nSetCellWidth(cellWidth);
     nSetGridWidth(columns);
     nSetCellHeight(cellHeight);
-    if ((m_uStyle & QUELM_STYLE_ROWS) || view == 17 || view == 19 || view == 25)
+    if ((m_uStyle & QUELM_STYLE_ROWS) || view == QK_VIEW_DOCKING_FRAME || view == QK_VIEW_HEADER_BAR || view == QK_VIEW_EQUAL_COLUMNS)
         force = 0;
 
     bool place = true;
-    if (view == 2 && !force) {
+    if (view == QK_VIEW_ICONS && !force) {
         ySetBottomMostObject(0);
         xSetRightMostObject(0);
         int visited = 0;
@@ -90,18 +90,18 @@ void QuelmContainer::ArrangeChildren(int force, int columns, int cellWidth, int 
         }
         place = false;
     } else {
-        if (view == 17)
+        if (view == QK_VIEW_DOCKING_FRAME)
             AlignChildContainers();
-        else if (view == 19 || view == 21 || view == 25)
+        else if (view == QK_VIEW_HEADER_BAR || view == QK_VIEW_ALIGNED_GRID || view == QK_VIEW_EQUAL_COLUMNS)
             AlignChildren();
-        if (!force && (view == 3 || view == 14 || view == 17 || view == 25))
+        if (!force && (view == QK_VIEW_LIST || view == QK_VIEW_TREE || view == QK_VIEW_DOCKING_FRAME || view == QK_VIEW_EQUAL_COLUMNS))
             place = false;
     }
 
     if (place) {
         ySetBottomMostObject(0);
         xSetRightMostObject(0);
-        const bool keepsViewPort = (view == 3 || view == 14) && LiveWindow(m_hwndObject);
+        const bool keepsViewPort = (view == QK_VIEW_LIST || view == QK_VIEW_TREE) && LiveWindow(m_hwndObject);
         RECT viewport{};
         if (keepsViewPort) {
             GetClientRect(m_hwndObject, &viewport);
@@ -111,9 +111,9 @@ void QuelmContainer::ArrangeChildren(int force, int columns, int cellWidth, int 
             m_firstInViewPort = nullptr;
         }
         const bool stacked =
-            view == 22 || view == 23 || (view == 11 && DocksAtSide(nGetPositionMethod()));
-        const bool indented = view == 14 || view == 16 || view == 23;
-        const bool freePlaces = (view == 12 || view == 19) && !force;
+            view == QK_VIEW_STACKED_LIST || view == QK_VIEW_STACKED_TREE || (view == QK_VIEW_TABS && DocksAtSide(nGetPositionMethod()));
+        const bool indented = view == QK_VIEW_TREE || view == QK_VIEW_PALETTE || view == QK_VIEW_STACKED_TREE;
+        const bool freePlaces = (view == QK_VIEW_FREE || view == QK_VIEW_HEADER_BAR) && !force;
         int row = 0;
         int column = 0;
         QuelmObject* previous = nullptr;
@@ -123,7 +123,7 @@ void QuelmContainer::ArrangeChildren(int force, int columns, int cellWidth, int 
             QuelmContainer* inner = QkAsContainer(child);
             if ((child->nGetState() & QUELM_STATE_NOTSHOWN) || inner) {
                 const int method = child->nGetPositionMethod();
-                if (inner && view != 17 && (method == 2 || method == 3))
+                if (inner && view != QK_VIEW_DOCKING_FRAME && (method == 2 || method == 3))
                     CountToward(this, *child->rcGetObjectArea());
                 continue;
             }
@@ -170,7 +170,7 @@ void QuelmContainer::ArrangeChildren(int force, int columns, int cellWidth, int 
 
     // The details view reaches at least to the header's last column.
     QuelmContainer* header = m_connectedContainer;
-    if (m_showText == 2 && (m_uStyle & QUELM_STYLE_ROWS) && header && header->nGetViewType() == 19 &&
+    if (m_showText == 2 && (m_uStyle & QUELM_STYLE_ROWS) && header && header->nGetViewType() == QK_VIEW_HEADER_BAR &&
         header->nGetTotalObjects() >= 2) {
         QuelmObject* last = header->pGetLastChild();
         QuelmObject* beforeLast = last ? last->pGetPreviousSibling() : nullptr;
@@ -277,7 +277,7 @@ void QuelmContainer::AlignChildContainers()
             continue;
         RECT image = *child->rcGetImageArea();
         const int docked = child->AdjustAlignedAndFloatingRects(&image, &remaining, 0);
-        if (m_backgroundType == kBackgroundNotebook && inner && inner->nGetViewType() == 11) {
+        if (m_backgroundType == kBackgroundNotebook && inner && inner->nGetViewType() == QK_VIEW_TABS) {
             remaining.left += 7;
             remaining.top += 7;
             remaining.bottom -= 5;
@@ -291,7 +291,7 @@ void QuelmContainer::AlignChildContainers()
         else
             child->Paint(1, nullptr, nullptr);
     }
-    if (m_viewType == 17 && client) {
+    if (m_viewType == QK_VIEW_DOCKING_FRAME && client) {
         client->rcSetImageArea(&remaining);
         const RECT* area = client->rcGetImageArea();
         if (HWND window = client->hwndGetObject(); LiveWindow(window))
@@ -303,7 +303,7 @@ void QuelmContainer::AlignChildContainers()
 
 void QuelmContainer::AlignChildren()
 {
-    if (m_viewType == 25) {
+    if (m_viewType == QK_VIEW_EQUAL_COLUMNS) {
         const int n = m_totalObjects;
         if (n <= 0)
             return;
@@ -324,7 +324,7 @@ void QuelmContainer::AlignChildren()
         }
         return;
     }
-    if (m_viewType != 19)
+    if (m_viewType != QK_VIEW_HEADER_BAR)
         return;
     DeleteDividers(this);
     int x = 0;

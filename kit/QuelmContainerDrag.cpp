@@ -8,15 +8,12 @@
 #include "kit/QuelmDragDropMgr.h"
 #include "kit/QuelmDragSelection.h"
 #include "kit/QuelmResourceMgr.h"
+#include "kit/QuelmVocabulary.h"
 
 using namespace quelm_drag;
 
 namespace {
 
-constexpr unsigned int kClassControlPoint = 8198;
-constexpr unsigned int kClassEditToggle = 129;
-constexpr unsigned int kClassFileContainer = 261;
-constexpr unsigned int kClassFileDirectory = 266;
 constexpr UINT kModeLayoutEdit = 0x2;
 constexpr UINT kRestrictCopy = 0x1;
 constexpr UINT kRestrictMove = 0x2;
@@ -193,14 +190,14 @@ int QuelmContainer::WillIAcceptTheDraggedObjects()
 {
     QuelmDragDropMgr* drags = DragsOf(this);
     QuelmObject* source = drags ? drags->pGetSourceObject() : nullptr;
-    if (!source || pGetParentContainer() == source || source->nGetClassID() == kClassControlPoint ||
+    if (!source || pGetParentContainer() == source || source->nGetClassID() == QK_CLASSID_CONTROL_POINT ||
         (m_uRestrictedOp & kRestrictDrop))
         return 0;
     if (drags->nGetDropPositionKind() == QUELM_DROP_INSERT && (m_uRestrictedOp & kRestrictInsert))
         return 0;
-    if (nGetViewType() == 11) {
+    if (nGetViewType() == QK_VIEW_TABS) {
         const unsigned int id = source->nGetClassID();
-        return id == kClassFileContainer || id == kClassFileDirectory ? 1 : 0;
+        return id == QK_CLASSID_FILE_CONTAINER || id == QK_CLASSID_FILE_DIRECTORY ? 1 : 0;
     }
     QuelmContainer* target = drags->pGetTargetContainer();
     if (!target)
@@ -277,7 +274,7 @@ LONG QuelmContainer::Drop(QuelmObject*, ULONG, POINT* point, ULONG*)
         SendDroppedData(m_hwndObject, source);
         return 0;
     }
-    if (source->nGetClassID() == kClassEditToggle) {
+    if (source->nGetClassID() == QK_CLASSID_EDIT_TOGGLE) {
         nSetMode(nGetMode() ^ kModeLayoutEdit);
         if (nGetMode() & kModeLayoutEdit) {
             nSetSnapGrid(kEditSnapGrid);
@@ -301,7 +298,7 @@ LONG QuelmContainer::Drop(QuelmObject*, ULONG, POINT* point, ULONG*)
     if (sourceParent == this && moving) {
         bool acrossLevels = false;
         QuelmObject* target = drags->pGetTargetObject();
-        if ((nGetViewType() == 14 || nGetViewType() == 23) && bGetMappedToDirectory() == 1 && target) {
+        if (QkIsTreeView(nGetViewType()) && bGetMappedToDirectory() == 1 && target) {
             for (QuelmObject* child = pGetFirstChild(); child; child = child->pGetNextSibling()) {
                 if (IsSelected(child) && child->nGetTreeLevel() != target->nGetTreeLevel())
                     acrossLevels = true;

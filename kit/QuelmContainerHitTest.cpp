@@ -2,11 +2,10 @@
 // searched in drawing order or the other way, and on request inside child containers.
 #include "kit/QuelmContainer.h"
 #include "kit/QuelmResourceMgr.h"
+#include "kit/QuelmVocabulary.h"
 
 namespace {
 
-constexpr int kClassStatic = 0x40;
-constexpr int kClassOverlay = 36;
 constexpr UINT kModeLayoutEdit = 0x2;
 constexpr unsigned int kHitWholeRow = 0x1;
 constexpr unsigned int kFrontToBack = 0x4;
@@ -35,7 +34,7 @@ void QuelmContainer::ChildObjectFromPoint(POINT* point, OBJECTFROMPOINTSTRUCT* r
         GetClientRect(m_hwndObject, &viewport);
     if (!rows)
         OffsetRect(&viewport, m_hscrollPos, m_vscrollPos);
-    if (view == 3 || view == 14 || view == 17 || view == 19 || view == 25)
+    if (view == QK_VIEW_LIST || view == QK_VIEW_TREE || view == QK_VIEW_DOCKING_FRAME || view == QK_VIEW_HEADER_BAR || view == QK_VIEW_EQUAL_COLUMNS)
         flags |= kFrontToBack;
 
     LONG x = point->x;
@@ -57,30 +56,30 @@ void QuelmContainer::ChildObjectFromPoint(POINT* point, OBJECTFROMPOINTSTRUCT* r
     const bool editing = m_uMode & kModeLayoutEdit;
 
     QuelmObject* child = forward ? pGetFirstChild() : pGetLastChild();
-    if (forward && (view == 3 || view == 14))
+    if (forward && (view == QK_VIEW_LIST || view == QK_VIEW_TREE))
         child = pGetFirstObjectInViewPort();
     for (; child; child = forward ? child->pGetNextSibling() : child->pGetPreviousSibling()) {
         const int classID = child->nGetClassID();
         if (child->nGetState() & (QUELM_STATE_NOTSHOWN | QUELM_STATE_WINDOWHIDDEN))
             continue;
-        if (!editing && (classID & kClassStatic))
+        if (!editing && (classID & QK_CLASSBIT_STATIC))
             continue;
         if (QkAsContainer(child) && this == session)
             continue;
         const RECT image = *child->rcGetImageArea();
         const RECT title = *child->rcGetTitleArea();
-        if (m_showIcons != 0 && !(classID & kClassStatic)) {
+        if (m_showIcons != 0 && !(classID & QK_CLASSBIT_STATIC)) {
             if (Inside(image, x, y)) {
                 *result = OBJECTFROMPOINTSTRUCT{child, 1, 0};
                 // An overlay stands only when nothing after it in the search is hit.
-                if (classID != kClassOverlay)
+                if (classID != QK_CLASSID_MANIPULATOR)
                     break;
             }
             if ((flags & kHitWholeRow) && image.top <= y && y <= image.bottom) {
                 *result = OBJECTFROMPOINTSTRUCT{child, 1, 0};
                 break;
             }
-            if ((view == 14 || view == 23) && (child->nGetStyle() & QUELM_STYLE_EXPANDABLE)) {
+            if (QkIsTreeView(view) && (child->nGetStyle() & QUELM_STYLE_EXPANDABLE)) {
                 RECT box{0, 0, image.left, 0};
                 if (m_showIcons == 2 || m_showIcons == 3) {
                     box.left = image.left + 2 - largeWidth / 2;
@@ -101,7 +100,7 @@ void QuelmContainer::ChildObjectFromPoint(POINT* point, OBJECTFROMPOINTSTRUCT* r
             *result = OBJECTFROMPOINTSTRUCT{child, 0, 1};
             break;
         }
-        if ((view == 3 || view == 14 || view == 22 || view == 23) && image.top > viewport.bottom)
+        if (QkIsListView(view) && image.top > viewport.bottom)
             break;
     }
 

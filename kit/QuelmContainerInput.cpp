@@ -13,24 +13,13 @@
 #include "kit/QuelmResourceMgr.h"
 #include "kit/QuelmSessionMgr.h"
 #include "kit/QuelmWindowProc.h"
+#include "kit/QuelmVocabulary.h"
 
 namespace {
 
 using quelm_input::DefaultProcessing;
 
 constexpr int kDragThreshold = 5;
-constexpr UINT kClassFolder = 261;
-constexpr UINT kClassURL = 268;
-constexpr UINT kClassContainer = 32;
-constexpr UINT kClass3DViewer = 37;
-constexpr UINT kClassMessageHandler = 0x106;
-constexpr UINT kClassUnreachable = 0x802;
-constexpr UINT kClassEditField = 0x2001;
-constexpr UINT kClassTextFrame = 0x2002;
-constexpr UINT kClassBitControl = 0x2000;
-constexpr UINT kClassBitContainer = 0x20;
-constexpr UINT kClassBitButton = 0x10;
-constexpr UINT kClassBitUnreachable = 0x40;
 constexpr int kShowPathTree3DKeys = 99;
 constexpr LONG kOutsideViewPort = 32767;
 constexpr UINT kRestrictNoDragPrep = 0x40;
@@ -79,7 +68,7 @@ enum Command : UINT {
     kWorld2 = 62002,
 };
 
-bool IsListView(int view) { return view == 3 || view == 14 || view == 22 || view == 23; }
+bool IsListView(int view) { return view == QK_VIEW_LIST || view == QK_VIEW_TREE || view == QK_VIEW_STACKED_LIST || view == QK_VIEW_STACKED_TREE; }
 bool KeyHeld(int vk) { return (GetKeyState(vk) & 0x8000) != 0; }
 bool HasOwnWindow(QuelmObject* object)
 {
@@ -87,7 +76,7 @@ bool HasOwnWindow(QuelmObject* object)
     return own && IsWindow(own);
 }
 int ClassOf(QuelmObject* object) { return object->nGetClassID(); }
-bool IsContainerClass(QuelmObject* object) { return (ClassOf(object) & kClassBitContainer) != 0; }
+bool IsContainerClass(QuelmObject* object) { return (ClassOf(object) & QK_CLASSBIT_CONTAINER) != 0; }
 
 // Copies of the texts of posted commands, kept past the sender's own buffer.
 const char* KeepPostedText(const char* text)
@@ -226,7 +215,7 @@ LRESULT QuelmContainer::CommandProc(HWND window, UINT message, WPARAM wParam, LP
         repaint(9);
         return 0;
     case kNewFolder:
-        if (QuelmObject* folder = InstantiateObject(kClassFolder, nullptr, nullptr, nullptr))
+        if (QuelmObject* folder = InstantiateObject(QK_CLASSID_FILE_CONTAINER, nullptr, nullptr, nullptr))
             folder->EditTitle();
         return 0;
     case kSmallIcons:
@@ -265,7 +254,7 @@ LRESULT QuelmContainer::CommandProc(HWND window, UINT message, WPARAM wParam, LP
     case kNewWorld: {
         char title[] = "New World";
         char file[] = "newworld.wrl";
-        if (QuelmObject* world = InstantiateObject(kClassURL, nullptr, title, file)) {
+        if (QuelmObject* world = InstantiateObject(QK_CLASSID_URL, nullptr, title, file)) {
             if (containers)
                 containers->SetChosenObject(world);
             HWND application = resources ? resources->hwndGetAppWindow() : nullptr;
@@ -311,7 +300,7 @@ LRESULT QuelmContainer::CommandProc(HWND window, UINT message, WPARAM wParam, LP
         file.push_back('\0');
         char empty1[] = "";
         char empty2[] = "";
-        session->CreateContainer(kClassContainer, empty1, nullptr, nullptr, file.data(), empty2, nullptr, 6, 1, 0,
+        session->CreateContainer(QK_CLASSID_CONTAINER, empty1, nullptr, nullptr, file.data(), empty2, nullptr, 6, 1, 0,
                                  5, nullptr, nullptr, 5, 1, 0, nullptr);
         return 0;
     }
@@ -372,8 +361,8 @@ RECT KeyArea(QuelmObject* object)
 bool ReachableByKeys(QuelmObject* object)
 {
     const int id = ClassOf(object);
-    return !(id & kClassBitContainer) && !(id & kClassBitUnreachable) && id != static_cast<int>(kClassMessageHandler) &&
-           id != static_cast<int>(kClassUnreachable);
+    return !(id & QK_CLASSBIT_CONTAINER) && !(id & QK_CLASSBIT_STATIC) && id != static_cast<int>(QK_CLASSID_MESSAGE_HANDLER) &&
+           id != static_cast<int>(QK_CLASSID_HIDDEN_TEXT);
 }
 
 QuelmContainerMgr* ContainersOf(QuelmContainer* c) { return c->pGetSessionMgr() ? c->pGetQuelmContainerMgr() : nullptr; }
@@ -397,13 +386,13 @@ LRESULT KeyNavigate(QuelmContainer* c, int vk, QuelmObject* f0)
     QuelmContainerMgr* containers = ContainersOf(c);
     QuelmResourceMgr* resources = c->pGetSessionMgr() ? c->pGetQuelmResourceMgr() : nullptr;
     const int view = c->nGetViewType();
-    if (view == 3 || view == 11 || view == 14 || view == 22 || view == 23) {
+    if (view == QK_VIEW_LIST || view == QK_VIEW_TABS || view == QK_VIEW_TREE || view == QK_VIEW_STACKED_LIST || view == QK_VIEW_STACKED_TREE) {
         if (vk == VK_LEFT)
             vk = VK_UP;
         else if (vk == VK_RIGHT)
             vk = VK_DOWN;
     }
-    if (view == 9 && vk == VK_RIGHT) {
+    if (view == QK_VIEW_TEXT && vk == VK_RIGHT) {
         if (f0 != c)
             c->SelectSingleObject(f0, 1, 0);
         return 0;
@@ -542,7 +531,7 @@ LRESULT KeyPage(QuelmContainer* c, int vk)
                                 : ff->rcGetImageArea()->top - c->nGetVscrollPos() <= c->nGetCellHeight();
         if (atTop)
             Scroll(c, WM_VSCROLL, SB_PAGEUP);
-        if (view == 3 || view == 14) {
+        if (view == QK_VIEW_LIST || view == QK_VIEW_TREE) {
             QuelmObject* x = nullptr;
             if (rows) {
                 x = c->pGetFirstObjectInViewPort();
@@ -563,7 +552,7 @@ LRESULT KeyPage(QuelmContainer* c, int vk)
             return 0;
         if (ff == c->pGetLastObjectInViewPort())
             Scroll(c, WM_VSCROLL, SB_PAGEDOWN);
-        if (view == 3 || view == 14) {
+        if (view == QK_VIEW_LIST || view == QK_VIEW_TREE) {
             select(c->pGetLastObjectInViewPort());
             c->PaintRequestedChildren(0, nullptr, nullptr);
         }
@@ -589,7 +578,7 @@ std::string TypeAheadText(QuelmContainer* c, QuelmObject* object)
 {
     char buffer[QK_STRING_COPY_SIZE] = {};
     QuelmContainer* header = c->pGetConnectedContainer();
-    if (c->nGetViewType() == 3 && c->nGetShowText() == 2 && header) {
+    if (c->nGetViewType() == QK_VIEW_LIST && c->nGetShowText() == 2 && header) {
         char field = 1;
         for (QuelmObject* column = header->pGetFirstChild(); column; column = column->pGetNextSibling()) {
             if (column->cGetFieldSpecifier() != 0) {
@@ -661,7 +650,7 @@ LRESULT QuelmContainer::KeyboardProc(HWND window, UINT message, WPARAM wParam, L
         if (bGetShowPathTree() != kShowPathTree3DKeys)
             return false;
         for (QuelmObject* child = pGetFirstChild(); child; child = child->pGetNextSibling()) {
-            if (ClassOf(child) == static_cast<int>(kClass3DViewer)) {
+            if (ClassOf(child) == static_cast<int>(QK_CLASSID_3D_CONTAINER)) {
                 result = child->MessageProc(window, message, wParam, lParam);
                 return true;
             }
@@ -677,7 +666,7 @@ LRESULT QuelmContainer::KeyboardProc(HWND window, UINT message, WPARAM wParam, L
             return routed;
         QuelmObject* f0 = focused ? focused : pGetFirstChild() ? pGetFirstChild() : this;
         // A control without a window of its own takes the keys itself.
-        if ((ClassOf(f0) & kClassBitControl) && f0 != this && !HasOwnWindow(f0))
+        if ((ClassOf(f0) & QK_CLASSBIT_CONTROL) && f0 != this && !HasOwnWindow(f0))
             return forward(f0);
         const int vk = static_cast<int>(low);
         switch (vk) {
@@ -691,13 +680,13 @@ LRESULT QuelmContainer::KeyboardProc(HWND window, UINT message, WPARAM wParam, L
             RenderTip(const_cast<char*>(""), 0);
             if (GetAsyncKeyState(VK_LBUTTON) & 0x8000)
                 return 0;
-            if (view == 9)
+            if (view == QK_VIEW_TEXT)
                 delete this;
             return 0;
         case VK_SPACE: {
             if (IsContainerClass(f0))
                 return 0;
-            if (multiple && extended && (view == 3 || view == 14) && f0 != this) {
+            if (multiple && extended && (view == QK_VIEW_LIST || view == QK_VIEW_TREE) && f0 != this) {
                 focus(f0);
                 SelectAnObject(f0);
                 pSetLastObjectSelected(f0);
@@ -723,7 +712,7 @@ LRESULT QuelmContainer::KeyboardProc(HWND window, UINT message, WPARAM wParam, L
         case VK_DELETE:
             return CommandProc(window, WM_COMMAND, kDelete, 0);
         case VK_F8:
-            if (KeyHeld(VK_SHIFT) && multiple && (view == 3 || view == 14)) {
+            if (KeyHeld(VK_SHIFT) && multiple && (view == QK_VIEW_LIST || view == QK_VIEW_TREE)) {
                 if (containers)
                     containers->ToggleKeyboardExtendedSelectionMode();
                 return 0;
@@ -740,7 +729,7 @@ LRESULT QuelmContainer::KeyboardProc(HWND window, UINT message, WPARAM wParam, L
             return routed;
         QuelmObject* fu = focused ? focused : this;
         const int vk = static_cast<int>(low);
-        if (vk != VK_F1 && vk != VK_TAB && ClassOf(fu) == static_cast<int>(kClassEditField)) {
+        if (vk != VK_F1 && vk != VK_TAB && ClassOf(fu) == static_cast<int>(QK_CLASSID_EDIT_FIELD)) {
             fu->MessageProc(fu->hwndGetPaintWindow(), message, low, lParam);
             return 0;
         }
@@ -761,7 +750,7 @@ LRESULT QuelmContainer::KeyboardProc(HWND window, UINT message, WPARAM wParam, L
         }
         if (low < 32)
             return 0;
-        if (focused && (ClassOf(focused) & kClassBitControl) && focused != this && !HasOwnWindow(focused)) {
+        if (focused && (ClassOf(focused) & QK_CLASSBIT_CONTROL) && focused != this && !HasOwnWindow(focused)) {
             focused->MessageProc(focused->hwndGetPaintWindow(), message, low, lParam);
             return 0;
         }
@@ -778,7 +767,7 @@ LRESULT QuelmContainer::KeyboardProc(HWND window, UINT message, WPARAM wParam, L
                 return 0;
             }
         }
-        if (HIWORD(lParam) == 0x2000 || view == 9) {
+        if (HIWORD(lParam) == 0x2000 || view == QK_VIEW_TEXT) {
             if (CheckForAccelerators(ch, nullptr))
                 return 0;
         }
@@ -839,7 +828,7 @@ LRESULT QuelmContainer::MouseProc(HWND window, UINT message, WPARAM wParam, LPAR
         if (containers)
             containers->nSetAutoScrollDirection(0);
         QuelmObject* focused = containers ? containers->GetFocusedObject() : nullptr;
-        if (focused && focused != this && ClassOf(focused) == static_cast<int>(kClassTextFrame) &&
+        if (focused && focused != this && ClassOf(focused) == static_cast<int>(QK_CLASSID_TEXT_FRAME) &&
             !(focused->nGetStyle() & 0x2)) {
             focused->MessageProc(nullptr, message, low, lParam);
             return DefaultProcessing(this, window, message, wParam, lParam);
@@ -920,7 +909,7 @@ LRESULT QuelmContainer::MouseProc(HWND window, UINT message, WPARAM wParam, LPAR
         if (containers)
             containers->SetOnLeftButtonDownObject(object);
         if (!(object->nGetRestrictedOp() & kRestrictNoDragPrep) &&
-            (hit.onImage || layoutEdit || view == 11 || dragWithTitle) && drags) {
+            (hit.onImage || layoutEdit || view == QK_VIEW_TABS || dragWithTitle) && drags) {
             POINT screen = at;
             ClientToScreen(window, &screen);
             drags->ptSetCurrentPosition(&screen);
@@ -972,10 +961,10 @@ LRESULT QuelmContainer::MouseProc(HWND window, UINT message, WPARAM wParam, LPAR
         }
         QuelmObject* object = objectAt(at, 0).object;
         QuelmObject* pressed = containers ? containers->GetOnLeftButtonDownObject() : nullptr;
-        if (pressed && view == 3 && dragWithTitle && multiple && !KeyHeld(VK_SHIFT) && !KeyHeld(VK_MENU) &&
+        if (pressed && view == QK_VIEW_LIST && dragWithTitle && multiple && !KeyHeld(VK_SHIFT) && !KeyHeld(VK_MENU) &&
             !KeyHeld(VK_CONTROL) && !IsContainerClass(pressed))
             SelectSingleObject(pressed, 0, 0);
-        if ((view == 9 || view == 18) && !layoutEdit) {
+        if (QkIsTextView(view) && !layoutEdit) {
             // A menu opens only a real child; a click on empty space just closes it.
             endGesture();
             if (object != this)
@@ -989,14 +978,14 @@ LRESULT QuelmContainer::MouseProc(HWND window, UINT message, WPARAM wParam, LPAR
     }
     case WM_LBUTTONDBLCLK: {
         QuelmObject* candidate = drags ? drags->pGetDragCandidate() : nullptr;
-        if (candidate && (ClassOf(candidate) & kClassBitButton)) {
+        if (candidate && (ClassOf(candidate) & QK_CLASSBIT_BUTTON)) {
             PostMessageA(window, WM_LBUTTONDOWN, low, lParam);
             return DefaultProcessing(this, window, message, wParam, lParam);
         }
         if (drags)
             drags->pSetDragCandidate(nullptr);
         doubleClicked = 1;
-        if ((view == 9 || view == 11 || view == 18) && !layoutEdit)
+        if ((view == QK_VIEW_TEXT || view == QK_VIEW_TABS || view == QK_VIEW_TEXT_2) && !layoutEdit)
             return DefaultProcessing(this, window, message, wParam, lParam);
         if (holdsCapture())
             ReleaseCapture();

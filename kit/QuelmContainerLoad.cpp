@@ -20,15 +20,12 @@
 #include "kit/QuelmStream.h"
 #include "kit/QuelmStreamFile.h"
 #include "kit/QuelmTextUtil.h"
+#include "kit/QuelmVocabulary.h"
 
 namespace {
 
 constexpr int kTextSize = 1024;
 constexpr int kPathSize = 145;
-constexpr int kContainerClass = 32;
-constexpr int kDriveClass = 266;
-constexpr int kOpenContainerClass = 261;
-constexpr int kColumnHeaderClass = 2048;
 constexpr int kFindItemLimit = 500;
 constexpr int kFindTimeSlice = 300;
 constexpr DWORD kFirstSliceMs = 5;
@@ -106,7 +103,7 @@ std::string ReportedName(const std::string& file)
 
 bool AnyCoordinateAboveZero(const RECT* r) { return r && (r->left > 0 || r->top > 0 || r->right > 0 || r->bottom > 0); }
 
-bool IsTreeView(int viewType) { return viewType == 14 || viewType == 23; }
+bool IsTreeView(int viewType) { return viewType == QK_VIEW_TREE || viewType == QK_VIEW_STACKED_TREE; }
 
 }  // namespace
 
@@ -150,7 +147,7 @@ int QuelmContainer::ReLoadHeader(char* name)
 {
     QuelmInstantiationMgr* factory = pGetSessionMgr() ? pGetQuelmInstantiationMgr() : nullptr;
     QuelmContainer* temporary =
-        factory ? QkAsContainer(factory->NewObject(kContainerClass, "", pGetSessionContainer(), nullptr)) : nullptr;
+        factory ? QkAsContainer(factory->NewObject(QK_CLASSID_CONTAINER, "", pGetSessionContainer(), nullptr)) : nullptr;
     // Without a container to read into, this one keeps what it has.
     if (!temporary)
         return -1;
@@ -337,7 +334,7 @@ int QuelmContainer::FillWithPersistantObjects(QuelmStream* given)
 
         object->AssignImage();
 
-        if (nGetViewType() == 11) {
+        if (nGetViewType() == QK_VIEW_TABS) {
             object->nSetTreeLevel(i + 1);
         } else if (IsTreeView(nGetViewType()) && nGetWindowType() != 0) {
             object->nSetTreeLevel(0);
@@ -395,8 +392,8 @@ int QuelmContainer::FillWithPersistantObjects(QuelmStream* given)
             inner->Fill(nullptr);
         }
         const int innerView = inner->nGetViewType();
-        if ((inner->nGetTotalSearchSpecs() > 0 && inner->m_searchSpecKinds[0] > 0 && innerView != 17) ||
-            innerView == 2 || innerView == 3 || innerView == 14 || innerView == 22 || innerView == 23)
+        if ((inner->nGetTotalSearchSpecs() > 0 && inner->m_searchSpecKinds[0] > 0 && innerView != QK_VIEW_DOCKING_FRAME) ||
+            innerView == QK_VIEW_ICONS || innerView == QK_VIEW_LIST || innerView == QK_VIEW_TREE || innerView == QK_VIEW_STACKED_LIST || innerView == QK_VIEW_STACKED_TREE)
             inner->ArrangeChildren(1, 0, 0, 0);
         if (nGetWindowType() != 0) {
             inner->InitializeContainer();
@@ -409,7 +406,7 @@ int QuelmContainer::FillWithPersistantObjects(QuelmStream* given)
         if (QuelmContainer* parent = QkAsContainer(pGetParentContainer())) {
             for (QuelmObject* sibling = parent->pGetFirstChild(); sibling; sibling = sibling->pGetNextSibling()) {
                 QuelmContainer* c = QkAsContainer(sibling);
-                if (c && (c->nGetViewType() == 19 || c->nGetViewType() == 25)) {
+                if (c && (c->nGetViewType() == QK_VIEW_HEADER_BAR || c->nGetViewType() == QK_VIEW_EQUAL_COLUMNS)) {
                     pSetConnectedContainer(c);
                     c->pSetConnectedContainer(this);
                 }
@@ -474,7 +471,7 @@ int QuelmContainer::FillWithSearchSpec(int kind, char* spec, int)
             const UINT type = files ? files->QuelmGetDriveType(static_cast<unsigned int>(d)) : 0;
             if (type == 0)
                 continue;
-            QuelmObject* drive = factory ? factory->NewObject(kDriveClass, "", this, previous) : nullptr;
+            QuelmObject* drive = factory ? factory->NewObject(QK_CLASSID_FILE_DIRECTORY, "", this, previous) : nullptr;
             if (!drive)
                 continue;
             previous = drive;
@@ -503,7 +500,7 @@ int QuelmContainer::FillWithSearchSpec(int kind, char* spec, int)
              c = c->pGetNextSibling()) {
             if (!QkAsContainer(c))
                 continue;
-            QuelmObject* entry = factory ? factory->NewObject(kOpenContainerClass, "", this, previous) : nullptr;
+            QuelmObject* entry = factory ? factory->NewObject(QK_CLASSID_FILE_CONTAINER, "", this, previous) : nullptr;
             if (!entry)
                 continue;
             previous = entry;
@@ -526,7 +523,7 @@ int QuelmContainer::FillWithSearchSpec(int kind, char* spec, int)
         static const char* const kColumns[] = {"None", "Title", "File name", "Date", "Size", "Type"};
         QuelmObject* previous = nullptr;
         for (int i = 0; i < 6; ++i) {
-            QuelmObject* header = factory ? factory->NewObject(kColumnHeaderClass, "", this, previous) : nullptr;
+            QuelmObject* header = factory ? factory->NewObject(QK_CLASSID_COLUMN_HEADER, "", this, previous) : nullptr;
             if (!header)
                 continue;
             previous = header;
@@ -583,7 +580,7 @@ int QuelmContainer::FillIncrementally(int mode)
             break;
         }
         QuelmObject* child = AddSearchSpecObject(directory, 1);
-        if (child && nGetViewType() == 2)
+        if (child && nGetViewType() == QK_VIEW_ICONS)
             child->RequestPaint(5, 0, nullptr, nullptr);
         if (mode == 1) {
             const int row = fonts ? fonts->nGetRowHeight(nGetFont()) : 0;

@@ -12,15 +12,10 @@
 #include "kit/QuelmInstantiationMgr.h"
 #include "kit/QuelmResourceMgr.h"
 #include "kit/QuelmTextUtil.h"
+#include "kit/QuelmVocabulary.h"
 
 namespace {
 
-constexpr UINT kClassMessageHandler = 262;
-constexpr UINT kClassFile = 256;
-constexpr UINT kClassProgram = 258;
-constexpr UINT kClassFolder = 261;
-constexpr UINT kClassDataFile = 264;
-constexpr UINT kClassDirectory = 266;
 constexpr DWORD kAttributeDirectory = 0x10;
 constexpr UINT kStyleNotPlacedByGrid = 0x40;
 
@@ -219,7 +214,7 @@ int QuelmContainer::BroadcastToChildMessageHandlers(HWND window, UINT message, W
         if (QuelmContainer* container = QkAsContainer(child)) {
             if (container->BroadcastToChildMessageHandlers(window, message, wParam, lParam) == 0)
                 return 0;
-        } else if (child->nGetClassID() == kClassMessageHandler) {
+        } else if (child->nGetClassID() == QK_CLASSID_MESSAGE_HANDLER) {
             if (child->MessageProc(window, message, wParam, lParam) == 0)
                 return 0;
         }
@@ -241,7 +236,7 @@ void QuelmContainer::GetRecommendedImageFile(char* buffer)
     const int icons = parent->nGetShowIcons();
     if (icons == 1) {
         const char* icon = "mdir.ICO";
-        if (parent->nGetViewType() == 9)
+        if (parent->nGetViewType() == QK_VIEW_TEXT)
             icon = "mpmenu.ICO";
         else if (Text(this, &QuelmObject::GetFile).size() < 4)
             icon = "mdrive.ico";
@@ -283,13 +278,13 @@ QuelmObject* QuelmContainer::AddSearchSpecObject(char* directory, int checkDupli
     }
 
     const std::string lower = QuelmTextUtil::Lower(name);
-    UINT classID = kClassDataFile;
+    UINT classID = QK_CLASSID_FILE_DATA;
     if (isDirectory)
-        classID = kClassDirectory;
+        classID = QK_CLASSID_FILE_DIRECTORY;
     else if (Contains(lower, ".exe") || Contains(lower, ".com") || Contains(lower, ".bat") || Contains(lower, ".pif"))
-        classID = kClassProgram;
+        classID = QK_CLASSID_FILE_PROGRAM;
     else if (Contains(lower, ".flr") || Contains(lower, ".zem"))
-        classID = kClassFolder;
+        classID = QK_CLASSID_FILE_CONTAINER;
 
     QuelmInstantiationMgr* factory = pGetSessionMgr() ? pGetQuelmInstantiationMgr() : nullptr;
     QuelmObject* object = factory ? factory->NewObject(classID, "", this, nullptr) : nullptr;
@@ -304,7 +299,7 @@ QuelmObject* QuelmContainer::AddSearchSpecObject(char* directory, int checkDupli
     object->lSetSize(static_cast<LONG>(size));
     object->cSetAttributeFlags(static_cast<BYTE>(attributes & 0xFF));
     object->AssignImage();
-    if (nGetViewType() == 14 || nGetViewType() == 23) {
+    if (QkIsTreeView(nGetViewType())) {
         object->nSetTreeLevel(0);
         if (object->IsExpandable() == 1)
             object->SetStyleFlagOn(QUELM_STYLE_EXPANDABLE);
@@ -364,13 +359,13 @@ QuelmObject* QuelmContainer::InstantiateObject(int classID, QuelmObject* after, 
         object->SetTitle(made);
     };
     const bool haveFile = file && *file;
-    if (classID == static_cast<int>(kClassFile)) {
+    if (classID == static_cast<int>(QK_CLASSID_FILE)) {
         if (haveFile)
             object->SetFile(file);
         uniqueTitle("File");
         object->SetStyleFlagOn(QUELM_STYLE_PLACED);
         object->AssignImage();
-    } else if (classID == static_cast<int>(kClassFolder)) {
+    } else if (classID == static_cast<int>(QK_CLASSID_FILE_CONTAINER)) {
         uniqueTitle("Folder");
         if (haveFile) {
             object->SetFile(file);
@@ -400,7 +395,7 @@ QuelmObject* QuelmContainer::InstantiateObject(int classID, QuelmObject* after, 
     }
 
     if (nGetWindowType() != 0) {
-        if (nGetViewType() == 2) {
+        if (nGetViewType() == QK_VIEW_ICONS) {
             object->Position(-1, -1);
             ArrangeChildren(0, 0, 0, 0);
             SelectSingleObject(object, 0, 1);

@@ -10,6 +10,7 @@
 #include "kit/QuelmResourceMgr.h"
 #include "kit/QuelmSessionMgr.h"
 #include "kit/QuelmWindowProc.h"
+#include "kit/QuelmVocabulary.h"
 #include "win32/dc_scope.h"
 
 #include <initializer_list>
@@ -18,8 +19,6 @@ namespace {
 
 constexpr UINT kMessageBackgroundColour = WM_USER + 103;
 constexpr UINT kMessageFont = WM_USER + 104;
-constexpr UINT kClass3DContainer = 37;
-constexpr UINT kClassMessageHandler = 262;
 
 
 // Process-wide flags of the procedure, shared by all containers.
@@ -260,7 +259,7 @@ void QuelmContainer::PaintWindow(HWND window)
     if (!dc)
         return;
     RECT area = paint.rcPaint;
-    if ((uGetContainerPaintMode() & 0x8) && nGetClassID() != kClass3DContainer) {
+    if ((uGetContainerPaintMode() & 0x8) && nGetClassID() != QK_CLASSID_3D_CONTAINER) {
         const int width = nGetClientWidth();
         const int height = nGetClientHeight();
         HDC memory = CreateCompatibleDC(dc);
@@ -326,21 +325,21 @@ void QuelmContainer::CheckViewMenu(HMENU menu)
     const int icons = nGetShowIcons();
     const int text = nGetShowText();
     UINT check = 0;
-    if (icons == 2 && (view == 5 || view == 2))
+    if (icons == 2 && (view == QK_VIEW_AUTO_ARRANGE || view == QK_VIEW_ICONS))
         check = 60036;
-    else if (icons == 1 && (view == 5 || view == 2))
+    else if (icons == 1 && (view == QK_VIEW_AUTO_ARRANGE || view == QK_VIEW_ICONS))
         check = 60015;
-    else if (text == 1 && (view == 3 || view == 4))
+    else if (text == 1 && (view == QK_VIEW_LIST || view == QK_VIEW_NOTEBOOK_PAGE))
         check = 60037;
-    else if (text == 2 && (view == 3 || view == 4))
+    else if (text == 2 && (view == QK_VIEW_LIST || view == QK_VIEW_NOTEBOOK_PAGE))
         check = 60017;
-    else if (view == 16)
+    else if (view == QK_VIEW_PALETTE)
         check = 60019;
-    else if (view == 14)
+    else if (view == QK_VIEW_TREE)
         check = 60018;
     if (check)
         CheckMenuItem(menu, check, MF_BYCOMMAND | MF_CHECKED);
-    if (view == 5)
+    if (view == QK_VIEW_AUTO_ARRANGE)
         CheckMenuItem(menu, 60013, MF_BYCOMMAND | MF_CHECKED);
     if (nGetSortType() == 2)
         CheckMenuItem(menu, 60028, MF_BYCOMMAND | MF_CHECKED);

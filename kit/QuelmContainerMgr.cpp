@@ -6,6 +6,7 @@
 #include "kit/QuelmSessionMgr.h"
 #include "kit/QuelmTextUtil.h"
 #include "kit/QuelmWindowProc.h"
+#include "kit/QuelmVocabulary.h"
 
 #include <cstddef>
 #include <cstring>
@@ -19,7 +20,7 @@ namespace {
 // factory cannot make one.
 QuelmContainer* NewCacheContainer(QuelmInstantiationMgr* factory, QuelmContainer* parent)
 {
-    QuelmObject* made = factory->NewObject(32, "", parent, nullptr);
+    QuelmObject* made = factory->NewObject(QK_CLASSID_CONTAINER, "", parent, nullptr);
     QuelmContainer* container = QkAsContainer(made);
     if (!container)
         delete made;
@@ -207,7 +208,7 @@ int QuelmContainerMgr::AddObjectToCache(QuelmObject* object, int kind)
         entry->IncrementReference();
         return entry->GetReferenceCount();
     }
-    entry = factory->NewObject(256, "", kindContainer, nullptr);
+    entry = factory->NewObject(QK_CLASSID_FILE, "", kindContainer, nullptr);
     if (!entry)
         return 0;
     object->SetStateFlagOn(QUELM_STATE_AUTOOPENED);
@@ -490,7 +491,7 @@ void QuelmContainerMgr::AddGlobalHistoryObject(QuelmObject* object)
     if (SameFile(file, FileOf(history)) || history->ChildObjectFromTitle(title) ||
         file.find(".flr") != std::string::npos || file.find(".FLR") != std::string::npos)
         return;
-    QuelmObject* entry = history->InstantiateObject(268, nullptr, title, file.data());
+    QuelmObject* entry = history->InstantiateObject(QK_CLASSID_URL, nullptr, title, file.data());
     if (entry && QkIsLiveObject(entry) && entry->pGetParentContainer() == history) {
         // The newest comes first.
         entry->RemoveFromLinkedList();

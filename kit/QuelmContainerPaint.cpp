@@ -8,13 +8,11 @@
 #include "kit/QuelmFontMgr.h"
 #include "kit/QuelmResourceMgr.h"
 #include "kit/QuelmXImageCache.h"
+#include "kit/QuelmVocabulary.h"
 #include "win32/dc_scope.h"
 
 namespace {
 
-constexpr UINT kClassToolBar = 34;
-constexpr UINT kClass3DContainer = 37;
-constexpr UINT kClassHiddenText = 2050;
 constexpr int kPenGray = 1;
 constexpr int kPenDarkBlue = 9;
 constexpr int kPenDarkRed = 10;
@@ -29,7 +27,7 @@ bool Meets(const RECT& a, const RECT& b)
     return IntersectRect(&both, &a, &b) != 0;
 }
 
-bool IsListView(int view) { return view == 3 || view == 14 || view == 22 || view == 23; }
+bool IsListView(int view) { return view == QK_VIEW_LIST || view == QK_VIEW_TREE || view == QK_VIEW_STACKED_LIST || view == QK_VIEW_STACKED_TREE; }
 
 void Line(HDC dc, int x1, int y1, int x2, int y2)
 {
@@ -229,7 +227,7 @@ void QuelmContainer::RenderChildren(int mode, HDC dc, RECT* rect, int)
         const RECT image = *child->rcGetImageArea();
         bool drawImage = false;
         bool drawTitle = false;
-        if (view == 11 || view == 16) {
+        if (view == QK_VIEW_TABS || view == QK_VIEW_PALETTE) {
             drawImage = drawTitle = Meets(*child->rcGetObjectArea(), p);
         } else {
             drawTitle = Meets(*child->rcGetTitleArea(), p);
@@ -306,7 +304,7 @@ void QuelmContainer::RenderImageBackground(int mode, HDC dc, RECT*)
 
     // The caption strip of a tool bar in a window of its own.
     const int method = nGetPositionMethod();
-    if (nGetClassID() == kClassToolBar && (method == 1 || method == 2 || method == 3)) {
+    if (nGetClassID() == QK_CLASSID_TOOL_BAR && (method == 1 || method == 2 || method == 3)) {
         const int s = GetSystemMetrics(SM_CYCAPTION) / 2;
         const int q = (s + 2) / 4;
         if (fonts)
@@ -335,7 +333,7 @@ void QuelmContainer::RenderImageBackground(int mode, HDC dc, RECT*)
     if (border == 1 || border == 12 || border == 2 || border == 13) {
         const bool sunken = border == 1 || border == 12;
         HWND ancestor = hwndGetParent();
-        if (ancestor && IsWindow(ancestor) && nGetClassID() != kClassToolBar && background != 4) {
+        if (ancestor && IsWindow(ancestor) && nGetClassID() != QK_CLASSID_TOOL_BAR && background != 4) {
             RECT r{};
             if (sunken) {
                 if (IsWindow(m_hwndObject))
@@ -384,7 +382,7 @@ void QuelmContainer::RenderImageBackground(int mode, HDC dc, RECT*)
     case 4:
         for (QuelmObject* child = pGetFirstChild(); child; child = child->pGetNextSibling()) {
             QuelmContainer* strip = QkAsContainer(child);
-            if (!strip || strip->nGetViewType() != 11)
+            if (!strip || strip->nGetViewType() != QK_VIEW_TABS)
                 continue;
             const int l = strip->rcGetImageArea()->right - 1;
             SelectObject(dc, GetStockObject(WHITE_PEN));
@@ -426,7 +424,7 @@ void QuelmContainer::RenderImageBackground(int mode, HDC dc, RECT*)
     }
 
     // By view type.
-    if (view == 11) {
+    if (view == QK_VIEW_TABS) {
         SelectObject(dc, GetStockObject(WHITE_PEN));
         switch (method) {
         case 4:
@@ -445,7 +443,7 @@ void QuelmContainer::RenderImageBackground(int mode, HDC dc, RECT*)
             Line(dc, 0, h - 1, w - 1, h - 1);
             break;
         }
-    } else if ((view == 14 || view == 23) && resources) {
+    } else if (QkIsTreeView(view) && resources) {
         const int cell = nGetCellHeight();
         const int a = cell / 2 - 2;
         const int b = cell / 2 + 5;
@@ -478,7 +476,7 @@ void QuelmContainer::RenderImageBackground(int mode, HDC dc, RECT*)
             if (box)
                 DrawIcon(dc, i.left - 11, i.top + a - (icons == 2 ? 6 : 4), box);
         }
-    } else if (view == 20 && resources) {
+    } else if (view == QK_VIEW_DOTTED_FRAME && resources) {
         RECT frame = *rcGetImageArea();
         InflateRect(&frame, -2, -2);
         resources->SpecialFrame(&frame, dc);
@@ -517,18 +515,18 @@ int QuelmContainer::RenderDefaultChildImage(QuelmObject*, int, HDC, RECT*) { ret
 
 int QuelmContainer::RenderDefaultChildTitleBackground(QuelmObject*, int, HDC, RECT*)
 {
-    return nGetViewType() == 11 || nGetViewType() == 16 ? 1 : 0;
+    return nGetViewType() == QK_VIEW_TABS || nGetViewType() == QK_VIEW_PALETTE ? 1 : 0;
 }
 
 int QuelmContainer::RenderDefaultChildImageBackground(QuelmObject* child, int, HDC dc, RECT*)
 {
     const int view = nGetViewType();
-    if ((view != 11 && view != 16) || !child || !dc)
+    if ((view != QK_VIEW_TABS && view != QK_VIEW_PALETTE) || !child || !dc)
         return 0;
     QuelmResourceMgr* resources = pGetSessionMgr() ? pGetQuelmResourceMgr() : nullptr;
     RECT r = *rcGetRelativeRect(child->rcGetObjectArea());
     HBRUSH light = resources ? resources->hGetBrush(kBrushLightGray) : nullptr;
-    if (view == 11) {
+    if (view == QK_VIEW_TABS) {
         SelectClipRgn(dc, nullptr);
         if (light)
             FillRect(dc, &r, light);
@@ -562,7 +560,7 @@ int QuelmContainer::RenderDefaultChildImageBackground(QuelmObject* child, int, H
 int QuelmContainer::RenderDefaultChildTitle(QuelmObject* child, int, HDC dc, RECT* rect)
 {
     const int view = nGetViewType();
-    if ((view != 9 && view != 11 && view != 16 && view != 18) || !child || !dc || !rect)
+    if ((view != QK_VIEW_TEXT && view != QK_VIEW_TABS && view != QK_VIEW_PALETTE && view != QK_VIEW_TEXT_2) || !child || !dc || !rect)
         return 0;
     QuelmResourceMgr* resources = pGetSessionMgr() ? pGetQuelmResourceMgr() : nullptr;
     QuelmFontMgr* fonts = pGetSessionMgr() ? pGetQuelmFontMgr() : nullptr;
@@ -579,8 +577,8 @@ int QuelmContainer::RenderDefaultChildTitle(QuelmObject* child, int, HDC dc, REC
         if (font)
             previousFont = SelectObject(dc, font);
     };
-    if (view == 9 || view == 18) {
-        if (child->nGetClassID() != kClassHiddenText) {
+    if (QkIsTextView(view)) {
+        if (child->nGetClassID() != QK_CLASSID_HIDDEN_TEXT) {
             selectFont(static_cast<signed char>(nGetFont()));
             SetTextColor(dc, selected && resources ? resources->GetHighlightTextColor() : GetSysColor(COLOR_WINDOWTEXT));
             DrawTextA(dc, text.c_str(), -1, &r, DT_WORDBREAK | DT_EXPANDTABS | DT_NOCLIP);
@@ -599,7 +597,7 @@ int QuelmContainer::RenderDefaultChildTitle(QuelmObject* child, int, HDC dc, REC
                 TextOutA(dc, r.left + 2, r.bottom - 13, text.c_str(), static_cast<int>(text.size()));
             else
                 TextOutA(dc, r.right - 2, r.top + 10, text.c_str(), static_cast<int>(text.size()));
-        } else if (view == 16) {
+        } else if (view == QK_VIEW_PALETTE) {
             selectFont(static_cast<signed char>(nGetFont()));
             r.right -= 2;
             DrawTextA(dc, text.c_str(), -1, &r, DT_SINGLELINE | DT_VCENTER);

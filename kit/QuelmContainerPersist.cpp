@@ -10,6 +10,7 @@
 #include "kit/QuelmStream.h"
 #include "kit/QuelmStreamFile.h"
 #include "kit/QuelmTextUtil.h"
+#include "kit/QuelmVocabulary.h"
 
 namespace {
 
@@ -114,7 +115,7 @@ int QuelmContainer::StreamInFile(ULONG, QuelmStream* stream)
     bSetSortAscending(static_cast<char>(header.sortAscending));
 
     nSetUseDefaultPaths(5);
-    bSetMultipleSelection(header.viewType == 11 || header.viewType == 14 ? 0 : 1);
+    bSetMultipleSelection(header.viewType == QK_VIEW_TABS || header.viewType == QK_VIEW_TREE ? 0 : 1);
     bSetFocusable(static_cast<char>(header.focusable ? header.focusable : 1));
     bSetReplaceOnOpening(static_cast<char>(header.replaceOnOpening));
     bSetVirtualContainer(0);

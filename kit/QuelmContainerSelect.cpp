@@ -7,14 +7,11 @@
 #include "kit/QuelmDragDropMgr.h"
 #include "kit/QuelmResourceMgr.h"
 #include "kit/QuelmTextUtil.h"
+#include "kit/QuelmVocabulary.h"
 
 namespace {
 
 constexpr UINT kMessageSelectionChanged = WM_USER + 201;
-constexpr UINT kClassPlainContainer = 32;
-constexpr UINT kClassFolder = 261;
-constexpr UINT kClassDirectory = 266;
-constexpr int kHeaderBarViewType = 19;
 constexpr UINT kUnfocusableClassBits = 0x2 | 0x4 | 0x20 | 0x40 | 0x100;
 
 std::string FileOf(QuelmObject* object)
@@ -41,9 +38,9 @@ bool SameFile(const std::string& a, const std::string& b)
 
 bool IsSelected(QuelmObject* object) { return object->nGetState() & QUELM_STATE_SELECTED; }
 
-bool ViewSelectsByToggle(int view) { return view == 3 || view == 22; }
+bool ViewSelectsByToggle(int view) { return view == QK_VIEW_LIST || view == QK_VIEW_STACKED_LIST; }
 
-bool ViewWalksRanges(int view) { return view == 3 || view == 14 || view == 22 || view == 23; }
+bool ViewWalksRanges(int view) { return view == QK_VIEW_LIST || view == QK_VIEW_TREE || view == QK_VIEW_STACKED_LIST || view == QK_VIEW_STACKED_TREE; }
 
 }  // namespace
 
@@ -59,7 +56,7 @@ int QuelmContainer::RowIndex(QuelmObject* child)
 void QuelmContainer::NotifySelection(QuelmObject* child, int selected)
 {
     const int view = nGetViewType();
-    if ((view == 3 || view == 14) && m_hwndObject && IsWindow(m_hwndObject))
+    if ((view == QK_VIEW_LIST || view == QK_VIEW_TREE) && m_hwndObject && IsWindow(m_hwndObject))
         SendMessageA(m_hwndObject, kMessageSelectionChanged, static_cast<WPARAM>(selected),
                      reinterpret_cast<LPARAM>(child));
 }
@@ -160,7 +157,7 @@ QuelmObject* QuelmContainer::pGetCurrentObject()
 int QuelmContainer::GetTotalChildrenInState(int bits)
 {
     int count = 0;
-    if (nGetViewType() == 3 && (m_uStyle & QUELM_STYLE_ROWS) && bits == QUELM_STATE_SELECTED) {
+    if (nGetViewType() == QK_VIEW_LIST && (m_uStyle & QUELM_STYLE_ROWS) && bits == QUELM_STATE_SELECTED) {
         for (QuelmObject* child = m_highestSelected; child; child = child->pGetNextSibling()) {
             if (IsSelected(child))
                 ++count;
@@ -247,7 +244,7 @@ void QuelmContainer::SelectSingleObject(QuelmObject* object, int act, int scroll
     // Views that show one folder's contents beside them drop the contents shown so far;
     // the object being selected is never among what goes.
     const int view = nGetViewType();
-    if (view == 9 || view == 18) {
+    if (QkIsTextView(view)) {
         for (QuelmObject* child = pGetFirstChild(); child;) {
             QuelmObject* next = child->pGetNextSibling();
             if (child != object && QkAsContainer(child))
@@ -271,7 +268,7 @@ void QuelmContainer::SelectSingleObject(QuelmObject* object, int act, int scroll
     if (act != 1 || !kept.Get())
         return;
     QuelmContainer* connected = pGetConnectedContainer();
-    if (connected && connected->nGetViewType() != kHeaderBarViewType && (view == 14 || view == 23 || view == 11)) {
+    if (connected && connected->nGetViewType() != QK_VIEW_HEADER_BAR && (view == QK_VIEW_TREE || view == QK_VIEW_STACKED_TREE || view == QK_VIEW_TABS)) {
         if (m_hwndObject && GetCapture() == m_hwndObject) {
             ReleaseCapture();
             if (QuelmDragDropMgr* drags = pGetSessionMgr() ? pGetQuelmDragDropMgr() : nullptr)
@@ -288,7 +285,7 @@ void QuelmContainer::SelectSingleObject(QuelmObject* object, int act, int scroll
                 SetScrollRange(window, SB_HORZ, 0, opened->nGetHscrollMax(), TRUE);
             }
         }
-    } else if (object->nGetClassID() == kClassFolder && (view == 9 || view == 18)) {
+    } else if (object->nGetClassID() == QK_CLASSID_FILE_CONTAINER && QkIsTextView(view)) {
         PaintRequestedChildren(0, nullptr, nullptr);
         object->Open(13, 9, 0, 0, nullptr);
     }
@@ -369,12 +366,12 @@ QuelmObject* QuelmContainer::ObjectFromContainer(QuelmContainer* opened)
     if (name.empty())
         return nullptr;
     for (QuelmObject* child = pGetFirstChild(); child; child = child->pGetNextSibling()) {
-        if (child->nGetClassID() == kClassPlainContainer) {
+        if (child->nGetClassID() == QK_CLASSID_CONTAINER) {
             if (QuelmContainer* container = QkAsContainer(child)) {
                 if (QuelmObject* found = container->ObjectFromContainer(opened))
                     return found;
             }
-        } else if (child->nGetClassID() == kClassDirectory && SameFile(FileOf(child), name)) {
+        } else if (child->nGetClassID() == QK_CLASSID_FILE_DIRECTORY && SameFile(FileOf(child), name)) {
             return child;
         }
     }

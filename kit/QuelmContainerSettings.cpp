@@ -3,6 +3,7 @@
 
 #include "kit/QuelmFontMgr.h"
 #include "kit/QuelmResourceMgr.h"
+#include "kit/QuelmVocabulary.h"
 
 int QuelmContainer::GrayChildState(unsigned int controlID, int gray)
 {
@@ -20,7 +21,7 @@ int QuelmContainer::GrayChildState(unsigned int controlID, int gray)
 int QuelmContainer::GetRecommendedFontForContainer()
 {
     int font = nGetFont();
-    if (nGetViewType() == 11) {
+    if (nGetViewType() == QK_VIEW_TABS) {
         // Docked at the left or right edge: the rotated fonts.
         switch (nGetPositionMethod()) {
         case 4:

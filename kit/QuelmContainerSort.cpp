@@ -1,14 +1,13 @@
 // Sorting a container's children: a quicksort on the sibling list itself, which
 // relinks the objects where they are.
 #include "kit/QuelmContainer.h"
+#include "kit/QuelmVocabulary.h"
 
 #include <cstring>
 #include <string>
 
 namespace {
 
-constexpr UINT kClassFolder = 256;
-constexpr UINT kClassFileFolder = 261;
 
 // a and b are different children of one parent, a earlier in the list.
 void SwapSiblings(QuelmObject* a, QuelmObject* b)
@@ -163,7 +162,7 @@ std::string Extension(const std::string& file)
 
 bool IsFolder(QuelmObject* object)
 {
-    return object->nGetClassID() == kClassFolder || object->nGetClassID() == kClassFileFolder;
+    return QkIsSortFolderClass(object->nGetClassID());
 }
 
 int SortCompare(void* first, void* second)
@@ -174,18 +173,18 @@ int SortCompare(void* first, void* second)
     const int sortType = parent ? parent->nGetSortType() : 0;
     const int viewType = parent ? parent->nGetViewType() : 0;
     switch (sortType) {
-    case 1:
-        if ((viewType == 2 || viewType == 3 || viewType == 14) && IsFolder(a) && IsFolder(b) &&
+    case QK_SORT_TITLE:
+        if ((viewType == QK_VIEW_ICONS || viewType == QK_VIEW_LIST || viewType == QK_VIEW_TREE) && IsFolder(a) && IsFolder(b) &&
             a->nGetClassID() != b->nGetClassID())
             return a->nGetClassID() > b->nGetClassID();
         return FoldedCompare(Title(a), Title(b)) < 0;
-    case 2:
+    case QK_SORT_FILE:
         return FoldedCompare(File(a), File(b)) < 0;
-    case 3:
+    case QK_SORT_DATE:
         return a->uGetDate() > b->uGetDate();
-    case 4:
+    case QK_SORT_SIZE:
         return static_cast<int32_t>(a->lGetSize()) > static_cast<int32_t>(b->lGetSize());
-    case 5: {
+    case QK_SORT_EXTENSION: {
         const std::string fa = File(a);
         const std::string fb = File(b);
         const int byExtension = FoldedCompare(Extension(fa), Extension(fb));
@@ -193,7 +192,7 @@ int SortCompare(void* first, void* second)
             return byExtension < 0;
         return FoldedCompare(fa, fb) < 0;
     }
-    case 6: {
+    case QK_SORT_POSITION: {
         // Top to bottom, then left to right.
         POINT pa{0, 0};
         POINT pb{0, 0};
@@ -201,7 +200,7 @@ int SortCompare(void* first, void* second)
         b->GetStartingPosition(&pb);
         return pa.y < pb.y || (pa.y == pb.y && pa.x < pb.x);
     }
-    case 7:
+    case QK_SORT_GROUP:
         if (a->nGetGroupID() != b->nGetGroupID())
             return a->nGetGroupID() < b->nGetGroupID();
         return a->nGetGroupOrder() < b->nGetGroupOrder();
@@ -228,7 +227,7 @@ void QuelmContainer::SortChildren(int)
     if (nGetTotalObjects() < 2)
         return;
     const int sortType = nGetSortType();
-    if (sortType < 1 || sortType > 7)
+    if (sortType < QK_SORT_TITLE || sortType > QK_SORT_GROUP)
         return;
     QuelmObject* first = pGetFirstChild();
     if (!first)

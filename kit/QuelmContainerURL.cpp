@@ -18,6 +18,7 @@
 #include "kit/QuelmURLText.h"
 #include "kit/QuelmWindowProc.h"
 #include "kit/QuelmWorldFiles.h"
+#include "kit/QuelmVocabulary.h"
 
 namespace {
 
@@ -27,14 +28,11 @@ using QuelmURLText::HasSchemeMarker;
 constexpr int kTextSize = 1024;      // what the kit's text getters write at most
 constexpr int kCommTypeNone = 3;     // no browser to talk to
 constexpr int kCommTypePlugin = 4;   // inside the browser as its plug-in
-constexpr WPARAM kCmdLocalStream = 60065;
 constexpr const char* kBrowserHandlerTitle = "QUELMNETSCAPECOMMUNICATIONS";
 constexpr const char* kBrowserFrameClass = "AfxFrameOrView";
 constexpr const char* kBrowserProgram = "Netscape.exe";
 constexpr const char* kBrowserProgramPath = "c:\\netscape\\netscape.exe";
 constexpr UINT kFirstProgramResult = 32;  // WinExec results below this are failures
-constexpr unsigned int kClassFolder = 261;
-constexpr unsigned int kClassURL = 268;
 constexpr int kHistoryDefaultPaths = 0x10;
 
 std::string TextOf(QuelmObject* object, void (QuelmObject::*get)(char*))
@@ -208,7 +206,7 @@ void QuelmContainer::OpenURL(char* url)
         }
         pSetStream(stream);
         SetTextOf(view, &QuelmObject::SetURL, result + tail);
-        MessageProc(hwndGetObject(), QUELM_WM_COMMAND_CARRIER, kCmdLocalStream, reinterpret_cast<LPARAM>(this));
+        MessageProc(hwndGetObject(), QUELM_WM_COMMAND_CARRIER, QK_CMD_LOCAL_STREAM, reinterpret_cast<LPARAM>(this));
         return;
     }
 
@@ -318,12 +316,13 @@ QuelmObject* QuelmContainer::AddHandler(const char* title)
     if (!factory)
         return nullptr;
     if (!m_handlerContainer) {
-        m_handlerContainer = QkAsContainer(factory->NewObject(32, "", pGetSessionContainer(), nullptr));
+        m_handlerContainer = QkAsContainer(factory->NewObject(QK_CLASSID_CONTAINER,
+            "", pGetSessionContainer(), nullptr));
         if (!m_handlerContainer)
             return nullptr;
         m_handlerContainer->m_owner = this;
     }
-    QuelmObject* handler = factory->NewObject(262, title, m_handlerContainer, nullptr);
+    QuelmObject* handler = factory->NewObject(QK_CLASSID_MESSAGE_HANDLER, title, m_handlerContainer, nullptr);
     if (!handler)
         return nullptr;
     handler->SetTitle(const_cast<char*>(title));
@@ -373,7 +372,8 @@ void QuelmContainer::AddHistoryObject(QuelmObject* object)
     }
     const bool layout = file.find(".flr") != std::string::npos || file.find(".FLR") != std::string::npos;
     QuelmObject* entry =
-        history->InstantiateObject(layout ? kClassFolder : kClassURL, nullptr, title.data(), file.data());
+        history->InstantiateObject(layout
+            ? QK_CLASSID_FILE_CONTAINER : QK_CLASSID_URL, nullptr, title.data(), file.data());
     if (!entry)
         return;
     entry->SetStyleFlagOn(QUELM_STYLE_PLACED);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "kit/QuelmContainer.h"
+#include "kit/QuelmVocabulary.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ QuelmObject* QuelmContainer::pGetFirstObjectInViewPort()
     if (m_firstInViewPort) {
         // A list scrolled back up by pixels shows rows above the cached one: step back
         // to the first that still reaches into the viewport.
-        if (!(m_uStyle & QUELM_STYLE_ROWS) && (m_viewType == 3 || m_viewType == 14)) {
+        if (!(m_uStyle & QUELM_STYLE_ROWS) && (m_viewType == QK_VIEW_LIST || m_viewType == QK_VIEW_TREE)) {
             for (QuelmObject* previous = m_firstInViewPort->pGetPreviousSibling(); previous;
                  previous = previous->pGetPreviousSibling()) {
                 if (previous->nGetState() & QUELM_STATE_NOTSHOWN)

@@ -8,10 +8,10 @@
 #include "kit/QuelmPreferenceMgr.h"
 #include "kit/QuelmResourceMgr.h"
 #include "kit/QuelmWindowProc.h"
+#include "kit/QuelmVocabulary.h"
 
 namespace {
 
-constexpr UINT kClass3DContainer = 37;
 constexpr int kTextSize = 1024;
 
 bool IsLarge(int showIcons) { return showIcons == 2 || showIcons == 3; }
@@ -38,7 +38,7 @@ void QuelmContainer::CreateObjectWindow(HWND parent, DWORD style, void* createPa
 
     char title[kTextSize];
     GetTitle(title);
-    const bool is3D = nGetClassID() == kClass3DContainer;
+    const bool is3D = nGetClassID() == QK_CLASSID_3D_CONTAINER;
     const char* className = is3D ? "3DQuelmContainer" : "QuelmContainer";
     const RECT& a = m_rcImageArea;
     const int x = a.left;
@@ -55,7 +55,7 @@ void QuelmContainer::CreateObjectWindow(HWND parent, DWORD style, void* createPa
     case 2: {
         DWORD childStyle = style;
         if (childStyle == 0)
-            childStyle = (nGetBorderStyle() != 0 && nGetViewType() != 11) ? WS_CHILD | WS_BORDER : WS_CHILD;
+            childStyle = (nGetBorderStyle() != 0 && nGetViewType() != QK_VIEW_TABS) ? WS_CHILD | WS_BORDER : WS_CHILD;
         childStyle |= WS_CHILD | WS_CLIPCHILDREN;
         m_hwndObject = CreateWindowExA(0, className, "", childStyle, x, y, width, height, parentWindow, nullptr,
                                        instance, param);
@@ -93,7 +93,7 @@ void QuelmContainer::CreateObjectWindow(HWND parent, DWORD style, void* createPa
         break;
     }
     case 6:
-        if (nGetViewType() == 3 || nGetViewType() == 22)
+        if (nGetViewType() == QK_VIEW_LIST || nGetViewType() == QK_VIEW_STACKED_LIST)
             m_hwndObject = CreateWindowExA(WS_EX_TOPMOST, className, title, WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN,
                                            x, y, width, height, nullptr, menu, instance, param);
         else
@@ -215,7 +215,7 @@ void QuelmContainer::FloatObjectWindow(int positionMethod, RECT* area, HWND pare
     SetObjectWindowText(title);
 
     const int method = nGetPositionMethod();
-    if (newParent && newParent->nGetViewType() == 17 && newParent->nGetSortType() == 8 &&
+    if (newParent && newParent->nGetViewType() == QK_VIEW_DOCKING_FRAME && newParent->nGetSortType() == 8 &&
         (method == 4 || method == 6 || method == 7 || method == 8 || method == 10 || method == 11)) {
         QuelmObject* formerFirst = newParent->pGetFirstChild();
         if (formerFirst && formerFirst != this) {
@@ -225,7 +225,7 @@ void QuelmContainer::FloatObjectWindow(int positionMethod, RECT* area, HWND pare
     }
 
     const int view = nGetViewType();
-    ArrangeChildren(view == 2 || view == 3 || view == 14 || view == 22 || view == 23 ? 1 : 0, 0, 0, 0);
+    ArrangeChildren(view == QK_VIEW_ICONS || view == QK_VIEW_LIST || view == QK_VIEW_TREE || view == QK_VIEW_STACKED_LIST || view == QK_VIEW_STACKED_TREE ? 1 : 0, 0, 0, 0);
     InitializeContainer();
     Show(5, 1);
 }
@@ -270,7 +270,7 @@ void QuelmContainer::GetRecommendedCellArea(RECT* cell, int& columns, int& rows,
         width = cw;
         if (large)
             height = largeHeight + 3;
-        else if (nGetViewType() == 9)
+        else if (nGetViewType() == QK_VIEW_TEXT)
             height = lineHeight + 1;
         else
             height = lineHeight > smallHeight - 3 ? lineHeight : smallHeight - 3;

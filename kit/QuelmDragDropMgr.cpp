@@ -5,12 +5,11 @@
 #include "kit/QuelmMultiMediaMgr.h"
 #include "kit/QuelmPreferenceMgr.h"
 #include "kit/QuelmResourceMgr.h"
+#include "kit/QuelmVocabulary.h"
 #include "win32/dc_scope.h"
 
 namespace {
 
-constexpr unsigned int kContainerBit = 0x20;
-constexpr unsigned int kClassControlPoint = 8198;
 constexpr int kSmallSave = 32;
 constexpr int kLargeSave = 64;
 constexpr int kMergeMargin = 16;
@@ -20,7 +19,7 @@ constexpr UINT kRestrictMoveOut = 0x400;
 
 bool IsKeyDown(int key) { return GetKeyState(key) < 0; }
 
-bool IsContainerClass(QuelmObject* object) { return object && (object->nGetClassID() & kContainerBit); }
+bool IsContainerClass(QuelmObject* object) { return object && (object->nGetClassID() & QK_CLASSBIT_CONTAINER); }
 
 POINT PointOf(LPARAM lParam)
 {
@@ -216,7 +215,7 @@ void QuelmDragDropMgr::DoDragDrop(QuelmObject* source, POINT* pointer, int mode,
             m_nHotSpotX = 100;
             m_nHotSpotY = 50;
         }
-    } else if (source->nGetClassID() == kClassControlPoint) {
+    } else if (source->nGetClassID() == QK_CLASSID_CONTROL_POINT) {
         m_nHotSpotX = m_nHotSpotY = 0;
     } else {
         const int show = m_pSourceParent ? m_pSourceParent->nGetShowIcons() : 0;
@@ -268,7 +267,7 @@ int QuelmDragDropMgr::DragObjects(ULONG keyState, POINT* pointer)
 
     GetDragDropOperation();
 
-    if (m_pSourceObject && m_pSourceObject->nGetClassID() != kClassControlPoint && !IsContainerClass(m_pSourceObject)) {
+    if (m_pSourceObject && m_pSourceObject->nGetClassID() != QK_CLASSID_CONTROL_POINT && !IsContainerClass(m_pSourceObject)) {
         const int valid = ValidateDropOperation();
         const bool windowRule = m_nDragMode == QUELM_DRAGMODE_OUTLINE || (valid && m_nOperation != QUELM_DRAGOP_COPY);
         if (windowRule) {

@@ -5,11 +5,10 @@
 #include <windows.h>
 
 #include "kit/QuelmContainer.h"
+#include "kit/QuelmVocabulary.h"
 
 namespace quelm_drag {
 
-constexpr unsigned int kClassAttribute = 1024;
-constexpr unsigned int kClassPushButton = 8211;
 constexpr UINT kDataMessage = 0x468;
 
 inline bool IsSelected(QuelmObject* object) { return object && (object->nGetState() & QUELM_STATE_SELECTED); }
@@ -34,7 +33,7 @@ void ForEachDraggedSelected(QuelmContainer* sourceParent, Visit visit)
     QuelmObject* last = nullptr;
     QuelmObject* highest = sourceParent->pGetHighestObjectSelected();
     QuelmObject* lowest = sourceParent->pGetLowestObjectSelected();
-    if (sourceParent->nGetViewType() == 3 && (sourceParent->nGetStyle() & QUELM_STYLE_ROWS) && highest && lowest &&
+    if (sourceParent->nGetViewType() == QK_VIEW_LIST && (sourceParent->nGetStyle() & QUELM_STYLE_ROWS) && highest && lowest &&
         highest->pGetParentContainer() == sourceParent && lowest->pGetParentContainer() == sourceParent) {
         first = highest;
         last = lowest;
@@ -50,8 +49,8 @@ void ForEachDraggedSelected(QuelmContainer* sourceParent, Visit visit)
 // An attribute, or a push button that carries data, is dropped as its message.
 inline bool IsDataDrop(QuelmObject* source)
 {
-    return source && (source->nGetClassID() == kClassAttribute ||
-                      (source->nGetClassID() == kClassPushButton && source->nGetResponderMessage() == kDataMessage));
+    return source && (source->nGetClassID() == QK_CLASSID_ATTRIBUTE ||
+                      (source->nGetClassID() == QK_CLASSID_PUSH_BUTTON && source->nGetResponderMessage() == kDataMessage));
 }
 
 // Sends the source's responder message with its parameters. Only the kit's own messages

@@ -10,14 +10,11 @@
 
 #include "kit/QkExport.h"
 #include "kit/QuelmSession.h"
+#include "kit/QuelmVocabulary.h"
 
 class QuelmContainer;
 class QuelmObject;
 
-// Class ID given to a name the factory does not know.
-constexpr int QK_CLASSID_UNKNOWN_NAME = 267;
-// Class ID of message handlers, which are chosen by title.
-constexpr int QK_CLASSID_MESSAGE_HANDLER = 262;
 // The kind whose subtypes NewObjectEx makes (cameras, lights, scenes, viewpoints).
 constexpr int QK_KIND_SCENE = 2;
 

@@ -16,6 +16,7 @@
 #include "kit/QuelmStringCache.h"
 #include "kit/QuelmWindowProc.h"
 #include "kit/QuelmXImageCache.h"
+#include "kit/QuelmVocabulary.h"
 
 namespace {
 
@@ -414,9 +415,9 @@ void QuelmObject::GetFile(char* buffer)
         int classID = nGetClassID();
         if (!resources)
             path[0] = '\0';
-        else if (QkAsContainer(this) || classID == 261)
+        else if (QkAsContainer(this) || classID == QK_CLASSID_FILE_CONTAINER)
             resources->GetSystemPath(path);
-        else if (classID == 258)
+        else if (classID == QK_CLASSID_FILE_PROGRAM)
             resources->GetAppPath(path);
         else
             resources->GetDataPath(path);

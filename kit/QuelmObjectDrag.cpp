@@ -5,6 +5,7 @@
 #include "kit/QuelmDragDropMgr.h"
 #include "kit/QuelmDragSelection.h"
 #include "kit/QuelmResourceMgr.h"
+#include "kit/QuelmVocabulary.h"
 #include "win32/dc_scope.h"
 
 using namespace quelm_drag;
@@ -12,9 +13,6 @@ using namespace quelm_drag;
 namespace {
 
 constexpr unsigned int kContainerBit = 0x20;
-constexpr unsigned int kClassControlPoint = 8198;
-constexpr unsigned int kClassManipulator = 36;
-constexpr unsigned int kClassFileContainer = 261;
 constexpr UINT kRestrictDrop = 0x20;
 constexpr UINT kRestrictDrag = 0x40;
 constexpr UINT kRestrictInsert = 0x4000;
@@ -50,9 +48,9 @@ int QuelmObject::PrepDrag(HWND, USHORT, POINT* pointer)
         return 0;
     if (parent->GetTotalChildrenInState(QUELM_STATE_SELECTED) > 1 && IsSelected(this)) {
         drags->hSetDragIcon(KitIcon(this, parent->nGetShowIcons() == 1 ? QK_ICON_MMULTDRAG : QK_ICON_MULTDRAG));
-    } else if ((nGetStyle() & QUELM_STYLE_TEMPLATE) && nGetClassID() == kClassFileContainer) {
+    } else if ((nGetStyle() & QUELM_STYLE_TEMPLATE) && nGetClassID() == QK_CLASSID_FILE_CONTAINER) {
         drags->hSetDragIcon(KitIcon(this, QK_ICON_FOLDER));
-    } else if (nGetClassID() == kClassAttribute && nGetResponderMessage() == kDataMessage) {
+    } else if (nGetClassID() == QK_CLASSID_ATTRIBUTE && nGetResponderMessage() == kDataMessage) {
         drags->hSetDragIcon(KitIcon(this, QK_ICON_DATA));
     } else if (!hGetImage()) {
         drags->DoDragDrop(this, pointer, QUELM_DRAGMODE_OUTLINE, nullptr);
@@ -68,7 +66,7 @@ int QuelmObject::WillIAcceptTheDraggedObjects()
 {
     QuelmDragDropMgr* drags = DragsOf(this);
     QuelmObject* source = drags ? drags->pGetSourceObject() : nullptr;
-    if (!source || source->nGetClassID() == kClassControlPoint)
+    if (!source || source->nGetClassID() == QK_CLASSID_CONTROL_POINT)
         return 0;
     QuelmContainer* sourceParent = drags->pGetSourceParent();
     if (sourceParent && CountSelected(sourceParent) > 1 && IsSelected(source)) {
@@ -138,25 +136,25 @@ LONG QuelmObject::DragEnter(QuelmObject*, ULONG, POINT*, ULONG*)
 
     QuelmObject* source = drags->pGetSourceObject();
     const unsigned int sourceClass = source ? source->nGetClassID() : 0;
-    if (sourceClass == kClassControlPoint || sourceClass == kClassManipulator || (sourceClass & kContainerBit))
+    if (sourceClass == QK_CLASSID_CONTROL_POINT || sourceClass == QK_CLASSID_MANIPULATOR || (sourceClass & kContainerBit))
         return 0;
     const int view = parent->nGetViewType();
-    if (view == 11 || view == 12 || (nGetClassID() & kContainerBit) || parent->GetSearchSpec(0, nullptr) == kSearchSpecAll ||
-        nGetClassID() == kClassAttribute) {
+    if (view == QK_VIEW_TABS || view == QK_VIEW_FREE || (nGetClassID() & kContainerBit) || parent->GetSearchSpec(0, nullptr) == kSearchSpecAll ||
+        nGetClassID() == QK_CLASSID_ATTRIBUTE) {
         drags->nSetDropPositionKind(QUELM_DROP_ON_OBJECT);
         return 0;
     }
     const RECT image = *rcGetImageArea();
     const RECT title = *rcGetTitleArea();
     RECT mark{};
-    const bool listView = view == 3 || view == 4 || view == 9 || view == 14;
+    const bool listView = view == QK_VIEW_LIST || view == QK_VIEW_NOTEBOOK_PAGE || view == QK_VIEW_TEXT || view == QK_VIEW_TREE;
     if (listView && (p.y < image.top || p.y > image.bottom)) {
         const int edge = p.y < image.top ? image.top : image.bottom;
         mark.top = edge - v - kInsertBand;
         mark.bottom = edge - v + kInsertBand;
         if (parent->nGetShowIcons() != 2)
             mark.top = mark.bottom = edge - v;
-        mark.right = (view == 16 ? image.right : title.right) - h;
+        mark.right = (view == QK_VIEW_PALETTE ? image.right : title.right) - h;
         drags->nSetDropPositionKind(QUELM_DROP_INSERT);
     } else {
         mark.top = image.top - v;

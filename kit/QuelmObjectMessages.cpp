@@ -8,12 +8,12 @@
 #include "kit/QuelmLibrary.h"
 #include "kit/QuelmResourceMgr.h"
 #include "kit/QuelmWindowProc.h"
+#include "kit/QuelmVocabulary.h"
 
 namespace {
 
 constexpr int kHitExpander = 0x1;
 constexpr int kHitTitle = 0x4;
-constexpr UINT kClassPushButton = 8211;
 constexpr UINT kRestrictMenu = 0x80;
 constexpr UINT kRestrictOpen = 0x100;
 
@@ -69,7 +69,7 @@ LRESULT QuelmObject::MessageProc(HWND window, UINT message, WPARAM wParam, LPARA
             ExpandCollapse(0);
             if (QuelmDragDropMgr* drags = pGetSessionMgr() ? pGetQuelmDragDropMgr() : nullptr)
                 drags->pSetDragCandidate(nullptr);
-        } else if ((hit & kHitTitle) && parent && parent->nGetViewType() != 11 && nGetClassID() != kClassPushButton &&
+        } else if ((hit & kHitTitle) && parent && parent->nGetViewType() != QK_VIEW_TABS && nGetClassID() != QK_CLASSID_PUSH_BUTTON &&
                    GetKeyState(VK_MENU) <= -127) {
             EditTitle();
         }
@@ -110,7 +110,7 @@ void QuelmObject::OpenAsClicked()
 QuelmObject* QuelmObject::OpenObjectMenu(char*, int x, int y, int)
 {
     QuelmContainer* parent = pGetParentContainer();
-    if (parent && (parent->nGetViewType() == 9 || parent->nGetViewType() == 18))
+    if (parent && QkIsTextView(parent->nGetViewType()))
         return nullptr;
     if (AmIOperable(kRestrictMenu) == static_cast<int>(kRestrictMenu))
         return nullptr;

@@ -12,6 +12,7 @@
 #include "kit/QuelmFontMgr.h"
 #include "kit/QuelmResourceMgr.h"
 #include "kit/QuelmWindowProc.h"
+#include "kit/QuelmVocabulary.h"
 #include "win32/dc_scope.h"
 
 namespace {
@@ -172,7 +173,7 @@ void QuelmObject::Paint(int mode, HDC dc, RECT* rect)
             image = false;
         if (parent->nGetShowText() == 0)
             title = false;
-        if (parent->nGetViewType() == 11 || parent->nGetViewType() == 16)
+        if (parent->nGetViewType() == QK_VIEW_TABS || parent->nGetViewType() == QK_VIEW_PALETTE)
             image = true;
     }
     if (!image && !title)
@@ -346,7 +347,7 @@ void QuelmObject::RenderTitle(int mode, HDC dc, RECT* rect)
         GetTitle(buffer);
         std::string text = buffer[0] ? std::string(buffer) : FileName(this);
         const int view = parent->nGetViewType();
-        const bool list = view == 3 || view == 14 || view == 22 || view == 23;
+        const bool list = view == QK_VIEW_LIST || view == QK_VIEW_TREE || view == QK_VIEW_STACKED_LIST || view == QK_VIEW_STACKED_TREE;
         DrawTextA(dc, text.c_str(), -1, &r, list ? (DT_VCENTER | DT_EXPANDTABS) : (DT_WORDBREAK | DT_EXPANDTABS));
         if (m_uState & QUELM_STATE_CHECKED) {
             win32::SelectedObject pen(dc, GetStockObject(BLACK_PEN));
@@ -486,7 +487,7 @@ int QuelmObject::HitTest(POINT point)
         hit = kHitTitle;
     if (Contains(image, point))
         hit |= kHitImage;
-    if (parent && (parent->nGetViewType() == 14 || parent->nGetViewType() == 23) &&
+    if (parent && QkIsTreeView(parent->nGetViewType()) &&
         (m_uStyle & QUELM_STYLE_EXPANDABLE)) {
         QuelmResourceMgr* resources = pGetSessionMgr() ? pGetQuelmResourceMgr() : nullptr;
         RECT box = image;

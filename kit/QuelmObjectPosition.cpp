@@ -6,6 +6,7 @@
 #include "kit/QuelmFontMgr.h"
 #include "kit/QuelmObject.h"
 #include "kit/QuelmResourceMgr.h"
+#include "kit/QuelmVocabulary.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ bool DocksAtSide(int method) { return method == 4 || method == 5 || method == 8 
 
 bool TitleBesideIcon(int view)
 {
-    return view == 3 || view == 4 || view == 9 || view == 14 || view == 16 || view == 22 || view == 23;
+    return view == QK_VIEW_LIST || view == QK_VIEW_NOTEBOOK_PAGE || view == QK_VIEW_TEXT || view == QK_VIEW_TREE || view == QK_VIEW_PALETTE || view == QK_VIEW_STACKED_LIST || view == QK_VIEW_STACKED_TREE;
 }
 
 // Text widths on a screen device context in one font, as the low 16 bits GDI reports.
@@ -131,7 +132,7 @@ void QuelmObject::Position(int x, int y)
     const int view = parent->nGetViewType();
     const int icons = parent->nGetShowIcons();
     const int text = parent->nGetShowText();
-    const bool details = view == 3 && text == 2;
+    const bool details = view == QK_VIEW_LIST && text == 2;
     const int cellHeight = parent->nGetCellHeight();
     const int cw = parent->nGetClientWidth();
     const int rightMargin = parent->nGetRightMargin();
@@ -141,25 +142,25 @@ void QuelmObject::Position(int x, int y)
 
     if (x == -1 || y == -1) {
         x = y = 5;
-        if (view == 2) {
+        if (view == QK_VIEW_ICONS) {
             const POINT cell = FreeCell(parent, this);
             x = cell.x;
             y = cell.y;
-        } else if (view == 3 || view == 14) {
+        } else if (view == QK_VIEW_LIST || view == QK_VIEW_TREE) {
             RECT row{};
             int columns = 0;
             int rows = 0;
             parent->GetRecommendedCellArea(&row, columns, rows, parent->nGetPositionMethod(), view, icons, text);
             const int h = row.bottom;
             x = parent->nGetLeftMargin();
-            if (view == 14)
+            if (view == QK_VIEW_TREE)
                 x += nGetTreeLevel() * (h / 2 + 5);
             y = parent->nGetTopMargin() + (parent->nGetTotalObjects() - 1) * h;
         }
     }
 
     RECT image = m_rcImageArea;
-    if (view == 22 || view == 23) {
+    if (view == QK_VIEW_STACKED_LIST || view == QK_VIEW_STACKED_TREE) {
         OffsetRect(&image, x - image.left, y - image.top);
     } else if (icons == 2) {
         if (m_uStyle & QUELM_STYLE_THUMBNAIL)
@@ -171,7 +172,7 @@ void QuelmObject::Position(int x, int y)
     } else if (icons == 3) {
         image = RECT{x, y, x + largeWidth, y + largeHeight};
     } else if (icons == 1) {
-        if (view == 9) {
+        if (view == QK_VIEW_TEXT) {
             image.left = cw - smallWidth - 4;
             image.top = y + 1;
             image.right = image.left + smallWidth;
@@ -180,8 +181,8 @@ void QuelmObject::Position(int x, int y)
             image.top = y;
             image.right = details ? x + 7 * aw : x + smallWidth;
         }
-        image.bottom = image.top + (details || view == 14 ? cellHeight : smallHeight);
-    } else if (icons == 0 && (view == 11 || view == 16)) {
+        image.bottom = image.top + (details || view == QK_VIEW_TREE ? cellHeight : smallHeight);
+    } else if (icons == 0 && (view == QK_VIEW_TABS || view == QK_VIEW_PALETTE)) {
         if (DocksAtSide(parent->nGetPositionMethod())) {
             if (fonts)
                 fonts->MakeQuelmFont(nullptr, kVerticalFont, 0, 0, 0, 0, 0);
@@ -197,34 +198,34 @@ void QuelmObject::Position(int x, int y)
     RECT area = m_rcTitleArea;
     if (text == 0) {
         area = RECT{};
-    } else if (view == 11) {
+    } else if (view == QK_VIEW_TABS) {
         area = RECT{image.left + 4, image.top + 6, image.right - 2, image.bottom - 1};
-    } else if (view == 2 || view == 5) {
+    } else if (view == QK_VIEW_ICONS || view == QK_VIEW_AUTO_ARRANGE) {
         area.left = x;
         area.top = image.bottom + 3;
         area.right = area.left + iconCell - 7;
         area.bottom = area.top + titleHeight;
-    } else if (view == 18) {
+    } else if (view == QK_VIEW_TEXT_2) {
         area = RECT{x, y, x + parent->nGetCellWidth(), y + cellHeight};
     } else if (TitleBesideIcon(view) && icons == 0) {
-        area = RECT{x, y, (view == 4 || view == 16) ? x + iconCell - 5 : cw - rightMargin, y + cellHeight};
+        area = RECT{x, y, (view == QK_VIEW_NOTEBOOK_PAGE || view == QK_VIEW_PALETTE) ? x + iconCell - 5 : cw - rightMargin, y + cellHeight};
     } else if (TitleBesideIcon(view) && icons >= 1 && icons <= 3) {
         const int ih = image.bottom - image.top;
-        const bool oneLine = view == 3 || view == 9 || view == 14 || view == 16 || view == 22 || view == 23;
+        const bool oneLine = view == QK_VIEW_LIST || view == QK_VIEW_TEXT || view == QK_VIEW_TREE || view == QK_VIEW_PALETTE || view == QK_VIEW_STACKED_LIST || view == QK_VIEW_STACKED_TREE;
         area.top = ih > 20 ? y + ih / 2 - lh / 2 : y;
         area.bottom = ih > 20 && oneLine ? area.top + lh : area.top + cellHeight;
-        if (view == 9)
+        if (view == QK_VIEW_TEXT)
             area.left = x;
         else if (text == 2)
             area.left = x + (icons == 1 ? smallWidth : largeWidth);
         else
             area.left = image.right + 3;
         QuelmContainer* header = parent->pGetConnectedContainer();
-        if (view == 4 || view == 16) {
+        if (view == QK_VIEW_NOTEBOOK_PAGE || view == QK_VIEW_PALETTE) {
             // Before the first arrangement the grid may still be 0 columns: one column then.
             const int grid = parent->nGetGridWidth() > 0 ? parent->nGetGridWidth() : 1;
             area.right = parent->nGetTotalObjects() == 1 ? kTabWidth : image.left + cw / grid - 2;
-        } else if (view == 14 || view == 23) {
+        } else if (QkIsTreeView(view)) {
             area.right = area.left + measure.Width(title) + 2;
         } else if (text == 2 && header && header->pGetFirstChild()) {
             // The details row reaches to the end of the text of its last column.
@@ -250,10 +251,10 @@ void QuelmObject::Position(int x, int y)
         }
     }
 
-    if ((view == 3 || view == 22) && text != 2) {
+    if ((view == QK_VIEW_LIST || view == QK_VIEW_STACKED_LIST) && text != 2) {
         area.right = area.left + measure.Width(title) + 1;
-    } else if (text != 0 && view != 3 && view != 9 && view != 11 && view != 14 && view != 16 && view != 18 &&
-               view != 22 && view != 23) {
+    } else if (text != 0 && view != QK_VIEW_LIST && view != QK_VIEW_TEXT && view != QK_VIEW_TABS && view != QK_VIEW_TREE && view != QK_VIEW_PALETTE && view != QK_VIEW_TEXT_2 &&
+               view != QK_VIEW_STACKED_LIST && view != QK_VIEW_STACKED_TREE) {
         area = measure.Fitted(title, area);
     }
 

@@ -13,17 +13,13 @@
 #include "kit/QuelmResourceMgr.h"
 #include "kit/QuelmStringCache.h"
 #include "kit/QuelmXImageCache.h"
+#include "kit/QuelmVocabulary.h"
 #include "win32/dc_scope.h"
 
 namespace {
 
 constexpr int kTextSize = 1024;
-constexpr int kClassParent = 265;
-constexpr int kClassAttribute = 1024;
-constexpr int kClassProgram = 2049;
 // A listed directory and a listed program file.
-constexpr int kClassDirectory = 266;
-constexpr int kClassProgramFile = 258;
 // The message of a failed change of folder, with the folder as its one argument.
 constexpr int kFolderFailedString = 1513;
 constexpr const char* kFolderFailedText = "The folder %s cannot be opened.";
@@ -61,13 +57,13 @@ void QuelmObject::GetRecommendedImageFile(char* buffer)
     const int classID = nGetClassID();
     if (icons == 1) {
         // Small icons come from the class alone; attributes show their own picture.
-        if (classID == kClassParent)
+        if (classID == QK_CLASSID_PARENT)
             CopyName(buffer, "QUELMMPARENT");
-        else if (classID == kClassAttribute)
+        else if (classID == QK_CLASSID_ATTRIBUTE)
             GetImageFile(buffer);
-        else if (classID == kClassProgram || classID == kClassProgramFile)
+        else if (classID == QK_CLASSID_PROGRAM || classID == QK_CLASSID_FILE_PROGRAM)
             CopyName(buffer, "QUELMMPROGRAM");
-        else if (classID == kClassDirectory)
+        else if (classID == QK_CLASSID_FILE_DIRECTORY)
             CopyName(buffer, "QUELMMFOLDER");
         else
             CopyName(buffer, "QUELMMDATA");
@@ -78,9 +74,9 @@ void QuelmObject::GetRecommendedImageFile(char* buffer)
         // Directories and programs of a listing show what they are, not a document.
         if (m_uStyle & QUELM_STYLE_TEMPLATE)
             CopyName(buffer, "QUELMDATATEMPLATE");
-        else if (classID == kClassDirectory)
+        else if (classID == QK_CLASSID_FILE_DIRECTORY)
             CopyName(buffer, "QUELMFOLDER");
-        else if (classID == kClassProgramFile)
+        else if (classID == QK_CLASSID_FILE_PROGRAM)
             CopyName(buffer, "QUELMPROG");
         else
             CopyName(buffer, "QUELMDATA");
@@ -150,7 +146,7 @@ int QuelmObject::ChangeTitle(char* title)
     // The tree item of a folder shown in a tree carries the title in the tree object's
     // own container; the tree object gets the title that was actually set.
     QuelmContainer* writer = parent;
-    if (parent->nGetViewType() == 14 && nGetTreeLevel() > 0) {
+    if (parent->nGetViewType() == QK_VIEW_TREE && nGetTreeLevel() > 0) {
         QuelmObject* tree = pGetTreeObject();
         writer = tree ? tree->pGetParentContainer() : nullptr;
         if (writer)

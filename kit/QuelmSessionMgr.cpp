@@ -17,6 +17,7 @@
 #include "kit/QuelmResourceMgr.h"
 #include "kit/QuelmWin31DragDropMgr.h"
 #include "kit/QuelmWindowProc.h"
+#include "kit/QuelmVocabulary.h"
 #include "render3d/Quelm3DAPI.h"
 
 namespace {
@@ -115,7 +116,7 @@ void QuelmSessionMgr::SetupSession(HINSTANCE instance, HWND appWindow, HWND appC
         m_pRequestMgr = Make<QuelmRequestMgr>(this);
 
     if (!m_pSessionContainer && m_pInstantiationMgr) {
-        QuelmObject* object = m_pInstantiationMgr->NewObject(32, "", nullptr, nullptr);
+        QuelmObject* object = m_pInstantiationMgr->NewObject(QK_CLASSID_CONTAINER, "", nullptr, nullptr);
         m_pSessionContainer = QkAsContainer(object);
         if (m_pSessionContainer)
             m_pSessionContainer->SetStateFlagOff(QUELM_STATE_SHUTTINGDOWN);

@@ -12,13 +12,10 @@
 #include "kit/QuelmStream.h"
 #include "kit/QuelmTextUtil.h"
 #include "kit/QuelmWindowProc.h"
+#include "kit/QuelmVocabulary.h"
 
 namespace {
 
-constexpr int kContainerClass = 32;
-constexpr int k3DContainerClass = 37;
-constexpr int kFrameOnlyWindowType = 9;
-constexpr int kMdiChildWindowType = 4;
 constexpr int kCachedContainers = 6;
 constexpr UINT kCachedState = 0x200;
 constexpr UINT kAppContainerStyle = 0x2000;
@@ -131,17 +128,17 @@ QuelmContainer* QuelmSessionMgr::CreateContainer(int classID, char* className, Q
         parentWindow = parent->hwndGetObject();
 
     if (frameLayout && frameLayout[0]) {
-        QuelmContainer* frame = CreateContainer(kContainerClass, empty, parent, parentWindow, frameLayout, empty,
+        QuelmContainer* frame = CreateContainer(QK_CLASSID_CONTAINER, empty, parent, parentWindow, frameLayout, empty,
                                                 nullptr, frameWindowType, frameArgument9, classFlags, showCommand,
                                                 replace, nullptr, 5, 1, 0, nullptr);
         if (!frame)
             return nullptr;
         frame->InitializeContainer();
-        if (frameWindowType == kFrameOnlyWindowType)
+        if (frameWindowType == QK_WINDOW_APPLICATION)
             return frame;
         frame->bSetNeverWriteToDisk(1);
         if (QuelmContainer* view = frame->pGetViewContainer()) {
-            QuelmContainer* content = CreateContainer(kContainerClass, empty, nullptr, view->hwndGetParent(), file, url,
+            QuelmContainer* content = CreateContainer(QK_CLASSID_CONTAINER, empty, nullptr, view->hwndGetParent(), file, url,
                                                       stream, windowType, frameArgument, classFlags, showCommand, view,
                                                       nullptr, 0, 0, cacheCriterion, cacheValue);
             if (content)
@@ -154,9 +151,9 @@ QuelmContainer* QuelmSessionMgr::CreateContainer(int classID, char* className, Q
     const std::string urlText = url ? std::string(url) : std::string();
     const bool is3D = Is3DFileName(fileText) || Is3DURL(urlText) || Is3DStream(stream);
     if (classID == 0)
-        classID = kContainerClass;
+        classID = QK_CLASSID_CONTAINER;
     if (is3D)
-        classID = k3DContainerClass;
+        classID = QK_CLASSID_3D_CONTAINER;
 
     QuelmContainer* session = pGetSessionContainer();
     QuelmContainer* container = nullptr;
@@ -242,7 +239,7 @@ QuelmContainer* QuelmSessionMgr::CreateContainer(int classID, char* className, Q
             m_pResourceMgr->hwndSetAppWindow(container->hwndGetObject());
     }
 
-    if (container->nGetViewType() == 2 && !replace)
+    if (container->nGetViewType() == QK_VIEW_ICONS && !replace)
         container->ArrangeChildren(0, 0, 0, 0);
     else
         container->ArrangeChildren(1, 0, 0, 0);
@@ -251,7 +248,7 @@ QuelmContainer* QuelmSessionMgr::CreateContainer(int classID, char* className, Q
         container->Show(showCommand, 0);
 
     HWND window = container->hwndGetObject();
-    if (container->nGetWindowType() == kMdiChildWindowType && window) {
+    if (container->nGetWindowType() == QK_WINDOW_MDI_CHILD && window) {
         RECT client{};
         GetClientRect(window, &client);
         HWND mdiParent = GetParent(window);

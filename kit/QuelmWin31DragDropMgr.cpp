@@ -8,6 +8,7 @@
 #include "kit/QuelmContainerMgr.h"
 #include "kit/QuelmInstantiationMgr.h"
 #include "kit/QuelmResourceMgr.h"
+#include "kit/QuelmVocabulary.h"
 
 namespace {
 
@@ -17,7 +18,6 @@ constexpr UINT WM_DRAGSELECT_ = 0x22E;
 constexpr UINT WM_DRAGMOVE_ = 0x22F;
 constexpr DWORD kDropFilesHeader = 20;
 constexpr UINT kBlockFlags = GMEM_MOVEABLE | GMEM_ZEROINIT | GMEM_DDESHARE;
-constexpr int kPlainObject = 256;
 // Text getters copy without a length; this is more than any of them writes.
 constexpr size_t kNameBuffer = 4096;
 
@@ -141,7 +141,7 @@ void QuelmWin31DragDropMgr::CopyWin31ToClipBoard(HDROP drop)
     QuelmContainer* parent = pGetSourceParent();
     const UINT count = DragQueryFileA(drop, 0xFFFFFFFF, nullptr, 0);
     for (UINT index = 0; index < count && factory && parent; ++index) {
-        QuelmObject* object = factory->NewObject(kPlainObject, "", parent, nullptr);
+        QuelmObject* object = factory->NewObject(QK_CLASSID_FILE, "", parent, nullptr);
         if (!object)
             continue;
         // The whole name, however long: the length first, then the name.

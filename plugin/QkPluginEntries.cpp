@@ -12,6 +12,7 @@
 #include "kit/QuelmResourceMgr.h"
 #include "kit/QuelmSessionMgr.h"
 #include "kit/QuelmStreamHugeMemory.h"
+#include "kit/QuelmVocabulary.h"
 #include "plugin/QkContainerLookups.h"
 #include "plugin/QkPluginRecords.h"
 #include "plugin/QuelmNetscapeCommunicationsHandler.h"
@@ -470,7 +471,8 @@ int16_t QkPluginDestroyStream(void* instance, void* stream, int16_t reason, void
     if (!layout && result && newFrame && !frameHasHandler) {
         QuelmInstantiationMgr* factory = session->pGetQuelmInstantiationMgr();
         auto* made262 = factory ? dynamic_cast<QuelmNetscapeCommunicationsHandler*>(
-                                      factory->NewObject(262, "QUELMNETSCAPECOMMUNICATIONS", newFrame, nullptr))
+                                      factory->NewObject(QK_CLASSID_MESSAGE_HANDLER, "QUELMNETSCAPECOMMUNICATIONS",
+                                                         newFrame, nullptr))
                                 : nullptr;
         if (made262) {
             made262->pSetHostFunctionTable(static_cast<BrowserFunctionTable*>(browserFunctions));

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "kit/QuelmContainer.h"
+#include "kit/QuelmVocabulary.h"
 #include "plugin/QkContainerLookups.h"
 #include "world3d/Quelm3DContainer.h"
 #include "world3d/Quelm3DViewPoint.h"
@@ -12,7 +13,6 @@
 namespace {
 
 constexpr int kKitTextSize = 1024;  // what the kit's text getters write at most
-constexpr unsigned int kClassID3DContainer = 37;
 
 std::string URLOf(QuelmObject* object)
 {
@@ -109,7 +109,7 @@ LRESULT QuelmCommunicationsHandler::HandleURLCommand(UINT command, LPARAM lParam
     QuelmContainer* view = QkViewContainerOf(parent);
     const size_t hash = copy.rfind('#');
     if (view && hash != std::string::npos && URLOf(view).find(copy) != std::string::npos &&
-        static_cast<unsigned int>(view->nGetClassID()) == kClassID3DContainer) {
+        static_cast<unsigned int>(view->nGetClassID()) == QK_CLASSID_3D_CONTAINER) {
         const std::string name = copy.substr(hash + 1);
         if (QuelmObject* list = ViewPointsListOf(view)) {
             for (QuelmObject* point = list->pGetFirstChild(); point; point = point->pGetNextSibling()) {

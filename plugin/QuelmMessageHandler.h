@@ -4,17 +4,7 @@
 
 #include "kit/QkExport.h"
 #include "kit/QuelmObject.h"
-
-// The command message that carries command IDs between objects, as WM_COMMAND does.
-constexpr UINT QK_WM_COMMAND_MESSAGE = 0x4CA;
-
-// Command IDs the handlers serve.
-constexpr UINT QK_CMD_RETRIEVE_URL = 60061;
-constexpr UINT QK_CMD_SHOW_URL = 60062;
-constexpr UINT QK_CMD_LOCAL_STREAM = 60065;
-constexpr UINT QK_CMD_CLICK_REPORT = 62001;
-constexpr UINT QK_CMD_CAMERA_REPORT = 62002;
-constexpr UINT QK_CMD_CAMERA_RESET_REPORT = 62003;
+#include "kit/QuelmVocabulary.h"
 
 constexpr unsigned int QK_CLASSID_HANDLER = 262;
 

@@ -9,6 +9,7 @@
 #include "kit/QuelmContainerMgr.h"
 #include "kit/QuelmInstantiationMgr.h"
 #include "kit/QuelmResourceMgr.h"
+#include "kit/QuelmVocabulary.h"
 #include "shell/QuelmFileContainer.h"
 
 namespace {
@@ -135,7 +136,7 @@ QuelmObject* QuelmURL::CreateFromTemplate(QuelmContainer* target, QuelmObject*)
     QuelmInstantiationMgr* factory = pGetQuelmInstantiationMgr();
     if (path.empty() || !factory)
         return nullptr;  // every name is taken: no folder
-    QuelmObject* folder = factory->NewObject(261, "", target, nullptr);
+    QuelmObject* folder = factory->NewObject(QK_CLASSID_FILE_CONTAINER, "", target, nullptr);
     if (!folder)
         return nullptr;
     folder->SetStyleFlagOff(0x2);

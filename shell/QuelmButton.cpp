@@ -12,12 +12,12 @@
 #include "kit/QuelmStringCache.h"
 #include "kit/QuelmWindowProc.h"
 #include "kit/QuelmXImageCache.h"
+#include "kit/QuelmVocabulary.h"
 #include "picture/QuelmPicture.h"
 #include "win32/dc_scope.h"
 
 namespace {
 
-constexpr UINT kClassPushButton = 8211;
 constexpr UINT kStyleAcceptsDeletable = 0x10;
 constexpr UINT kModeEdit = 0x2;
 constexpr int kNameSize = QK_STRING_COPY_SIZE;
@@ -432,7 +432,7 @@ void QuelmButton::RenderTitle(int, HDC dc, RECT*)
     if (!target)
         return;
     RECT r = Drawn(this, &m_rcTitleArea);
-    const bool pushButton = nGetClassID() == kClassPushButton;
+    const bool pushButton = nGetClassID() == QK_CLASSID_PUSH_BUTTON;
     if (pushButton && (m_uState & QUELM_STATE_PRESSED)) {
         r.left += 1;
         r.top += 1;

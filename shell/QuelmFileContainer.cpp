@@ -13,6 +13,7 @@
 #include "kit/QuelmRequestMgr.h"
 #include "kit/QuelmResourceMgr.h"
 #include "kit/QuelmSessionMgr.h"
+#include "kit/QuelmVocabulary.h"
 
 namespace {
 
@@ -83,7 +84,7 @@ QuelmFileContainer::QuelmFileContainer(QuelmObject* source, QuelmContainer* pare
 QuelmFileContainer::~QuelmFileContainer()
 {
     QuelmContainer* parent = pGetParentContainer();
-    if (parent && (parent->nGetViewType() == 14 || parent->nGetViewType() == 23) &&
+    if (parent && QkIsTreeView(parent->nGetViewType()) &&
         (nGetState() & QUELM_STATE_EXPANDED))
         ExpandCollapse(0);
 }
@@ -264,7 +265,7 @@ QuelmObject* QuelmFileContainer::CreateFromTemplate(QuelmContainer* target, Quel
     QuelmInstantiationMgr* factory = pGetQuelmInstantiationMgr();
     if (path.empty() || !factory)
         return nullptr;
-    QuelmObject* made = factory->NewObject(261, "", target, nullptr);
+    QuelmObject* made = factory->NewObject(QK_CLASSID_FILE_CONTAINER, "", target, nullptr);
     auto* folder = dynamic_cast<QuelmFileContainer*>(made);
     if (!folder) {
         delete made;
@@ -339,7 +340,7 @@ void QuelmFileContainer::ExpandCollapse(int flag)
         SetStateFlagOff(QUELM_STATE_EXPANDED);
         CollapseRows(this, flag);
     }
-    parent->ArrangeChildren(parent->nGetViewType() == 17 ? 0 : 1, 0, 0, 0);
+    parent->ArrangeChildren(parent->nGetViewType() == QK_VIEW_DOCKING_FRAME ? 0 : 1, 0, 0, 0);
     parent->RequestPaint(2, 9, nullptr, nullptr);
     SetCursor(LoadCursorA(nullptr, IDC_ARROW));
 }
@@ -376,7 +377,7 @@ void CollapseRows(QuelmObject* folder, int flag)
 int QuelmFileContainer::PrepDrag(HWND window, USHORT keys, POINT* point)
 {
     QuelmContainer* parent = pGetParentContainer();
-    if (!parent || AmIOperable(0x40) == 0x40 || parent->nGetViewType() == 11)
+    if (!parent || AmIOperable(0x40) == 0x40 || parent->nGetViewType() == QK_VIEW_TABS)
         return -1;
     return QuelmObject::PrepDrag(window, keys, point);
 }
@@ -386,7 +387,7 @@ LONG QuelmFileContainer::GiveFeedback(ULONG effect, HDC dc, int x, int y)
     QuelmContainer* parent = pGetParentContainer();
     QuelmDragDropMgr* drags = pGetQuelmDragDropMgr();
     QuelmResourceMgr* resources = pGetQuelmResourceMgr();
-    if (!parent || parent->nGetViewType() != 11 || !drags || !resources)
+    if (!parent || parent->nGetViewType() != QK_VIEW_TABS || !drags || !resources)
         return QuelmObject::GiveFeedback(effect, dc, x, y);
     HWND application = resources->hwndGetAppWindow();
     drags->nSetOutlineKind(2);
@@ -411,7 +412,7 @@ int QuelmFileContainer::DropThisObject(HWND window, USHORT keys, POINT* point)
 {
     QuelmContainer* parent = pGetParentContainer();
     QuelmDragDropMgr* drags = pGetQuelmDragDropMgr();
-    if (!parent || parent->nGetViewType() != 11 || !drags)
+    if (!parent || parent->nGetViewType() != QK_VIEW_TABS || !drags)
         return QuelmObject::DropThisObject(window, keys, point);
     QuelmContainer* dropContainer = drags->pGetDropContainer();
     if (drags->pGetTargetObject() == this || dropContainer == parent ||
@@ -483,7 +484,8 @@ LONG QuelmFileContainer::Drop(QuelmObject*, ULONG, POINT* point, ULONG*)
     QuelmObject* dragged = drags ? drags->pGetDraggedObject() : nullptr;
     if (!dragged || WillIAcceptTheDraggedObjects() == 0)
         return 0;
-    if (dragged->nGetClassID() == 1024 || (dragged->nGetClassID() == 8211 && dragged->nGetResponderMessage() == 0x468)) {
+    if (dragged->nGetClassID() == QK_CLASSID_ATTRIBUTE
+        || (dragged->nGetClassID() == QK_CLASSID_PUSH_BUTTON && dragged->nGetResponderMessage() == 0x468)) {
         QuelmContainer* parent = pGetParentContainer();
         HWND window = parent ? parent->hwndGetPaintWindow() : nullptr;
         SendMessageA(window, dragged->nGetResponderMessage(), static_cast<WPARAM>(dragged->lGetResponderParam1()),
@@ -501,7 +503,7 @@ LONG QuelmFileContainer::Drop(QuelmObject*, ULONG, POINT* point, ULONG*)
     layout->LoadHeader(file.data());
     layout->Fill(nullptr);
     layout->nSetWindowType(0);
-    if (nGetClassID() == 266)
+    if (nGetClassID() == QK_CLASSID_FILE_DIRECTORY)
         layout->bSetMappedToDirectory(1);
     QuelmContainer* source = drags->pGetSourceParent();
     if (source)

@@ -6,19 +6,11 @@
 #include "kit/QuelmLibrary.h"
 #include "kit/QuelmResourceMgr.h"
 #include "kit/QuelmSessionMgr.h"
+#include "kit/QuelmVocabulary.h"
 
 namespace {
 
 constexpr UINT kCommandMessage = WM_USER + 202;
-constexpr UINT kCmdDisableChild = 60044;
-constexpr UINT kCmdEnableChild = 60045;
-constexpr UINT kCmdSmallIcons = 60052;
-constexpr UINT kCmdLargeIcons = 60053;
-constexpr UINT kCmdLargeIconsTitles = 60054;
-constexpr UINT kCmdSmallIconsTitles = 60056;
-constexpr UINT kCmdTitlesOnly = 60057;
-constexpr UINT kCmdMove = 60058;
-constexpr UINT kCmdClose = 60059;
 constexpr UINT kRestrictOwnCursor = 0x40;
 
 bool DockedSideways(int method) { return method == 4 || method == 5 || method == 8 || method == 9; }
@@ -70,7 +62,7 @@ int QuelmToolBar::IconSizeChanged(int) { return 1; }
 
 int QuelmToolBar::EnableToolbarButton(unsigned int controlID, int enable)
 {
-    return static_cast<int>(MessageProc(hwndGetObject(), kCommandMessage, enable == 1 ? kCmdEnableChild : kCmdDisableChild,
+    return static_cast<int>(MessageProc(hwndGetObject(), kCommandMessage, enable == 1 ? QK_CMD_UNGRAY_CHILD : QK_CMD_GRAY_CHILD,
                                         static_cast<LPARAM>(controlID)));
 }
 
@@ -233,11 +225,11 @@ int QuelmToolBar::ChangeToolbarView(int icons, int titles, int resize, int, char
 void QuelmToolBar::ArrangeChildren(int force, int columns, int cellWidth, int cellHeight)
 {
     const int viewType = nGetViewType();
-    if (viewType == 2) {
+    if (viewType == QK_VIEW_ICONS) {
         QuelmContainer::ArrangeChildren(force, columns, cellWidth, cellHeight);
         return;
     }
-    if (viewType == 1)
+    if (viewType == QK_VIEW_UNARRANGED)
         return;
     if (nGetSortType() == 7)
         SortChildren(0);
@@ -284,7 +276,7 @@ void QuelmToolBar::ArrangeBand(int columns, int cellWidth, int cellHeight)
         SetRect(&client, 0, 0, Width(*rcGetImageArea()), Height(*rcGetImageArea()));
 
     QuelmObject* bandChild = nullptr;
-    if (viewType == 19) {
+    if (viewType == QK_VIEW_HEADER_BAR) {
         for (QuelmObject* child = pGetFirstChild(); child; child = child->pGetNextSibling()) {
             if (child->nGetPositionMethod() == 2 && !(child->nGetState() & QUELM_STATE_NOTSHOWN)) {
                 bandChild = child;
@@ -434,25 +426,25 @@ LRESULT QuelmToolBar::MessageProc(HWND window, UINT message, WPARAM wParam, LPAR
         return 0;
     case WM_COMMAND:
         switch (LOWORD(wParam)) {
-        case kCmdSmallIcons:
+        case QK_CMD_TOOLBAR_SMALL_ICONS:
             ChangeToolbarView(1, 0, 1, 6, nullptr);
             return 0;
-        case kCmdLargeIcons:
+        case QK_CMD_TOOLBAR_LARGE_ICONS:
             ChangeToolbarView(2, 0, 1, 6, nullptr);
             return 0;
-        case kCmdLargeIconsTitles:
+        case QK_CMD_TOOLBAR_LARGE_ICONS_TITLES:
             ChangeToolbarView(2, 1, 1, 6, nullptr);
             return 0;
-        case kCmdSmallIconsTitles:
+        case QK_CMD_TOOLBAR_SMALL_ICONS_TITLES:
             ChangeToolbarView(1, 1, 1, 6, nullptr);
             return 0;
-        case kCmdTitlesOnly:
+        case QK_CMD_TOOLBAR_TITLES_ONLY:
             ChangeToolbarView(0, 1, 1, 6, nullptr);
             return 0;
-        case kCmdMove:
+        case QK_CMD_TOOLBAR_MOVE:
             SendMessageA(hwndGetObject(), WM_SYSCOMMAND, SC_MOVE, 0);
             return 0;
-        case kCmdClose:
+        case QK_CMD_TOOLBAR_CLOSE:
             SendMessageA(hwndGetObject(), WM_SYSCOMMAND, SC_CLOSE, 0);
             return 0;
         default:
@@ -461,8 +453,8 @@ LRESULT QuelmToolBar::MessageProc(HWND window, UINT message, WPARAM wParam, LPAR
         break;
     case kCommandMessage:
         // Buttons of the bar enabled and disabled by control ID.
-        if (wParam == kCmdEnableChild || wParam == kCmdDisableChild) {
-            GrayChildState(static_cast<unsigned int>(lParam), wParam == kCmdDisableChild);
+        if (wParam == QK_CMD_UNGRAY_CHILD || wParam == QK_CMD_GRAY_CHILD) {
+            GrayChildState(static_cast<unsigned int>(lParam), wParam == QK_CMD_GRAY_CHILD);
             return 0;
         }
         break;

@@ -9,6 +9,7 @@
 #include "kit/QuelmContainerMgr.h"
 #include "kit/QuelmResourceMgr.h"
 #include "kit/QuelmSessionMgr.h"
+#include "kit/QuelmVocabulary.h"
 #include "render3d/Quelm3DAPI.h"
 #include "world3d/Quelm3DCamera.h"
 #include "world3d/Quelm3DContainer.h"
@@ -19,10 +20,6 @@
 
 namespace {
 
-constexpr WPARAM kCmdDelete = 60001;
-constexpr WPARAM kCmdNextInline = 60061;
-constexpr WPARAM kCmdOpenURL = 60062;
-constexpr WPARAM kCmdFirstViewPoint = 63000;
 constexpr UINT kChatBarHolderID = 1000;
 constexpr char kAboutPrefix[] = "file://localhost/C|/";
 constexpr char kAboutPage[] = "omlar.htm";
@@ -221,9 +218,9 @@ LRESULT Quelm3DContainer::HandleCommand(HWND window, UINT message, WPARAM wParam
         WriteBackPreference(kPreferenceClass);
     };
 
-    if (id >= kCmdFirstViewPoint) {
+    if (id >= QK_CMD_FIRST_VIEWPOINT) {
         QuelmObject* member = m_pViewPoints ? m_pViewPoints->pGetFirstChild() : nullptr;
-        for (WPARAM n = id - kCmdFirstViewPoint; member && n > 0; --n)
+        for (WPARAM n = id - QK_CMD_FIRST_VIEWPOINT; member && n > 0; --n)
             member = member->pGetNextSibling();
         if (auto* viewpoint = dynamic_cast<Quelm3DViewPoint*>(member)) {
             if (Quelm3DCamera* camera = pGetCurrentCamera())
@@ -239,7 +236,7 @@ LRESULT Quelm3DContainer::HandleCommand(HWND window, UINT message, WPARAM wParam
     }
 
     switch (id) {
-    case kCmdDelete: {
+    case QK_CMD_DELETE: {
         QuelmContainerMgr* containers = pGetSessionMgr() ? pGetQuelmContainerMgr() : nullptr;
         QuelmObject* chosen = containers ? containers->GetChosenObject() : nullptr;
         // Never the view itself, nor what holds it.
@@ -250,8 +247,8 @@ LRESULT Quelm3DContainer::HandleCommand(HWND window, UINT message, WPARAM wParam
         render();
         return 0;
     }
-    case kCmdNextInline:
-    case kCmdOpenURL:
+    case QK_CMD_RETRIEVE_URL:
+    case QK_CMD_SHOW_URL:
         if (QuelmContainer* frame = pGetFrameContainer())
             return frame->MessageProc(frame->hwndGetObject(), message, wParam, lParam);
         return kPassOn;
@@ -320,7 +317,7 @@ LRESULT Quelm3DContainer::HandleCommand(HWND window, UINT message, WPARAM wParam
         if (QuelmResourceMgr* resources = pGetSessionMgr() ? pGetQuelmResourceMgr() : nullptr)
             std::snprintf(ini, sizeof ini, "%s", resources->szGetIniFile());
         GetPrivateProfileStringA("Omlar", "HomePage", kDefaultHomePage, g_homePage, sizeof g_homePage - 1, ini);
-        PostMessageA(hwndGetPaintWindow(), QUELM3D_MSG_COMMAND, kCmdOpenURL, reinterpret_cast<LPARAM>(g_homePage));
+        PostMessageA(hwndGetPaintWindow(), QUELM3D_MSG_COMMAND, QK_CMD_SHOW_URL, reinterpret_cast<LPARAM>(g_homePage));
         return 0;
     }
     case 61082:
@@ -422,7 +419,7 @@ void Quelm3DContainer::OpenAboutPage()
         }
     }
     std::snprintf(g_aboutPage, sizeof g_aboutPage, "%s", page.c_str());
-    PostMessageA(hwndGetPaintWindow(), QUELM3D_MSG_COMMAND, kCmdOpenURL, reinterpret_cast<LPARAM>(g_aboutPage));
+    PostMessageA(hwndGetPaintWindow(), QUELM3D_MSG_COMMAND, QK_CMD_SHOW_URL, reinterpret_cast<LPARAM>(g_aboutPage));
 }
 
 void Quelm3DContainer::ToggleBar(bool chat)

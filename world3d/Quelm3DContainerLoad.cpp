@@ -8,6 +8,7 @@
 #include "kit/QuelmResourceMgr.h"
 #include "kit/QuelmSessionMgr.h"
 #include "kit/QuelmStringCache.h"
+#include "kit/QuelmVocabulary.h"
 #include "world3d/Quelm3DCamera.h"
 #include "world3d/Quelm3DContainer.h"
 #include "world3d/Quelm3DObject.h"
@@ -15,7 +16,6 @@
 
 namespace {
 
-constexpr WPARAM kOpenURLCommand = 60062;
 constexpr int kTextSize = 1024;
 
 // A world that could not be read at all (or whose view went away) is a failed fill.
@@ -90,7 +90,7 @@ int Quelm3DContainer::FillWithPersistantObjects(QuelmStream* stream)
     url[kTextSize - 1] = '\0';
     // The message carries a copy of its own: the receiver reads it when it arrives.
     if (HasWorldSubstring(url))
-        PostMessageA(hwndGetPaintWindow(), QUELM3D_MSG_COMMAND, kOpenURLCommand,
+        PostMessageA(hwndGetPaintWindow(), QUELM3D_MSG_COMMAND, QK_CMD_SHOW_URL,
                      reinterpret_cast<LPARAM>(Quelm3DKeptURL(url)));
     return 1;
 }

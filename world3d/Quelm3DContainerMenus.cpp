@@ -5,6 +5,7 @@
 #include "kit/QuelmContainerMgr.h"
 #include "kit/QuelmLibrary.h"
 #include "kit/QuelmResourceMgr.h"
+#include "kit/QuelmVocabulary.h"
 #include "world3d/Quelm3DContainer.h"
 #include "world3d/Quelm3DExtensionMgr.h"
 
@@ -13,7 +14,6 @@ namespace {
 constexpr int kMenuObject = 32000;
 constexpr int kMenuContainer = 32001;
 constexpr int kMenuContainerAuthor = 32002;
-constexpr UINT kFirstViewPoint = 63000;
 constexpr unsigned int kRestrictMenu = 0x80;
 
 // Every item whose mark follows the state, cleared in this order first.
@@ -39,7 +39,7 @@ HMENU Quelm3DContainer::CreateViewPointMenu(HMENU menu)
             char title[1024] = {};
             member->GetTitle(title);
             title[sizeof title - 1] = 0;
-            AppendMenuA(target, MF_STRING, kFirstViewPoint + n, title);
+            AppendMenuA(target, MF_STRING, QK_CMD_FIRST_VIEWPOINT + n, title);
         }
     }
     return m_hViewPointMenu;
@@ -48,7 +48,7 @@ HMENU Quelm3DContainer::CreateViewPointMenu(HMENU menu)
 QuelmObject* Quelm3DContainer::OpenObjectMenu(char*, int x, int y, int)
 {
     QuelmContainer* parent = QkAsContainer(pGetParentContainer());
-    if (parent && (parent->nGetViewType() == 9 || parent->nGetViewType() == 18))
+    if (parent && QkIsTextView(parent->nGetViewType()))
         return nullptr;
     if (AmIOperable(kRestrictMenu) == static_cast<int>(kRestrictMenu))
         return nullptr;

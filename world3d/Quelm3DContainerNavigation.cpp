@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "kit/QuelmContainer.h"
+#include "kit/QuelmVocabulary.h"
 #include "render3d/Quelm3DAPI.h"
 #include "world3d/Quelm3DCamera.h"
 #include "world3d/Quelm3DContainer.h"
@@ -23,7 +24,6 @@ constexpr LONG kStillMoving = 4;
 constexpr float kApproach = 0.5882352941176471f;
 constexpr int kApproachTicks = 15;
 // The click report: the title to report and the button message that made it.
-constexpr WPARAM kCmdClickReport = 62001;
 constexpr int32_t kClickMessage = 0x202;
 
 struct ClickReport {
@@ -338,7 +338,7 @@ int Quelm3DContainer::HandleLButtonUp(HWND window, LONG, LONG, USHORT keys)
                 report->GetTitle(title);
                 title[sizeof title - 1] = 0;
                 ClickReport record{title, kClickMessage};
-                frame->MessageProc(window, WM_COMMAND, kCmdClickReport, reinterpret_cast<LPARAM>(&record));
+                frame->MessageProc(window, WM_COMMAND, QK_CMD_CLICK_REPORT, reinterpret_cast<LPARAM>(&record));
             }
             object->Open(0, 0, 0, 0, nullptr);
         }
@@ -638,7 +638,8 @@ LRESULT Quelm3DContainer::NavigationInput(HWND window, UINT message, WPARAM wPar
     QuelmObject* under = pGetHitObject();
     auto* object = dynamic_cast<Quelm3DObject*>(under);
     const bool toObject =
-        object && (m_nNavigationMode == QUELM3D_NAV_AUTHOR || (under->nGetClassID() != 1 && under->nGetClassID() != 37));
+        object && (m_nNavigationMode == QUELM3D_NAV_AUTHOR
+            || (under->nGetClassID() != QK_CLASSID_3D_OBJECT && under->nGetClassID() != QK_CLASSID_3D_CONTAINER));
     int result = 1;
     switch (message) {
     case WM_MOUSEMOVE:

@@ -14,6 +14,7 @@
 #include "kit/QuelmStream.h"
 #include "kit/QuelmStreamFile.h"
 #include "kit/QuelmWindowProc.h"
+#include "kit/QuelmVocabulary.h"
 #include "world3d/Quelm3DCamera.h"
 #include "world3d/Quelm3DContainer.h"
 #include "world3d/Quelm3DObject.h"
@@ -24,11 +25,6 @@
 
 namespace {
 
-constexpr int kSceneKind = 2;
-constexpr unsigned int kClassObject = 1;
-constexpr unsigned int kClassView = 37;
-constexpr unsigned int kClassAttribute = 0x400;
-constexpr unsigned int kFileObjectBit = 0x100;
 constexpr UINT kFileTypeModel = 6;
 constexpr int kKitTextSize = 1024;  // what the kit's text getters write at most
 
@@ -42,10 +38,10 @@ int Broadcast(Quelm3DContainer* view, ViewOp viewOp, ObjectOp objectOp)
         return 1;
     }
     for (QuelmObject* child = view->pGetFirstChild(); child; child = child->pGetNextSibling()) {
-        if (child->nGetClassID() == kClassView) {
+        if (child->nGetClassID() == QK_CLASSID_3D_CONTAINER) {
             if (auto* nested = dynamic_cast<Quelm3DContainer*>(child))
                 viewOp(nested);
-        } else if (child->nGetClassID() == kClassObject) {
+        } else if (child->nGetClassID() == QK_CLASSID_3D_OBJECT) {
             if (auto* object = dynamic_cast<Quelm3DObject*>(child))
                 objectOp(object);
         }
@@ -62,7 +58,7 @@ int ToAll(Quelm3DContainer* view, ViewOp viewOp, ObjectOp objectOp)
     if (own && own->pGetParentContainer() != view)
         objectOp(own);
     for (QuelmObject* child = view->pGetFirstChild(); child; child = child->pGetNextSibling()) {
-        if (child->nGetClassID() == kClassView) {
+        if (child->nGetClassID() == QK_CLASSID_3D_CONTAINER) {
             if (auto* nested = dynamic_cast<Quelm3DContainer*>(child))
                 viewOp(nested);
         } else if (auto* object = dynamic_cast<Quelm3DObject*>(child)) {
@@ -240,7 +236,7 @@ Quelm3dHandle Quelm3DContainer::TextureMe(const char* file, const char* key, voi
     if (Quelm3DShape* shape = m_pOwn3DObject ? m_pOwn3DObject->pGetShape() : nullptr)
         texture = shape->TextureMe(file, key, a, b);
     for (QuelmObject* child = pGetFirstChild(); child; child = child->pGetNextSibling()) {
-        if (child->nGetClassID() == kClassView) {
+        if (child->nGetClassID() == QK_CLASSID_3D_CONTAINER) {
             if (auto* nested = dynamic_cast<Quelm3DContainer*>(child))
                 nested->TextureMe(file, key, a, b);
         } else if (auto* object = dynamic_cast<Quelm3DObject*>(child)) {
@@ -292,10 +288,10 @@ int Quelm3DContainer::PositionAndShrinkWrap(float x, float y, float z, float wid
         return 1;
     }
     for (QuelmObject* child = pGetFirstChild(); child; child = child->pGetNextSibling()) {
-        if (child->nGetClassID() == kClassView) {
+        if (child->nGetClassID() == QK_CLASSID_3D_CONTAINER) {
             if (auto* nested = dynamic_cast<Quelm3DContainer*>(child))
                 nested->PositionAndShrinkWrap(x, y, z, width, height, depth);
-        } else if (child->nGetClassID() == kClassObject) {
+        } else if (child->nGetClassID() == QK_CLASSID_3D_OBJECT) {
             if (auto* object = dynamic_cast<Quelm3DObject*>(child))
                 object->PositionAndShrinkWrap(x, y, z, width, height, depth);
         }
@@ -308,7 +304,7 @@ int Quelm3DContainer::PositionAndShrinkWrap(float x, float y, float z, float wid
 QuelmObject* Quelm3DContainer::InstantiateObject(int kind, QuelmObject* after, char* title, char* file)
 {
     const bool worldObject = kind == 1 || (kind >= 3 && kind <= 10);
-    if (!worldObject && kind != static_cast<int>(kClassView))
+    if (!worldObject && kind != static_cast<int>(QK_CLASSID_3D_CONTAINER))
         return QuelmContainer::InstantiateObject(kind, after, title, file);
     QuelmInstantiationMgr* factory = pGetSessionMgr() ? pGetQuelmInstantiationMgr() : nullptr;
     QuelmObject* object = factory ? factory->NewObject(kind, "", this, after) : nullptr;
@@ -334,9 +330,9 @@ QuelmObject* Quelm3DContainer::InstantiateObject(int kind, QuelmObject* after, c
 QuelmObject* Quelm3DContainer::InstantiateObjectEx(int kind, QuelmObject* after, char* title, char* file,
                                                    unsigned long flags)
 {
-    if (kind == kSceneKind) {
+    if (kind == QK_KIND_SCENE) {
         QuelmInstantiationMgr* factory = pGetSessionMgr() ? pGetQuelmInstantiationMgr() : nullptr;
-        return factory ? factory->NewObjectEx(kSceneKind, "", this, after, static_cast<uint32_t>(flags)) : nullptr;
+        return factory ? factory->NewObjectEx(QK_KIND_SCENE, "", this, after, static_cast<uint32_t>(flags)) : nullptr;
     }
     return InstantiateObject(kind, after, title, file);
 }
@@ -400,7 +396,7 @@ LONG Quelm3DContainer::Drop(QuelmObject*, ULONG, POINT*, ULONG*)
     if (!camera)
         return 0;
     const unsigned int id = dragged->nGetClassID();
-    if (id & kFileObjectBit) {
+    if (id & QK_CLASSBIT_FILE) {
         std::string name = TextOf(dragged, &QuelmObject::GetFile);
         if (name.empty())
             name = TextOf(dragged, &QuelmObject::GetURL);
@@ -417,7 +413,7 @@ LONG Quelm3DContainer::Drop(QuelmObject*, ULONG, POINT*, ULONG*)
             Render(0, nullptr, nullptr);
         }
     }
-    if (id == kClassAttribute) {
+    if (id == QK_CLASSID_ATTRIBUTE) {
         // The attribute carries one of the resource manager's brushes; a number that names
         // no brush changes nothing.
         QuelmResourceMgr* resources = pGetSessionMgr() ? pGetQuelmResourceMgr() : nullptr;

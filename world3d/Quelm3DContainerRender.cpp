@@ -8,6 +8,7 @@
 
 #include "kit/QuelmContainerMgr.h"
 #include "kit/QuelmResourceMgr.h"
+#include "kit/QuelmVocabulary.h"
 #include "render3d/Quelm3DAPI.h"
 #include "world3d/Quelm3DCamera.h"
 #include "world3d/Quelm3DContainer.h"
@@ -150,7 +151,8 @@ int Quelm3DContainer::RenderScene(Quelm3DScene* scene)
     for (QuelmObject* entry = proximity ? proximity->pGetFirstChild() : nullptr; entry;
          entry = entry->pGetNextSibling()) {
         QuelmObject* responder = entry->pGetResponderObject();
-        auto* object = responder && responder->nGetClassID() == 1 ? dynamic_cast<Quelm3DObject*>(responder) : nullptr;
+        auto* object = responder && responder->nGetClassID() == QK_CLASSID_3D_OBJECT
+            ? dynamic_cast<Quelm3DObject*>(responder) : nullptr;
         if (object && object->pGetShape() && object->nGetProximityType() == kEnvironmentMap)
             object->pGetShape()->EnvMap();
     }

@@ -1,5 +1,6 @@
 #include <vector>
 
+#include "kit/QuelmVocabulary.h"
 #include "world3d/Quelm3DAnimator.h"
 #include "world3d/Quelm3DContainer.h"
 #include "world3d/Quelm3DObject.h"
@@ -29,7 +30,7 @@ void Quelm3DContainer::ApplyVUELines(const std::vector<QuelmVUELine>& lines, LON
             continue;
         std::string title = line.title;
         QuelmObject* child = ChildObjectFromTitle(title.data());
-        if (!child || child->nGetClassID() != 1)
+        if (!child || child->nGetClassID() != QK_CLASSID_3D_OBJECT)
             continue;
         auto* object = dynamic_cast<Quelm3DObject*>(child);
         if (!object)

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "kit/QuelmInstantiationMgr.h"
+#include "kit/QuelmVocabulary.h"
 #include "world3d/Quelm3DCamera.h"
 #include "world3d/Quelm3DContainer.h"
 #include "world3d/Quelm3DObject.h"
@@ -15,10 +16,7 @@
 
 namespace {
 
-constexpr int kSceneKind = 2;
 constexpr uint32_t kViewPointSubtype = 16;
-constexpr unsigned int kClassObject = 1;
-constexpr unsigned int kClassView = 37;
 
 // A box that holds nothing: every minimum above every maximum.
 struct Box {
@@ -53,10 +51,10 @@ void Gather(Box& box, Quelm3DContainer* view, int flag)
     if (Quelm3DObject* own = view->pGetOwn3DObject())
         AddObject(box, own, flag);
     for (QuelmObject* child = view->pGetFirstChild(); child; child = child->pGetNextSibling()) {
-        if (child->nGetClassID() == kClassView) {
+        if (child->nGetClassID() == QK_CLASSID_3D_CONTAINER) {
             if (auto* nested = dynamic_cast<Quelm3DContainer*>(child))
                 Gather(box, nested, flag);
-        } else if (child->nGetClassID() == kClassObject) {
+        } else if (child->nGetClassID() == QK_CLASSID_3D_OBJECT) {
             if (auto* object = dynamic_cast<Quelm3DObject*>(child))
                 AddObject(box, object, flag);
         }
@@ -77,7 +75,7 @@ Quelm3DViewPoint* Quelm3DContainer::CreateViewPoint()
     if (!factory || !m_pViewPoints)
         return nullptr;
     auto* viewpoint =
-        dynamic_cast<Quelm3DViewPoint*>(factory->NewObjectEx(kSceneKind, "", m_pViewPoints, nullptr, kViewPointSubtype));
+        dynamic_cast<Quelm3DViewPoint*>(factory->NewObjectEx(QK_KIND_SCENE, "", m_pViewPoints, nullptr, kViewPointSubtype));
     if (viewpoint) {
         viewpoint->SetStyleFlagOn(QUELM_STYLE_PLACED);
         viewpoint->nSetRestrictedOp(0xEB);

@@ -8,6 +8,7 @@
 #include "kit/QuelmContainerMgr.h"
 #include "kit/QuelmTextUtil.h"
 #include "kit/QuelmWindowProc.h"
+#include "kit/QuelmVocabulary.h"
 #include "world3d/Quelm3DAnimator.h"
 #include "world3d/Quelm3DContainer.h"
 #include "world3d/Quelm3DExtensionMgr.h"
@@ -421,7 +422,7 @@ QuelmObject* Quelm3DObject::pGetObjectToReport()
     if (nGetTitleStrIndex() != 0)
         return this;
     if (auto* parent = dynamic_cast<Quelm3DContainer*>(QkAsContainer(pGetParentContainer()));
-        parent && parent->nGetClassID() == 37)
+        parent && parent->nGetClassID() == QK_CLASSID_3D_CONTAINER)
         return parent->pGetObjectToReport();
     return nullptr;
 }

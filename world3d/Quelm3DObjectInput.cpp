@@ -12,6 +12,7 @@
 #include "kit/QuelmDragDropMgr.h"
 #include "kit/QuelmLibrary.h"
 #include "kit/QuelmResourceMgr.h"
+#include "kit/QuelmVocabulary.h"
 #include "world3d/Quelm3DAnimator.h"
 #include "world3d/Quelm3DCamera.h"
 #include "world3d/Quelm3DContainer.h"
@@ -26,12 +27,9 @@ constexpr int kTextSize = 1024;
 constexpr LONG kThreshold = 8;
 constexpr float kTurnPerView = 3.14f;
 constexpr int kRestrictMenu = 0x80;
-constexpr UINT kClickReportCommand = 62001;
-constexpr WPARAM kOpenURLCommand = 60062;
 constexpr int32_t kClickMessage = 0x202;
 constexpr int kTipFlagsTextOnly = 0xF;
 constexpr int kTipFlagsHover = 15;
-constexpr int kFileObjectClass = 0x100;
 
 std::string Text(QuelmObject* object, void (QuelmObject::*get)(char*))
 {
@@ -174,7 +172,7 @@ int Quelm3DObject::HandleLButtonUp(HWND window, LONG, LONG, USHORT)
     if (report) {
         const std::string title = Text(report, &QuelmObject::GetTitle);
         Quelm3DClickReport record{title.c_str(), kClickMessage};
-        frame->MessageProc(window, WM_COMMAND, kClickReportCommand, reinterpret_cast<LPARAM>(&record));
+        frame->MessageProc(window, WM_COMMAND, QK_CMD_CLICK_REPORT, reinterpret_cast<LPARAM>(&record));
     }
     // The release goes on to the desktop object.
     return 1;
@@ -242,7 +240,7 @@ void Quelm3DObject::Open(int, int, int, int, RECT*)
     HWND window = hwndGetPaintWindow();
     if (url.empty() || !window)
         return;
-    PostMessageA(window, QUELM3D_MSG_COMMAND, kOpenURLCommand, reinterpret_cast<LPARAM>(Quelm3DKeptURL(url)));
+    PostMessageA(window, QUELM3D_MSG_COMMAND, QK_CMD_SHOW_URL, reinterpret_cast<LPARAM>(Quelm3DKeptURL(url)));
 }
 
 void Quelm3DObject::MouseEnter(HWND, LONG, LONG, USHORT) { RenderTip(nullptr, kTipFlagsHover); }
@@ -252,7 +250,7 @@ void Quelm3DObject::MouseLeave(HWND, LONG, LONG, USHORT)
     Quelm3DContainer* view = pGetRenderContainer();
     if (!view)
         return;
-    if (view->nGetClassID() == 37 && view->pGetBalloon()) {
+    if (view->nGetClassID() == QK_CLASSID_3D_CONTAINER && view->pGetBalloon()) {
         delete view->pGetBalloon();
         view->pSetBalloon(nullptr);
         RepaintView(view);
@@ -329,7 +327,7 @@ LONG Quelm3DObject::Drop(QuelmObject* dragged, ULONG, POINT*, ULONG*)
     if (!WillIAcceptTheDraggedObjects() || !view || !drags || !drags->pGetDraggedObject())
         return 0;
     QuelmObject* source = dragged ? dragged : drags->pGetDraggedObject();
-    if (!(source->nGetClassID() & kFileObjectClass))
+    if (!(source->nGetClassID() & QK_CLASSBIT_FILE))
         return 0;
     std::string file = Text(source, &QuelmObject::GetFile);
     std::string upper = file;

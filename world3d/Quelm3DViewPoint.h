@@ -3,6 +3,7 @@
 #pragma once
 
 #include "kit/QkExport.h"
+#include "kit/QuelmVocabulary.h"
 #include "world3d/Quelm3DObject.h"
 
 // Projection kinds.
@@ -16,7 +17,7 @@ constexpr float QUELM3D_DEGREES_PER_RADIAN = 57.29578f;
 constexpr unsigned long QUELM3D_VIEWPOINT_CLASSEX = 16;
 
 // The first command of the viewpoint commands: 63000 + n goes to the n-th viewpoint.
-constexpr WPARAM QUELM3D_CMD_VIEWPOINT_FIRST = 63000;
+constexpr WPARAM QUELM3D_CMD_VIEWPOINT_FIRST = QK_CMD_FIRST_VIEWPOINT;
 
 class QK_EXPORT Quelm3DViewPoint : public Quelm3DObject {
 public:

@@ -14,6 +14,7 @@
 #include "kit/QuelmResourceMgr.h"
 #include "kit/QuelmStream.h"
 #include "kit/QuelmStreamFile.h"
+#include "kit/QuelmVocabulary.h"
 #include "picture/QuelmPicture.h"
 #include "vrml/QvAtom.h"
 #include "vrml/QvError.h"
@@ -34,8 +35,6 @@
 namespace {
 
 // Commands sent to a request's target before and after its data is applied.
-constexpr WPARAM kBeforeInlineCommand = 60063;
-constexpr WPARAM kAfterInlineCommand = 60064;
 constexpr const char* kEntryView = "Entry View";
 
 // Inline builds under way: data may arrive for another URL while one is built.
@@ -273,7 +272,7 @@ private:
     {
         QvBuildState state;
         PrepareState(state);
-        Notify(request, kBeforeInlineCommand, m_url);
+        Notify(request, QK_CMD_BEFORE_INLINE, m_url);
         QuelmLoadContext* anchor = nullptr;
         if (request->GetAnchorURL() && state.ownContext) {
             anchor = new (std::nothrow) QuelmLoadContext(state.ownContext);
@@ -304,7 +303,7 @@ private:
         if (anchor && state.ownContext && state.ownContext->GetLastChild() == anchor)
             delete anchor;
         if (alive)
-            Notify(request, kAfterInlineCommand, m_url);
+            Notify(request, QK_CMD_AFTER_INLINE, m_url);
         return alive;
     }
 
@@ -331,11 +330,11 @@ private:
             QuelmServedRequest request(next);
             if (!request->GetPlaceholder() || !ViewerAlive(m_window))
                 continue;
-            Notify(request.get(), kBeforeInlineCommand, m_url);
+            Notify(request.get(), QK_CMD_BEFORE_INLINE, m_url);
             const std::string file = ImageFile();
             if (!file.empty())
                 ApplyImageTo(request.get(), file.c_str());
-            Notify(request.get(), kAfterInlineCommand, m_url);
+            Notify(request.get(), QK_CMD_AFTER_INLINE, m_url);
         }
         if (ViewerAlive(m_window))
             m_viewer->Render(0, nullptr, nullptr);
@@ -520,7 +519,8 @@ Quelm3DContainer* InsertInline(const char* url, const char* anchorURL, Quelm3DCo
         delete request;
         return nullptr;
     }
-    auto* child = dynamic_cast<Quelm3DContainer*>(container->InstantiateObject(37, nullptr, nullptr, nullptr));
+    auto* child = dynamic_cast<Quelm3DContainer*>(container->InstantiateObject(QK_CLASSID_3D_CONTAINER,
+        nullptr, nullptr, nullptr));
     if (!child) {
         delete request;
         return nullptr;

@@ -12,6 +12,7 @@
 #include "kit/QuelmObject.h"
 #include "kit/QuelmResourceMgr.h"
 #include "kit/QuelmURLText.h"
+#include "kit/QuelmVocabulary.h"
 #include "world3d/Quelm3DContainer.h"
 
 namespace {
@@ -19,7 +20,6 @@ namespace {
 QuelmLoadContext* g_rootLoadContext = nullptr;
 
 // The queue's command: fetch the URL given as the second parameter.
-constexpr WPARAM kFetchInlineCommand = 60061;
 
 // The texts posted with the fetch command. A posted message may be served after its
 // request is gone, so it carries a copy kept here for the life of the process: one per
@@ -157,7 +157,7 @@ void Post(QuelmLoadContext* request)
     request->nSetRequested(1);
     g_requestOut = request;
     const char* text = PostedTexts().insert(request->GetURL()).first->c_str();
-    PostMessageA(window, QUELM3D_MSG_COMMAND, kFetchInlineCommand, reinterpret_cast<LPARAM>(text));
+    PostMessageA(window, QUELM3D_MSG_COMMAND, QK_CMD_RETRIEVE_URL, reinterpret_cast<LPARAM>(text));
 }
 
 // A request whose URL was asked for already and is still awaited is served by the same

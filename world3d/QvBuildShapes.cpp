@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "kit/QuelmInstantiationMgr.h"
+#include "kit/QuelmVocabulary.h"
 #include "vrml/QvAnnotationText.h"
 #include "vrml/QvAsciiText.h"
 #include "vrml/QvBinding.h"
@@ -40,7 +41,6 @@ constexpr int kKindSphere = 5;
 constexpr int kKindCone = 6;
 constexpr int kKindIndexed = 7;
 constexpr int kKindGrid = 8;
-constexpr int kAnnotationListClass = 32;
 
 template <typename T> T* TopNode(QvBuildState* state, int stack)
 {
@@ -431,18 +431,19 @@ void AnnotationText(QvNode* node, QvBuildState* state)
             break;
         }
         QuelmContainer* parent = QkAsContainer(view->pGetParentContainer());
-        view = parent && parent->nGetClassID() == 37 ? dynamic_cast<Quelm3DContainer*>(parent) : nullptr;
+        view = parent && parent->nGetClassID() == QK_CLASSID_3D_CONTAINER
+            ? dynamic_cast<Quelm3DContainer*>(parent) : nullptr;
     }
     QuelmInstantiationMgr* factory = container->pGetSessionMgr() ? container->pGetQuelmInstantiationMgr() : nullptr;
     if (!factory)
         return;
     if (!container->pGetAnnotationList())
         container->pSetAnnotationList(
-            QkAsContainer(factory->NewObject(kAnnotationListClass, "", container->pGetSessionContainer(), nullptr)));
+            QkAsContainer(factory->NewObject(QK_CLASSID_CONTAINER, "", container->pGetSessionContainer(), nullptr)));
     QuelmContainer* list = container->pGetAnnotationList();
     if (!list)
         return;
-    auto* entry = dynamic_cast<Quelm3DObject*>(factory->NewObject(1, "", list, nullptr));
+    auto* entry = dynamic_cast<Quelm3DObject*>(factory->NewObject(QK_CLASSID_3D_OBJECT, "", list, nullptr));
     if (!entry)
         return;
     entry->InitShape(0);

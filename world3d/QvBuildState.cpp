@@ -8,6 +8,7 @@
 #include "kit/QuelmResourceMgr.h"
 #include "kit/QuelmSessionMgr.h"
 #include "kit/QuelmURLText.h"
+#include "kit/QuelmVocabulary.h"
 #include "render3d/Quelm3DAPI.h"
 #include "vrml/QvError.h"
 #include "world3d/Quelm3DCamera.h"
@@ -288,7 +289,8 @@ Quelm3DContainer* NewChildContainer(Quelm3DContainer* container, QvBuildState* s
         return nullptr;
     if (state && !state->countContainer())
         return nullptr;
-    return dynamic_cast<Quelm3DContainer*>(container->InstantiateObject(37, nullptr, nullptr, nullptr));
+    return dynamic_cast<Quelm3DContainer*>(container->InstantiateObject(QK_CLASSID_3D_CONTAINER,
+        nullptr, nullptr, nullptr));
 }
 
 bool ChargeShapeObject(QvBuildState* state, QuelmObject* object)

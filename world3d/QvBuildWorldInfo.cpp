@@ -11,6 +11,7 @@
 #include <type_traits>
 
 #include "kit/QuelmResourceMgr.h"
+#include "kit/QuelmVocabulary.h"
 #include "render3d/Quelm3DAPI.h"
 #include "vrml/QvAnimator.h"
 #include "vrml/QvBackground.h"
@@ -44,8 +45,6 @@ constexpr int kKindCube = 3;
 constexpr int kKindSound = 9;
 constexpr int kKindLight = 10;
 constexpr int kLightDirectional = 1;
-constexpr int kClassObject = 1;
-constexpr int kClassView = 37;
 constexpr long kOptionCollision = 0x1;
 constexpr long kOptionCollisionAlso = 0x8;
 constexpr long kClassFlagMotionBlur = 0x20;
@@ -621,10 +620,10 @@ void Spin(QvNode* node, QvBuildState* state)
     if (!found)
         return;
     const int axes = spin->axes.value;
-    if (found->nGetClassID() == kClassView) {
+    if (found->nGetClassID() == QK_CLASSID_3D_CONTAINER) {
         if (auto* view = dynamic_cast<Quelm3DContainer*>(found))
             view->Spin(spin->xangle.value, spin->yangle.value, spin->zangle.value, 0, axes);
-    } else if (found->nGetClassID() == kClassObject) {
+    } else if (found->nGetClassID() == QK_CLASSID_3D_OBJECT) {
         if (auto* object = dynamic_cast<Quelm3DObject*>(found))
             object->Spin(spin->xangle.value, spin->yangle.value, spin->zangle.value, 0, axes);
     }
