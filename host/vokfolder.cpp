@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include "host/FolderWindow.h"
+#include "host/WindowSize.h"
 #include "kit/QuelmKit.h"
 #include "kit/QuelmLibrary.h"
 #include "win32/testing.h"
@@ -14,7 +15,7 @@
 
 namespace {
 
-constexpr int kLargestSide = 8192;
+constexpr int kLargestSide = host::kLargestWindowSide;
 constexpr int kSmallestWidth = 100;
 constexpr int kSmallestHeight = 60;
 
@@ -37,18 +38,6 @@ struct Options {
     int width = 480;
     int height = 320;
 };
-
-bool ParseSize(const char* text, int& width, int& height)
-{
-    int w = 0, h = 0, used = 0;
-    if (std::sscanf(text, "%dx%d%n", &w, &h, &used) != 2 || text[used] != '\0')
-        return false;
-    if (w < kSmallestWidth || h < kSmallestHeight || w > kLargestSide || h > kLargestSide)
-        return false;
-    width = w;
-    height = h;
-    return true;
-}
 
 // 0 to go on, -1 after the usage was asked for, else the exit code.
 int ParseOptions(int argc, char** argv, Options& options)
@@ -74,7 +63,7 @@ int ParseOptions(int argc, char** argv, Options& options)
             const char* v = value("--size");
             if (!v)
                 return 2;
-            if (!ParseSize(v, options.width, options.height)) {
+            if (!host::ParseWindowSize(v, kSmallestWidth, kSmallestHeight, options.width, options.height)) {
                 std::fprintf(stderr, "vokfolder: size must be WIDTHxHEIGHT, from %dx%d to %dx%d (got %s)\n",
                              kSmallestWidth, kSmallestHeight, kLargestSide, kLargestSide, v);
                 return 2;

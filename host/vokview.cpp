@@ -9,6 +9,7 @@
 #include "host/PluginModule.h"
 #include "host/StandInBrowser.h"
 #include "host/UrlResolver.h"
+#include "host/WindowSize.h"
 #include "render3d/Quelm3DTesting.h"
 #include "win32/testing.h"
 
@@ -26,7 +27,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kLargestSide = 8192;
+constexpr int kLargestSide = host::kLargestWindowSide;
 constexpr int kTickMs = 40;
 constexpr int kPumpLimit = 1000000;
 
@@ -74,18 +75,6 @@ struct Options {
     host::InputScript script;
 };
 
-bool ParseSize(const char* text, int& width, int& height)
-{
-    int w = 0, h = 0, used = 0;
-    if (std::sscanf(text, "%dx%d%n", &w, &h, &used) != 2 || text[used] != '\0')
-        return false;
-    if (w < 1 || h < 1 || w > kLargestSide || h > kLargestSide)
-        return false;
-    width = w;
-    height = h;
-    return true;
-}
-
 // 0 to go on, else the exit code.
 int ParseOptions(int argc, char** argv, Options& options)
 {
@@ -110,7 +99,7 @@ int ParseOptions(int argc, char** argv, Options& options)
             const char* v = value("--size");
             if (!v)
                 return 2;
-            if (!ParseSize(v, options.width, options.height)) {
+            if (!host::ParseWindowSize(v, 1, 1, options.width, options.height)) {
                 std::fprintf(stderr, "vokview: size must be WIDTHxHEIGHT, each side from 1 to %d (got %s)\n",
                              kLargestSide, v);
                 return 2;
