@@ -28,7 +28,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kWidth = 160;
+constexpr int kWidth = 200;
 constexpr int kHeight = 120;
 
 // The top 3D view under a container.
