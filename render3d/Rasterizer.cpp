@@ -271,7 +271,7 @@ inline int32_t Step(int32_t value, int32_t step)
     return int32_t(uint32_t(value) + uint32_t(step));
 }
 
-inline uint32_t Channel(uint32_t texel, int32_t k)
+[[maybe_unused]] inline uint32_t Channel(uint32_t texel, int32_t k)
 {
     int32_t c = (int32_t(texel) * (k >> 8) + 32768) >> 16;
     return uint32_t(c < 0 ? 0 : c > 255 ? 255 : c);

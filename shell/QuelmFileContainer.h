@@ -23,7 +23,7 @@ public:
     int DropThisObject(HWND window, USHORT keys, POINT* point) override;
     LONG Drop(QuelmObject* dataObject, ULONG keys, POINT* point, ULONG* effect) override;
     int Erase() override;
-    virtual int ChangeFile(char* name);
+    int ChangeFile(char* name) override;
     QuelmObject* CreateFromTemplate(QuelmContainer* target, QuelmObject* after) override;
     void ExpandCollapse(int flag) override;
     int IsExpandable() override;

@@ -28,7 +28,6 @@ constexpr int kSceneKind = 2;
 constexpr uint32_t kCameraSubtype = 1;
 constexpr uint32_t kLightSubtype = 2;
 constexpr uint32_t kSceneSubtype = 4;
-constexpr uint32_t kViewPointSubtype = 16;
 constexpr int kHudFont = 4;
 constexpr int kPathTreeOfA3DView = 99;
 

@@ -131,6 +131,7 @@ public:
 
     // Rendering.
     virtual int RenderScene(Quelm3DScene* scene);
+    using QuelmContainer::RenderChildren;
     virtual void RenderChildren(unsigned int flags, HDC dc, RECT* rect);
     virtual void AddToRenderList(QuelmObject* object);
     virtual void RemoveFromRenderList(QuelmObject* object);
@@ -216,7 +217,7 @@ public:
 
     // Loading: the world from the file, the model, the stream or the URL; then the speed,
     // clipping planes and eye height fitted to what was built.
-    virtual int FillWithPersistantObjects(QuelmStream* stream);
+    int FillWithPersistantObjects(QuelmStream* stream) override;
     void InitializeContainer() override;
 
     // Objects.
@@ -303,7 +304,7 @@ public:
     QuelmChatMessageHandler* pGetChatHandler() const { return m_pChatHandler; }
 
     // The nearest container above that is a frame, or null.
-    QuelmContainer* pGetFrameContainer();
+    QuelmContainer* pGetFrameContainer() override;
 
     // Fields the other parts of the viewer read directly.
     Quelm3DObject* pGetOwn3DObject() const { return m_pOwn3DObject; }
