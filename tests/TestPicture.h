@@ -28,3 +28,40 @@ inline void ExpectWindowPicture(HWND window, const std::string& name)
                                               : std::to_string(differing) + " pixels differ")
                             << "; the actual picture is " << actual;
 }
+
+// How many opaque pixels of the icon, drawn at `size` pixels, differ on the screen from
+// where it should show: at the image area's corner plus `inset` in the window's client
+// area. -1 when the icon has no opaque pixel.
+inline int IconPixelsDifferingOnScreen(HWND window, const RECT& imageArea, HICON icon, int size, POINT inset)
+{
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP onBlack = CreateCompatibleBitmap(screen, 32, 32);
+    HBITMAP onWhite = CreateCompatibleBitmap(screen, 32, 32);
+    RECT all{0, 0, 32, 32};
+    for (HBITMAP bitmap : {onBlack, onWhite}) {
+        HGDIOBJ previous = SelectObject(memory, bitmap);
+        FillRect(memory, &all, static_cast<HBRUSH>(GetStockObject(bitmap == onBlack ? BLACK_BRUSH : WHITE_BRUSH)));
+        DrawIcon(memory, 0, 0, icon);
+        SelectObject(memory, previous);
+    }
+    POINT corner{imageArea.left + inset.x, imageArea.top + inset.y};
+    ClientToScreen(window, &corner);
+    int opaque = 0;
+    int differing = 0;
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const COLORREF black = Win32TestGetBitmapPixel(onBlack, x, y);
+            if (black != Win32TestGetBitmapPixel(onWhite, x, y))
+                continue;
+            ++opaque;
+            if (Win32TestGetScreenPixel(corner.x + x, corner.y + y) != black)
+                ++differing;
+        }
+    }
+    DeleteObject(onBlack);
+    DeleteObject(onWhite);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return opaque ? differing : -1;
+}

@@ -9,6 +9,7 @@
 
 #include "kit/QuelmXImageCache.h"
 #include "SessionFixture.h"
+#include "TestPicture.h"
 
 namespace {
 
@@ -56,37 +57,7 @@ protected:
     // -1 when nothing there is opaque.
     int IconPixelsDiffering(QuelmObject* object, HICON icon, int size, POINT inset)
     {
-        HDC screen = GetDC(nullptr);
-        HDC memory = CreateCompatibleDC(screen);
-        HBITMAP onBlack = CreateCompatibleBitmap(screen, 32, 32);
-        HBITMAP onWhite = CreateCompatibleBitmap(screen, 32, 32);
-        RECT all{0, 0, 32, 32};
-        for (HBITMAP bitmap : {onBlack, onWhite}) {
-            HGDIOBJ previous = SelectObject(memory, bitmap);
-            FillRect(memory, &all, static_cast<HBRUSH>(GetStockObject(bitmap == onBlack ? BLACK_BRUSH : WHITE_BRUSH)));
-            DrawIcon(memory, 0, 0, icon);
-            SelectObject(memory, previous);
-        }
-        const RECT* area = object->rcGetImageArea();
-        POINT corner{area->left + inset.x, area->top + inset.y};
-        ClientToScreen(object->hwndGetPaintWindow(), &corner);
-        int opaque = 0;
-        int differing = 0;
-        for (int y = 0; y < size; ++y) {
-            for (int x = 0; x < size; ++x) {
-                const COLORREF black = Win32TestGetBitmapPixel(onBlack, x, y);
-                if (black != Win32TestGetBitmapPixel(onWhite, x, y))
-                    continue;
-                ++opaque;
-                if (Win32TestGetScreenPixel(corner.x + x, corner.y + y) != black)
-                    ++differing;
-            }
-        }
-        DeleteObject(onBlack);
-        DeleteObject(onWhite);
-        DeleteDC(memory);
-        ReleaseDC(nullptr, screen);
-        return opaque ? differing : -1;
+        return IconPixelsDifferingOnScreen(object->hwndGetPaintWindow(), *object->rcGetImageArea(), icon, size, inset);
     }
 };
 
