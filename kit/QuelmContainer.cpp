@@ -73,7 +73,7 @@ QuelmContainer::~QuelmContainer()
         delete child;
 
     // Only a capture held by this container or its windows is released.
-    if (QuelmContainerMgr* containers = pGetSessionMgr() ? pGetQuelmContainerMgr() : nullptr) {
+    if (QuelmContainerMgr* containers = pGetQuelmContainerMgr()) {
         if (containers->GetCapture() == this)
             containers->ReleaseCapture();
     }
@@ -81,7 +81,7 @@ QuelmContainer::~QuelmContainer()
     if (capture && m_hwndObject && (capture == m_hwndObject || IsChild(m_hwndObject, capture)))
         ReleaseCapture();
 
-    QuelmResourceMgr* resources = pGetSessionMgr() ? pGetQuelmResourceMgr() : nullptr;
+    QuelmResourceMgr* resources = pGetQuelmResourceMgr();
     if (m_hwndObject && IsWindow(m_hwndObject)) {
         HWND window = m_hwndObject;
         if (m_windowType == QK_WINDOW_MDI_CHILD && resources && resources->hwndGetAppClientWindow())
@@ -133,7 +133,7 @@ void QuelmContainer::TakeBackgroundColour(int colour)
     // A colour from the free slots of the brush table names a brush that its container
     // gives back when it dies: a copy makes a brush of its own with the same colour,
     // so that neither frees the other's. Without a free slot the copy keeps the default.
-    QuelmResourceMgr* resources = pGetSessionMgr() ? pGetQuelmResourceMgr() : nullptr;
+    QuelmResourceMgr* resources = pGetQuelmResourceMgr();
     const int old = m_backgroundColour;
     if (old >= kFirstContainerBrush && old != colour && resources)
         resources->DeleteABrush(old);
@@ -274,7 +274,7 @@ int QuelmContainer::GetFilter(char* buffer)
 
 void QuelmContainer::ReleaseSearchSpecs()
 {
-    QuelmResourceMgr* resources = pGetSessionMgr() ? pGetQuelmResourceMgr() : nullptr;
+    QuelmResourceMgr* resources = pGetQuelmResourceMgr();
     if (m_filter > 0 && resources)
         resources->pGetStringCache()->RemoveStringFromCache(m_filter);
     m_filter = 0;
@@ -425,7 +425,7 @@ void QuelmContainer::CloseAutoOpenChildren()
 
 void QuelmContainer::ConnectResponderObjects()
 {
-    QuelmContainer* session = pGetSessionMgr() ? pGetSessionContainer() : nullptr;
+    QuelmContainer* session = pGetSessionContainer();
     for (QuelmObject* child = pGetFirstChild(); child; child = child->pGetNextSibling()) {
         const UINT id = child->nGetResponderControlID();
         if (id == 0)

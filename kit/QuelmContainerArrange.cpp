@@ -162,7 +162,7 @@ void QuelmContainer::ArrangeChildren(int force, int columns, int cellWidth, int 
         }
         if ((m_uStyle & QUELM_STYLE_INCREMENTAL) && m_find) {
             const int limit = m_find->nGetItemLimit();
-            QuelmFontMgr* fonts = pGetSessionMgr() ? pGetQuelmFontMgr() : nullptr;
+            QuelmFontMgr* fonts = pGetQuelmFontMgr();
             if (limit >= 0 && fonts)
                 ySetBottomMostObject(fonts->nGetRowHeight(nGetFont()) * limit);
         }

@@ -30,18 +30,18 @@ constexpr size_t kNameBuffer = 4096;
 
 QuelmDragDropMgr* DragsOf(QuelmObject* object)
 {
-    return object->pGetSessionMgr() ? object->pGetQuelmDragDropMgr() : nullptr;
+    return object->pGetQuelmDragDropMgr();
 }
 
 QuelmContainer* KitContainerOf(QuelmObject* object, HWND window)
 {
-    QuelmContainerMgr* containers = object->pGetSessionMgr() ? object->pGetQuelmContainerMgr() : nullptr;
+    QuelmContainerMgr* containers = object->pGetQuelmContainerMgr();
     return containers ? containers->ContainerFromWindow(window) : nullptr;
 }
 
 HWND FrameWindowOf(QuelmObject* object)
 {
-    QuelmResourceMgr* resources = object->pGetSessionMgr() ? object->pGetQuelmResourceMgr() : nullptr;
+    QuelmResourceMgr* resources = object->pGetQuelmResourceMgr();
     return resources ? resources->hwndGetAppWindow() : nullptr;
 }
 

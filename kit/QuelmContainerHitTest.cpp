@@ -48,10 +48,10 @@ void QuelmContainer::ChildObjectFromPoint(POINT* point, OBJECTFROMPOINTSTRUCT* r
         y -= m_rcImageArea.top;
     }
 
-    QuelmResourceMgr* resources = pGetSessionMgr() ? pGetQuelmResourceMgr() : nullptr;
+    QuelmResourceMgr* resources = pGetQuelmResourceMgr();
     const int largeWidth = resources ? resources->nGetLargeIconWidth() : 40;
     const int smallWidth = resources ? resources->nGetSmallIconWidth() : 20;
-    QuelmContainer* session = pGetSessionMgr() ? pGetSessionContainer() : nullptr;
+    QuelmContainer* session = pGetSessionContainer();
     const bool forward = flags & kFrontToBack;
     const bool editing = m_uMode & kModeLayoutEdit;
 

@@ -109,9 +109,9 @@ LRESULT QuelmContainer::CommandProc(HWND window, UINT message, WPARAM wParam, LP
     if (BroadcastToChildMessageHandlers(window, message, wParam, lParam) == 0)
         return DefaultProcessing(this, window, message, wParam, lParam);
 
-    QuelmContainerMgr* containers = pGetSessionMgr() ? pGetQuelmContainerMgr() : nullptr;
-    QuelmDragDropMgr* drags = pGetSessionMgr() ? pGetQuelmDragDropMgr() : nullptr;
-    QuelmResourceMgr* resources = pGetSessionMgr() ? pGetQuelmResourceMgr() : nullptr;
+    QuelmContainerMgr* containers = pGetQuelmContainerMgr();
+    QuelmDragDropMgr* drags = pGetQuelmDragDropMgr();
+    QuelmResourceMgr* resources = pGetQuelmResourceMgr();
     const UINT id = LOWORD(wParam);
 
     auto arrange = [this] { ArrangeChildren(1, 0, 0, 0); };
@@ -365,7 +365,7 @@ bool ReachableByKeys(QuelmObject* object)
            id != static_cast<int>(QK_CLASSID_HIDDEN_TEXT);
 }
 
-QuelmContainerMgr* ContainersOf(QuelmContainer* c) { return c->pGetSessionMgr() ? c->pGetQuelmContainerMgr() : nullptr; }
+QuelmContainerMgr* ContainersOf(QuelmContainer* c) { return c->pGetQuelmContainerMgr(); }
 
 void FocusOn(QuelmContainer* c, QuelmObject* object)
 {
@@ -384,7 +384,7 @@ void Scroll(QuelmContainer* c, UINT message, WPARAM code)
 LRESULT KeyNavigate(QuelmContainer* c, int vk, QuelmObject* f0)
 {
     QuelmContainerMgr* containers = ContainersOf(c);
-    QuelmResourceMgr* resources = c->pGetSessionMgr() ? c->pGetQuelmResourceMgr() : nullptr;
+    QuelmResourceMgr* resources = c->pGetQuelmResourceMgr();
     const int view = c->nGetViewType();
     if (view == QK_VIEW_LIST || view == QK_VIEW_TABS || view == QK_VIEW_TREE || view == QK_VIEW_STACKED_LIST || view == QK_VIEW_STACKED_TREE) {
         if (vk == VK_LEFT)
@@ -628,7 +628,7 @@ LRESULT TypeAhead(QuelmContainer* c, char ch)
 
 LRESULT QuelmContainer::KeyboardProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    QuelmContainerMgr* containers = pGetSessionMgr() ? pGetQuelmContainerMgr() : nullptr;
+    QuelmContainerMgr* containers = pGetQuelmContainerMgr();
     QuelmObject* focused = containers ? containers->GetFocusedObject() : nullptr;
     const WPARAM low = LOWORD(wParam);
     const int view = nGetViewType();
@@ -790,10 +790,10 @@ LRESULT QuelmContainer::KeyboardProc(HWND window, UINT message, WPARAM wParam, L
 
 LRESULT QuelmContainer::MouseProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    QuelmContainerMgr* containers = pGetSessionMgr() ? pGetQuelmContainerMgr() : nullptr;
-    QuelmDragDropMgr* drags = pGetSessionMgr() ? pGetQuelmDragDropMgr() : nullptr;
-    QuelmResourceMgr* resources = pGetSessionMgr() ? pGetQuelmResourceMgr() : nullptr;
-    QuelmPreferenceMgr* preferences = pGetSessionMgr() ? pGetQuelmPreferenceMgr() : nullptr;
+    QuelmContainerMgr* containers = pGetQuelmContainerMgr();
+    QuelmDragDropMgr* drags = pGetQuelmDragDropMgr();
+    QuelmResourceMgr* resources = pGetQuelmResourceMgr();
+    QuelmPreferenceMgr* preferences = pGetQuelmPreferenceMgr();
     const bool dragWithTitle = preferences ? preferences->DragWithTitle() != 0 : true;
     int& activated = quelm_input::ActivationFlag();
     int& doubleClicked = quelm_input::DoubleClickFlag();

@@ -124,7 +124,7 @@ int QuelmContainer::LoadHeader(char* name)
     CloseAutoOpenChildren();
     DeleteChildren();
 
-    QuelmResourceMgr* resources = pGetSessionMgr() ? pGetQuelmResourceMgr() : nullptr;
+    QuelmResourceMgr* resources = pGetQuelmResourceMgr();
     char copy[kPathSize] = {};
     QuelmTextUtil::CopyBounded(copy, upper, sizeof copy);
     QuelmStream* stream = pSetStream(resources ? resources->OpenFolderFile(copy, 0, 0) : nullptr);
@@ -145,7 +145,7 @@ int QuelmContainer::LoadHeader(char* name)
 
 int QuelmContainer::ReLoadHeader(char* name)
 {
-    QuelmInstantiationMgr* factory = pGetSessionMgr() ? pGetQuelmInstantiationMgr() : nullptr;
+    QuelmInstantiationMgr* factory = pGetQuelmInstantiationMgr();
     QuelmContainer* temporary =
         factory ? QkAsContainer(factory->NewObject(QK_CLASSID_CONTAINER, "", pGetSessionContainer(), nullptr)) : nullptr;
     // Without a container to read into, this one keeps what it has.
@@ -202,7 +202,7 @@ int QuelmContainer::FillFromSearchSpecs()
         result = FillWithSearchSpec(m_searchSpecKinds[i], spec, 0);
     }
     SortChildren(0);
-    QuelmContainer* session = pGetSessionMgr() ? pGetSessionContainer() : nullptr;
+    QuelmContainer* session = pGetSessionContainer();
     for (QuelmObject* child = pGetFirstChild(); child; child = child->pGetNextSibling()) {
         if (!(child->nGetState() & QUELM_STATE_OPEN))
             continue;
@@ -222,8 +222,8 @@ int QuelmContainer::FillWithPersistantObjects(QuelmStream* given)
     char fileText[kTextSize] = {};
     GetFile(fileText);
     const std::string file = QuelmTextUtil::Upper(fileText);
-    QuelmResourceMgr* resources = pGetSessionMgr() ? pGetQuelmResourceMgr() : nullptr;
-    QuelmExceptionMgr* errors = pGetSessionMgr() ? pGetQuelmExceptionMgr() : nullptr;
+    QuelmResourceMgr* resources = pGetQuelmResourceMgr();
+    QuelmExceptionMgr* errors = pGetQuelmExceptionMgr();
     auto report = [&]() {
         if (errors) {
             std::string name = ReportedName(file);
@@ -286,7 +286,7 @@ int QuelmContainer::FillWithPersistantObjects(QuelmStream* given)
         return result;
     };
 
-    QuelmInstantiationMgr* factory = pGetSessionMgr() ? pGetQuelmInstantiationMgr() : nullptr;
+    QuelmInstantiationMgr* factory = pGetQuelmInstantiationMgr();
     QuelmObject* anchor = nullptr;
     const int count = stream ? nGetTotalPersistantObjects() : 0;
     for (int i = 0; i < count; ++i) {
@@ -568,8 +568,8 @@ int QuelmContainer::FillIncrementally(int mode)
         return 0;
     char directory[kTextSize] = {};
     GetWorkingDirectory(directory);
-    QuelmResourceMgr* resources = pGetSessionMgr() ? pGetQuelmResourceMgr() : nullptr;
-    QuelmFontMgr* fonts = pGetSessionMgr() ? pGetQuelmFontMgr() : nullptr;
+    QuelmResourceMgr* resources = pGetQuelmResourceMgr();
+    QuelmFontMgr* fonts = pGetQuelmFontMgr();
     if (resources)
         resources->ResetTime();
     const DWORD slice = static_cast<DWORD>(std::max(0, find->nGetTimeSlice()));

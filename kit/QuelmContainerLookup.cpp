@@ -231,7 +231,7 @@ void QuelmContainer::GetRecommendedImageFile(char* buffer)
     if (!buffer || !parent || parent->nGetShowIcons() == 0 || parent->nGetWindowType() == 0)
         return;
     std::string result = Text(this, &QuelmObject::GetImageFile);
-    QuelmResourceMgr* resources = pGetSessionMgr() ? pGetQuelmResourceMgr() : nullptr;
+    QuelmResourceMgr* resources = pGetQuelmResourceMgr();
     const std::string data(resources ? QuelmTextUtil::View(resources->szGetDataPath()) : std::string_view());
     const int icons = parent->nGetShowIcons();
     if (icons == 1) {
@@ -286,7 +286,7 @@ QuelmObject* QuelmContainer::AddSearchSpecObject(char* directory, int checkDupli
     else if (Contains(lower, ".flr") || Contains(lower, ".zem"))
         classID = QK_CLASSID_FILE_CONTAINER;
 
-    QuelmInstantiationMgr* factory = pGetSessionMgr() ? pGetQuelmInstantiationMgr() : nullptr;
+    QuelmInstantiationMgr* factory = pGetQuelmInstantiationMgr();
     QuelmObject* object = factory ? factory->NewObject(classID, "", this, nullptr) : nullptr;
     if (!object)
         return nullptr;
@@ -341,8 +341,8 @@ void QuelmContainer::FillIntelligently(int field, char* pattern, QuelmContainer*
 
 QuelmObject* QuelmContainer::InstantiateObject(int classID, QuelmObject* after, char* title, char* file)
 {
-    QuelmInstantiationMgr* factory = pGetSessionMgr() ? pGetQuelmInstantiationMgr() : nullptr;
-    QuelmResourceMgr* resources = pGetSessionMgr() ? pGetQuelmResourceMgr() : nullptr;
+    QuelmInstantiationMgr* factory = pGetQuelmInstantiationMgr();
+    QuelmResourceMgr* resources = pGetQuelmResourceMgr();
     QuelmObject* object = factory ? factory->NewObject(static_cast<unsigned int>(classID), "", this, after) : nullptr;
     if (!object)
         return nullptr;

@@ -37,7 +37,7 @@ LRESULT quelm_input::DefaultProcessing(QuelmContainer* container, HWND window, U
     case 4:
         return DefMDIChildProcA(window, message, wParam, lParam);
     case 9: {
-        QuelmResourceMgr* resources = container->pGetSessionMgr() ? container->pGetQuelmResourceMgr() : nullptr;
+        QuelmResourceMgr* resources = container->pGetQuelmResourceMgr();
         HWND client = resources ? resources->hwndGetAppClientWindow() : nullptr;
         if (!IsWindow(client))
             return 0;
@@ -106,12 +106,12 @@ LRESULT QuelmContainer::MessageProc(HWND window, UINT message, WPARAM wParam, LP
         if (handlers->BroadcastToChildMessageHandlers(window, message, wParam, lParam) == 0)
             return 0;
     }
-    QuelmResourceMgr* resources = pGetSessionMgr() ? pGetQuelmResourceMgr() : nullptr;
-    QuelmContainerMgr* containers = pGetSessionMgr() ? pGetQuelmContainerMgr() : nullptr;
+    QuelmResourceMgr* resources = pGetQuelmResourceMgr();
+    QuelmContainerMgr* containers = pGetQuelmContainerMgr();
 
     switch (message) {
     case WM_DESTROY:
-        if (QuelmDragDropMgr* drags = pGetSessionMgr() ? pGetQuelmDragDropMgr() : nullptr)
+        if (QuelmDragDropMgr* drags = pGetQuelmDragDropMgr())
             drags->UnRegisterDragDrop(window);
         break;
     case WM_MOVE:
@@ -239,7 +239,7 @@ LRESULT QuelmContainer::MessageProc(HWND window, UINT message, WPARAM wParam, LP
         Paint(9, nullptr, nullptr);
         return 0;
     case kMessageFont:
-        if (QuelmFontMgr* fonts = pGetSessionMgr() ? pGetQuelmFontMgr() : nullptr)
+        if (QuelmFontMgr* fonts = pGetQuelmFontMgr())
             fonts->MakeQuelmFont(nullptr, static_cast<char>(LOBYTE(wParam)), 0, 0, 0, 0, 0);
         nSetFont(LOBYTE(wParam));
         Paint(1, nullptr, nullptr);
@@ -292,7 +292,7 @@ void QuelmContainer::PaintWindow(HWND window)
 
 void QuelmContainer::TimerProc(HWND, WPARAM wParam, LPARAM lParam)
 {
-    QuelmContainerMgr* containers = pGetSessionMgr() ? pGetQuelmContainerMgr() : nullptr;
+    QuelmContainerMgr* containers = pGetQuelmContainerMgr();
     if ((m_uStyle & QUELM_STYLE_INCREMENTAL) && pGetFind() &&
         pGetFind()->nGetTimerID() >= 0 && static_cast<WPARAM>(pGetFind()->nGetTimerID()) == wParam) {
         FillIncrementally(2);
@@ -444,7 +444,7 @@ void QuelmContainer::VerticalScroll(WPARAM wParam)
     if (increment == 0)
         return;
     if (searchSpec && pGetFind() && code != SB_THUMBTRACK) {
-        QuelmFontMgr* fonts = pGetSessionMgr() ? pGetQuelmFontMgr() : nullptr;
+        QuelmFontMgr* fonts = pGetQuelmFontMgr();
         const int lineHeight = fonts ? fonts->nGetRowHeight(static_cast<signed char>(nGetFont())) : 0;
         if (lineHeight * nGetTotalObjects() < increment + h + vpos) {
             HCURSOR previous = SetCursor(LoadCursorA(nullptr, IDC_WAIT));

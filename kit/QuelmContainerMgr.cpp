@@ -300,7 +300,7 @@ QuelmContainer* QuelmContainerMgr::ContainerFromPoint(POINT* point)
 int QuelmContainerMgr::nSetKeyboardExtendedSelectionMode(int mode)
 {
     m_nKeyboardExtendedSelectionMode = mode;
-    QuelmResourceMgr* resources = pGetSessionMgr() ? pGetQuelmResourceMgr() : nullptr;
+    QuelmResourceMgr* resources = pGetQuelmResourceMgr();
     if (mode == 1) {
         if (m_uExtendedSelectionTimer != kNoTimer || !resources)
             return mode;
@@ -334,13 +334,13 @@ void QuelmContainerMgr::ToggleKeyboardExtendedSelectionMode()
 
 QuelmContainer* QuelmContainerMgr::NewSessionContainer(QuelmContainer* parent)
 {
-    QuelmInstantiationMgr* factory = pGetSessionMgr() ? pGetQuelmInstantiationMgr() : nullptr;
+    QuelmInstantiationMgr* factory = pGetQuelmInstantiationMgr();
     return factory ? NewCacheContainer(factory, parent) : nullptr;
 }
 
 int QuelmContainerMgr::RequestResynch(QuelmContainer* container, char* name)
 {
-    QuelmContainer* session = pGetSessionMgr() ? pGetSessionContainer() : nullptr;
+    QuelmContainer* session = pGetSessionContainer();
     if (!session)
         return 0;
     const std::string file = container ? FileOf(container) : std::string(QuelmTextUtil::View(name));
@@ -366,7 +366,7 @@ int QuelmContainerMgr::RequestResynch(QuelmContainer* container, char* name)
 
 int QuelmContainerMgr::ResynchRequestedContainers()
 {
-    QuelmContainer* session = pGetSessionMgr() ? pGetSessionContainer() : nullptr;
+    QuelmContainer* session = pGetSessionContainer();
     // Each round clears one mark; the bound ends a resynch that keeps marking others.
     for (int rounds = m_nContainerCount + 16; session && rounds > 0; --rounds) {
         QuelmContainer* marked = nullptr;
@@ -379,7 +379,7 @@ int QuelmContainerMgr::ResynchRequestedContainers()
             break;
         marked->SetRequestFlagOff(QUELM_REQUEST_RESYNCH);
         Resynch(marked);
-        session = pGetSessionMgr() ? pGetSessionContainer() : nullptr;
+        session = pGetSessionContainer();
     }
     if (QuelmContainer* list = m_pResynchList) {
         m_pResynchList = nullptr;

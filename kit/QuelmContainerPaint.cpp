@@ -252,8 +252,8 @@ void QuelmContainer::RenderImageBackground(int mode, HDC dc, RECT*)
 {
     if (!(mode & 0x1) || !dc)
         return;
-    QuelmResourceMgr* resources = pGetSessionMgr() ? pGetQuelmResourceMgr() : nullptr;
-    QuelmFontMgr* fonts = pGetSessionMgr() ? pGetQuelmFontMgr() : nullptr;
+    QuelmResourceMgr* resources = pGetQuelmResourceMgr();
+    QuelmFontMgr* fonts = pGetQuelmFontMgr();
     const int w = nGetClientWidth();
     const int h = nGetClientHeight();
     const RECT client{0, 0, w, h};
@@ -523,7 +523,7 @@ int QuelmContainer::RenderDefaultChildImageBackground(QuelmObject* child, int, H
     const int view = nGetViewType();
     if ((view != QK_VIEW_TABS && view != QK_VIEW_PALETTE) || !child || !dc)
         return 0;
-    QuelmResourceMgr* resources = pGetSessionMgr() ? pGetQuelmResourceMgr() : nullptr;
+    QuelmResourceMgr* resources = pGetQuelmResourceMgr();
     RECT r = *rcGetRelativeRect(child->rcGetObjectArea());
     HBRUSH light = resources ? resources->hGetBrush(kBrushLightGray) : nullptr;
     if (view == QK_VIEW_TABS) {
@@ -562,8 +562,8 @@ int QuelmContainer::RenderDefaultChildTitle(QuelmObject* child, int, HDC dc, REC
     const int view = nGetViewType();
     if ((view != QK_VIEW_TEXT && view != QK_VIEW_TABS && view != QK_VIEW_PALETTE && view != QK_VIEW_TEXT_2) || !child || !dc || !rect)
         return 0;
-    QuelmResourceMgr* resources = pGetSessionMgr() ? pGetQuelmResourceMgr() : nullptr;
-    QuelmFontMgr* fonts = pGetSessionMgr() ? pGetQuelmFontMgr() : nullptr;
+    QuelmResourceMgr* resources = pGetQuelmResourceMgr();
+    QuelmFontMgr* fonts = pGetQuelmFontMgr();
     const std::string text = TitleOrFileName(child);
     RECT r = *rect;
     const bool selected = child->nGetState() & QUELM_STATE_SELECTED;
@@ -637,7 +637,7 @@ void QuelmContainer::AssignImage()
     GetImageFile(name);
     if (!name[0])
         return;
-    QuelmResourceMgr* resources = pGetSessionMgr() ? pGetQuelmResourceMgr() : nullptr;
+    QuelmResourceMgr* resources = pGetQuelmResourceMgr();
     if (!resources)
         return;
     if (HANDLE old = hGetImage())

@@ -255,7 +255,7 @@ void QuelmContainer::SelectSingleObject(QuelmObject* object, int act, int scroll
 
     if (!QkAsContainer(object)) {
         m_currentObject = object;
-        if (QuelmContainerMgr* containers = pGetSessionMgr() ? pGetQuelmContainerMgr() : nullptr)
+        if (QuelmContainerMgr* containers = pGetQuelmContainerMgr())
             containers->SetFocusedObject(object, 1);
         if (!kept.Get() || object->pGetParentContainer() != this)
             return;
@@ -271,7 +271,7 @@ void QuelmContainer::SelectSingleObject(QuelmObject* object, int act, int scroll
     if (connected && connected->nGetViewType() != QK_VIEW_HEADER_BAR && (view == QK_VIEW_TREE || view == QK_VIEW_STACKED_TREE || view == QK_VIEW_TABS)) {
         if (m_hwndObject && GetCapture() == m_hwndObject) {
             ReleaseCapture();
-            if (QuelmDragDropMgr* drags = pGetSessionMgr() ? pGetQuelmDragDropMgr() : nullptr)
+            if (QuelmDragDropMgr* drags = pGetQuelmDragDropMgr())
                 drags->pSetDragCandidate(nullptr);
         }
         PaintRequestedChildren(0, nullptr, nullptr);

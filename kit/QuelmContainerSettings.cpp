@@ -38,7 +38,7 @@ int QuelmContainer::GetRecommendedFontForContainer()
             break;
         }
     }
-    if (QuelmFontMgr* fonts = pGetSessionMgr() ? pGetQuelmFontMgr() : nullptr) {
+    if (QuelmFontMgr* fonts = pGetQuelmFontMgr()) {
         fonts->MakeQuelmFont(nullptr, static_cast<char>(font), 0, 0, 0, 0, 0);
         if (font == 20 || font == 21) {
             fonts->MakeQuelmFont(nullptr, 22, 0, 0, 0, 0, 0);
@@ -50,6 +50,6 @@ int QuelmContainer::GetRecommendedFontForContainer()
 
 HBRUSH QuelmContainer::GetRecommendedBackgroundBrushForContainer()
 {
-    QuelmResourceMgr* resources = pGetSessionMgr() ? pGetQuelmResourceMgr() : nullptr;
+    QuelmResourceMgr* resources = pGetQuelmResourceMgr();
     return resources ? resources->hGetBrush(nGetBackgroundColor()) : nullptr;
 }

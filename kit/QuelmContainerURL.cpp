@@ -105,7 +105,7 @@ QuelmURLRequest PrepareURLRequest(QuelmContainer* container, char* url)
 
 int CommTypeOf(QuelmContainer* container)
 {
-    QuelmExtensionMgr* extension = container->pGetSessionMgr() ? container->pGetQuelmExtensionMgr() : nullptr;
+    QuelmExtensionMgr* extension = container->pGetQuelmExtensionMgr();
     return extension ? extension->nGetCommType() : 0;
 }
 
@@ -145,7 +145,7 @@ void HandURLToBrowserProgram(QuelmContainer* container, const std::string& url)
             QuelmURLText::SplitAtSeparator(TextOf(view ? view : container, &QuelmObject::GetURL)).head;
         std::string resolved;
         if (!base.empty() &&
-            QuelmURLText::Resolve(container->pGetSessionMgr() ? container->pGetQuelmResourceMgr() : nullptr, base,
+            QuelmURLText::Resolve(container->pGetQuelmResourceMgr(), base,
                                   url, resolved) &&
             !resolved.empty())
             whole = resolved;
@@ -312,7 +312,7 @@ QuelmObject* QuelmContainer::AddHandler(const char* title)
 {
     if (!title || !*title)
         return nullptr;
-    QuelmInstantiationMgr* factory = pGetSessionMgr() ? pGetQuelmInstantiationMgr() : nullptr;
+    QuelmInstantiationMgr* factory = pGetQuelmInstantiationMgr();
     if (!factory)
         return nullptr;
     if (!m_handlerContainer) {

@@ -29,7 +29,7 @@ void QuelmContainer::CreateObjectWindow(HWND parent, DWORD style, void* createPa
     if (!IsWindow(parentWindow))
         parentWindow = nullptr;
 
-    QuelmResourceMgr* resources = pGetSessionMgr() ? pGetQuelmResourceMgr() : nullptr;
+    QuelmResourceMgr* resources = pGetQuelmResourceMgr();
     HINSTANCE instance = resources ? resources->hGetInstance() : nullptr;
     const int type = nGetWindowType();
     HMENU menu = nullptr;
@@ -83,7 +83,7 @@ void QuelmContainer::CreateObjectWindow(HWND parent, DWORD style, void* createPa
     }
     case 5: {
         DWORD topStyle = style ? style : WS_OVERLAPPEDWINDOW;
-        QuelmPreferenceMgr* preferences = pGetSessionMgr() ? pGetQuelmPreferenceMgr() : nullptr;
+        QuelmPreferenceMgr* preferences = pGetQuelmPreferenceMgr();
         if (preferences && preferences->NoTitlebar() == 1 && pGetAppContainer() == this)
             topStyle = 0;
         topStyle |= WS_CLIPCHILDREN;
@@ -139,7 +139,7 @@ void QuelmContainer::CreateObjectWindow(HWND parent, DWORD style, void* createPa
     if (type != 8 && IsWindow(m_hwndObject))
         QkSetWindowObject(m_hwndObject, this);
     if (IsWindow(m_hwndObject)) {
-        if (QuelmDragDropMgr* drags = pGetSessionMgr() ? pGetQuelmDragDropMgr() : nullptr)
+        if (QuelmDragDropMgr* drags = pGetQuelmDragDropMgr())
             drags->RegisterDragDrop(m_hwndObject);
     }
 }
@@ -189,12 +189,12 @@ void QuelmContainer::FloatObjectWindow(int positionMethod, RECT* area, HWND pare
         rcSetImageArea(area);
     nSetFont(GetRecommendedFontForContainer());
 
-    QuelmContainerMgr* containers = pGetSessionMgr() ? pGetQuelmContainerMgr() : nullptr;
+    QuelmContainerMgr* containers = pGetQuelmContainerMgr();
     QuelmContainer* newParent = containers && parentWindow ? containers->ContainerFromWindow(parentWindow) : nullptr;
     if (newParent)
         SetStyleFlagOn(QUELM_STYLE_PLACED);
     else
-        newParent = pGetSessionMgr() ? pGetSessionContainer() : nullptr;
+        newParent = pGetSessionContainer();
     if (newParent == this)
         newParent = nullptr;
     pSetParentContainer(newParent);
@@ -203,7 +203,7 @@ void QuelmContainer::FloatObjectWindow(int positionMethod, RECT* area, HWND pare
     if (newParent)
         AddToLinkedList(0);
 
-    if (QuelmDragDropMgr* drags = pGetSessionMgr() ? pGetQuelmDragDropMgr() : nullptr) {
+    if (QuelmDragDropMgr* drags = pGetQuelmDragDropMgr()) {
         drags->pSetTargetObject(nullptr);
         drags->pSetTargetContainer(nullptr);
     }
@@ -239,8 +239,8 @@ void QuelmContainer::SetObjectWindowText(char* text)
 void QuelmContainer::GetRecommendedCellArea(RECT* cell, int& columns, int& rows, int positionMethod, int viewType,
                                             int showIcons, int showText)
 {
-    QuelmResourceMgr* resources = pGetSessionMgr() ? pGetQuelmResourceMgr() : nullptr;
-    QuelmFontMgr* fonts = pGetSessionMgr() ? pGetQuelmFontMgr() : nullptr;
+    QuelmResourceMgr* resources = pGetQuelmResourceMgr();
+    QuelmFontMgr* fonts = pGetQuelmFontMgr();
     const int largeWidth = resources ? resources->nGetLargeIconWidth() : 40;
     const int largeHeight = resources ? resources->nGetLargeIconHeight() : 40;
     const int smallHeight = resources ? resources->nGetSmallIconHeight() : 20;
@@ -337,7 +337,7 @@ void QuelmContainer::GetRecommendedCellArea(RECT* cell, int& columns, int& rows,
 
 void QuelmContainer::GetRecommendedMargins(int& left, int& top, int& right, int& bottom, int viewType)
 {
-    QuelmResourceMgr* resources = pGetSessionMgr() ? pGetQuelmResourceMgr() : nullptr;
+    QuelmResourceMgr* resources = pGetQuelmResourceMgr();
     switch (viewType) {
     case 2:
     case 3:
@@ -433,7 +433,7 @@ RECT* QuelmContainer::rcGetRecommendedImageArea(int positionMethod, RECT* base, 
         shared.bottom = shared.bottom + t + b;
         break;
     case 12: {
-        QuelmDragDropMgr* drags = pGetSessionMgr() ? pGetQuelmDragDropMgr() : nullptr;
+        QuelmDragDropMgr* drags = pGetQuelmDragDropMgr();
         RECT client{};
         if (drags && drags->hwndGetDockingWindow())
             GetClientRect(drags->hwndGetDockingWindow(), &client);

@@ -92,7 +92,7 @@ RECT* QuelmDragDropMgr::rcSetDropMark(const RECT* mark)
 
 QuelmContainer* QuelmDragDropMgr::NewHiddenContainer()
 {
-    QuelmContainer* parent = pGetSessionMgr() ? pGetSessionContainer() : nullptr;
+    QuelmContainer* parent = pGetSessionContainer();
     auto* container = new QuelmContainer(32, parent, nullptr, pGetSessionMgr());
     container->nSetShowIcons(2);
     container->bSetNeverWriteToDisk(1);
@@ -157,7 +157,7 @@ LRESULT QuelmDragDropMgr::MessageProc(HWND window, UINT message, WPARAM wParam, 
         if (!m_pSourceObject)
             break;
         if (m_pSourceObject->QueryContinueDrag(escape, keys) == QUELM_DRAG_CANCEL) {
-            QuelmPreferenceMgr* preferences = pGetSessionMgr() ? pGetQuelmPreferenceMgr() : nullptr;
+            QuelmPreferenceMgr* preferences = pGetQuelmPreferenceMgr();
             QuelmMultiMediaMgr* multimedia = pGetQuelmMultiMediaMgr();
             if (preferences && preferences->UseSounds() && multimedia)
                 multimedia->PlaySoundFile(QUELM_SOUND_DRAGCANCEL, 1);
@@ -231,14 +231,14 @@ void QuelmDragDropMgr::SetArrowCursor() { SetCursor(LoadCursorA(nullptr, IDC_ARR
 
 void QuelmDragDropMgr::SetNoDropCursor()
 {
-    QuelmResourceMgr* resources = pGetSessionMgr() ? pGetQuelmResourceMgr() : nullptr;
+    QuelmResourceMgr* resources = pGetQuelmResourceMgr();
     if (resources && resources->hGetNoDropCursor())
         SetCursor(resources->hGetNoDropCursor());
 }
 
 void QuelmDragDropMgr::SetCopyCursor()
 {
-    QuelmResourceMgr* resources = pGetSessionMgr() ? pGetQuelmResourceMgr() : nullptr;
+    QuelmResourceMgr* resources = pGetQuelmResourceMgr();
     if (resources && resources->hGetDragCopyCursor())
         SetCursor(resources->hGetDragCopyCursor());
 }
@@ -251,7 +251,7 @@ int QuelmDragDropMgr::DragObjects(ULONG keyState, POINT* pointer)
     m_pPreviousTargetObject = m_pTargetObject;
 
     m_hwndUnderPointer = WindowFromPoint(*pointer);
-    QuelmContainerMgr* containers = pGetSessionMgr() ? pGetQuelmContainerMgr() : nullptr;
+    QuelmContainerMgr* containers = pGetQuelmContainerMgr();
     m_pTargetContainer = containers ? containers->ContainerFromWindow(m_hwndUnderPointer) : nullptr;
     if (m_pTargetContainer && m_pTargetContainer->pGetSessionMgr() != pGetSessionMgr())
         m_pTargetContainer = nullptr;
@@ -442,7 +442,7 @@ void QuelmDragDropMgr::DrawOutline(const RECT& rectangle)
 {
     if (!m_hScreenDC)
         return;
-    QuelmResourceMgr* resources = pGetSessionMgr() ? pGetQuelmResourceMgr() : nullptr;
+    QuelmResourceMgr* resources = pGetQuelmResourceMgr();
     win32::SelectedObject pen(m_hScreenDC, resources ? resources->hGetPen(2) : nullptr);
     const int oldMix = SetROP2(m_hScreenDC, R2_NOT);
     DrawFocusRect(m_hScreenDC, &rectangle);

@@ -119,7 +119,7 @@ void* QuelmFontMgr::MakeQuelmFont(const char* face, char fontNumber, int height,
     Measure(number);
 
     if (number == 0 || number == 24) {
-        if (QuelmResourceMgr* resources = pGetSessionMgr() ? pGetQuelmResourceMgr() : nullptr) {
+        if (QuelmResourceMgr* resources = pGetQuelmResourceMgr()) {
             resources->nSetLayoutMetric(QK_METRIC_ICON_CELL_WIDTH, 13 * m_charWidths[number]);
             resources->nSetLayoutMetric(QK_METRIC_ICON_TITLE_HEIGHT, 2 * m_rowHeights[number]);
         }

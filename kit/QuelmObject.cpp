@@ -110,7 +110,7 @@ QuelmObject::~QuelmObject()
     }
 
     QuelmContainer* parent = pGetParentContainer();
-    QuelmContainer* session = pGetSessionMgr() ? pGetSessionContainer() : nullptr;
+    QuelmContainer* session = pGetSessionContainer();
 
     // Tree rows shown under this object forget it.
     if (parent && session && !(session->nGetState() & QUELM_STATE_SHUTTINGDOWN) && parent->nGetWindowType() == 0) {
@@ -124,7 +124,7 @@ QuelmObject::~QuelmObject()
         }
     }
 
-    QuelmContainerMgr* containers = pGetSessionMgr() ? pGetQuelmContainerMgr() : nullptr;
+    QuelmContainerMgr* containers = pGetQuelmContainerMgr();
     if (containers)
         containers->ForgetCacheEntry(this);
     // Every entry goes: an object may be cached under more than one kind.
@@ -153,7 +153,7 @@ QuelmObject::~QuelmObject()
         if (containers->GetCapture() == this)
             containers->ReleaseCapture();
     }
-    if (QuelmDragDropMgr* drags = pGetSessionMgr() ? pGetQuelmDragDropMgr() : nullptr)
+    if (QuelmDragDropMgr* drags = pGetQuelmDragDropMgr())
         drags->ForgetObject(this);
     QkForgetObjectWindows(this);
 
@@ -291,7 +291,7 @@ QuelmObject* QuelmObject::Clone(QuelmContainer* parent, QuelmObject* after)
 
 int QuelmObject::StoreString(const char* text)
 {
-    QuelmResourceMgr* resources = pGetSessionMgr() ? pGetQuelmResourceMgr() : nullptr;
+    QuelmResourceMgr* resources = pGetQuelmResourceMgr();
     if (!resources)
         return AddStringToArray(text);
     return resources->pGetStringCache()->AddStringToCache(text);
@@ -300,7 +300,7 @@ int QuelmObject::StoreString(const char* text)
 void QuelmObject::ReleaseString(int& handle)
 {
     if (handle > 0) {
-        QuelmResourceMgr* resources = pGetSessionMgr() ? pGetQuelmResourceMgr() : nullptr;
+        QuelmResourceMgr* resources = pGetQuelmResourceMgr();
         if (resources)
             resources->pGetStringCache()->RemoveStringFromCache(handle);
         else
@@ -408,7 +408,7 @@ void QuelmObject::GetFile(char* buffer)
         return;
     }
     std::string folder;
-    QuelmResourceMgr* resources = pGetSessionMgr() ? pGetQuelmResourceMgr() : nullptr;
+    QuelmResourceMgr* resources = pGetQuelmResourceMgr();
     // The kit folder of the class wins over the parent's working directory.
     if (m_nUseDefaultPaths & 0x1) {
         char path[QK_PATH_SIZE] = {};
@@ -442,7 +442,7 @@ void QuelmObject::GetImageFile(char* buffer)
         return;
     }
     std::string folder;
-    QuelmResourceMgr* resources = pGetSessionMgr() ? pGetQuelmResourceMgr() : nullptr;
+    QuelmResourceMgr* resources = pGetQuelmResourceMgr();
     if (m_nUseDefaultPaths & 0x4) {
         char path[QK_PATH_SIZE] = {};
         if (resources)

@@ -21,12 +21,12 @@ constexpr int kInsertBand = 5;
 
 QuelmDragDropMgr* DragsOf(QuelmObject* object)
 {
-    return object->pGetSessionMgr() ? object->pGetQuelmDragDropMgr() : nullptr;
+    return object->pGetQuelmDragDropMgr();
 }
 
 HICON KitIcon(QuelmObject* object, QuelmKitIcon which)
 {
-    QuelmResourceMgr* resources = object->pGetSessionMgr() ? object->pGetQuelmResourceMgr() : nullptr;
+    QuelmResourceMgr* resources = object->pGetQuelmResourceMgr();
     return resources ? resources->hGetIcon(which) : nullptr;
 }
 
@@ -171,7 +171,7 @@ LONG QuelmObject::DragEnter(QuelmObject*, ULONG, POINT*, ULONG*)
         return 0;
     }
     if (HDC dc = paint ? GetDC(paint) : nullptr) {
-        QuelmResourceMgr* resources = pGetSessionMgr() ? pGetQuelmResourceMgr() : nullptr;
+        QuelmResourceMgr* resources = pGetQuelmResourceMgr();
         {
             win32::SelectedObject pen(dc, resources ? resources->hGetPen(3) : nullptr);
             MoveToEx(dc, mark.left, mark.top, nullptr);

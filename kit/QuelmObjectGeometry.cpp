@@ -79,7 +79,7 @@ void RowAreas(QuelmObject* object, QuelmContainer* parent, RECT* image, RECT* ti
         *image = *title = RECT{0, kOutOfSight, 0, kOutOfSight};
         return;
     }
-    QuelmResourceMgr* resources = parent->pGetSessionMgr() ? parent->pGetQuelmResourceMgr() : nullptr;
+    QuelmResourceMgr* resources = parent->pGetQuelmResourceMgr();
     const int large = resources ? resources->nGetLargeIconWidth() : 40;
     const int small = resources ? resources->nGetSmallIconWidth() : 20;
     const int height = parent->nGetCellHeight();

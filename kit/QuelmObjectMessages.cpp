@@ -27,7 +27,7 @@ POINT PointOf(LPARAM lParam)
 LRESULT QuelmObject::MessageProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     QuelmContainer* parent = pGetParentContainer();
-    QuelmContainerMgr* containers = pGetSessionMgr() ? pGetQuelmContainerMgr() : nullptr;
+    QuelmContainerMgr* containers = pGetQuelmContainerMgr();
     switch (message) {
     case WM_SETFOCUS:
         SetStateFlagOn(QUELM_STATE_FOCUS);
@@ -67,7 +67,7 @@ LRESULT QuelmObject::MessageProc(HWND window, UINT message, WPARAM wParam, LPARA
         const int hit = HitTest(PointOf(lParam));
         if (hit & kHitExpander) {
             ExpandCollapse(0);
-            if (QuelmDragDropMgr* drags = pGetSessionMgr() ? pGetQuelmDragDropMgr() : nullptr)
+            if (QuelmDragDropMgr* drags = pGetQuelmDragDropMgr())
                 drags->pSetDragCandidate(nullptr);
         } else if ((hit & kHitTitle) && parent && parent->nGetViewType() != QK_VIEW_TABS && nGetClassID() != QK_CLASSID_PUSH_BUTTON &&
                    GetKeyState(VK_MENU) <= -127) {
@@ -100,7 +100,7 @@ LRESULT QuelmObject::MessageProc(HWND window, UINT message, WPARAM wParam, LPARA
 
 void QuelmObject::OpenAsClicked()
 {
-    QuelmContainer* application = pGetSessionMgr() ? pGetAppContainer() : nullptr;
+    QuelmContainer* application = pGetAppContainer();
     if (application && application->nGetWindowType() == 9)
         Open(11, 0, 0, 0, nullptr);
     else
@@ -116,13 +116,13 @@ QuelmObject* QuelmObject::OpenObjectMenu(char*, int x, int y, int)
         return nullptr;
     if (parent && !(m_uState & QUELM_STATE_SELECTED))
         parent->SelectSingleObject(this, 0, 0);
-    if (QuelmContainerMgr* containers = pGetSessionMgr() ? pGetQuelmContainerMgr() : nullptr)
+    if (QuelmContainerMgr* containers = pGetQuelmContainerMgr())
         containers->SetChosenObject(this);
 
     const int menuID = nGetObjectMenuID();
     if (menuID == 0)
         return nullptr;
-    QuelmResourceMgr* resources = pGetSessionMgr() ? pGetQuelmResourceMgr() : nullptr;
+    QuelmResourceMgr* resources = pGetQuelmResourceMgr();
     const bool own = menuID == 107 || menuID == 108 || menuID == 109;
     HINSTANCE module = own ? QkGetKitModule() : (resources ? resources->hGetInstance() : nullptr);
     HMENU menu = LoadMenuA(module, MAKEINTRESOURCEA(menuID));
@@ -160,7 +160,7 @@ void QuelmObject::Open(int, int, int, int, RECT*)
         m_pResponderObject->MessageProc(m_pResponderObject->hwndGetObject(), message, first, second);
     } else if (parentResponder) {
         parentResponder->MessageProc(parentResponder->hwndGetObject(), message, first, second);
-    } else if (QuelmResourceMgr* resources = pGetSessionMgr() ? pGetQuelmResourceMgr() : nullptr) {
+    } else if (QuelmResourceMgr* resources = pGetQuelmResourceMgr()) {
         if (HWND application = resources->hwndGetAppWindow())
             PostMessageA(application, message, m_uControlID, second);
     }

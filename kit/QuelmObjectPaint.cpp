@@ -105,7 +105,7 @@ void QuelmObject::CreateObjectWindow(HWND parent, DWORD style, void* createParam
         if (strcasecmp(className, "EDIT") == 0)
             style |= WS_VSCROLL | WS_HSCROLL | ES_AUTOVSCROLL;
     }
-    QuelmResourceMgr* resources = pGetSessionMgr() ? pGetQuelmResourceMgr() : nullptr;
+    QuelmResourceMgr* resources = pGetQuelmResourceMgr();
     const RECT& a = m_rcImageArea;
     HWND window = CreateWindowExA(0, className, title, style, a.left, a.top, a.right - a.left, a.bottom - a.top,
                                   parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(nGetObjectHandle())),
@@ -198,7 +198,7 @@ void QuelmObject::Paint(int mode, HDC dc, RECT* rect)
         }
     }
     if (title) {
-        QuelmContainer* session = pGetSessionMgr() ? pGetSessionContainer() : nullptr;
+        QuelmContainer* session = pGetSessionContainer();
         if (QkAsContainer(this) && parent && parent == session) {
             InvalidateObjectWindow(rect, erase);
         } else if (parent) {
@@ -280,7 +280,7 @@ void QuelmObject::RenderTitleBackground(int mode, HDC dc, RECT*)
     RECT r = Relative(this, &m_rcTitleArea);
     if (parent->RenderDefaultChildTitleBackground(this, mode, dc, &r))
         return;
-    QuelmResourceMgr* resources = pGetSessionMgr() ? pGetQuelmResourceMgr() : nullptr;
+    QuelmResourceMgr* resources = pGetQuelmResourceMgr();
     HBRUSH highlight = resources ? resources->hGetSystemBrush(QK_SYSBRUSH_HIGHLIGHT) : nullptr;
     if (!(mode & 0x1)) {
         if (m_uRequest & 0x40) {
@@ -313,8 +313,8 @@ void QuelmObject::RenderTitle(int mode, HDC dc, RECT* rect)
     RECT r = Relative(this, &m_rcTitleArea);
     if (parent->RenderDefaultChildTitle(this, mode, dc, &r))
         return;
-    QuelmResourceMgr* resources = pGetSessionMgr() ? pGetQuelmResourceMgr() : nullptr;
-    QuelmFontMgr* fonts = pGetSessionMgr() ? pGetQuelmFontMgr() : nullptr;
+    QuelmResourceMgr* resources = pGetQuelmResourceMgr();
+    QuelmFontMgr* fonts = pGetQuelmFontMgr();
     const int previousMode = SetBkMode(dc, TRANSPARENT);
     HFONT font = fonts ? fonts->hGetFont(static_cast<signed char>(parent->nGetFont())) : nullptr;
     win32::SelectedObject selectedFont(dc, font);
@@ -373,7 +373,7 @@ void QuelmObject::GetFieldText(char specifier, char* buffer)
 {
     if (!buffer || !pGetParentContainer())
         return;
-    QuelmResourceMgr* resources = pGetSessionMgr() ? pGetQuelmResourceMgr() : nullptr;
+    QuelmResourceMgr* resources = pGetQuelmResourceMgr();
     constexpr size_t kFieldSize = 256;
     switch (static_cast<unsigned char>(specifier)) {
     case 2: {
@@ -450,7 +450,7 @@ void QuelmObject::RenderBorder(HDC dc, int kind, RECT* rect)
 {
     if (kind != 14 || !dc || !rect)
         return;
-    QuelmResourceMgr* resources = pGetSessionMgr() ? pGetQuelmResourceMgr() : nullptr;
+    QuelmResourceMgr* resources = pGetQuelmResourceMgr();
     if (!resources)
         return;
     const bool pressed = (m_uState & QUELM_STATE_PRESSED) != 0;
@@ -489,7 +489,7 @@ int QuelmObject::HitTest(POINT point)
         hit |= kHitImage;
     if (parent && QkIsTreeView(parent->nGetViewType()) &&
         (m_uStyle & QUELM_STYLE_EXPANDABLE)) {
-        QuelmResourceMgr* resources = pGetSessionMgr() ? pGetQuelmResourceMgr() : nullptr;
+        QuelmResourceMgr* resources = pGetQuelmResourceMgr();
         RECT box = image;
         const int icons = parent->nGetShowIcons();
         if (icons == 2 || icons == 3) {

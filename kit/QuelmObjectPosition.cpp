@@ -118,8 +118,8 @@ void QuelmObject::Position(int x, int y)
         m_rcTitleArea = RECT{};
         return;
     }
-    QuelmResourceMgr* resources = pGetSessionMgr() ? pGetQuelmResourceMgr() : nullptr;
-    QuelmFontMgr* fonts = pGetSessionMgr() ? pGetQuelmFontMgr() : nullptr;
+    QuelmResourceMgr* resources = pGetQuelmResourceMgr();
+    QuelmFontMgr* fonts = pGetQuelmFontMgr();
     const int largeWidth = resources ? resources->nGetLargeIconWidth() : 40;
     const int largeHeight = resources ? resources->nGetLargeIconHeight() : 40;
     const int smallWidth = resources ? resources->nGetSmallIconWidth() : 20;

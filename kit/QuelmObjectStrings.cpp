@@ -88,7 +88,7 @@ void QuelmObject::AssignImage()
     QuelmContainer* parent = pGetParentContainer();
     if (parent && (parent->nGetShowIcons() == 0 || parent->nGetWindowType() == 0))
         return;
-    QuelmResourceMgr* resources = pGetSessionMgr() ? pGetQuelmResourceMgr() : nullptr;
+    QuelmResourceMgr* resources = pGetQuelmResourceMgr();
     QuelmXImageCache* cache = resources ? resources->pGetImageCache() : nullptr;
     if (m_hImage && cache)
         cache->RemoveIconFromCache(static_cast<HICON>(m_hImage));
@@ -119,7 +119,7 @@ int QuelmObject::ChangeTitle(char* title)
     if (clash == 3 || clash == 5)
         return 0;
 
-    QuelmResourceMgr* resources = pGetSessionMgr() ? pGetQuelmResourceMgr() : nullptr;
+    QuelmResourceMgr* resources = pGetQuelmResourceMgr();
     char desired[kTextSize] = {};
     if (resources)
         resources->GetDesiredTitle(desired);
@@ -127,7 +127,7 @@ int QuelmObject::ChangeTitle(char* title)
 
     char shown[kTextSize] = {};
     GetTitle(shown);
-    QuelmFontMgr* fonts = pGetSessionMgr() ? pGetQuelmFontMgr() : nullptr;
+    QuelmFontMgr* fonts = pGetQuelmFontMgr();
     int width = 0;
     if (HDC dc = GetDC(nullptr)) {
         {
@@ -158,7 +158,7 @@ int QuelmObject::ChangeTitle(char* title)
     // title lives only as long as the object. Say so instead of passing it off as saved,
     // and queue no re-read of the layout, which would only bring the old title back.
     writer->StreamOut(nullptr);
-    if (QuelmExceptionMgr* exceptions = pGetSessionMgr() ? pGetQuelmExceptionMgr() : nullptr) {
+    if (QuelmExceptionMgr* exceptions = pGetQuelmExceptionMgr()) {
         char message[kTextSize + 64];
         std::snprintf(message, sizeof message, "The title \"%.900s\" is not saved: the layout is read-only.", shown);
         exceptions->ShowErrorMsg(message);
@@ -203,7 +203,7 @@ int QuelmObject::SwitchToWorkingDirectory()
     if (switched)
         return 0;
 
-    QuelmResourceMgr* resources = pGetSessionMgr() ? pGetQuelmResourceMgr() : nullptr;
+    QuelmResourceMgr* resources = pGetQuelmResourceMgr();
     QuelmStringCache* strings = resources ? resources->pGetStringCache() : nullptr;
     const int handle = strings ? strings->AddStringToCache(kFolderFailedString) : 0;
     char format[kTextSize] = {};
@@ -215,7 +215,7 @@ int QuelmObject::SwitchToWorkingDirectory()
         CopyName(format, kFolderFailedText);
     char message[2 * kTextSize];
     std::snprintf(message, sizeof message, format, directory);
-    if (QuelmExceptionMgr* exceptions = pGetSessionMgr() ? pGetQuelmExceptionMgr() : nullptr)
+    if (QuelmExceptionMgr* exceptions = pGetQuelmExceptionMgr())
         exceptions->ShowErrorMsg(message);
     if (strings && handle)
         strings->RemoveStringFromCache(handle);
@@ -229,7 +229,7 @@ void QuelmObject::PlaySoundA(UINT flags)
         flags = 0;
     else
         GetSoundFile(file);
-    if (QuelmMultiMediaMgr* multimedia = pGetSessionMgr() ? pGetQuelmMultiMediaMgr() : nullptr)
+    if (QuelmMultiMediaMgr* multimedia = pGetQuelmMultiMediaMgr())
         multimedia->PlaySoundFile(file, flags);
 }
 
@@ -258,6 +258,6 @@ void QuelmObject::Reparent(QuelmContainer* parent, QuelmObject* after)
 
 HCURSOR QuelmObject::hGetObjectCursor()
 {
-    QuelmResourceMgr* resources = pGetSessionMgr() ? pGetQuelmResourceMgr() : nullptr;
+    QuelmResourceMgr* resources = pGetQuelmResourceMgr();
     return resources ? resources->GetDefaultCursor() : LoadCursorA(nullptr, IDC_ARROW);
 }

@@ -18,7 +18,7 @@ void QuelmObject::ResolveURL(char* base, char* relative, char* result)
 {
     if (!result)
         return;
-    QuelmResourceMgr* resources = pGetSessionMgr() ? pGetQuelmResourceMgr() : nullptr;
+    QuelmResourceMgr* resources = pGetQuelmResourceMgr();
     std::string resolved;
     if (!QuelmURLText::Resolve(resources, base ? base : "", relative ? relative : "", resolved))
         return;

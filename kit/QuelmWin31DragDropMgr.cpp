@@ -81,7 +81,7 @@ LRESULT QuelmWin31DragDropMgr::MessageProc(HWND window, UINT message, WPARAM wPa
             if (DragQueryPoint(drop, &point) && window)
                 ClientToScreen(window, &point);
             HWND under = WindowFromPoint(point);
-            QuelmContainerMgr* containers = pGetSessionMgr() ? pGetQuelmContainerMgr() : nullptr;
+            QuelmContainerMgr* containers = pGetQuelmContainerMgr();
             QuelmContainer* container = containers ? containers->ContainerFromWindow(under) : nullptr;
             if (!container) {
                 DragFinish(drop);
@@ -137,7 +137,7 @@ void QuelmWin31DragDropMgr::CopyWin31ToClipBoard(HDROP drop)
 {
     if (!drop)
         return;
-    QuelmInstantiationMgr* factory = pGetSessionMgr() ? pGetQuelmInstantiationMgr() : nullptr;
+    QuelmInstantiationMgr* factory = pGetQuelmInstantiationMgr();
     QuelmContainer* parent = pGetSourceParent();
     const UINT count = DragQueryFileA(drop, 0xFFFFFFFF, nullptr, 0);
     for (UINT index = 0; index < count && factory && parent; ++index) {
@@ -165,7 +165,7 @@ int QuelmWin31DragDropMgr::DragObjects(ULONG keyState, POINT* pointer)
     // the window (or one it lies in) takes files it gives way to the arrow, and any other
     // cursor the move chose (the copy cursor) stays.
     if (!pGetTargetContainer() && !(source && (source->nGetClassID() & 0x20))) {
-        QuelmResourceMgr* resources = pGetSessionMgr() ? pGetQuelmResourceMgr() : nullptr;
+        QuelmResourceMgr* resources = pGetQuelmResourceMgr();
         HCURSOR noDrop = resources ? resources->hGetNoDropCursor() : nullptr;
         if (!FileDropWindow(hwndGetWindowUnderPointer()))
             SetNoDropCursor();

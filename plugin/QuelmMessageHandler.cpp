@@ -13,7 +13,7 @@ int g_broadcastDepth = 0;
 
 QuelmObject* ChosenOf(QuelmObject* handler)
 {
-    QuelmContainerMgr* containers = handler->pGetSessionMgr() ? handler->pGetQuelmContainerMgr() : nullptr;
+    QuelmContainerMgr* containers = handler->pGetQuelmContainerMgr();
     return containers ? containers->GetChosenObject() : nullptr;
 }
 

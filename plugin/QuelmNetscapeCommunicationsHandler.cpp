@@ -246,7 +246,7 @@ LRESULT QuelmNetscapeCommunicationsHandler::TakeLocalStream(LPARAM lParam)
     auto* frame = m_pInstance ? static_cast<QuelmContainer*>(m_pInstance->pdata) : nullptr;
     if (frame) {
         QuelmContainer* view = QkViewContainerOf(frame);
-        QuelmResourceMgr* resources = pGetSessionMgr() ? pGetQuelmResourceMgr() : nullptr;
+        QuelmResourceMgr* resources = pGetQuelmResourceMgr();
         if (view && resources) {
             char local[kKitTextSize] = {};
             view->GetURL(local);

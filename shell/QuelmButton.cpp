@@ -126,13 +126,13 @@ void QuelmButton::AbsorbAttributes(QuelmObject* other, int flag)
 
 QuelmXImageCache* QuelmButton::ImageCache()
 {
-    QuelmResourceMgr* resources = pGetSessionMgr() ? pGetQuelmResourceMgr() : nullptr;
+    QuelmResourceMgr* resources = pGetQuelmResourceMgr();
     return resources ? resources->pGetImageCache() : nullptr;
 }
 
 QuelmStringCache* QuelmButton::StringCache()
 {
-    QuelmResourceMgr* resources = pGetSessionMgr() ? pGetQuelmResourceMgr() : nullptr;
+    QuelmResourceMgr* resources = pGetQuelmResourceMgr();
     return resources ? resources->pGetStringCache() : nullptr;
 }
 
@@ -148,7 +148,7 @@ void QuelmButton::GetName(BitmapKey key, char* buffer)
 {
     if (!buffer)
         return;
-    QuelmResourceMgr* resources = pGetSessionMgr() ? pGetQuelmResourceMgr() : nullptr;
+    QuelmResourceMgr* resources = pGetQuelmResourceMgr();
     if (resources)
         resources->CopyString(buffer, m_nNames[key]);
     else
@@ -344,7 +344,7 @@ LRESULT QuelmButton::MessageProc(HWND window, UINT message, WPARAM wParam, LPARA
 {
     HWND work = WorkWindow(window);
     QuelmContainer* parent = pGetParentContainer();
-    QuelmContainerMgr* containers = pGetSessionMgr() ? pGetQuelmContainerMgr() : nullptr;
+    QuelmContainerMgr* containers = pGetQuelmContainerMgr();
     switch (message) {
     case WM_PAINT: {
         if (!work)
@@ -440,7 +440,7 @@ void QuelmButton::RenderTitle(int, HDC dc, RECT*)
         r.bottom += 1;
     }
     const int previousMode = SetBkMode(target, TRANSPARENT);
-    QuelmFontMgr* fonts = pGetSessionMgr() ? pGetQuelmFontMgr() : nullptr;
+    QuelmFontMgr* fonts = pGetQuelmFontMgr();
     win32::SelectedObject font(target, fonts && parent ? fonts->hGetFont(parent->nGetFont()) : nullptr);
     COLORREF colour = GetSysColor(COLOR_BTNTEXT);
     if (m_uState & QUELM_STATE_GRAYED) {
@@ -516,7 +516,7 @@ int QuelmButton::WillIAcceptTheDraggedObjects()
         return 0;
     if (!(m_uStyle & kStyleAcceptsDeletable))
         return 1;
-    QuelmDragDropMgr* drags = pGetSessionMgr() ? pGetQuelmDragDropMgr() : nullptr;
+    QuelmDragDropMgr* drags = pGetQuelmDragDropMgr();
     QuelmObject* dragged = drags ? drags->pGetDraggedObject() : nullptr;
     if (!dragged)
         return 0;
@@ -538,7 +538,7 @@ LONG QuelmButton::Drop(QuelmObject*, ULONG, POINT*, ULONG*)
 {
     if (!WillIAcceptTheDraggedObjects())
         return 0;
-    QuelmDragDropMgr* drags = pGetSessionMgr() ? pGetQuelmDragDropMgr() : nullptr;
+    QuelmDragDropMgr* drags = pGetQuelmDragDropMgr();
     QuelmObject* dragged = drags ? drags->pGetDraggedObject() : nullptr;
     if (!dragged)
         return 0;

@@ -351,7 +351,7 @@ void CollapseRows(QuelmObject* folder, int flag)
 {
     QuelmContainer* store = nullptr;
     const int level = folder->nGetTreeLevel();
-    QuelmContainerMgr* containers = folder->pGetSessionMgr() ? folder->pGetQuelmContainerMgr() : nullptr;
+    QuelmContainerMgr* containers = folder->pGetQuelmContainerMgr();
     while (QuelmObject* row = folder->pGetNextSibling()) {
         if (row->nGetTreeLevel() <= level)
             break;
@@ -532,7 +532,7 @@ void QkNameNewFolder(QuelmObject* folder, const std::string& path, QuelmContaine
     char empty[1] = {};
     folder->SetImageFile(empty);
     folder->AssignImage();
-    if (QuelmResourceMgr* resources = folder->pGetSessionMgr() ? folder->pGetQuelmResourceMgr() : nullptr) {
+    if (QuelmResourceMgr* resources = folder->pGetQuelmResourceMgr()) {
         char title[QK_TITLE_SIZE] = {};
         resources->MakeUniqueTitle(target, "Folder", title);
         folder->SetTitle(title);

@@ -56,7 +56,7 @@ void QuelmPushButton::RenderImage(int, HDC dc, RECT*)
         const RECT title = *parent->rcGetRelativeRect(&m_rcTitleArea);
         UnionRect(&face, &face, &title);
     }
-    QuelmResourceMgr* resources = pGetSessionMgr() ? pGetQuelmResourceMgr() : nullptr;
+    QuelmResourceMgr* resources = pGetQuelmResourceMgr();
     if (resources) {
         if (HBRUSH brush = resources->hGetSystemBrush(QK_SYSBRUSH_BUTTON_FACE))
             FillRect(dc, &face, brush);
@@ -116,7 +116,7 @@ void QuelmPushButton::Position(int x, int y)
                 HDC screen = GetDC(nullptr);
                 SIZE extent{};
                 {
-                    QuelmFontMgr* fonts = pGetSessionMgr() ? pGetQuelmFontMgr() : nullptr;
+                    QuelmFontMgr* fonts = pGetQuelmFontMgr();
                     win32::SelectedObject font(screen, fonts ? fonts->hGetFont(parent->nGetFont()) : nullptr);
                     GetTextExtentPoint32A(screen, title, static_cast<int>(strnlen(title, sizeof title)), &extent);
                 }
@@ -129,7 +129,7 @@ void QuelmPushButton::Position(int x, int y)
     }
     m_rcImageArea = RECT{x, y, x + width, y + height};
     if (showText != 0 && width != 0 && height != 0 && cellSized) {
-        QuelmResourceMgr* resources = pGetSessionMgr() ? pGetQuelmResourceMgr() : nullptr;
+        QuelmResourceMgr* resources = pGetQuelmResourceMgr();
         const bool hasBitmap = m_hBitmaps[kSmall] || m_hBitmaps[kNormal];
         int top = y + (height - titleHeight) / 2;
         if (hasBitmap && icons == 1)

@@ -95,7 +95,7 @@ void QuelmToolBar::GetRecommendedCellArea(RECT* cell, int& columns, int& rows, i
         if (showText) {
             width = height = 50;
         } else {
-            QuelmResourceMgr* resources = pGetSessionMgr() ? pGetQuelmResourceMgr() : nullptr;
+            QuelmResourceMgr* resources = pGetQuelmResourceMgr();
             width = resources ? resources->nGetLargeIconWidth() : 40;
             height = resources ? resources->nGetLargeIconHeight() : 40;
         }
@@ -378,7 +378,7 @@ void QuelmToolBar::ArrangeBand(int columns, int cellWidth, int cellHeight)
 
 int QuelmToolBar::DropThisObject(HWND, USHORT, POINT*)
 {
-    QuelmDragDropMgr* drags = pGetSessionMgr() ? pGetQuelmDragDropMgr() : nullptr;
+    QuelmDragDropMgr* drags = pGetQuelmDragDropMgr();
     if (!drags)
         return 0;
     RECT outline = *drags->rcGetOutline();

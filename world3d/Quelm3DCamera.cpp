@@ -153,7 +153,7 @@ int Quelm3DCamera::GetViewWindow(float* width, float* height)
 
 int Quelm3DCamera::SetBackdrop(const char* file, int, int, int)
 {
-    auto* extension = pGetSessionMgr() ? dynamic_cast<Quelm3DExtensionMgr*>(pGetQuelmExtensionMgr()) : nullptr;
+    auto* extension = dynamic_cast<Quelm3DExtensionMgr*>(pGetQuelmExtensionMgr());
     QuelmTextureMgr* textures = extension ? extension->pGetQuelmTextureMgr() : nullptr;
     const Quelm3dHandle raster = textures ? textures->LoadRaster(file) : 0;
     return _Quelm3DSetCameraBackdrop(GetCameraHandle(), file, raster);
@@ -194,7 +194,7 @@ int Quelm3DCamera::GetStereo() { return m_nStereo; }
 void Quelm3DCamera::UpdateListener()
 {
     if (!m_pListener) {
-        auto* extension = pGetSessionMgr() ? dynamic_cast<Quelm3DExtensionMgr*>(pGetQuelmExtensionMgr()) : nullptr;
+        auto* extension = dynamic_cast<Quelm3DExtensionMgr*>(pGetQuelmExtensionMgr());
         Quelm3DSoundMgr* sounds = extension ? extension->pGetQuelm3DSoundMgr() : nullptr;
         IUnknown* server = sounds ? sounds->pGetServer() : nullptr;
         if (!server)

@@ -274,7 +274,7 @@ int Quelm3DCamera::UpdateMotion()
                     MoveInView(0, 0, m.fallStep);
                     nSetAnimationModeFlagOff(QUELM3D_MOTION_FALLING);
                     m.fallStep = m.firstFallStep = 0;
-                    if (QuelmMultiMediaMgr* media = pGetSessionMgr() ? pGetQuelmMultiMediaMgr() : nullptr) {
+                    if (QuelmMultiMediaMgr* media = pGetQuelmMultiMediaMgr()) {
                         char file[] = "c:\\falling1.wav";
                         media->PlaySoundFile(file, 1);
                     }
@@ -399,7 +399,7 @@ void Quelm3DCamera::Report(WPARAM command)
 
 void Quelm3DCamera::CheckProximity()
 {
-    QuelmContainerMgr* containers = pGetSessionMgr() ? pGetQuelmContainerMgr() : nullptr;
+    QuelmContainerMgr* containers = pGetQuelmContainerMgr();
     QuelmContainer* cache = containers ? containers->pGetCacheContainer(QUELM_CACHE_PROXIMITY) : nullptr;
     for (QuelmObject* entry = cache ? cache->pGetFirstChild() : nullptr; entry; entry = entry->pGetNextSibling()) {
         if (QuelmObject* object = entry->pGetResponderObject())
@@ -410,7 +410,7 @@ void Quelm3DCamera::CheckProximity()
 // One animation tick for every object in the animation cache; 1 when the cache has a member.
 int Quelm3DCamera::CheckAnimators()
 {
-    QuelmContainerMgr* containers = pGetSessionMgr() ? pGetQuelmContainerMgr() : nullptr;
+    QuelmContainerMgr* containers = pGetQuelmContainerMgr();
     QuelmContainer* cache = containers ? containers->pGetCacheContainer(QUELM_CACHE_ANIMATED) : nullptr;
     if (!cache)
         return 0;

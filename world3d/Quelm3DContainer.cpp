@@ -64,7 +64,7 @@ void Quelm3DContainer::InitFields()
     m_nGaugeWidth = 8;
     m_fNavigationSpeed = 1.0f;
     m_nTimer = QUELM3D_NO_TIMER;
-    auto* extension = pGetSessionMgr() ? dynamic_cast<Quelm3DExtensionMgr*>(pGetQuelmExtensionMgr()) : nullptr;
+    auto* extension = dynamic_cast<Quelm3DExtensionMgr*>(pGetQuelmExtensionMgr());
     if (extension) {
         m_lClassFlags = static_cast<int32_t>(extension->lGetClassFlags());
         m_lOptions = static_cast<int32_t>(extension->lGetOptions());
@@ -123,14 +123,14 @@ Quelm3DContainer::~Quelm3DContainer()
     delete m_pBalloon;
     m_pBalloon = nullptr;
 
-    QuelmResourceMgr* resources = pGetSessionMgr() ? pGetQuelmResourceMgr() : nullptr;
+    QuelmResourceMgr* resources = pGetQuelmResourceMgr();
     if (m_nStatusInfo > 0 && resources)
         resources->pGetStringCache()->RemoveStringFromCache(m_nStatusInfo);
     m_nStatusInfo = 0;
 
     // The view leaves the proximity cache by its entry; the view itself is being deleted.
     Quelm3DLeaveObjectCaches(this);
-    if (QuelmContainerMgr* containers = pGetSessionMgr() ? pGetQuelmContainerMgr() : nullptr)
+    if (QuelmContainerMgr* containers = pGetQuelmContainerMgr())
         containers->SetFocusedObject(nullptr, 0);
 }
 
@@ -183,7 +183,7 @@ void Quelm3DContainer::Show(int showCommand, int force)
 {
     // A view shown before its set-up ticks every 20 ms.
     if (showCommand != SW_HIDE && hwndGetObject() && m_nTimer == QUELM3D_NO_TIMER) {
-        if (QuelmResourceMgr* resources = pGetSessionMgr() ? pGetQuelmResourceMgr() : nullptr)
+        if (QuelmResourceMgr* resources = pGetQuelmResourceMgr())
             m_nTimer = resources->CreateObjectTimer(hwndGetObject(), 20);
     }
     QuelmContainer::Show(showCommand, force);
@@ -193,7 +193,7 @@ void Quelm3DContainer::CreateTimers()
 {
     if (m_nTimer != QUELM3D_NO_TIMER)
         return;
-    if (QuelmResourceMgr* resources = pGetSessionMgr() ? pGetQuelmResourceMgr() : nullptr)
+    if (QuelmResourceMgr* resources = pGetQuelmResourceMgr())
         m_nTimer = resources->CreateObjectTimer(hwndGetPaintWindow(), 40);
 }
 
@@ -201,7 +201,7 @@ void Quelm3DContainer::DestroyTimers()
 {
     if (m_nTimer == QUELM3D_NO_TIMER)
         return;
-    if (QuelmResourceMgr* resources = pGetSessionMgr() ? pGetQuelmResourceMgr() : nullptr)
+    if (QuelmResourceMgr* resources = pGetQuelmResourceMgr())
         resources->KillObjectTimer(m_nTimer);
     m_nTimer = QUELM3D_NO_TIMER;
 }
@@ -210,7 +210,7 @@ void Quelm3DContainer::DestroyTimers()
 
 QuelmContainer* Quelm3DContainer::NewList()
 {
-    QuelmInstantiationMgr* factory = pGetSessionMgr() ? pGetQuelmInstantiationMgr() : nullptr;
+    QuelmInstantiationMgr* factory = pGetQuelmInstantiationMgr();
     if (!factory)
         return nullptr;
     QuelmContainer* list = QkAsContainer(factory->NewObject(32, "", pGetSessionContainer(), nullptr));
@@ -270,12 +270,12 @@ void Quelm3DContainer::LightsCamerasAction()
 
     InitToolbar();
 
-    if (QuelmFontMgr* fonts = pGetSessionMgr() ? pGetQuelmFontMgr() : nullptr)
+    if (QuelmFontMgr* fonts = pGetQuelmFontMgr())
         fonts->MakeQuelmFont(nullptr, kHudFont, 0, 0, 0, 0, 0);
 
     m_bReadyToRender = 1;
 
-    auto* extension = pGetSessionMgr() ? dynamic_cast<Quelm3DExtensionMgr*>(pGetQuelmExtensionMgr()) : nullptr;
+    auto* extension = dynamic_cast<Quelm3DExtensionMgr*>(pGetQuelmExtensionMgr());
     if (extension && extension->nGetBrowserType() == 2) {
         if (QuelmContainer* parent = QkAsContainer(pGetParentContainer()))
             parent->bSetShowPathTree(static_cast<char>(kPathTreeOfA3DView));
@@ -385,7 +385,7 @@ void Quelm3DContainer::InitChatbar() {}
 
 Quelm3DCamera* Quelm3DContainer::CreateCamera(LONG width, LONG height, void* reserved)
 {
-    QuelmInstantiationMgr* factory = pGetSessionMgr() ? pGetQuelmInstantiationMgr() : nullptr;
+    QuelmInstantiationMgr* factory = pGetQuelmInstantiationMgr();
     auto* camera = factory ? dynamic_cast<Quelm3DCamera*>(factory->NewObjectEx(kSceneKind, "", m_pCameras, nullptr,
                                                                               kCameraSubtype))
                            : nullptr;
@@ -397,7 +397,7 @@ Quelm3DCamera* Quelm3DContainer::CreateCamera(LONG width, LONG height, void* res
 
 Quelm3DCamera* Quelm3DContainer::CreateStereoCamera(LONG width, LONG height, void* reserved)
 {
-    QuelmInstantiationMgr* factory = pGetSessionMgr() ? pGetQuelmInstantiationMgr() : nullptr;
+    QuelmInstantiationMgr* factory = pGetQuelmInstantiationMgr();
     auto* camera = factory ? dynamic_cast<Quelm3DCamera*>(factory->NewObjectEx(kSceneKind, "", m_pCameras, nullptr,
                                                                               kCameraSubtype))
                            : nullptr;
@@ -420,7 +420,7 @@ Quelm3DCamera* Quelm3DContainer::pSetCurrentCamera(Quelm3DCamera* camera) { retu
 
 Quelm3DScene* Quelm3DContainer::CreateScene()
 {
-    QuelmInstantiationMgr* factory = pGetSessionMgr() ? pGetQuelmInstantiationMgr() : nullptr;
+    QuelmInstantiationMgr* factory = pGetQuelmInstantiationMgr();
     auto* scene = factory ? dynamic_cast<Quelm3DScene*>(factory->NewObjectEx(kSceneKind, "", m_pScenes, nullptr,
                                                                             kSceneSubtype))
                           : nullptr;
@@ -453,7 +453,7 @@ Quelm3DScene* Quelm3DContainer::pGetCurrentSceneObject()
 
 Quelm3DLight* Quelm3DContainer::CreateLight(unsigned long kind, float a, float b, float c, float intensity)
 {
-    QuelmInstantiationMgr* factory = pGetSessionMgr() ? pGetQuelmInstantiationMgr() : nullptr;
+    QuelmInstantiationMgr* factory = pGetQuelmInstantiationMgr();
     auto* light = factory ? dynamic_cast<Quelm3DLight*>(factory->NewObjectEx(kSceneKind, "", m_pLights, nullptr,
                                                                             kLightSubtype))
                           : nullptr;
@@ -466,7 +466,7 @@ Quelm3DLight* Quelm3DContainer::CreateLight(unsigned long kind, float a, float b
 
 void Quelm3DContainer::CreateHeadLight()
 {
-    QuelmInstantiationMgr* factory = pGetSessionMgr() ? pGetQuelmInstantiationMgr() : nullptr;
+    QuelmInstantiationMgr* factory = pGetQuelmInstantiationMgr();
     auto* light = factory ? dynamic_cast<Quelm3DLight*>(factory->NewObjectEx(kSceneKind, "", nullptr, nullptr,
                                                                             kLightSubtype))
                           : nullptr;
@@ -532,7 +532,7 @@ Quelm3DShape* Quelm3DContainer::InitShape(unsigned int code)
 {
     delete m_pOwn3DObject;
     m_pOwn3DObject = nullptr;
-    QuelmInstantiationMgr* factory = pGetSessionMgr() ? pGetQuelmInstantiationMgr() : nullptr;
+    QuelmInstantiationMgr* factory = pGetQuelmInstantiationMgr();
     m_pOwn3DObject = factory ? dynamic_cast<Quelm3DObject*>(factory->NewObjectEx(1, "", nullptr, nullptr, 0)) : nullptr;
     if (!m_pOwn3DObject)
         return nullptr;

@@ -67,7 +67,7 @@ void ForgetObject(QuelmObject* object, QuelmContainer* top)
         // Views inside the object know nothing beyond it; the views above know the object.
         view->RemoveFromRenderList(object);
     }
-    if (QuelmContainerMgr* containers = object->pGetSessionMgr() ? object->pGetQuelmContainerMgr() : nullptr) {
+    if (QuelmContainerMgr* containers = object->pGetQuelmContainerMgr()) {
         if (Contains(object, containers->GetChosenObject()))
             containers->SetChosenObject(nullptr);
         if (Contains(object, containers->GetFocusedObject()))
@@ -173,7 +173,7 @@ LRESULT Quelm3DContainer::QueryNewPalette()
 
 void Quelm3DContainer::WriteBackPreference(int word)
 {
-    auto* extension = pGetSessionMgr() ? dynamic_cast<Quelm3DExtensionMgr*>(pGetQuelmExtensionMgr()) : nullptr;
+    auto* extension = dynamic_cast<Quelm3DExtensionMgr*>(pGetQuelmExtensionMgr());
     if (!extension)
         return;
     switch (word) {
@@ -237,7 +237,7 @@ LRESULT Quelm3DContainer::HandleCommand(HWND window, UINT message, WPARAM wParam
 
     switch (id) {
     case QK_CMD_DELETE: {
-        QuelmContainerMgr* containers = pGetSessionMgr() ? pGetQuelmContainerMgr() : nullptr;
+        QuelmContainerMgr* containers = pGetQuelmContainerMgr();
         QuelmObject* chosen = containers ? containers->GetChosenObject() : nullptr;
         // Never the view itself, nor what holds it.
         if (chosen && !Contains(chosen, this)) {
@@ -263,7 +263,7 @@ LRESULT Quelm3DContainer::HandleCommand(HWND window, UINT message, WPARAM wParam
     case 61002: setMode(QUELM3D_NAV_POINT); return 0;
     case 61003: {
         setMode(QUELM3D_NAV_AUTHOR);
-        auto* extension = pGetSessionMgr() ? dynamic_cast<Quelm3DExtensionMgr*>(pGetQuelmExtensionMgr()) : nullptr;
+        auto* extension = dynamic_cast<Quelm3DExtensionMgr*>(pGetQuelmExtensionMgr());
         if (extension && extension->bGetWarningShown() == 0) {
             extension->bSetWarningShown(1);
             MessageBoxA(nullptr, kAuthorText, kAuthorCaption, MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
@@ -298,7 +298,7 @@ LRESULT Quelm3DContainer::HandleCommand(HWND window, UINT message, WPARAM wParam
         }
         return 0;
     case 61060:
-        if (QuelmResourceMgr* resources = pGetSessionMgr() ? pGetQuelmResourceMgr() : nullptr)
+        if (QuelmResourceMgr* resources = pGetQuelmResourceMgr())
             PostMessageA(resources->hwndGetAppWindow(), WM_COMMAND, 470, 0);
         return 0;
     case 61062: ChangeShadingMode(static_cast<Quelm3dLightSampling>(1)); render(); return 0;
@@ -314,7 +314,7 @@ LRESULT Quelm3DContainer::HandleCommand(HWND window, UINT message, WPARAM wParam
     case 61078: toggleOption(QUELM3D_OPTION_MOMENTUM); return 0;
     case 61079: {
         char ini[QK_PATH_SIZE] = {};
-        if (QuelmResourceMgr* resources = pGetSessionMgr() ? pGetQuelmResourceMgr() : nullptr)
+        if (QuelmResourceMgr* resources = pGetQuelmResourceMgr())
             std::snprintf(ini, sizeof ini, "%s", resources->szGetIniFile());
         GetPrivateProfileStringA("Omlar", "HomePage", kDefaultHomePage, g_homePage, sizeof g_homePage - 1, ini);
         PostMessageA(hwndGetPaintWindow(), QUELM3D_MSG_COMMAND, QK_CMD_SHOW_URL, reinterpret_cast<LPARAM>(g_homePage));
@@ -341,7 +341,7 @@ LRESULT Quelm3DContainer::HandleCommand(HWND window, UINT message, WPARAM wParam
     case 61096:
         if (nGetContainerClassFlags() & 0x10) {
             MessageProc(hwndGetObject(), WM_COMMAND, 61095, 0);
-        } else if (QuelmResourceMgr* resources = pGetSessionMgr() ? pGetQuelmResourceMgr() : nullptr) {
+        } else if (QuelmResourceMgr* resources = pGetQuelmResourceMgr()) {
             if (IsWindow(resources->hwndGetAppWindow()))
                 SendMessageA(resources->hwndGetAppWindow(), WM_COMMAND, 66, 0);
         }
@@ -407,7 +407,7 @@ void Quelm3DContainer::OpenAboutPage()
         session->GetDataPath(data);
     data[sizeof data - 1] = 0;
     std::string page;
-    auto* extension = pGetSessionMgr() ? dynamic_cast<Quelm3DExtensionMgr*>(pGetQuelmExtensionMgr()) : nullptr;
+    auto* extension = dynamic_cast<Quelm3DExtensionMgr*>(pGetQuelmExtensionMgr());
     if (extension && extension->nGetBrowserType() == 1) {
         page = std::string(data) + kAboutPage;
     } else {

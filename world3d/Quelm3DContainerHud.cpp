@@ -55,7 +55,7 @@ int BitmapWidth(HBITMAP bitmap)
 HFONT Quelm3DContainer::HudFont(int* height)
 {
     *height = 0;
-    QuelmFontMgr* fonts = pGetSessionMgr() ? pGetQuelmFontMgr() : nullptr;
+    QuelmFontMgr* fonts = pGetQuelmFontMgr();
     if (!fonts)
         return nullptr;
     HFONT font = fonts->hGetFont(kHudFont);
@@ -191,7 +191,7 @@ void Quelm3DContainer::RenderStatusGuage(unsigned int, HDC dc, RECT*)
         if (!dc)
             return;
     }
-    auto* extension = pGetSessionMgr() ? dynamic_cast<Quelm3DExtensionMgr*>(pGetQuelmExtensionMgr()) : nullptr;
+    auto* extension = dynamic_cast<Quelm3DExtensionMgr*>(pGetQuelmExtensionMgr());
     HBITMAP pictures[QUELM3D_GAUGE_COUNT] = {extension ? extension->hGetParseOnBitmap() : nullptr,
                                              extension ? extension->hGetRenderOnBitmap() : nullptr};
     const int pitch = BitmapWidth(pictures[QUELM3D_GAUGE_RENDER]) + 1;

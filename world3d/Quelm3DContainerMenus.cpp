@@ -52,7 +52,7 @@ QuelmObject* Quelm3DContainer::OpenObjectMenu(char*, int x, int y, int)
         return nullptr;
     if (AmIOperable(kRestrictMenu) == static_cast<int>(kRestrictMenu))
         return nullptr;
-    if (QuelmContainerMgr* containers = pGetSessionMgr() ? pGetQuelmContainerMgr() : nullptr)
+    if (QuelmContainerMgr* containers = pGetQuelmContainerMgr())
         containers->SetChosenObject(this);
 
     const int id = nGetObjectMenuID();
@@ -64,7 +64,7 @@ QuelmObject* Quelm3DContainer::OpenObjectMenu(char*, int x, int y, int)
         return nullptr;
     }
     HWND owner = nullptr;
-    QuelmResourceMgr* resources = pGetSessionMgr() ? pGetQuelmResourceMgr() : nullptr;
+    QuelmResourceMgr* resources = pGetQuelmResourceMgr();
     if (resources && id != kMenuObject && id != kMenuContainer && id != kMenuContainerAuthor)
         owner = resources->hwndGetAppWindow();
     if (!owner)

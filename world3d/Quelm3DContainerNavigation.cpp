@@ -124,7 +124,7 @@ int Quelm3DContainer::HandleTimer(HWND window, USHORT, TIMERPROC)
         return 1;
     int changed = camera->UpdateMotion();
     if ((m_nAnimationMode & QUELM3D_ANIMATION_TEXTURES) && GetFocus() == window) {
-        auto* extension = pGetSessionMgr() ? dynamic_cast<Quelm3DExtensionMgr*>(pGetQuelmExtensionMgr()) : nullptr;
+        auto* extension = dynamic_cast<Quelm3DExtensionMgr*>(pGetQuelmExtensionMgr());
         if (QuelmTextureMgr* textures = extension ? extension->pGetQuelmTextureMgr() : nullptr) {
             for (int entry = 0; entry < QUELM_TEXTURE_CACHE_SIZE; ++entry) {
                 const Quelm3dHandle texture = textures->hGetEntry(entry);

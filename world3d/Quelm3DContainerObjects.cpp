@@ -306,7 +306,7 @@ QuelmObject* Quelm3DContainer::InstantiateObject(int kind, QuelmObject* after, c
     const bool worldObject = kind == 1 || (kind >= 3 && kind <= 10);
     if (!worldObject && kind != static_cast<int>(QK_CLASSID_3D_CONTAINER))
         return QuelmContainer::InstantiateObject(kind, after, title, file);
-    QuelmInstantiationMgr* factory = pGetSessionMgr() ? pGetQuelmInstantiationMgr() : nullptr;
+    QuelmInstantiationMgr* factory = pGetQuelmInstantiationMgr();
     QuelmObject* object = factory ? factory->NewObject(kind, "", this, after) : nullptr;
     if (!object)
         return nullptr;
@@ -331,7 +331,7 @@ QuelmObject* Quelm3DContainer::InstantiateObjectEx(int kind, QuelmObject* after,
                                                    unsigned long flags)
 {
     if (kind == QK_KIND_SCENE) {
-        QuelmInstantiationMgr* factory = pGetSessionMgr() ? pGetQuelmInstantiationMgr() : nullptr;
+        QuelmInstantiationMgr* factory = pGetQuelmInstantiationMgr();
         return factory ? factory->NewObjectEx(QK_KIND_SCENE, "", this, after, static_cast<uint32_t>(flags)) : nullptr;
     }
     return InstantiateObject(kind, after, title, file);
@@ -388,7 +388,7 @@ LONG Quelm3DContainer::DragLeave() { return 0; }
 
 LONG Quelm3DContainer::Drop(QuelmObject*, ULONG, POINT*, ULONG*)
 {
-    QuelmDragDropMgr* drags = pGetSessionMgr() ? pGetQuelmDragDropMgr() : nullptr;
+    QuelmDragDropMgr* drags = pGetQuelmDragDropMgr();
     QuelmObject* dragged = drags ? drags->pGetDraggedObject() : nullptr;
     if (!dragged || !WillIAcceptTheDraggedObjects())
         return 0;
@@ -416,7 +416,7 @@ LONG Quelm3DContainer::Drop(QuelmObject*, ULONG, POINT*, ULONG*)
     if (id == QK_CLASSID_ATTRIBUTE) {
         // The attribute carries one of the resource manager's brushes; a number that names
         // no brush changes nothing.
-        QuelmResourceMgr* resources = pGetSessionMgr() ? pGetQuelmResourceMgr() : nullptr;
+        QuelmResourceMgr* resources = pGetQuelmResourceMgr();
         const LONG_PTR brush = dragged->lGetResponderParam1();
         if (resources && brush >= 0 && brush <= INT32_MAX && resources->hGetBrush(static_cast<int>(brush))) {
             const COLORREF colour = resources->GetBrushColor(static_cast<int>(brush));
@@ -464,13 +464,13 @@ int Quelm3DContainer::ShowObject()
 int Quelm3DContainer::StreamInFile(ULONG fileType, QuelmStream* stream)
 {
     if (fileType == QUELM_FILETYPE_VRML10 || fileType == QUELM_FILETYPE_INVENTOR || fileType == QUELM_FILETYPE_GZIP) {
-        QuelmResourceMgr* resources = pGetSessionMgr() ? pGetQuelmResourceMgr() : nullptr;
+        QuelmResourceMgr* resources = pGetQuelmResourceMgr();
         InitVRML(resources ? resources->szGetDataPath() : "");
         return nReadVrmlFromMemory(this, stream);
     }
     if (fileType == kFileTypeModel) {
         // The model goes through a work file of the session, reused by name.
-        QuelmResourceMgr* resources = pGetSessionMgr() ? pGetQuelmResourceMgr() : nullptr;
+        QuelmResourceMgr* resources = pGetQuelmResourceMgr();
         std::string file = std::string(resources ? resources->szGetWorkPath() : "") + "tesquibo.rwx";
         auto* work = new (std::nothrow) QuelmStreamFile();
         if (work) {

@@ -19,7 +19,7 @@ Quelm3DContainer* AsLevel(QuelmObject* object) { return dynamic_cast<Quelm3DCont
 // A level that comes into sight plays the sounds of its own objects.
 void PlayLevelSounds(Quelm3DContainer* level)
 {
-    QuelmMultiMediaMgr* media = level->pGetSessionMgr() ? level->pGetQuelmMultiMediaMgr() : nullptr;
+    QuelmMultiMediaMgr* media = level->pGetQuelmMultiMediaMgr();
     if (!media)
         return;
     for (QuelmObject* child = level->pGetFirstChild(); child; child = child->pGetNextSibling()) {
@@ -51,7 +51,7 @@ int Quelm3DContainer::AddToProximityLOD(float x, float y, float z)
 {
     m_fProximityPoint[0] = x, m_fProximityPoint[1] = y, m_fProximityPoint[2] = z;
     m_nProximityType = QUELM3D_PROXIMITY_CONTAINER;
-    if (QuelmContainerMgr* containers = pGetSessionMgr() ? pGetQuelmContainerMgr() : nullptr)
+    if (QuelmContainerMgr* containers = pGetQuelmContainerMgr())
         containers->AddObjectToCache(this, QUELM_CACHE_PROXIMITY);
     return 1;
 }

@@ -69,7 +69,7 @@ void Quelm3DContainer::PaintView(HWND window)
         int x = 0, y = 0, w = 0, h = 0;
         if (Quelm3DCamera* camera = pGetCurrentCamera())
             camera->GetViewport(&x, &y, &w, &h);
-        QuelmResourceMgr* resources = pGetSessionMgr() ? pGetQuelmResourceMgr() : nullptr;
+        QuelmResourceMgr* resources = pGetQuelmResourceMgr();
         HBRUSH black = resources ? resources->hGetBrush(kBlackBrush) : nullptr;
         if (black) {
             const int saved = SaveDC(dc);
@@ -124,7 +124,7 @@ void Quelm3DContainer::Render(int erase, HDC dc, RECT* rect)
         camera->EndUpdate();
         if (m_lClassFlags & QUELM3D_CLASS_MOTIONBLUR)
             BlendMotionBlur(camera);
-        auto* extension = pGetSessionMgr() ? dynamic_cast<Quelm3DExtensionMgr*>(pGetQuelmExtensionMgr()) : nullptr;
+        auto* extension = dynamic_cast<Quelm3DExtensionMgr*>(pGetQuelmExtensionMgr());
         const bool onImage = !extension || extension->nGetRendererStartWord() == 0;
         if (onImage) {
             if (HDC image = camera->GetImage())
@@ -146,7 +146,7 @@ int Quelm3DContainer::RenderScene(Quelm3DScene* scene)
     if (!camera)
         return 0;
     // Environment maps follow the camera before the scene is drawn.
-    QuelmContainerMgr* containers = pGetSessionMgr() ? pGetQuelmContainerMgr() : nullptr;
+    QuelmContainerMgr* containers = pGetQuelmContainerMgr();
     QuelmContainer* proximity = containers ? containers->pGetCacheContainer(QUELM_CACHE_PROXIMITY) : nullptr;
     for (QuelmObject* entry = proximity ? proximity->pGetFirstChild() : nullptr; entry;
          entry = entry->pGetNextSibling()) {

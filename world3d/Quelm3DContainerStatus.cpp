@@ -19,7 +19,7 @@ constexpr WPARAM kCmdChatBar = 61091;
 
 void Quelm3DContainer::SetStatusInfo(const char* text)
 {
-    QuelmResourceMgr* resources = pGetSessionMgr() ? pGetQuelmResourceMgr() : nullptr;
+    QuelmResourceMgr* resources = pGetQuelmResourceMgr();
     if (!resources)
         return;
     if (m_nStatusInfo > 0)
@@ -33,7 +33,7 @@ void Quelm3DContainer::GetStatusInfo(char* buffer)
     if (!buffer)
         return;
     buffer[0] = '\0';
-    QuelmResourceMgr* resources = pGetSessionMgr() ? pGetQuelmResourceMgr() : nullptr;
+    QuelmResourceMgr* resources = pGetQuelmResourceMgr();
     if (resources && m_nStatusInfo > 0)
         resources->CopyString(buffer, m_nStatusInfo);
 }
@@ -51,7 +51,7 @@ void Quelm3DContainer::LogonToServer()
     if (title.empty() || title.find(' ') == std::string::npos)
         return;
 
-    auto* extension = pGetSessionMgr() ? dynamic_cast<Quelm3DExtensionMgr*>(pGetQuelmExtensionMgr()) : nullptr;
+    auto* extension = dynamic_cast<Quelm3DExtensionMgr*>(pGetQuelmExtensionMgr());
     const char* nickname = extension ? extension->szGetNickName() : nullptr;
     if (!nickname || !nickname[0])
         MessageBoxA(nullptr, "You must enter a nickname in the omlar.ini file in order to chat.", "Notice",

@@ -71,7 +71,7 @@ Quelm3DViewPoint* Quelm3DContainer::CreateViewPoint()
         Quelm3DContainer* parent = ParentView();
         return parent ? parent->CreateViewPoint() : nullptr;
     }
-    QuelmInstantiationMgr* factory = pGetSessionMgr() ? pGetQuelmInstantiationMgr() : nullptr;
+    QuelmInstantiationMgr* factory = pGetQuelmInstantiationMgr();
     if (!factory || !m_pViewPoints)
         return nullptr;
     auto* viewpoint =

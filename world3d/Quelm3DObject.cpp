@@ -18,7 +18,7 @@
 
 void Quelm3DLeaveObjectCaches(QuelmObject* object)
 {
-    QuelmContainerMgr* containers = object && object->pGetSessionMgr() ? object->pGetQuelmContainerMgr() : nullptr;
+    QuelmContainerMgr* containers = object ? object->pGetQuelmContainerMgr() : nullptr;
     if (!containers)
         return;
     for (int kind : {QUELM_CACHE_PROXIMITY, QUELM_CACHE_ANIMATED}) {
@@ -198,7 +198,7 @@ Quelm3dHandle Quelm3DObject::SetShapeIndexedPrimitive(_Quelm3dShapeIndexedPrimit
 {
     if (!m_pShape)
         return 0;
-    auto* extension = pGetSessionMgr() ? dynamic_cast<Quelm3DExtensionMgr*>(pGetQuelmExtensionMgr()) : nullptr;
+    auto* extension = dynamic_cast<Quelm3DExtensionMgr*>(pGetQuelmExtensionMgr());
     const bool performance = extension && (extension->lGetOptions() & QUELM3D_OPTION_PERFORMANCE);
     return TakeShape(performance ? m_pShape->SetShapeIndexedPrimitive(record, state)
                                  : m_pShape->SetShapeIndexedPrimitive2(record, state),
@@ -452,7 +452,7 @@ int Quelm3DObject::AddToCache(int kind, int animatorType)
     if (!m_pAnimator)
         return 0;
     m_pAnimator->SetAnimatorTypeFlagOn(animatorType);
-    if (QuelmContainerMgr* containers = pGetSessionMgr() ? pGetQuelmContainerMgr() : nullptr)
+    if (QuelmContainerMgr* containers = pGetQuelmContainerMgr())
         containers->AddObjectToCache(this, kind);
     return 1;
 }
@@ -460,7 +460,7 @@ int Quelm3DObject::AddToCache(int kind, int animatorType)
 int Quelm3DObject::AddToProximityEnvMap()
 {
     m_nProximityType = QUELM3D_PROXIMITY_ENVMAP;
-    if (QuelmContainerMgr* containers = pGetSessionMgr() ? pGetQuelmContainerMgr() : nullptr)
+    if (QuelmContainerMgr* containers = pGetQuelmContainerMgr())
         containers->AddObjectToCache(this, QUELM_CACHE_PROXIMITY);
     return 1;
 }
@@ -468,7 +468,7 @@ int Quelm3DObject::AddToProximityEnvMap()
 int Quelm3DObject::AddToProximitySound()
 {
     m_nProximityType = QUELM3D_PROXIMITY_SOUND;
-    if (QuelmContainerMgr* containers = pGetSessionMgr() ? pGetQuelmContainerMgr() : nullptr)
+    if (QuelmContainerMgr* containers = pGetQuelmContainerMgr())
         containers->AddObjectToCache(this, QUELM_CACHE_PROXIMITY);
     return 1;
 }

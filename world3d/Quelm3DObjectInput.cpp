@@ -41,7 +41,7 @@ std::string Text(QuelmObject* object, void (QuelmObject::*get)(char*))
 
 QuelmContainerMgr* ContainersOf(QuelmObject* object)
 {
-    return object->pGetSessionMgr() ? object->pGetQuelmContainerMgr() : nullptr;
+    return object->pGetQuelmContainerMgr();
 }
 
 // The view's window when the message came without one (to the kit's capture object).
@@ -216,7 +216,7 @@ QuelmObject* Quelm3DObject::OpenObjectMenu(char*, int x, int y, int)
         return nullptr;
     }
     HWND owner = nullptr;
-    QuelmResourceMgr* resources = pGetSessionMgr() ? pGetQuelmResourceMgr() : nullptr;
+    QuelmResourceMgr* resources = pGetQuelmResourceMgr();
     if (resources && id != QUELM3D_OBJECT_MENU && id != 32001)
         owner = resources->hwndGetAppWindow();
     if (!owner)
@@ -322,7 +322,7 @@ LONG Quelm3DObject::DragLeave() { return 0; }
 
 LONG Quelm3DObject::Drop(QuelmObject* dragged, ULONG, POINT*, ULONG*)
 {
-    QuelmDragDropMgr* drags = pGetSessionMgr() ? pGetQuelmDragDropMgr() : nullptr;
+    QuelmDragDropMgr* drags = pGetQuelmDragDropMgr();
     Quelm3DContainer* view = pGetRenderContainer();
     if (!WillIAcceptTheDraggedObjects() || !view || !drags || !drags->pGetDraggedObject())
         return 0;

@@ -76,7 +76,7 @@ Quelm3DShape::~Quelm3DShape()
 
 QuelmTextureMgr* Quelm3DShape::TextureMgr()
 {
-    auto* extension = pGetSessionMgr() ? dynamic_cast<Quelm3DExtensionMgr*>(pGetQuelmExtensionMgr()) : nullptr;
+    auto* extension = dynamic_cast<Quelm3DExtensionMgr*>(pGetQuelmExtensionMgr());
     return extension ? extension->pGetQuelmTextureMgr() : nullptr;
 }
 
@@ -84,7 +84,7 @@ void Quelm3DShape::ReleaseHeldTexture()
 {
     if (m_nHeldTexture <= 0)
         return;
-    QuelmResourceMgr* resources = pGetSessionMgr() ? pGetQuelmResourceMgr() : nullptr;
+    QuelmResourceMgr* resources = pGetQuelmResourceMgr();
     if (resources) {
         char key[1024] = {};
         resources->CopyString(key, m_nHeldTexture);
@@ -99,7 +99,7 @@ void Quelm3DShape::ReleaseHeldTexture()
 void Quelm3DShape::ReleaseTextureName()
 {
     if (m_nTextureName > 0) {
-        if (QuelmResourceMgr* resources = pGetSessionMgr() ? pGetQuelmResourceMgr() : nullptr)
+        if (QuelmResourceMgr* resources = pGetQuelmResourceMgr())
             resources->pGetStringCache()->RemoveStringFromCache(m_nTextureName);
     }
     m_nTextureName = 0;
@@ -135,7 +135,7 @@ int Quelm3DShape::nGetTextureStrIndex() { return m_nTextureName; }
 void Quelm3DShape::SetTexture(const char* name)
 {
     ReleaseTextureName();
-    QuelmResourceMgr* resources = pGetSessionMgr() ? pGetQuelmResourceMgr() : nullptr;
+    QuelmResourceMgr* resources = pGetQuelmResourceMgr();
     if (resources)
         m_nTextureName = resources->pGetStringCache()->AddStringToCache(name);
 }
@@ -145,7 +145,7 @@ void Quelm3DShape::GetTexture(char* buffer)
     if (!buffer)
         return;
     buffer[0] = '\0';
-    QuelmResourceMgr* resources = pGetSessionMgr() ? pGetQuelmResourceMgr() : nullptr;
+    QuelmResourceMgr* resources = pGetQuelmResourceMgr();
     if (resources && m_nTextureName > 0)
         resources->CopyString(buffer, m_nTextureName);
 }
@@ -464,7 +464,7 @@ Quelm3dHandle Quelm3DShape::CreateTexture(const char* file, const char* key, voi
     // The use of a texture held before goes back once the new one is had (it may be
     // the same texture).
     ReleaseHeldTexture();
-    if (QuelmResourceMgr* resources = pGetSessionMgr() ? pGetQuelmResourceMgr() : nullptr)
+    if (QuelmResourceMgr* resources = pGetQuelmResourceMgr())
         m_nHeldTexture = resources->pGetStringCache()->AddStringToCache(name.c_str());
     return texture;
 }

@@ -215,7 +215,7 @@ Quelm3dHandle Quelm3DShape::SetShapeText(_Quelm3dShapeText* record)
 
     m_hShape = _Quelm3DDestroyShape(m_hShape);
     _Quelm3DModelBegin(m_hShape);
-    auto* extension = pGetSessionMgr() ? dynamic_cast<Quelm3DExtensionMgr*>(pGetQuelmExtensionMgr()) : nullptr;
+    auto* extension = dynamic_cast<Quelm3DExtensionMgr*>(pGetQuelmExtensionMgr());
     QuelmTextMgr* glyphs = extension ? extension->pGetQuelmTextMgr() : nullptr;
     if (glyphs)
         glyphs->ProtoString(record->text);

@@ -40,7 +40,7 @@ void Quelm3DSound::ReleaseSound()
 void Quelm3DSound::SetSoundFile(char* text)
 {
     ReleaseSound();
-    auto* extension = pGetSessionMgr() ? dynamic_cast<Quelm3DExtensionMgr*>(pGetQuelmExtensionMgr()) : nullptr;
+    auto* extension = dynamic_cast<Quelm3DExtensionMgr*>(pGetQuelmExtensionMgr());
     Quelm3DSoundMgr* sounds = extension ? extension->pGetQuelm3DSoundMgr() : nullptr;
     if (IUnknown* server = sounds ? sounds->pGetServer() : nullptr) {
         // The description's file field holds 259 characters and its end.

@@ -42,7 +42,7 @@ void Quelm3DViewPoint::AbsorbAttributes(QuelmObject* source, int whole)
 
 void Quelm3DViewPoint::Open(int, int, int, int, RECT*)
 {
-    QuelmResourceMgr* resources = pGetSessionMgr() ? pGetQuelmResourceMgr() : nullptr;
+    QuelmResourceMgr* resources = pGetQuelmResourceMgr();
     HWND application = resources ? resources->hwndGetAppWindow() : nullptr;
     QuelmContainer* list = pGetParentContainer();
     if (!application || !list)

@@ -28,7 +28,7 @@ QuelmBalloon::~QuelmBalloon() { SetBalloonText(nullptr); }
 
 void QuelmBalloon::SetBalloonText(const char* text)
 {
-    QuelmResourceMgr* resources = pGetSessionMgr() ? pGetQuelmResourceMgr() : nullptr;
+    QuelmResourceMgr* resources = pGetQuelmResourceMgr();
     if (!resources) {
         m_nText = 0;
         return;
@@ -43,7 +43,7 @@ void QuelmBalloon::GetBalloonText(char* buffer, int size)
     if (!buffer || size <= 0)
         return;
     buffer[0] = '\0';
-    QuelmResourceMgr* resources = pGetSessionMgr() ? pGetQuelmResourceMgr() : nullptr;
+    QuelmResourceMgr* resources = pGetQuelmResourceMgr();
     if (!resources || m_nText <= 0)
         return;
     char text[1024] = {};
@@ -53,7 +53,7 @@ void QuelmBalloon::GetBalloonText(char* buffer, int size)
 
 HFONT QuelmBalloon::Font()
 {
-    QuelmFontMgr* fonts = pGetSessionMgr() ? pGetQuelmFontMgr() : nullptr;
+    QuelmFontMgr* fonts = pGetQuelmFontMgr();
     return fonts ? fonts->hGetFont(0) : nullptr;
 }
 
@@ -151,7 +151,7 @@ void QuelmBalloon::DrawBalloon(HDC dc)
     char buffer[1024];
     GetBalloonText(buffer, sizeof buffer);
 
-    QuelmResourceMgr* resources = pGetSessionMgr() ? pGetQuelmResourceMgr() : nullptr;
+    QuelmResourceMgr* resources = pGetQuelmResourceMgr();
     HBRUSH yellow = resources ? resources->hGetBrush(kLightYellowBrush) : nullptr;
     {
         win32::SavedDC saved(dc);

@@ -103,7 +103,7 @@ std::map<std::string, std::set<const QuelmObject*>>& WorkFiles()
 
 std::string WorkPathOf(Quelm3DContainer* viewer)
 {
-    QuelmResourceMgr* resources = viewer->pGetSessionMgr() ? viewer->pGetQuelmResourceMgr() : nullptr;
+    QuelmResourceMgr* resources = viewer->pGetQuelmResourceMgr();
     std::string path = resources ? resources->szGetWorkPath() : "";
     if (!path.empty() && path.back() != '\\')
         path += '\\';
@@ -199,7 +199,7 @@ private:
     {
         const std::string& from = m_dataName.empty() ? std::string(m_url) : m_dataName;
         std::string base = from.substr(0, from.find_first_of("#?"));
-        QuelmResourceMgr* resources = m_viewer->pGetSessionMgr() ? m_viewer->pGetQuelmResourceMgr() : nullptr;
+        QuelmResourceMgr* resources = m_viewer->pGetQuelmResourceMgr();
         if (resources && BeginsWithDrive(base.c_str())) {
             std::vector<char> url(4 * QK_URL_SIZE, '\0');
             resources->ConvertLocalFiletoURL(base.c_str(), url.data());
@@ -394,7 +394,7 @@ private:
     {
         const bool wave = Contains(m_dataName.c_str(), {".wav", ".WAV"});
         std::string file;
-        if (QuelmResourceMgr* resources = m_viewer->pGetSessionMgr() ? m_viewer->pGetQuelmResourceMgr() : nullptr) {
+        if (QuelmResourceMgr* resources = m_viewer->pGetQuelmResourceMgr()) {
             char name[QK_PATH_SIZE] = {};
             const std::string directory = WorkPathOf(m_viewer);
             resources->MakeUniqueName(directory.c_str(), wave ? "plenov" : "ruvint", wave ? ".wav" : ".mid", name);

@@ -255,7 +255,7 @@ bool QuelmInlineWorldAllowed(QuelmLoadContext* request)
         return true;
     int depth = 1;
     const auto& worlds = InlineWorlds();
-    QuelmResourceMgr* resources = target->pGetSessionMgr() ? target->pGetQuelmResourceMgr() : nullptr;
+    QuelmResourceMgr* resources = target->pGetQuelmResourceMgr();
     QuelmContainer* outermost = nullptr;
     for (QuelmContainer* above = target->pGetParentContainer(); above; above = above->pGetParentContainer()) {
         if (dynamic_cast<Quelm3DContainer*>(above))

@@ -50,7 +50,7 @@ QuelmTextureMgr::QuelmTextureMgr(QuelmSessionMgr* manager)
 
 QuelmTextureMgr::~QuelmTextureMgr()
 {
-    QuelmResourceMgr* resources = pGetSessionMgr() ? pGetQuelmResourceMgr() : nullptr;
+    QuelmResourceMgr* resources = pGetQuelmResourceMgr();
     for (int i = 0; i < QUELM_TEXTURE_CACHE_SIZE; ++i) {
         if (m_handles[i])
             _Quelm3DDestroyTexture(m_handles[i]);
@@ -64,7 +64,7 @@ QuelmTextureMgr::~QuelmTextureMgr()
 
 bool QuelmTextureMgr::NameMatches(int entry, const char* name)
 {
-    QuelmResourceMgr* resources = pGetSessionMgr() ? pGetQuelmResourceMgr() : nullptr;
+    QuelmResourceMgr* resources = pGetQuelmResourceMgr();
     if (!resources || m_names[entry] <= 0 || !name)
         return false;
     char text[1024] = {};
@@ -89,7 +89,7 @@ Quelm3dHandle QuelmTextureMgr::GetTexture(const char* file, const char* name, vo
             continue;
         m_handles[i] = texture;
         ++m_uses[i];
-        if (QuelmResourceMgr* resources = pGetSessionMgr() ? pGetQuelmResourceMgr() : nullptr) {
+        if (QuelmResourceMgr* resources = pGetQuelmResourceMgr()) {
             if (m_names[i] > 0)
                 resources->pGetStringCache()->RemoveStringFromCache(m_names[i]);
             m_names[i] = resources->pGetStringCache()->AddStringToCache(name);
@@ -112,7 +112,7 @@ Quelm3dHandle QuelmTextureMgr::Load(const char* file, Reader reader)
     if (form == Form::Bmp || form == Form::Ras)
         return reader == Reader::Texture ? _Quelm3DReadTexture(file) : _Quelm3DReadRaster(file);
 
-    QuelmResourceMgr* resources = pGetSessionMgr() ? pGetQuelmResourceMgr() : nullptr;
+    QuelmResourceMgr* resources = pGetQuelmResourceMgr();
     const std::string data = resources ? resources->szGetWorkPath() : "";
     auto read = [reader](const std::string& path) {
         return reader == Reader::Texture ? _Quelm3DReadTexture(path.c_str()) : _Quelm3DReadRaster(path.c_str());
@@ -173,7 +173,7 @@ void QuelmTextureMgr::ReleaseTexture(const char* name)
             continue;
         if (--m_uses[i] <= 0) {
             _Quelm3DDestroyTexture(m_handles[i]);
-            if (QuelmResourceMgr* resources = pGetSessionMgr() ? pGetQuelmResourceMgr() : nullptr)
+            if (QuelmResourceMgr* resources = pGetQuelmResourceMgr())
                 resources->pGetStringCache()->RemoveStringFromCache(m_names[i]);
             m_names[i] = 0;
             m_handles[i] = 0;

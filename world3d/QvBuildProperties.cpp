@@ -58,8 +58,7 @@ void InlineImage(QvTexture2* texture, QvBuildState* state)
         return;
     const size_t needed = static_cast<size_t>(width) * static_cast<size_t>(height) *
                           static_cast<size_t>(image.numComponents > 0 ? image.numComponents : 0);
-    QuelmResourceMgr* resources = state->container->pGetSessionMgr() ? state->container->pGetQuelmResourceMgr()
-                                                                     : nullptr;
+    QuelmResourceMgr* resources = state->container->pGetQuelmResourceMgr();
     char name[QK_PATH_SIZE + 16] = {};
     if (resources)
         resources->MakeUniqueName(resources->szGetWorkPath(), "SFIMAGE", ".BMP", name);

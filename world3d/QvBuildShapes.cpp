@@ -434,7 +434,7 @@ void AnnotationText(QvNode* node, QvBuildState* state)
         view = parent && parent->nGetClassID() == QK_CLASSID_3D_CONTAINER
             ? dynamic_cast<Quelm3DContainer*>(parent) : nullptr;
     }
-    QuelmInstantiationMgr* factory = container->pGetSessionMgr() ? container->pGetQuelmInstantiationMgr() : nullptr;
+    QuelmInstantiationMgr* factory = container->pGetQuelmInstantiationMgr();
     if (!factory)
         return;
     if (!container->pGetAnnotationList())

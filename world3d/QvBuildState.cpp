@@ -327,7 +327,7 @@ std::string QvWorldURL(const QvBuildState* state, const char* name)
         return whole;
     Quelm3DContainer* container = state->container ? state->container : state->viewer();
     QuelmResourceMgr* resources =
-        container && container->pGetSessionMgr() ? container->pGetQuelmResourceMgr() : nullptr;
+        container ? container->pGetQuelmResourceMgr() : nullptr;
     // A name from the server's root keeps the base's scheme and host.
     if (head[0] == '/' && head.compare(0, 2, "//") != 0) {
         const size_t scheme = state->baseURL.find("://");

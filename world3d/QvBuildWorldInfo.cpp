@@ -561,7 +561,7 @@ template <typename Node> void Sound(QvNode* node, QvBuildState* state)
     }
     char local[kBufferSize] = {};
     if (std::strstr(resolved, "file:") || std::strstr(resolved, "FILE:")) {
-        if (QuelmResourceMgr* resources = container->pGetSessionMgr() ? container->pGetQuelmResourceMgr() : nullptr)
+        if (QuelmResourceMgr* resources = container->pGetQuelmResourceMgr())
             resources->ConvertURLtoLocalFile(resolved, local);
     }
     object->SetSoundFile(local[0] ? local : resolved);
