@@ -6,6 +6,7 @@
 
 #include "SessionFixture.h"
 #include "kit/QuelmDragDropMgr.h"
+#include "kit/QuelmPreferenceMgr.h"
 #include "kit/QuelmVocabulary.h"
 #include "kit/QuelmWindowProc.h"
 
@@ -29,7 +30,7 @@ public:
             g_seen.push_back(name + " " + std::to_string(message) + " " + std::to_string(wParam) + " " +
                              std::to_string(lParam) + (window ? "" : " no window"));
         }
-        if (message == QK_WM_COMMAND_MESSAGE)
+        if (message == QK_WM_COMMAND_MESSAGE || message == WM_KEYDOWN || message == WM_KEYUP)
             return answer;
         return QuelmObject::MessageProc(window, message, wParam, lParam);
     }
@@ -287,6 +288,102 @@ TEST_F(ContainerCommands, TheReleaseAfterADoubleClickDoesNothing)
     EXPECT_EQ(Send(WM_LBUTTONUP, 0, onTwo), 0);
     ASSERT_EQ(g_seen.size(), 1u);
     EXPECT_EQ(g_seen[0].rfind("two 514 0 ", 0), 0u) << g_seen[0];
+}
+
+// With the 3D key marker the keys go, as they came, to the first 3D viewer child, whose
+// answer is the answer; without it the focused child gets the low word.
+TEST_F(ContainerCommands, TheKeysOfA3DViewGoToItsViewer)
+{
+    auto kids = Kids({"plain", "viewer", "second"});
+    kids[1]->nSetClassID(QK_CLASSID_3D_CONTAINER);
+    kids[2]->nSetClassID(QK_CLASSID_3D_CONTAINER);
+    kids[1]->answer = 5;
+    containers->SetFocusedObject(kids[0], 0);
+    box->bSetShowPathTree(99);
+    g_seen.clear();
+    EXPECT_EQ(Send(WM_KEYDOWN, 'A' | 0x10000, 2), 5);
+    EXPECT_EQ(Send(WM_KEYUP, 'A' | 0x10000, 2), 5);
+    EXPECT_EQ(g_seen, (std::vector<std::string>{"viewer 256 65601 2", "viewer 257 65601 2"}));
+    box->bSetShowPathTree(0);
+    g_seen.clear();
+    EXPECT_EQ(Send(WM_KEYDOWN, 'A' | 0x10000, 2), 0);
+    EXPECT_EQ(g_seen, (std::vector<std::string>{"plain 256 65 2"}));
+}
+
+// A double click whose press made a button the drag candidate is posted back as a press.
+TEST_F(ContainerCommands, ADoubleClickOnAButtonIsASecondPress)
+{
+    auto* drags = new QuelmDragDropMgr(manager);
+    manager->pSetQuelmDragDropMgr(drags);
+    auto kids = Kids({"button"});
+    kids[0]->nSetClassID(QK_CLASSID_BUTTON);
+    drags->pSetDragCandidate(kids[0]);
+    g_seen.clear();
+    Send(WM_LBUTTONDBLCLK, MK_LBUTTON | 0x10000, MAKELPARAM(8, 8));
+    EXPECT_TRUE(g_seen.empty());
+    MSG posted{};
+    ASSERT_TRUE(PeekMessageA(&posted, box->hwndGetObject(), WM_LBUTTONDOWN, WM_LBUTTONDOWN, PM_REMOVE));
+    EXPECT_EQ(posted.wParam, WPARAM(MK_LBUTTON));
+    EXPECT_EQ(posted.lParam, MAKELPARAM(8, 8));
+    EXPECT_EQ(drags->pGetDragCandidate(), kids[0]);
+    manager->pSetQuelmDragDropMgr(nullptr);
+    delete drags;
+}
+
+// Without dragging by the title, moving with the button held extends the selection over a
+// list, and above the list scrolls it and keeps moving by a posted move.
+class DragSelection : public ContainerCommands {
+protected:
+    void SetUp() override
+    {
+        ContainerCommands::SetUp();
+        WriteFile("quelmkit.ini", "[QuelmKit]\nDragWithTitle=0\n");
+        preferences = new QuelmPreferenceMgr(manager);
+        manager->pSetQuelmPreferenceMgr(preferences);
+    }
+    void TearDown() override
+    {
+        manager->pSetQuelmPreferenceMgr(nullptr);
+        delete preferences;
+        ContainerCommands::TearDown();
+    }
+    QuelmPreferenceMgr* preferences = nullptr;
+};
+
+TEST_F(DragSelection, MovingWithTheButtonHeldSelectsARange)
+{
+    ASSERT_EQ(preferences->DragWithTitle(), 0);
+    auto kids = Kids({"one", "two", "three", "four"});
+    box->nSetViewType(QK_VIEW_LIST);
+    box->bSetMultipleSelection(1);
+    auto selection = [&] {
+        std::string s;
+        for (Seen* k : kids)
+            s += Selected(k) ? '1' : '0';
+        return s;
+    };
+    Send(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(40, 28));
+    EXPECT_EQ(selection(), "0100");
+    EXPECT_EQ(GetCapture(), box->hwndGetObject());
+    Send(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(40, 48));
+    EXPECT_EQ(selection(), "0110");
+    EXPECT_EQ(containers->GetFocusedObject(), kids[2]);
+    EXPECT_EQ(box->pGetLastObjectSelected(), kids[2]);
+    MSG posted{};
+    EXPECT_FALSE(PeekMessageA(&posted, box->hwndGetObject(), WM_MOUSEMOVE, WM_MOUSEMOVE, PM_REMOVE));
+    // Above the list: the previous sibling of the last selected one, and a move posted again.
+    Send(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(40, -4));
+    EXPECT_EQ(containers->nGetAutoScrollDirection(), 1);
+    EXPECT_EQ(box->pGetLastObjectSelected(), kids[1]);
+    EXPECT_EQ(containers->GetFocusedObject(), kids[1]);
+    ASSERT_TRUE(PeekMessageA(&posted, box->hwndGetObject(), WM_MOUSEMOVE, WM_MOUSEMOVE, PM_REMOVE));
+    EXPECT_EQ(posted.lParam, MAKELPARAM(40, -4));
+    // Without the button nothing moves.
+    Send(WM_MOUSEMOVE, 0, MAKELPARAM(40, 68));
+    EXPECT_EQ(containers->nGetAutoScrollDirection(), 0);
+    EXPECT_EQ(box->pGetLastObjectSelected(), kids[1]);
+    Send(WM_LBUTTONUP, 0, MAKELPARAM(40, 68));
+    EXPECT_EQ(GetCapture(), nullptr);
 }
 
 }  // namespace
