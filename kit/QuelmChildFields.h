@@ -23,7 +23,7 @@ inline constexpr auto QK_CHILD_APPLIED = [] {
     using O = QuelmObject;
     // A stored 0 loads as 5: the file and the image file relative to the default paths.
     constexpr auto useDefaultPaths = [](O* object, int16_t value) {
-        object->nSetUseDefaultPaths(value == 0 ? 5 : value);
+        object->nSetUseDefaultPaths(value == 0 ? QK_PATHS_DEFAULT : value);
     };
     return std::tuple{
         QkApplied{&R::groupOrder, &O::nSetGroupOrder},
@@ -75,7 +75,7 @@ inline constexpr auto QK_CHILD_CAPTURED = [] {
     constexpr auto unscrolledImageArea = [](O* object) {
         RECT area = *object->rcGetImageArea();
         QuelmContainer* parent = QkAsContainer(object->pGetParentContainer());
-        if ((object->nGetClassID() & QK_CLASS_CONTAINER_BIT) && parent) {
+        if ((object->nGetClassID() & QK_CLASSBIT_CONTAINER) && parent) {
             area.left += parent->nGetHscrollPos();
             area.right += parent->nGetHscrollPos();
             area.top += parent->nGetVscrollPos();
@@ -87,7 +87,7 @@ inline constexpr auto QK_CHILD_CAPTURED = [] {
     constexpr auto reducedFile = [](O* object, char* text) {
         object->GetFile(text);
         const std::string_view file = text;
-        if (file.size() > 3 && (static_cast<int16_t>(object->nGetUseDefaultPaths()) & 0x3))
+        if (file.size() > 3 && (static_cast<int16_t>(object->nGetUseDefaultPaths()) & QK_PATHS_FILE_RELATIVE))
             return QkNameAndExtension(file);
         return file;
     };
@@ -97,8 +97,8 @@ inline constexpr auto QK_CHILD_CAPTURED = [] {
         const std::string_view image = text;
         QuelmResourceMgr* resources = object->pGetQuelmResourceMgr();
         const std::string_view dataPath = resources ? QuelmTextUtil::View(resources->szGetDataPath()) : "";
-        if (image.size() > 3 && (static_cast<int16_t>(object->nGetUseDefaultPaths()) & 0xC) && !dataPath.empty() &&
-            QuelmTextUtil::StartsWithIgnoreCase(image, dataPath))
+        if (image.size() > 3 && (static_cast<int16_t>(object->nGetUseDefaultPaths()) & QK_PATHS_IMAGE_RELATIVE) &&
+            !dataPath.empty() && QuelmTextUtil::StartsWithIgnoreCase(image, dataPath))
             return QkNameAndExtension(image);
         return image;
     };

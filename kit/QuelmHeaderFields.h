@@ -38,7 +38,7 @@ inline constexpr auto QK_HEADER_APPLIED = [] {
         c->rcSetImageArea(&area);
     };
     // The steps of the load between the fields.
-    constexpr QkStep defaultPaths{[](C* c, H&) { c->nSetUseDefaultPaths(5); }};
+    constexpr QkStep defaultPaths{[](C* c, H&) { c->nSetUseDefaultPaths(QK_PATHS_DEFAULT); }};
     // Tabs and trees select one child.
     constexpr QkStep multipleSelection{[](C* c, H& h) {
         c->bSetMultipleSelection(h.viewType == QK_VIEW_TABS || h.viewType == QK_VIEW_TREE ? 0 : 1);
