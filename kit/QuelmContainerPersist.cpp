@@ -11,7 +11,6 @@
 #include "kit/QuelmStream.h"
 #include "kit/QuelmStreamFile.h"
 #include "kit/QuelmTextUtil.h"
-#include "kit/QuelmVocabulary.h"
 
 namespace {
 
