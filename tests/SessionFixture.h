@@ -55,7 +55,7 @@ protected:
             ASSERT_TRUE(StartReal("quelmkit.ini"));
             return;
         }
-        StartByHand(Instance());
+        StartByHand(Instance(), ExtraManagers());
     }
 
     void TearDown() override
@@ -67,6 +67,9 @@ protected:
     // Whether SetUp starts a session as an application does (QkInitializeQuelmKit) rather
     // than setting the managers in by hand.
     virtual bool StartsARealSession() const { return false; }
+
+    // The managers of TestSession::Extra the hand-made session also has.
+    virtual unsigned ExtraManagers() const { return 0; }
 
     // The host's module handed to the resource manager.
     virtual HINSTANCE Instance() { return nullptr; }
@@ -101,7 +104,7 @@ protected:
     void SetUp() override
     {
         MakeTestFolder("shell");
-        StartByHand(nullptr, true);
+        StartByHand(nullptr, kDragDrop);
         resources->LoadResources();
         fonts->MakeQuelmFont(nullptr, 0, 0, 0, 0, 0, 0);
 
@@ -109,11 +112,7 @@ protected:
         top.lpfnWndProc = [](HWND w, UINT m, WPARAM wp, LPARAM lp) -> LRESULT { return DefWindowProcA(w, m, wp, lp); };
         top.lpszClassName = "ShellTestWindow";
         RegisterClassA(&top);
-        WNDCLASSA objects{};
-        objects.lpfnWndProc = ObjectWindowProc;
-        objects.cbWndExtra = QUELM_WINDOW_EXTRA;
-        objects.lpszClassName = "QuelmContainer";
-        RegisterClassA(&objects);
+        RegisterObjectClass();
         frame = CreateWindowExA(0, "ShellTestWindow", "Controls", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 340, 220,
                                 nullptr, nullptr, nullptr, nullptr);
         host = static_cast<QuelmContainer*>(factory->NewObject(32, "", nullptr, nullptr));

@@ -16,8 +16,10 @@
 #include "kit/QuelmInstantiationMgr.h"
 #include "kit/QuelmKit.h"
 #include "kit/QuelmLibrary.h"
+#include "kit/QuelmPreferenceMgr.h"
 #include "kit/QuelmResourceMgr.h"
 #include "kit/QuelmSessionMgr.h"
+#include "kit/QuelmWindowProc.h"
 #include "TestFolder.h"
 
 class TestSession : public TestFolder {
@@ -25,9 +27,12 @@ public:
     TestSession() = default;
     ~TestSession() { Stop(); }
 
-    // The resource, container, font and factory managers (and the drag-drop manager when
-    // asked), made and set into a new session manager.
-    void StartByHand(HINSTANCE instance = nullptr, bool dragDrop = false)
+    // Managers a hand-made session may also have.
+    enum Extra : unsigned { kDragDrop = 1, kPreferences = 2 };
+
+    // The resource, container, font and factory managers (and the extras asked for), made
+    // and set into a new session manager.
+    void StartByHand(HINSTANCE instance = nullptr, unsigned extras = 0)
     {
         InitializeHandleArray();
         m_byHand = true;
@@ -40,10 +45,25 @@ public:
         manager->pSetQuelmFontMgr(fonts);
         factory = new QuelmInstantiationMgr(manager);
         manager->pSetQuelmInstantiationMgr(factory);
-        if (dragDrop) {
+        if (extras & kDragDrop) {
             drags = new QuelmDragDropMgr(manager);
             manager->pSetQuelmDragDropMgr(drags);
         }
+        if (extras & kPreferences) {
+            preferences = new QuelmPreferenceMgr(manager);
+            manager->pSetQuelmPreferenceMgr(preferences);
+        }
+    }
+
+    // A window class of the kit's objects, which a hand-made session does not register.
+    static void RegisterObjectClass(const char* name = "QuelmContainer", UINT style = 0)
+    {
+        WNDCLASSA wc{};
+        wc.style = style;
+        wc.lpfnWndProc = ObjectWindowProc;
+        wc.cbWndExtra = QUELM_WINDOW_EXTRA;
+        wc.lpszClassName = name;
+        RegisterClassA(&wc);
     }
 
     // The session an application starts with the settings file <ini>; false when it fails.
@@ -82,6 +102,7 @@ public:
                 delete session;
             }
             delete factory;
+            delete preferences;
             delete drags;
             delete fonts;
             delete containers;
@@ -96,6 +117,7 @@ public:
         fonts = nullptr;
         factory = nullptr;
         drags = nullptr;
+        preferences = nullptr;
     }
 
     QuelmSessionMgr* manager = nullptr;
@@ -104,6 +126,7 @@ public:
     QuelmFontMgr* fonts = nullptr;
     QuelmInstantiationMgr* factory = nullptr;
     QuelmDragDropMgr* drags = nullptr;
+    QuelmPreferenceMgr* preferences = nullptr;
 
 private:
     void TakeManagers()
@@ -113,6 +136,7 @@ private:
         fonts = manager->pGetQuelmFontMgr();
         factory = manager->pGetQuelmInstantiationMgr();
         drags = manager->pGetQuelmDragDropMgr();
+        preferences = manager->pGetQuelmPreferenceMgr();
     }
 
     bool m_byHand = false;
