@@ -21,6 +21,7 @@
 
 #include <unistd.h>
 
+#include "TestPicture.h"
 #include "TestSession.h"
 #include "kit/QuelmWindowProc.h"
 #include "shell/QuelmButton.h"
@@ -177,22 +178,8 @@ protected:
         return control->MessageProc(window, WM_LBUTTONUP, 0, At(x, y));
     }
 
-    // The window's pixels against tests/data/expected/<name>.png; the actual picture is
-    // written beside it on a mismatch, and over the expected one with VOK_UPDATE_EXPECTED=1.
-    static void ExpectPicture(HWND window, const std::string& name)
-    {
-        const std::string expected = std::string(VOK_TEST_DATA) + "/expected/" + name + ".png";
-        const std::string actual = std::string(VOK_TEST_DATA) + "/expected/" + name + ".actual.png";
-        if (const char* update = std::getenv("VOK_UPDATE_EXPECTED"); update && std::string(update) == "1") {
-            ASSERT_TRUE(Win32TestSaveWindowPng(window, expected.c_str()));
-            return;
-        }
-        const int differing = Win32TestCompareWindowPng(window, expected.c_str(), actual.c_str());
-        if (differing == 0)
-            std::filesystem::remove(actual);
-        EXPECT_EQ(differing, 0) << name << ": pixels differ (-1: missing or of another size); the actual picture is "
-                                << actual;
-    }
+    // The window's pixels against tests/data/expected/<name>.png (tests/TestPicture.h).
+    static void ExpectPicture(HWND window, const std::string& name) { ExpectWindowPicture(window, name); }
 
     HWND frame = nullptr;
     QuelmContainer* host = nullptr;
