@@ -35,11 +35,6 @@ protected:
         MakeWindowsFolder(std::string(prefix) + "-" + std::to_string(::getpid()) + "-" +
                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
     }
-
-    void WriteFile(const std::string& name, const std::string& text)
-    {
-        std::ofstream(m_folder / name, std::ios::binary) << text;
-    }
 };
 
 class KitSessionTest : public SessionFixture {

@@ -5,6 +5,7 @@
 #include <win32/testing.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 class TestFolder {
@@ -27,6 +28,13 @@ public:
     {
         if (!m_folder.empty())
             std::filesystem::remove_all(m_folder);
+    }
+
+    // A file <name> in the folder (its folders made) holding the text.
+    void WriteFile(const std::string& name, const std::string& text) const
+    {
+        std::filesystem::create_directories((m_folder / name).parent_path());
+        std::ofstream(m_folder / name, std::ios::binary) << text;
     }
 
     // The Windows form of the folder, and of a path inside it (drive C: is the POSIX

@@ -58,12 +58,6 @@ protected:
 
     virtual void WriteSettings() {}
 
-    void WriteFile(const std::string& name, const std::string& text)
-    {
-        std::filesystem::create_directories((m_folder / name).parent_path());
-        std::ofstream(m_folder / name, std::ios::binary) << text;
-    }
-
     // The POSIX folder of the session's work files (drive C: is the POSIX root).
     std::filesystem::path WorkFolder() const
     {
