@@ -232,7 +232,7 @@ TEST_F(DialogTest, DefaultProcedureKeepsFocusDefaultButtonAndFont)
 
     // DM_SETDEFID moves the default look from the old default button to the new one.
     HWND other = CreateWindowExA(0, "BUTTON", "Other", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 0, 0, 50, 20, dlg,
-        reinterpret_cast<HMENU>(60), nullptr, nullptr);
+                                 reinterpret_cast<HMENU>(60), nullptr, nullptr);
     ASSERT_NE(other, nullptr);
     EXPECT_EQ(SendMessageA(dlg, DM_SETDEFID, 60, 0), TRUE);
     EXPECT_EQ(SendMessageA(dlg, DM_GETDEFID, 0, 0), MAKELRESULT(60, DC_HASDEFID));
@@ -268,11 +268,11 @@ TEST_F(DialogTest, DefaultProcedureOfAWindowNotMadeAsADialog)
     wc.cbWndExtra = DLGWINDOWEXTRA;
     wc.lpszClassName = "OwnDialog";
     ASSERT_NE(RegisterClassA(&wc), 0);
-    HWND own = CreateWindowExA(0, "OwnDialog", "own", WS_POPUP | WS_VISIBLE, 0, 0, 100, 80, nullptr, nullptr,
-        nullptr, nullptr);
+    HWND own = CreateWindowExA(0, "OwnDialog", "own", WS_POPUP | WS_VISIBLE, 0, 0, 100, 80, nullptr, nullptr, nullptr,
+                               nullptr);
     ASSERT_NE(own, nullptr);
     HWND button = CreateWindowExA(0, "BUTTON", "B", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, 0, 50, 20,
-        own, reinterpret_cast<HMENU>(7), nullptr, nullptr);
+                                  own, reinterpret_cast<HMENU>(7), nullptr, nullptr);
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(SendMessageA(own, WM_GETFONT, 0, 0), 0);
     EXPECT_EQ(SendMessageA(own, DM_GETDEFID, 0, 0), 0);
