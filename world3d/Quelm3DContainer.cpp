@@ -31,6 +31,12 @@ constexpr uint32_t kSceneSubtype = 4;
 constexpr int kHudFont = 4;
 constexpr int kPathTreeOfA3DView = 99;
 
+// A list the view keeps, with the serial it had when it was kept.
+struct KeptList {
+    QuelmContainer** list;
+    uint64_t* serial;
+};
+
 void DeleteList(QuelmContainer*& list)
 {
     delete list;
@@ -77,9 +83,12 @@ Quelm3DContainer::~Quelm3DContainer()
 {
     // The lists live under the session container, which may have deleted some of them
     // (with their members) already when it is shut down.
-    for (QuelmContainer** list : {&m_pLights, &m_pSpare, &m_pScenes, &m_pCameras, &m_pViewPoints, &m_pAnnotations}) {
-        if (*list && !QkIsLiveObject(*list))
-            *list = nullptr;
+    const KeptList lists[] = {{&m_pLights, &m_lightsSerial},         {&m_pSpare, &m_spareSerial},
+                              {&m_pScenes, &m_scenesSerial},         {&m_pCameras, &m_camerasSerial},
+                              {&m_pViewPoints, &m_viewPointsSerial}, {&m_pAnnotations, &m_annotationsSerial}};
+    for (const KeptList& kept : lists) {
+        if (*kept.list && !QkIsLiveObject(*kept.list, *kept.serial))
+            *kept.list = nullptr;
     }
     DestroyTimers();
     // Data still to come for this view (and the objects in it) has nowhere to go.
@@ -223,9 +232,15 @@ QuelmContainer* Quelm3DContainer::NewList()
 
 void Quelm3DContainer::LightsCamerasAction()
 {
-    for (QuelmContainer** list : {&m_pLights, &m_pCameras, &m_pSpare, &m_pViewPoints, &m_pScenes}) {
-        DeleteList(*list);
-        *list = NewList();
+    const KeptList lists[] = {{&m_pLights, &m_lightsSerial},
+                              {&m_pCameras, &m_camerasSerial},
+                              {&m_pSpare, &m_spareSerial},
+                              {&m_pViewPoints, &m_viewPointsSerial},
+                              {&m_pScenes, &m_scenesSerial}};
+    for (const KeptList& kept : lists) {
+        DeleteList(*kept.list);
+        *kept.list = NewList();
+        *kept.serial = QkLiveSerial(*kept.list);
     }
     // The old lists took the old scene and camera with them.
     m_pCurrentScene = nullptr;
