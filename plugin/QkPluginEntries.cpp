@@ -79,7 +79,7 @@ private:
 // the container that holds all the instance opened.
 struct InstanceState {
     uint16_t mode = 0;
-    QuelmContainer* frame = nullptr;
+    QkLiveRef<QuelmContainer> frame;  // with its serial: it may be deleted behind the instance's back
 };
 
 std::unordered_map<const void*, InstanceState>& Instances()
@@ -94,6 +94,13 @@ uint16_t ModeOf(const void* instance)
     return found == Instances().end() ? 0 : found->second.mode;
 }
 
+// The instance's frame as the library kept it, while that frame lives.
+QuelmContainer* KeptFrameOf(const void* instance)
+{
+    auto found = Instances().find(instance);
+    return found == Instances().end() ? nullptr : found->second.frame.Get();
+}
+
 QuelmSessionMgr* Session();
 
 // The instance's own outermost container: the frame's ancestor just below the session
@@ -101,7 +108,7 @@ QuelmSessionMgr* Session();
 // container and the containers of other instances are not the instance's.
 QuelmContainer* InstanceRootOf(QuelmContainer* frame)
 {
-    if (!frame || !QkIsLiveObject(frame))
+    if (!frame)
         return nullptr;
     QuelmSessionMgr* session = Session();
     QuelmContainer* sessionContainer = session ? session->pGetSessionContainer() : nullptr;
@@ -137,19 +144,20 @@ bool Holds(QuelmContainer* root, QuelmContainer* container)
 void ForgetGoneAppContainer(QuelmContainer* successor)
 {
     QuelmSessionMgr* session = Session();
-    if (session && session->pGetAppContainer() && !QkIsLiveObject(session->pGetAppContainer()))
+    if (session && session->pGetAppContainer() && !session->pGetLiveAppContainer())
         session->pSetAppContainer(successor);
 }
 
 void DeleteInstanceContainers(InstanceState& state)
 {
-    QuelmContainer* root = InstanceRootOf(state.frame);
+    QuelmContainer* root = InstanceRootOf(state.frame.Get());
     QuelmSessionMgr* session = Session();
-    if (root && session && QkIsLiveObject(session->pGetAppContainer()) && Holds(root, session->pGetAppContainer()))
+    QuelmContainer* app = session ? session->pGetLiveAppContainer() : nullptr;
+    if (root && app && Holds(root, app))
         session->pSetAppContainer(nullptr);
     delete root;
     ForgetGoneAppContainer(nullptr);
-    state.frame = nullptr;
+    state.frame = {};
 }
 
 QuelmSessionMgr* Session()
@@ -219,7 +227,7 @@ void ForgetStream(QkPluginInstance* record, QuelmStream* stream)
     QuelmSessionMgr* session = Session();
     QuelmContainer* sessionContainer = session ? session->pGetSessionContainer() : nullptr;
     ForgetStreamBelow(sessionContainer, stream);
-    QuelmContainer* root = InstanceRootOf(FrameOf(record));
+    QuelmContainer* root = InstanceRootOf(KeptFrameOf(record));
     if (root && root->pGetParentContainer() != sessionContainer)
         ForgetStreamBelow(root, stream);
 }
@@ -434,7 +442,8 @@ int16_t QkPluginDestroyStream(void* instance, void* stream, int16_t reason, void
         requested.push_back('\0');
         std::vector<char> resolved(request.url.begin(), request.url.end());
         resolved.push_back('\0');
-        QuelmContainer* asking = QkIsLiveObject(request.handler) ? request.handler->pGetParentContainer() : nullptr;
+        QuelmContainer* asking =
+            QkIsLiveObject(request.handler, request.handlerSerial) ? request.handler->pGetParentContainer() : nullptr;
         QuelmContainer* view = QkViewContainerOf(asking ? asking : frame);
         if (view)
             view->StreamInline(memory, requested.data(), resolved.data());
