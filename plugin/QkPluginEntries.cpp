@@ -318,9 +318,9 @@ int16_t QkPluginSetWindow(void* instance, void* window)
         const bool embedded = ModeOf(record) == QK_PLUGIN_EMBED;
         char empty[] = "";
         std::string layout = embedded ? "embed.flr" : "plugin.flr";
-        QuelmContainer* top = session->CreateContainer(32, empty, nullptr, browserWindow, layout.data(), empty,
-                                                       nullptr, 2, 2, embedded ? 0x18 : 0x10, 5, nullptr, nullptr,
-                                                       5, 1, 0, nullptr);
+        QuelmContainer* top = session->CreateContainer(
+            QK_CLASSID_CONTAINER, empty, nullptr, browserWindow, layout.data(), empty, nullptr, QK_WINDOW_CHILD, 2,
+            embedded ? 0x18 : 0x10, SW_SHOW, nullptr, nullptr, QK_WINDOW_TOP_LEVEL, 1, 0, nullptr);
         if (!top)
             return QK_PLUGIN_GENERIC_ERROR;
         top->bSetNeverWriteToDisk(1);
@@ -376,9 +376,10 @@ void QkPluginStreamAsFile(void* instance, void* stream, const char* fileName)
     char empty[] = "";
     std::string file = fileName ? fileName : "";
     std::string url = streamRecord && streamRecord->url ? streamRecord->url : "";
-    session->CreateContainer(37, empty, nullptr, view->hwndGetParent(), file.data(), url.data(), nullptr,
-                             view->nGetWindowType(), view->nGetPositionMethod(),
-                             static_cast<int>(view->nGetContainerClassFlags()), 5, view, nullptr, 5, 1, 0, nullptr);
+    session->CreateContainer(QK_CLASSID_3D_CONTAINER, empty, nullptr, view->hwndGetParent(), file.data(), url.data(),
+                             nullptr, view->nGetWindowType(), view->nGetPositionMethod(),
+                             static_cast<int>(view->nGetContainerClassFlags()), SW_SHOW, view, nullptr,
+                             QK_WINDOW_TOP_LEVEL, 1, 0, nullptr);
 }
 
 int32_t QkPluginWriteReady(void*, void*) { return QK_PLUGIN_WRITE_READY; }
@@ -455,8 +456,9 @@ int16_t QkPluginDestroyStream(void* instance, void* stream, int16_t reason, void
     }
     if (!layout) {
         char frameLayout[] = "3dframe.flr";
-        result = session->CreateContainer(32, empty, frame, nullptr, nullptr, url.data(), memory, 2, 2, styleFlags, 5,
-                                          QkViewContainerOf(frame), frameLayout, 2, 2, 5, empty);
+        result = session->CreateContainer(QK_CLASSID_CONTAINER, empty, frame, nullptr, nullptr, url.data(), memory,
+                                          QK_WINDOW_CHILD, 2, styleFlags, SW_SHOW, QkViewContainerOf(frame),
+                                          frameLayout, QK_WINDOW_CHILD, 2, 5, empty);
     } else {
         char local[kKitTextSize] = {};
         if (QuelmResourceMgr* resources = session->pGetQuelmResourceMgr())
@@ -464,8 +466,9 @@ int16_t QkPluginDestroyStream(void* instance, void* stream, int16_t reason, void
         char frameLayout[] = "2dframe.flr";
         // The new frame takes the place of the instance's frame, which is deleted: nothing
         // of it is used after this call.
-        result = session->CreateContainer(32, empty, nullptr, GetParent(frame->hwndGetObject()), local, url.data(),
-                                          nullptr, 2, 2, styleFlags, 5, frame, frameLayout, 2, 2, 5, empty);
+        result = session->CreateContainer(QK_CLASSID_CONTAINER, empty, nullptr, GetParent(frame->hwndGetObject()),
+                                          local, url.data(), nullptr, QK_WINDOW_CHILD, 2, styleFlags, SW_SHOW, frame,
+                                          frameLayout, QK_WINDOW_CHILD, 2, 5, empty);
         ForgetGoneAppContainer(result ? QkFrameContainerOf(result) : nullptr);
         frame = nullptr;
     }
