@@ -77,6 +77,7 @@ Renderer::Renderer(World& world, Scene& scene, Camera& camera, Framebuffer& targ
         vl.cosInner = std::cos(std::clamp(l->innerAngle, 0.0f, 3.14159265f));
         vl.cosOuter = std::cos(std::clamp(l->outerAngle, 0.0f, 3.14159265f));
         m_lights.push_back(vl);
+        m_directionalOnly = m_directionalOnly && vl.kind == kDirectional;
     }
     m_fog = scene.fogOn && std::isfinite(scene.fogDistance) && scene.fogDistance > 0;
     m_fogScale = m_fog ? 1.0f / scene.fogDistance : 0;
@@ -213,11 +214,10 @@ void Renderer::Visit(Node& node, const Matrix4& parentWorld, int depth)
         Visit(*c, world, depth + 1);
 }
 
-Vec3 Renderer::Shade(const Material& m, const Vec3& n, const Vec3& p, bool textureLit) const
+Vec3 Renderer::Shade(const MaterialRun& run, const Vec3& n, const Vec3& p) const
 {
-    Vec3 base = m.hasDiffuse ? m.diffuse : m.color;
     Vec3 diffuse, specular;
-    bool wantSpecular = !textureLit && (m.specular.x > 0 || m.specular.y > 0 || m.specular.z > 0);
+    const bool wantSpecular = run.wantSpecular;
     Vec3 toEye = !wantSpecular ? Vec3() : m_projector.Perspective() ? Normalized(-p, {0, 0, -1}) : Vec3(0, 0, -1);
     for (const ViewLight& l : m_lights) {
         Vec3 toLight;
@@ -242,14 +242,14 @@ Vec3 Renderer::Shade(const Material& m, const Vec3& n, const Vec3& p, bool textu
             Vec3 h = Normalized(toLight + toEye);
             float nh = Dot(n, h);
             if (nh > 0)
-                specular += l.color * (std::pow(nh, std::max(1.0f, m.shininess * 128.0f)) * amount);
+                specular += l.color * (std::pow(nh, run.exponent) * amount);
         }
     }
     Vec3 out;
-    if (textureLit)
-        out = m.emissive + m.ambient + diffuse;
+    if (run.textureLit)
+        out = run.lead + diffuse;
     else
-        out = m.emissive + Mul(m.ambient, base) + Mul(base, diffuse) + Mul(m.specular, specular);
+        out = run.lead + Mul(run.base, diffuse) + Mul(run.specular, specular);
     return out * 255.0f;
 }
 
@@ -325,6 +325,12 @@ void Renderer::StartRun(const Node& node, uint32_t material, MaterialRun& run) c
     // Normals made for smooth polygons do not turn flat ones sharing the vertex smooth.
     run.useDerived = mat.lightSampling == kLitSmooth;
     run.fixedColor = !run.lit || (run.textured && !run.textureLit);
+    // The terms of the lighting that do not depend on the vertex, summed in the same order.
+    run.base = mat.hasDiffuse ? mat.diffuse : mat.color;
+    run.specular = mat.specular;
+    run.lead = run.textureLit ? mat.emissive + mat.ambient : mat.emissive + Mul(mat.ambient, run.base);
+    run.wantSpecular = !run.textureLit && (mat.specular.x > 0 || mat.specular.y > 0 || mat.specular.z > 0);
+    run.exponent = std::max(1.0f, mat.shininess * 128.0f);
     run.color = run.textured ? Vec3(255, 255, 255) : mat.color * 255.0f;
     run.texture = run.textured ? texture : nullptr;
     run.state = BaseState();
@@ -348,7 +354,6 @@ void Renderer::DrawNode(Node& node, const Matrix4& world)
     MaterialRun run;
 
     for (const Polygon& poly : node.polygons) {
-        const Material& mat = node.materials[poly.material];
         // Polygons in a row mostly share their material: its state is worked out once.
         if (poly.material != run.index)
             StartRun(node, poly.material, run);
@@ -395,7 +400,7 @@ void Renderer::DrawNode(Node& node, const Matrix4& world)
                 continue;
         }
 
-        const bool lit = run.lit, textureLit = run.textureLit, useDerived = run.useDerived;
+        const bool lit = run.lit, useDerived = run.useDerived;
         Vec3 flatColor;
         bool smooth = false;
         auto hasNormal = [&](uint32_t k) {
@@ -409,7 +414,7 @@ void Renderer::DrawNode(Node& node, const Matrix4& world)
                 Vec3 centre;
                 for (uint32_t i = 0; i < poly.count; ++i)
                     centre += viewPositions[idx[i]];
-                flatColor = Shade(mat, faceNormal, centre * (1.0f / float(poly.count)), textureLit);
+                flatColor = Shade(run, faceNormal, centre * (1.0f / float(poly.count)));
             }
         }
         if (run.fixedColor) {
@@ -436,7 +441,7 @@ void Renderer::DrawNode(Node& node, const Matrix4& world)
                     Vec3 n = !hasNormal(k) ? faceNormal : Normalized(normalMatrix.TransformVector(vx.normal));
                     if (back)
                         n = -n;
-                    c.color = Shade(mat, n, c.view, textureLit);
+                    c.color = Shade(run, n, c.view);
                     if (cacheable) {
                         vc.litStamp = stamp;
                         vc.screen.r = c.color.x;
@@ -508,7 +513,20 @@ bool Renderer::ShareColor(const Node& node, uint32_t k, const MaterialRun& run, 
         if (!(f & kNormalSet) || (!run.useDerived && (f & kNormalDerived)))
             return false;
         Vec3 n = Normalized(normalMatrix.TransformVector(node.vertices[k].normal));
-        color = Shade(node.materials[run.index], n, m_buf.viewPositions[k], run.textureLit);
+        if (m_directionalOnly && !run.wantSpecular) {
+            // Shade's sums for directional lights without highlights (times an amount of 1).
+            Vec3 diffuse;
+            for (const ViewLight& l : m_lights) {
+                float ndotl = Dot(n, l.toLight);
+                if (!(ndotl <= 0))
+                    diffuse += l.color * ndotl;
+            }
+            Vec3 out =
+                run.textureLit ? run.lead + diffuse : run.lead + Mul(run.base, diffuse) + Mul(run.specular, Vec3());
+            color = out * 255.0f;
+        } else {
+            color = Shade(run, n, m_buf.viewPositions[k]);
+        }
     }
     vc.litStamp = run.index + 1;
     vc.screen.r = color.x;
@@ -541,7 +559,6 @@ bool Renderer::DrawDirect(const Node& node, const Polygon& poly, const MaterialR
     }
     const ScreenVertex** sv = m_buf.fanCorners.data();
     ScreenVertex* own = m_buf.fan.data();
-    const Material& mat = node.materials[poly.material];
     const uint32_t stamp = poly.material + 1;
     // The colour of every corner, or of the corners that cannot keep the shared one.
     auto setColor = [&](uint32_t i, const Vec3& color) {
@@ -572,7 +589,7 @@ bool Renderer::DrawDirect(const Node& node, const Polygon& poly, const MaterialR
             Vec3 centre;
             for (uint32_t i = 0; i < count; ++i)
                 centre += m_buf.viewPositions[idx[i]];
-            Vec3 flatColor = Shade(mat, faceNormal, centre * (1.0f / float(count)), run.textureLit);
+            Vec3 flatColor = Shade(run, faceNormal, centre * (1.0f / float(count)));
             for (uint32_t i = 0; i < count; ++i)
                 setColor(i, flatColor);
         } else {
@@ -590,7 +607,7 @@ bool Renderer::DrawDirect(const Node& node, const Polygon& poly, const MaterialR
                 Vec3 n = !given ? faceNormal : Normalized(normalMatrix.TransformVector(node.vertices[k].normal));
                 if (back)
                     n = -n;
-                setColor(i, Shade(mat, n, m_buf.viewPositions[k], run.textureLit));
+                setColor(i, Shade(run, n, m_buf.viewPositions[k]));
             }
         }
     }

@@ -76,6 +76,9 @@ private:
         bool direct = false;  // solid and opaque: unclipped polygons go straight from the cache
         bool fixedColor = false;  // every corner has the colour `color`
         Vec3 color;
+        Vec3 base, specular, lead;
+        bool wantSpecular = false;
+        float exponent = 1;
         const Texture* texture = nullptr;  // its mip chain not yet in `state`
         RasterState state;
     };
@@ -118,7 +121,8 @@ private:
     void Submit(const std::vector<Corner>& corners, int mode, const RasterState& state, bool deferred);
     bool OutsideBand(const std::vector<Corner>& corners) const;
     void Emit(const std::vector<ScreenVertex>& v, size_t first, size_t count, int mode, const RasterState& state);
-    Vec3 Shade(const Material& m, const Vec3& n, const Vec3& p, bool textureLit) const;
+    // The colour (0..255 and beyond) of a point with unit normal n at p in view space.
+    Vec3 Shade(const MaterialRun& run, const Vec3& n, const Vec3& p) const;
     RasterState BaseState() const;
     ScreenVertex Project(const Corner& c) const;
 
@@ -130,6 +134,7 @@ private:
     Rasterizer m_raster;
     Matrix4 m_view;
     std::vector<ViewLight> m_lights;
+    bool m_directionalOnly = true;
     bool m_fog = false;
     float m_fogScale = 0;
     uint32_t m_fogColor = 0;
