@@ -350,22 +350,25 @@ void Renderer::DrawNode(Node& node, const Matrix4& world)
     const Vec3* const viewPositions = m_buf.viewPositions.data();
     VertexCache* const cache = m_buf.vertices.data();
     std::vector<Corner>& corners = m_buf.corners;
-    bool perspective = m_projector.Perspective();
+    const bool perspective = m_projector.Perspective();
+    const bool twoSided = node.hints & kHintTwoSided;
+    const uint32_t* const indices = node.indices.data();
     MaterialRun run;
 
-    for (const Polygon& poly : node.polygons) {
+    for (const Polygon *p = node.polygons.data(), *end = p + node.polygons.size(); p != end; ++p) {
+        const Polygon& poly = *p;
         // Polygons in a row mostly share their material: its state is worked out once.
         if (poly.material != run.index)
             StartRun(node, poly.material, run);
         if (run.transparency >= 0.999f || poly.count < 3)
             continue;
-        const uint32_t* idx = &node.indices[poly.firstIndex];
+        const uint32_t* idx = indices + poly.firstIndex;
         const int mode = run.mode;
         Vec3 faceNormal = Normalized(normalMatrix.TransformVector(poly.normal));
         const Vec3& p0 = viewPositions[idx[0]];
         float facing = perspective ? Dot(faceNormal, p0) : faceNormal.z;
         bool back = facing >= 0;
-        if (back && mode == kSolid && !(node.hints & kHintTwoSided))
+        if (back && mode == kSolid && !twoSided)
             continue;
         if (back)
             faceNormal = -faceNormal;
