@@ -25,8 +25,10 @@ bool ShapeBuilder::Spend(size_t n)
 }
 
 namespace {
-// Spare lists larger than this many bytes are not kept for the next build.
+// Spare lists larger than this many bytes are not kept for the next build, nor more sets
+// of them than nested builds commonly need.
 constexpr size_t kLargestSpare = size_t(4) << 20;
+constexpr size_t kSpareSets = 4;
 
 // Keeps `used`'s room as `spare`; `used` keeps a copy of its own size, or nothing when
 // the node is not kept.
@@ -64,7 +66,7 @@ void ShapeBuilder::TakeBack(Node& node, bool kept)
     KeepSpare(s.polygons, node.polygons, kept);
     if (kept)
         node.materials.shrink_to_fit();
-    if (m_spares.size() < kMaxDepth && (s.vertices.capacity() || s.indices.capacity() || s.polygons.capacity()))
+    if (m_spares.size() < kSpareSets && (s.vertices.capacity() || s.indices.capacity() || s.polygons.capacity()))
         m_spares.push_back(std::move(s));
 }
 
