@@ -187,10 +187,10 @@ StandInBrowser::StreamReport StandInBrowser::OpenPage(const std::string& url)
     if (m_main)
         SetWindowTextA(m_main, (std::string(BROWSER_TITLE_PREFIX) + "[" + absolute + "]").c_str());
     Result<std::string> local = m_resolver.LocalFile(absolute);
-    return Stream(absolute, data.value(), local ? local.value() : "");
+    return Stream(absolute, std::move(data.value()), local ? local.value() : "");
 }
 
-StandInBrowser::StreamReport StandInBrowser::Stream(const std::string& url, const std::string& data,
+StandInBrowser::StreamReport StandInBrowser::Stream(const std::string& url, std::string data,
                                                     const std::string& localFile)
 {
     StreamReport report;
@@ -268,6 +268,9 @@ StandInBrowser::StreamReport StandInBrowser::Stream(const std::string& url, cons
     // The request is answered once its stream ends; what the plug-in asks for while it
     // takes the data is the next.
     FetchAnswered();
+    // The plug-in holds what it took; the browser's copy goes before the plug-in builds the
+    // world from it.
+    std::string().swap(data);
     report.destroyResult = m_plugin.DestroyStream(m_instance, stream, report.reason, m_functions);
     if (report.destroyResult != PLUGIN_NO_ERROR && report.message.empty())
         report.message = "the plug-in failed the stream (DestroyStream answered " +
@@ -311,7 +314,7 @@ bool StandInBrowser::ServeOneFetch()
             StreamFailed(fetch.url);
         } else {
             Result<std::string> local = m_resolver.LocalFile(fetch.url);
-            const StreamReport report = Stream(fetch.url, data.value(), local ? local.value() : "");
+            const StreamReport report = Stream(fetch.url, std::move(data.value()), local ? local.value() : "");
             record.delivered = report.ok();
             record.message = report.message;
         }

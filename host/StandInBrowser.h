@@ -100,7 +100,7 @@ public:
     // Hands `data` to the plug-in as a stream of `url`, in blocks. A plug-in that asks for
     // the stream as a file also gets `localFile` (a POSIX path, given in the Windows form)
     // through StreamAsFile, and no blocks when it asks for the file only.
-    StreamReport Stream(const std::string& url, const std::string& data, const std::string& localFile = "");
+    StreamReport Stream(const std::string& url, std::string data, const std::string& localFile = "");
 
     // Serves the message queue and the waiting get-URL requests until both are done or
     // `limit` messages and requests were served; answers how many were.

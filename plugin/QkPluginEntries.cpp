@@ -32,7 +32,8 @@ class QkPluginMemoryStream : public QuelmStreamHugeMemory {
 public:
     QkPluginMemoryStream() : QuelmStreamHugeMemory(QUELM_STREAM_HUGEMEMORY, QK_PLUGIN_STREAM_START) {}
 
-    bool Append(const void* data, DWORD count)
+    // `announced` is the stream's length as the browser gave it, 0 when unknown.
+    bool Append(const void* data, DWORD count, uint64_t announced = 0)
     {
         if (m_failed)
             return false;
@@ -46,6 +47,9 @@ public:
         if (needed > dwGetCapacity()) {
             const uint64_t capacity = dwGetCapacity();
             uint64_t grown = capacity * 2 > needed ? capacity * 2 : needed;
+            // A stream that said its length grows no further than that length needs.
+            if (announced + 1 >= needed && announced + 1 < grown)
+                grown = announced + 1;
             if (grown > kLargestStream + 1ull)
                 grown = kLargestStream + 1ull;
             if (!ExtendBuffer(static_cast<DWORD>(grown - capacity)) &&
@@ -399,7 +403,7 @@ int32_t QkPluginWrite(void*, void* stream, int32_t, int32_t length, void* data)
         memory->Fail();
         return -1;
     }
-    return memory->Append(data, static_cast<DWORD>(length)) ? length : -1;
+    return memory->Append(data, static_cast<DWORD>(length), record->end) ? length : -1;
 }
 
 int16_t QkPluginDestroyStream(void* instance, void* stream, int16_t reason, void* browserFunctions)

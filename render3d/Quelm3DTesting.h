@@ -33,6 +33,9 @@ typedef struct Quelm3dTestNode {
     float joint[16];
 } Quelm3dTestNode;
 QUELM3D_API int Quelm3DTestGetNode(Quelm3dHandle node, Quelm3dTestNode* out);
+// Bytes the node's vertex, corner and polygon lists hold room for, and the bytes their
+// entries take; answers 0 for no node.
+QUELM3D_API int Quelm3DTestGetNodeListBytes(Quelm3dHandle node, size_t* room, size_t* used);
 // All live node handles, in no particular order; answers how many there are.
 QUELM3D_API int Quelm3DTestListNodes(Quelm3dHandle* out, int max);
 QUELM3D_API int Quelm3DTestGetChildren(Quelm3dHandle node, Quelm3dHandle* out, int max);

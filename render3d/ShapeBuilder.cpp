@@ -24,6 +24,52 @@ bool ShapeBuilder::Spend(size_t n)
     return true;
 }
 
+namespace {
+// Spare lists larger than this many bytes are not kept for the next build, nor more sets
+// of them than nested builds commonly need.
+constexpr size_t kLargestSpare = size_t(4) << 20;
+constexpr size_t kSpareSets = 4;
+
+// Keeps `used`'s room as `spare`; `used` keeps a copy of its own size, or nothing when
+// the node is not kept.
+template<typename T>
+void KeepSpare(std::vector<T>& spare, std::vector<T>& used, bool kept)
+{
+    if (kept && used.capacity() == used.size())
+        return;
+    std::vector<T> roomy;
+    if (kept)
+        roomy.assign(used.begin(), used.end());
+    used.swap(roomy);
+    roomy.clear();
+    if (roomy.capacity() * sizeof(T) <= kLargestSpare)
+        spare.swap(roomy);
+}
+}  // namespace
+
+void ShapeBuilder::Lend(Node& node)
+{
+    if (m_spares.empty())
+        return;
+    Spare& s = m_spares.back();
+    node.vertices.swap(s.vertices);
+    node.indices.swap(s.indices);
+    node.polygons.swap(s.polygons);
+    m_spares.pop_back();
+}
+
+void ShapeBuilder::TakeBack(Node& node, bool kept)
+{
+    Spare s;
+    KeepSpare(s.vertices, node.vertices, kept);
+    KeepSpare(s.indices, node.indices, kept);
+    KeepSpare(s.polygons, node.polygons, kept);
+    if (kept)
+        node.materials.shrink_to_fit();
+    if (m_spares.size() < kSpareSets && (s.vertices.capacity() || s.indices.capacity() || s.polygons.capacity()))
+        m_spares.push_back(std::move(s));
+}
+
 bool ShapeBuilder::Begin(Kind kind, uint32_t parent, const std::string& name)
 {
     if (m_frames.size() >= kMaxDepth)
@@ -33,6 +79,7 @@ bool ShapeBuilder::Begin(Kind kind, uint32_t parent, const std::string& name)
     Frame f;
     f.kind = kind;
     f.node = std::make_unique<Node>();
+    Lend(*f.node);
     f.parent = parent;
     f.name = name;
     if (!m_frames.empty()) {
@@ -196,11 +243,13 @@ Node* ShapeBuilder::End(World& world, Kind kind)
             world.DestroyNode(child->handle);
         }
         proto->ownMaterials = f.materialSet;
+        TakeBack(*node, false);
         proto->UpdateBounds();
         (m_local ? *m_local : world.Prototypes())[PrototypeKey(f.name)] = std::move(proto);
         return nullptr;
     }
 
+    TakeBack(*node, true);
     node->UpdateBounds();
     Node* made = world.Adopt(std::move(node));
     for (Node* child : f.children)

@@ -64,8 +64,18 @@ public:
 private:
     // Counts `n` more elements against the budget of the open build; false when over it.
     bool Spend(size_t n);
+    // Lists of an ended build, emptied, lent to the next one so that a shape is not grown
+    // by doubling each time; a node that is kept gets copies of its own size.
+    struct Spare {
+        std::vector<Vertex> vertices;
+        std::vector<uint32_t> indices;
+        std::vector<Polygon> polygons;
+    };
+    void Lend(Node& node);
+    void TakeBack(Node& node, bool kept);
 
     std::vector<Frame> m_frames;
+    std::vector<Spare> m_spares;
     PrototypeTable* m_local = nullptr;
     size_t m_spent = 0;
 };

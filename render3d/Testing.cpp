@@ -81,6 +81,18 @@ int Quelm3DTestGetNode(Quelm3dHandle node, Quelm3dTestNode* out)
     return 1;
 }
 
+int Quelm3DTestGetNodeListBytes(Quelm3dHandle node, size_t* room, size_t* used)
+{
+    Node* n = World::Get().FindNode(node);
+    if (!n || !room || !used)
+        return 0;
+    *room = n->vertices.capacity() * sizeof(Vertex) + n->indices.capacity() * sizeof(uint32_t) +
+        n->polygons.capacity() * sizeof(render3d::Polygon);
+    *used = n->vertices.size() * sizeof(Vertex) + n->indices.size() * sizeof(uint32_t) +
+        n->polygons.size() * sizeof(render3d::Polygon);
+    return 1;
+}
+
 int Quelm3DTestListNodes(Quelm3dHandle* out, int max)
 {
     int i = 0;

@@ -194,17 +194,22 @@ bool TriangulatePolygon(const float* xs, const float* ys, uint32_t count, std::v
 {
     if (count <= 3)
         return false;
-    // Corners that repeat the one before them count once.
-    std::vector<uint32_t> corners;
-    corners.reserve(count);
+    // Corners that repeat the one before them count once. Small polygons, nearly all of
+    // them convex, are looked at without taking memory.
+    constexpr uint32_t kSmall = 32;
+    uint32_t small[kSmall];
+    std::vector<uint32_t> large;
+    if (count > kSmall)
+        large.resize(count);
+    uint32_t* corners = count > kSmall ? large.data() : small;
+    size_t n = 0;
     for (uint32_t i = 0; i < count; ++i) {
-        if (!corners.empty() && xs[corners.back()] == xs[i] && ys[corners.back()] == ys[i])
+        if (n && xs[corners[n - 1]] == xs[i] && ys[corners[n - 1]] == ys[i])
             continue;
-        corners.push_back(i);
+        corners[n++] = i;
     }
-    while (corners.size() > 1 && xs[corners.back()] == xs[corners.front()] && ys[corners.back()] == ys[corners.front()])
-        corners.pop_back();
-    const size_t n = corners.size();
+    while (n > 1 && xs[corners[n - 1]] == xs[corners[0]] && ys[corners[n - 1]] == ys[corners[0]])
+        --n;
     if (n < 3)
         return false;
 
@@ -223,7 +228,7 @@ bool TriangulatePolygon(const float* xs, const float* ys, uint32_t count, std::v
     }
     if (convex || area == 0)
         return false;
-    EarClipper clipper(xs, ys, std::move(corners), area > 0 ? 1.0 : -1.0);
+    EarClipper clipper(xs, ys, std::vector<uint32_t>(corners, corners + n), area > 0 ? 1.0 : -1.0);
     const size_t before = out.size();
     clipper.Run(out);
     return out.size() > before;

@@ -1,10 +1,9 @@
 #include "world3d/QuelmVRML.h"
 
-#include <strings.h>
-
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <strings.h>
 #include <vector>
 
 #include "kit/QuelmLibrary.h"
@@ -21,6 +20,7 @@
 #include "world3d/Quelm3DContainer.h"
 #include "world3d/Quelm3DViewPoint.h"
 #include "world3d/QuelmLoadContext.h"
+#include "world3d/QvBuildHandlers.h"
 #include "world3d/QvBuildState.h"
 
 namespace {
@@ -143,6 +143,8 @@ QuelmReadResult Read(Quelm3DContainer* viewer, QuelmStream* stream, bool opened,
         static_cast<QuelmContainer*>(viewer)->RenderStatusGuage(nullptr);
 
         SetEntryView(&state, 1);
+        // The tree goes once the build ends; what a built separator held goes before.
+        QvBuildReleaseAfterUse(root, &state);
         root->traverse(&state);
         FreeTree(root);
         g_lastCounts.nodesVisited = state.nodesVisited();

@@ -1,11 +1,11 @@
 // Grouping nodes: the scope of property elements for their children and the 3D
 // container that receives the children's objects. WWWAnchor opens an anchor context and
 // WWWInline queues the world it names, with a wire box where it will appear.
-#include <strings.h>
-
 #include <cstring>
 #include <new>
 #include <string>
+#include <strings.h>
+#include <vector>
 
 #include "vrml/QvChildArray.h"
 #include "vrml/QvLOD.h"
@@ -71,6 +71,28 @@ void Hud(QvNode* node, QvBuildState* state)
     QvBuildChildren(node, state);
 }
 
+// Lets go of what a built separator holds that nothing reaches again: its scope has
+// ended, so no element of the build points into it any more. Nodes used elsewhere too
+// keep the references of their other users.
+void ReleaseChildren(QvNode* node, QvBuildState* state)
+{
+    auto& once = state->releasedAfterUse;
+    QvChildArray* children = node->getChildList();
+    if (!children || once.erase(node) == 0)
+        return;
+    std::vector<QvNode*> open{node};
+    while (!open.empty()) {
+        QvNode* n = open.back();
+        open.pop_back();
+        for (int i = 0; i < ChildCount(n); ++i) {
+            QvNode* child = Child(n, i);
+            if (child && once.erase(child))
+                open.push_back(child);
+        }
+    }
+    children->truncate(0);
+}
+
 void Separator(QvNode* node, QvBuildState* state)
 {
     if (!QvBuildVisit(state))
@@ -88,6 +110,8 @@ void Separator(QvNode* node, QvBuildState* state)
         state->restoreContainer(saved);
     }
     state->pop();
+    if (!state->releasedAfterUse.empty())
+        ReleaseChildren(node, state);
 }
 
 void Lod(QvNode* node, QvBuildState* state)
@@ -286,6 +310,24 @@ void Inline(QvNode* node, QvBuildState* state)
 }  // namespace
 
 bool QvBuildVisit(QvBuildState* state) { return state && state->countVisit(); }
+
+void QvBuildReleaseAfterUse(QvNode* root, QvBuildState* state)
+{
+    if (!root || !state)
+        return;
+    auto& once = state->releasedAfterUse;
+    once.clear();
+    std::vector<QvNode*> open{root};
+    while (!open.empty()) {
+        QvNode* node = open.back();
+        open.pop_back();
+        for (int i = 0; i < ChildCount(node); ++i) {
+            QvNode* child = Child(node, i);
+            if (child && child->getRefCount() <= 1 && !DefName(child)[0] && once.insert(child).second)
+                open.push_back(child);
+        }
+    }
+}
 
 void QvBuildChildren(QvNode* node, QvBuildState* state)
 {

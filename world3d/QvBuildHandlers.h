@@ -14,3 +14,7 @@ bool QvBuildVisit(QvBuildState* state);
 // Traverses the node's children in order, reading the count again after each child,
 // until the build stops.
 void QvBuildChildren(QvNode* node, QvBuildState* state);
+// Marks the nodes under `root` that the build reaches once only (neither named nor used
+// again, under ancestors that are neither), so that a separator among them lets go of
+// its children once it is built. For a tree that is freed when the build ends.
+void QvBuildReleaseAfterUse(QvNode* root, QvBuildState* state);

@@ -6,10 +6,11 @@
 // without end.
 #pragma once
 
-#include <windows.h>
-
 #include <cstdint>
 #include <string>
+#include <unordered_set>
+
+#include <windows.h>
 
 #include "kit/QkExport.h"
 
@@ -155,6 +156,9 @@ public:
     int cameraIndex = 0;
     int depth = 0;
     QvBuildElement** stacks = nullptr;
+    // Nodes the build reaches once only: a separator among them lets go of its children
+    // once it is built (QvBuildReleaseAfterUse). Empty when the tree is kept whole.
+    std::unordered_set<const QvNode*> releasedAfterUse;
     // Where the world being built came from, when it is an inline world: the relative
     // names it holds are read against it. Empty for the page's own world, whose names the
     // frame reads against the page.

@@ -214,6 +214,36 @@ TEST_F(PluginEntries, NewStreamCollectsTheStreamInMemory)
     EXPECT_EQ(stream.pdata, nullptr) << "no frame: the stream is dropped, not kept";
 }
 
+// The buffer doubles, but a stream that said its length takes no room past it (one
+// byte for the zero behind the data); a length the data passes, or one far past the
+// data, leaves the doubling as it was.
+TEST_F(PluginEntries, AStreamOfAnnouncedLengthHoldsNoRoomPastIt)
+{
+    const struct {
+        uint32_t announced;
+        bool exact;
+    } cases[] = {{100000, true}, {0, false}, {50000, false}, {70000, false}, {10000000, false}};
+    const std::string block(1000, 'b');
+    for (const auto& c : cases) {
+        QkPluginInstance instance{};
+        QkPluginStream stream{};
+        stream.end = c.announced;
+        uint16_t type = 0;
+        ASSERT_EQ(QkPluginNewStream(&instance, nullptr, &stream, 0, &type), QK_PLUGIN_NO_ERROR);
+        auto* memory = static_cast<QuelmStreamHugeMemory*>(stream.pdata);
+        for (int i = 0; i < 100; ++i)
+            ASSERT_EQ(QkPluginWrite(&instance, &stream, 0, 1000, const_cast<char*>(block.data())), 1000);
+        EXPECT_EQ(memory->lGetStreamSize(), 100000) << c.announced;
+        EXPECT_GT(memory->dwGetCapacity(), 100000u) << c.announced;
+        if (c.exact) {
+            EXPECT_LE(memory->dwGetCapacity(), 100002u) << c.announced;
+        } else if (c.announced == 0 || c.announced > 1000000) {
+            EXPECT_EQ(memory->dwGetCapacity(), 128000u) << c.announced;
+        }
+        EXPECT_EQ(QkPluginDestroyStream(&instance, &stream, 0, nullptr), QK_PLUGIN_NO_ERROR);
+    }
+}
+
 TEST_F(PluginEntries, ABlockThatCannotBeKeptFailsTheStream)
 {
     session->answer = TestSessionMgr::Answer::Containers;

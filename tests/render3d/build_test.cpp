@@ -35,6 +35,40 @@ TEST_F(Building, VertexAnswersItsOneBasedNumberAndPolygonsKeepTheirCorners)
     EXPECT_FLOAT_EQ(v[7], 0.5f);
 }
 
+// Shapes of many sizes one after another, the large ones grown vertex by vertex: each
+// keeps exactly its own geometry, with no room past it, whatever was built before it.
+TEST_F(Building, EachShapeHoldsItsOwnGeometryAndNoRoomPastIt)
+{
+    for (int side : {30, 2, 17, 30, 5}) {
+        _Quelm3DShapeBegin(0);
+        for (int row = 0; row < side; ++row)
+            for (int col = 0; col < side; ++col)
+                _Quelm3DVertex(float(col), float(side), float(row), 0, 0, 0, 0, 0);
+        for (int row = 0; row + 1 < side; ++row)
+            for (int col = 0; col + 1 < side; ++col) {
+                const int32_t a = row * side + col + 1;
+                int32_t quad[4] = {a, a + side, a + side + 1, a + 1};
+                ASSERT_EQ(_Quelm3DPolygon(4, quad, 0), 1);
+            }
+        Quelm3dHandle shape = _Quelm3DShapeEnd(0);
+        ASSERT_NE(shape, 0u);
+        Quelm3dTestNode info;
+        ASSERT_EQ(Quelm3DTestGetNode(shape, &info), 1);
+        EXPECT_EQ(info.vertexCount, side * side) << side;
+        EXPECT_EQ(info.polygonCount, (side - 1) * (side - 1)) << side;
+        float v[8];
+        ASSERT_EQ(Quelm3DTestGetVertex(shape, side * side, v), 1);
+        EXPECT_EQ(v[0], float(side - 1));
+        EXPECT_EQ(v[1], float(side));
+        int32_t corners[4];
+        ASSERT_EQ(Quelm3DTestGetPolygon(shape, info.polygonCount - 1, corners, 4), 4);
+        EXPECT_EQ(corners[2], side * side);
+        size_t room = 0, used = 0;
+        ASSERT_EQ(Quelm3DTestGetNodeListBytes(shape, &room, &used), 1);
+        EXPECT_EQ(room, used) << side;
+    }
+}
+
 TEST_F(Building, RefusesBadPolygons)
 {
     _Quelm3DShapeBegin(0);

@@ -381,6 +381,43 @@ TEST_F(Build, PropertiesKeepTheScopeOfTheirGroup)
     EXPECT_NEAR(Node(NodeOf(cubes[4])).modeling[12], 0.0f, 1e-6f);
 }
 
+// A separator lets go of what it held once it is built; what is used again later (named
+// nodes inside it, a named separator, one used twice) is still there for its later uses.
+TEST_F(Build, NodesUsedAgainAfterTheirSeparatorIsBuiltStillBuild)
+{
+    Quelm3DContainer* view = SetUpView();
+    Read(view,
+         "Separator { DEF P Coordinate3 { point [0 0 0, 1 0 0, 1 1 0, 0 1 0] }\n"
+         "  DEF M Material { diffuseColor 0 1 0 } IndexedFaceSet { coordIndex [0, 1, 2, 3, -1] } }\n"
+         "Separator { Separator { DEF Q Coordinate3 { point [0 0 0, 2 0 0, 2 2 0] } } }\n"
+         "Separator { USE P USE M IndexedFaceSet { coordIndex [0, 1, 2, -1] } }\n"
+         "DEF S Separator { Material { diffuseColor 0 0 1 } Cube {} }\n"
+         "USE S\n"
+         "Separator { USE Q IndexedFaceSet { coordIndex [0, 1, 2, -1] } }\n"
+         "Separator { USE S }\n");
+    // The face sets are the view's objects; the named separator is a view of its own at
+    // each of its three uses (an unnamed separator adds no view), with its cube.
+    std::vector<QuelmObject*> objects = Objects(view);
+    ASSERT_EQ(objects.size(), 3u);
+    auto colour = [&](QuelmObject* object) {
+        Quelm3dTestMaterial m = Material(Geometry(object), 0);
+        return std::vector<float>{m.color[0], m.color[1], m.color[2]};
+    };
+    const int square = Node(Geometry(objects[0])).vertexCount;
+    ASSERT_GT(square, 0);
+    EXPECT_EQ(Node(Geometry(objects[1])).vertexCount, square);
+    EXPECT_EQ(Node(Geometry(objects[2])).vertexCount, square / 4 * 3);
+    EXPECT_EQ(colour(objects[0]), (std::vector<float>{0, 1, 0}));
+    EXPECT_EQ(colour(objects[1]), (std::vector<float>{0, 1, 0}));
+    std::vector<Quelm3DContainer*> views = Views(view);
+    ASSERT_EQ(views.size(), 3u);
+    for (Quelm3DContainer* named : views) {
+        std::vector<QuelmObject*> cubes = Objects(named);
+        ASSERT_EQ(cubes.size(), 1u);
+        EXPECT_EQ(colour(cubes[0]), (std::vector<float>{0, 0, 1}));
+    }
+}
+
 TEST_F(Build, NestedTransformsReachTheObjectInnermostFirst)
 {
     Quelm3DContainer* view = SetUpView();
