@@ -252,8 +252,8 @@ LRESULT Quelm3DContainer::HandleCommand(HWND window, UINT message, WPARAM wParam
         if (QuelmContainer* frame = pGetFrameContainer())
             return frame->MessageProc(frame->hwndGetObject(), message, wParam, lParam);
         return kPassOn;
-    case 60063: return 0;
-    case 60064:
+    case QK_CMD_BEFORE_INLINE: return 0;
+    case QK_CMD_AFTER_INLINE:
         if (nGetState() & QUELM_STATE_NOTSHOWN)
             ShowObject();
         render();

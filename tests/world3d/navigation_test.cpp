@@ -17,7 +17,7 @@ public:
     {
         if (message == WM_COMMAND) {
             Command c{LOWORD(wParam), {}, 0, {}, 0};
-            if (c.id == QUELM3D_CMD_CAMERA_MOVED || c.id == QUELM3D_CMD_CAMERA_RESET) {
+            if (c.id == QK_CMD_CAMERA_REPORT || c.id == QK_CMD_CAMERA_RESET_REPORT) {
                 const auto* report = reinterpret_cast<const Quelm3DCameraReport*>(lParam);
                 std::copy(report->matrix, report->matrix + 16, c.matrix);
                 c.tag = report->tag;
@@ -154,7 +154,7 @@ TEST_F(Navigation, AStillTickMovesNothingAndReportsNothing)
     EXPECT_TRUE(m_frame->commands.empty());
 
     camera->ResetMotion();
-    ASSERT_EQ(m_frame->Count(QUELM3D_CMD_CAMERA_RESET), 1);
+    ASSERT_EQ(m_frame->Count(QK_CMD_CAMERA_RESET_REPORT), 1);
     EXPECT_EQ(m_frame->commands[0].tag, QUELM3D_CAMERA_REPORT_TAG);
     // Row 3 of the camera matrix is where it stands.
     EXPECT_FLOAT_EQ(m_frame->commands[0].matrix[14], 2.0f);
@@ -162,7 +162,7 @@ TEST_F(Navigation, AStillTickMovesNothingAndReportsNothing)
     camera->Motion().yawStep = 10;
     camera->nSetAnimationModeFlagOn(QUELM3D_MOTION_YAW);
     EXPECT_EQ(camera->UpdateMotion(), 1);
-    EXPECT_EQ(m_frame->Count(QUELM3D_CMD_CAMERA_MOVED), 1);
+    EXPECT_EQ(m_frame->Count(QK_CMD_CAMERA_REPORT), 1);
     EXPECT_FLOAT_EQ(camera->Motion().yaw, 10);
 }
 
