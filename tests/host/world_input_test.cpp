@@ -35,7 +35,7 @@ constexpr int kHeight = 120;
 Quelm3DContainer* FindView(QuelmObject* container)
 {
     for (QuelmObject* c = container ? container->pGetFirstChild() : nullptr; c; c = c->pGetNextSibling()) {
-        if (c->nGetClassID() == 37)
+        if (c->nGetClassID() == QK_CLASSID_3D_CONTAINER)
             return dynamic_cast<Quelm3DContainer*>(c);
         if (Quelm3DContainer* view = FindView(c))
             return view;
@@ -250,7 +250,8 @@ TEST_F(WorldInput, TheRightButtonMenuListsTheViewpointsMarksTheStateAndGoesThere
     std::vector<UINT> flying = walking;
     flying[0] = 61001;
     std::sort(flying.begin(), flying.end());
-    const Step steps[] = {{63001, 30, walking}, {61001, 30, walking}, {63000, 8, flying}};
+    const Step steps[] = {
+        {QK_CMD_FIRST_VIEWPOINT + 1, 30, walking}, {61001, 30, walking}, {QK_CMD_FIRST_VIEWPOINT, 8, flying}};
     for (const Step& s : steps) {
         SCOPED_TRACE(s.choice);
         const int index = Win32TestShownMenuCount();
@@ -262,7 +263,9 @@ TEST_F(WorldInput, TheRightButtonMenuListsTheViewpointsMarksTheStateAndGoesThere
         EXPECT_EQ(items.top[0], "&ViewPoints");
         EXPECT_EQ(items.top[1], "");
         // The world's own cameras take the place of the entry view.
-        EXPECT_EQ(items.viewpoints, (std::vector<std::pair<UINT, std::string>>{{63000, "Door"}, {63001, "Hall"}}));
+        EXPECT_EQ(items.viewpoints,
+                  (std::vector<std::pair<UINT, std::string>>{{QK_CMD_FIRST_VIEWPOINT, "Door"},
+                                                             {QK_CMD_FIRST_VIEWPOINT + 1, "Hall"}}));
         EXPECT_EQ(items.checked, s.checked);
         EXPECT_NEAR(Z(view), s.z, 1e-3);
     }

@@ -30,7 +30,7 @@ protected:
         host = NewContainer();
         host->hwndSetObject(top);
         container = NewContainer(host);
-        container->nSetWindowType(2);
+        container->nSetWindowType(QK_WINDOW_CHILD);
         RECT area{4, 4, 404, 224};
         container->rcSetImageArea(&area);
         container->CreateObjectWindow(nullptr, WS_VISIBLE, nullptr);
@@ -52,7 +52,7 @@ protected:
     }
     void Repaint()
     {
-        container->Paint(9, nullptr, nullptr);
+        container->Paint(QK_PAINT_FULL, nullptr, nullptr);
         UpdateWindow(window);
     }
     // The window's pixels against tests/data/expected/<name>.png; the actual picture is
@@ -295,7 +295,7 @@ TEST_F(Background, TornLeftEdgeRepeatsEverySixtyRows)
 
 TEST_F(Background, TreeLinesSkipHiddenChildren)
 {
-    container->nSetViewType(14);
+    container->nSetViewType(QK_VIEW_TREE);
     container->nSetShowIcons(1);
     container->nSetCellHeight(20);
     auto place = [&](QuelmObject* o, int level, int row) {
@@ -356,7 +356,7 @@ TEST_F(Background, DeferredPaintingNestsAndSaturates)
 TEST_F(Background, PaintWithOnlyTitleWorkStoresTheMode)
 {
     container->nSetRequest(0x4);
-    container->Paint(1, nullptr, nullptr);
+    container->Paint(QK_PAINT_ERASE, nullptr, nullptr);
     EXPECT_EQ(container->uGetContainerPaintMode(), 1u);
 }
 
@@ -393,10 +393,10 @@ public:
 
 TEST_F(Background, ListViewsPaintOnlyTheRowsInTheRectangle)
 {
-    container->nSetViewType(3);
+    container->nSetViewType(QK_VIEW_LIST);
     std::vector<Counting*> rows;
     for (int i = 0; i < 6; ++i) {
-        auto* row = new Counting(267, container, nullptr, manager);
+        auto* row = new Counting(QK_CLASSID_UNKNOWN_NAME, container, nullptr, manager);
         RECT image{5, i * 20, 25, i * 20 + 20};
         RECT title{28, i * 20, 200, i * 20 + 20};
         row->rcSetImageArea(&image);
@@ -431,7 +431,7 @@ TEST_F(Background, ListViewsPaintOnlyTheRowsInTheRectangle)
     // A child with a window of its own, or hidden, is never drawn by the container.
     for (Counting* row : rows)
         row->modes.clear();
-    container->nSetViewType(2);
+    container->nSetViewType(QK_VIEW_ICONS);
     container->nSetVscrollPos(0);
     rows[0]->SetStateFlagOn(QUELM_STATE_NOTSHOWN);
     container->RenderChildren(0, memory, nullptr, 0);
@@ -443,8 +443,8 @@ TEST_F(Background, ListViewsPaintOnlyTheRowsInTheRectangle)
 
 TEST_F(Background, ImageOrTitleAloneAsTheRectangleMeetsThem)
 {
-    container->nSetViewType(2);
-    auto* child = new Counting(267, container, nullptr, manager);
+    container->nSetViewType(QK_VIEW_ICONS);
+    auto* child = new Counting(QK_CLASSID_UNKNOWN_NAME, container, nullptr, manager);
     RECT image{10, 10, 50, 50};
     RECT title{0, 53, 60, 70};
     child->rcSetImageArea(&image);

@@ -63,7 +63,7 @@ TEST_F(ContainerSettings, GreysAChildByControlIDAnywhereBelow)
 {
     QuelmContainer* container = NewContainer();
     QuelmContainer* inner = NewContainer(container);
-    auto* child = new Greying(267, inner, nullptr, manager);
+    auto* child = new Greying(QK_CLASSID_UNKNOWN_NAME, inner, nullptr, manager);
     child->nSetControlID(4711);
     EXPECT_EQ(container->GrayChildState(4711, 1), 1);
     EXPECT_TRUE(child->nGetState() & QUELM_STATE_GRAYED);

@@ -134,9 +134,9 @@ TEST_F(ContainerWindows, StylesByWindowType)
 
 TEST_F(ContainerWindows, ThreeDContainersUseTheirOwnClass)
 {
-    auto* container = new QuelmContainer(37, nullptr, nullptr, manager);
+    auto* container = new QuelmContainer(QK_CLASSID_3D_CONTAINER, nullptr, nullptr, manager);
     made.push_back(container);
-    container->nSetWindowType(5);
+    container->nSetWindowType(QK_WINDOW_TOP_LEVEL);
     container->CreateObjectWindow(nullptr, 0, nullptr);
     EXPECT_EQ(ClassOf(container->hwndGetObject()), "3DQuelmContainer");
 }
@@ -262,7 +262,7 @@ TEST_F(ContainerWindows, FloatingChoosesWindowTypeAndParent)
     };
     for (const Case& c : cases) {
         QuelmContainer* floated = NewContainer(dock);
-        floated->nSetWindowType(7);
+        floated->nSetWindowType(QK_WINDOW_DIALOG);
         floated->SetStyleFlagOff(QUELM_STYLE_PLACED);
         RECT area{0, 0, 50, 40};
         HWND parentWindow = c.desktop ? GetDesktopWindow() : (c.parentWindow ? host : nullptr);
@@ -290,9 +290,9 @@ TEST_F(ContainerWindows, FloatingIntoADockingFrameGoesFirst)
     QuelmContainer* session = NewContainer();
     manager->pSetSessionContainer(session);
     QuelmContainer* frame = NewContainer(session);
-    frame->nSetViewType(17);
-    frame->nSetSortType(8);
-    frame->nSetWindowType(5);
+    frame->nSetViewType(QK_VIEW_DOCKING_FRAME);
+    frame->nSetSortType(QK_SORT_UNSORTED);
+    frame->nSetWindowType(QK_WINDOW_TOP_LEVEL);
     frame->CreateObjectWindow(nullptr, 0, nullptr);
     QuelmObject* formerFirst = NewChild(frame, "first");
     NewChild(frame, "second");
@@ -322,9 +322,9 @@ TEST_F(ContainerWindows, ChildWindowsOfATree)
     QuelmContainer* top = Make(5);
     top->CreateObjectWindow(nullptr, 0, nullptr);
     QuelmContainer* inner = NewContainer(top);
-    inner->nSetWindowType(2);
+    inner->nSetWindowType(QK_WINDOW_CHILD);
     QuelmContainer* deeper = NewContainer(inner);
-    deeper->nSetWindowType(2);
+    deeper->nSetWindowType(QK_WINDOW_CHILD);
     QuelmObject* plain = NewChild(top, "plain");
     top->CreateChildObjectWindows(nullptr, 0, nullptr);
     ASSERT_TRUE(IsWindow(inner->hwndGetObject()));
@@ -424,7 +424,7 @@ TEST_F(ContainerWindows, RecommendedMargins)
 TEST_F(ContainerWindows, RecommendedImageAreas)
 {
     QuelmContainer* container = Make(5);
-    container->nSetViewType(17);  // cells of 40 x 40, 4 columns, 5 rows
+    container->nSetViewType(QK_VIEW_DOCKING_FRAME);  // cells of 40 x 40, 4 columns, 5 rows
     container->nSetLeftMargin(1);
     container->nSetTopMargin(2);
     container->nSetRightMargin(3);
@@ -446,15 +446,15 @@ TEST_F(ContainerWindows, RecommendedImageAreas)
         RECT* r = container->rcGetRecommendedImageArea(c.method, &base, -1, -1, -1);
         EXPECT_EQ(*r, c.expected) << c.method;
     }
-    RECT* first = container->rcGetRecommendedImageArea(4, nullptr, -1, -1, -1);
+    RECT* first = container->rcGetRecommendedImageArea(QK_POSITION_DOCK_LEFT, nullptr, -1, -1, -1);
     EXPECT_EQ(*first, (RECT{0, 0, 44, 6}));
-    EXPECT_EQ(container->rcGetRecommendedImageArea(1, &base, -1, -1, -1), first);
+    EXPECT_EQ(container->rcGetRecommendedImageArea(QK_POSITION_TOP_LEVEL, &base, -1, -1, -1), first);
 
     HWND docking = NewWindow();
     drags->hwndSetDockingWindow(docking);
     RECT client{};
     GetClientRect(docking, &client);
-    RECT* docked = container->rcGetRecommendedImageArea(12, &base, -1, -1, -1);
+    RECT* docked = container->rcGetRecommendedImageArea(QK_POSITION_DOCKING_WINDOW, &base, -1, -1, -1);
     EXPECT_EQ(*docked, (RECT{12, 102, 12 + client.right - 2, 102 + client.bottom - 2}));
     drags->hwndSetDockingWindow(nullptr);
     DestroyWindow(docking);

@@ -192,7 +192,7 @@ protected:
         c = NewTarget(right, "c", 0);
         d = NewTarget(right, "d", 1);
         for (Pane* pane : {left, right}) {
-            pane->Paint(9, nullptr, nullptr);
+            pane->Paint(QK_PAINT_FULL, nullptr, nullptr);
             UpdateWindow(pane->hwndGetObject());
         }
         SetFocus(left->hwndGetObject());
@@ -216,7 +216,7 @@ protected:
     Pane* NewPane(const char* name, RECT area)
     {
         Pane* pane = new Pane(nullptr, manager, name);
-        pane->nSetWindowType(5);
+        pane->nSetWindowType(QK_WINDOW_TOP_LEVEL);
         pane->rcSetImageArea(&area);
         pane->CreateObjectWindow(nullptr, WS_OVERLAPPEDWINDOW | WS_VISIBLE, nullptr);
         return pane;
@@ -405,7 +405,7 @@ TEST_F(DragDrop, AnObjectWithoutImageDragsItsOutlineWhereItStands)
 {
     a->hSetImage(nullptr);
     RECT whole{0, 0, 640, 220};
-    left->Paint(9, nullptr, nullptr);
+    left->Paint(QK_PAINT_FULL, nullptr, nullptr);
     UpdateWindow(left->hwndGetObject());
     Press(At(a));
     const std::vector<COLORREF> before = ScreenPixels(whole);
@@ -489,7 +489,7 @@ TEST_F(DragDrop, ADropOnAnObjectIsOfferedToItWhetherItAcceptsOrNot)
 
 TEST_F(DragDrop, InListViewsAPointerBelowAnImageInsertsAfterThatObject)
 {
-    right->nSetViewType(3);
+    right->nSetViewType(QK_VIEW_LIST);
     struct Case {
         UINT restricted;
         int showIcons;
@@ -549,13 +549,13 @@ TEST_F(DragDrop, TheDragIconAndHotSpotFollowTheSourceAndItsView)
         if (k.source == BOTH_SELECTED)
             b->SetStateFlagOn(QUELM_STATE_SELECTED);
         if (k.source == FOLDER_TEMPLATE) {
-            source = new QuelmObject(261, left, nullptr, manager);
+            source = new QuelmObject(QK_CLASSID_FILE_CONTAINER, left, nullptr, manager);
             source->SetStyleFlagOn(QUELM_STYLE_TEMPLATE);
         } else if (k.source == DATA) {
-            source = new QuelmObject(1024, left, nullptr, manager);
+            source = new QuelmObject(QK_CLASSID_ATTRIBUTE, left, nullptr, manager);
             source->nSetResponderMessage(0x468);
         } else if (k.source == NO_IMAGE) {
-            source = new QuelmObject(267, left, nullptr, manager);
+            source = new QuelmObject(QK_CLASSID_UNKNOWN_NAME, left, nullptr, manager);
         }
         left->nSetShowIcons(k.showIcons);
         POINT pointer{100, 100};
@@ -601,7 +601,7 @@ TEST_F(DragDrop, TheDragIconAndHotSpotFollowTheSourceAndItsView)
 // selected children: the drag icon and the validation count the same children.
 TEST_F(DragDrop, ARowLayoutListCountsTheSelectionBetweenItsEnds)
 {
-    left->nSetViewType(3);
+    left->nSetViewType(QK_VIEW_LIST);
     left->SetStyleFlagOn(QUELM_STYLE_ROWS);
     left->SelectSingleObject(a, 0, 0);
     b->SetStateFlagOn(QUELM_STATE_SELECTED);  // outside the selection's ends
@@ -628,8 +628,8 @@ TEST_F(DragDrop, ARowLayoutListCountsTheSelectionBetweenItsEnds)
 TEST_F(DragDrop, AContainerOfAnotherSessionIsNoTarget)
 {
     QuelmSessionMgr other;
-    auto* foreign = new QuelmContainer(32, nullptr, nullptr, &other);
-    foreign->nSetWindowType(5);
+    auto* foreign = new QuelmContainer(QK_CLASSID_CONTAINER, nullptr, nullptr, &other);
+    foreign->nSetWindowType(QK_WINDOW_TOP_LEVEL);
     RECT area{0, 300, 200, 500};
     foreign->rcSetImageArea(&area);
     foreign->CreateObjectWindow(nullptr, WS_OVERLAPPEDWINDOW | WS_VISIBLE, nullptr);
@@ -760,7 +760,7 @@ TEST_F(DragDrop, TargetsRefuseThemselvesTheirSelectionAndMixedTemplates)
     drags->nSetDropPositionKind(QUELM_DROP_ON_OBJECT);
     EXPECT_EQ(right->WillIAcceptTheDraggedObjects(), 1);
     // A file view takes only file containers and directories.
-    right->nSetViewType(11);
+    right->nSetViewType(QK_VIEW_TABS);
     EXPECT_EQ(right->WillIAcceptTheDraggedObjects(), 0);
     drags->pSetSourceObject(nullptr);
     EXPECT_EQ(c->WillIAcceptTheDraggedObjects(), 0);
@@ -792,7 +792,7 @@ TEST_F(DragDrop, DataDropsSendOnlyTheKitsOwnMessages)
         bool sent;
     } cases[] = {{0x468, true}, {0x4CA, true}, {WM_USER, true}, {WM_COMMAND, false}, {WM_CLOSE, false}, {0, false}};
     for (const Case& k : cases) {
-        auto* attribute = new QuelmObject(1024, right, nullptr, manager);
+        auto* attribute = new QuelmObject(QK_CLASSID_ATTRIBUTE, right, nullptr, manager);
         attribute->nSetResponderMessage(k.message);
         right->sent.clear();
         drags->pSetSourceObject(attribute);
@@ -812,7 +812,7 @@ TEST_F(DragDrop, DataDropsSendOnlyTheKitsOwnMessages)
 
 TEST_F(DragDrop, TheEditToggleFlipsLayoutEditMode)
 {
-    auto* toggle = new QuelmObject(129, left, nullptr, manager);
+    auto* toggle = new QuelmObject(QK_CLASSID_EDIT_TOGGLE, left, nullptr, manager);
     left->nSetBackgroundColor(7);
     for (int round = 0; round < 2; ++round) {
         drags->pSetSourceObject(toggle);
@@ -844,7 +844,7 @@ TEST_F(DragDrop, AContainerDocksNearTheEdgesOfTheFrameUnlessRestricted)
     Pane* docked = new Pane(right, manager, "docked");
     RECT area{100, 100, 200, 180};
     docked->rcSetImageArea(&area);
-    docked->nSetPositionMethod(1);
+    docked->nSetPositionMethod(QK_POSITION_TOP_LEVEL);
     struct Case {
         int x, y;  // pointer in the frame's client area
         UINT restricted;
@@ -917,8 +917,8 @@ TEST_F(DragDrop, AFloatingContainerBecomesAnMdiChildOverAnMdiClientAndAWindowOve
 TEST_F(DragDrop, AContainerDroppedInsideItselfStaysWhereItIs)
 {
     auto nested = [&](QuelmContainer* parent, RECT area) {
-        auto* c = new QuelmContainer(32, parent, nullptr, manager);
-        c->nSetWindowType(2);
+        auto* c = new QuelmContainer(QK_CLASSID_CONTAINER, parent, nullptr, manager);
+        c->nSetWindowType(QK_WINDOW_CHILD);
         c->rcSetImageArea(&area);
         c->CreateObjectWindow(parent->hwndGetObject(), WS_VISIBLE, nullptr);
         return c;

@@ -27,7 +27,7 @@ protected:
     {
         KitSessionTest::SetUp();
         parent = NewContainer();
-        parent->nSetWindowType(0);  // no image step in these tests
+        parent->nSetWindowType(QK_WINDOW_NONE);  // no image step in these tests
     }
     void TearDown() override
     {
@@ -119,7 +119,7 @@ TEST_F(Factory, PlainObjectsWithTheContainerBitAreNotContainers)
         delete object;
     }
     // Nor does a container bit set later turn a plain object into one.
-    QuelmObject* object = factory->NewObject(267, "", parent, nullptr);
+    QuelmObject* object = factory->NewObject(QK_CLASSID_UNKNOWN_NAME, "", parent, nullptr);
     object->nSetClassID(32);
     EXPECT_EQ(QkAsContainer(object), nullptr);
     EXPECT_EQ(parent->BroadcastToChildren(nullptr, WM_USER, 0, 0), 1);
@@ -139,12 +139,12 @@ TEST_F(Factory, MessageHandlersAreChosenByTitle)
         {"", typeid(QuelmMessageHandler)},
     };
     for (const Case& c : cases) {
-        QuelmObject* viaID = factory->NewObject(262, c.title, parent, nullptr);
+        QuelmObject* viaID = factory->NewObject(QK_CLASSID_MESSAGE_HANDLER, c.title, parent, nullptr);
         QuelmObject* direct = factory->NewMessageHandler(c.title, parent, nullptr);
         for (QuelmObject* handler : {viaID, direct}) {
             ASSERT_NE(handler, nullptr) << c.title;
             EXPECT_EQ(typeid(*handler), c.type) << c.title;
-            EXPECT_EQ(handler->nGetClassID(), 262);
+            EXPECT_EQ(handler->nGetClassID(), QK_CLASSID_MESSAGE_HANDLER);
             delete handler;
         }
     }
@@ -162,20 +162,20 @@ TEST_F(Factory, SceneKindsAreMadeBySubtype)
         {16, typeid(Quelm3DViewPoint)},
     };
     for (const Case& c : cases) {
-        QuelmObject* object = factory->NewObjectEx(2, "", parent, nullptr, c.subtype);
+        QuelmObject* object = factory->NewObjectEx(QK_CLASSID_3D_SCENE_PART, "", parent, nullptr, c.subtype);
         ASSERT_NE(object, nullptr);
         EXPECT_EQ(typeid(*object), c.type) << c.subtype;
-        EXPECT_EQ(object->nGetClassID(), 2);
+        EXPECT_EQ(object->nGetClassID(), QK_CLASSID_3D_SCENE_PART);
         EXPECT_EQ(object->ulGetClassIDEx(), c.subtype);
         delete object;
     }
     // Another subtype makes the object by its name.
-    QuelmObject* byName = factory->NewObjectEx(2, "QuelmContainer", parent, nullptr, 3);
+    QuelmObject* byName = factory->NewObjectEx(QK_CLASSID_3D_SCENE_PART, "QuelmContainer", parent, nullptr, 3);
     EXPECT_EQ(typeid(*byName), typeid(QuelmContainer));
     EXPECT_EQ(byName->ulGetClassIDEx(), 3u);
     delete byName;
     // Any other kind is a class ID; the subtype is ignored.
-    QuelmObject* viewer = factory->NewObjectEx(37, "", parent, nullptr, 99);
+    QuelmObject* viewer = factory->NewObjectEx(QK_CLASSID_3D_CONTAINER, "", parent, nullptr, 99);
     EXPECT_EQ(typeid(*viewer), typeid(Quelm3DContainer));
     EXPECT_EQ(viewer->ulGetClassIDEx(), 0u);
     delete viewer;
@@ -183,9 +183,9 @@ TEST_F(Factory, SceneKindsAreMadeBySubtype)
 
 TEST_F(Factory, NewObjectsAreLinkedAfterTheGivenSibling)
 {
-    QuelmObject* first = factory->NewObject(267, "", parent, nullptr);
-    QuelmObject* last = factory->NewObject(267, "", parent, nullptr);
-    QuelmObject* middle = factory->NewObject(267, "", parent, first);
+    QuelmObject* first = factory->NewObject(QK_CLASSID_UNKNOWN_NAME, "", parent, nullptr);
+    QuelmObject* last = factory->NewObject(QK_CLASSID_UNKNOWN_NAME, "", parent, nullptr);
+    QuelmObject* middle = factory->NewObject(QK_CLASSID_UNKNOWN_NAME, "", parent, first);
     EXPECT_EQ(parent->pGetFirstChild(), first);
     EXPECT_EQ(first->pGetNextSibling(), middle);
     EXPECT_EQ(middle->pGetNextSibling(), last);

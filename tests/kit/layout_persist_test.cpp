@@ -88,7 +88,7 @@ TEST_F(LayoutPersist, WritesAnObjectAsAVersion6ChildRecord)
     child->rcSetImageArea(&image);
     child->rcSetTitleArea(&title);
     child->nSetOpenMethod(-1);
-    child->nSetPositionMethod(3);
+    child->nSetPositionMethod(QK_POSITION_MDI_CHILD);
     child->nSetRestrictedOp(0x18008);
     child->SetParams(const_cast<char*>("-p"));
     child->SetWorkingDirectory(const_cast<char*>("C:\\WORK"));
@@ -276,13 +276,13 @@ TEST_F(LayoutPersist, ContainerReadsAVersion6Header)
     c->GetSearchSpec(0, text);
     EXPECT_STREQ(text, "C:\\DATA\\*.*");
     EXPECT_EQ(c->nGetVersion(), 6);
-    EXPECT_EQ(c->nGetWindowType(), 5);
+    EXPECT_EQ(c->nGetWindowType(), QK_WINDOW_TOP_LEVEL);
     EXPECT_EQ(c->bGetMappedToDirectory(), 1);
     EXPECT_EQ(static_cast<int>(c->nGetResourceID()), -2);
-    EXPECT_EQ(c->nGetViewType(), 3);
+    EXPECT_EQ(c->nGetViewType(), QK_VIEW_LIST);
     EXPECT_EQ(c->nGetShowIcons(), 2);
     EXPECT_EQ(c->nGetShowText(), 1);
-    EXPECT_EQ(c->nGetSortType(), 4);
+    EXPECT_EQ(c->nGetSortType(), QK_SORT_SIZE);
     EXPECT_EQ(c->nGetBorderStyle(), 1);
     EXPECT_EQ(c->bGetSortAscending(), 1);
     EXPECT_EQ(c->bGetReplaceOnOpening(), 1);
@@ -366,7 +366,7 @@ TEST_F(LayoutPersist, ContainerReadsAVersion2Header)
     c->GetTitle(text);
     EXPECT_STREQ(text, "Old layout");
     EXPECT_EQ(c->nGetVersion(), 2);
-    EXPECT_EQ(c->nGetViewType(), 11);
+    EXPECT_EQ(c->nGetViewType(), QK_VIEW_TABS);
     EXPECT_EQ(c->bGetMultipleSelection(), 0);  // tree views select one child
     EXPECT_EQ(static_cast<int>(c->nGetResourceID()), -1);
     EXPECT_EQ(c->nGetRightMargin(), -2);

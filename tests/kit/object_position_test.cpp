@@ -180,7 +180,7 @@ TEST_F(ObjectPosition, NotebookTitlesShareTheWidthByTheGrid)
 TEST_F(ObjectPosition, PaletteItemsDockedAtASideStandOnTheirVerticalLabels)
 {
     View(16, 0, 1);
-    parent->nSetPositionMethod(4);
+    parent->nSetPositionMethod(QK_POSITION_DOCK_LEFT);
     QuelmObject* item = NewChild(parent, "Colours");
     item->Position(3, 4);
     fonts->MakeQuelmFont(nullptr, 22, 0, 0, 0, 0, 0);

@@ -75,7 +75,7 @@ TEST_F(ObjectStrings, RecommendedImagesBySizeAndClass)
         EXPECT_EQ(Recommended(object), c.expected) << c.icons << " " << c.classID << " " << c.imageFile;
         delete object;
     }
-    QuelmObject* orphan = factory->NewObject(267, "", nullptr, nullptr);
+    QuelmObject* orphan = factory->NewObject(QK_CLASSID_UNKNOWN_NAME, "", nullptr, nullptr);
     EXPECT_EQ(Recommended(orphan), "untouched");
     delete orphan;
 }
@@ -132,7 +132,7 @@ TEST_F(ObjectStrings, FilesAndImagesResolveAgainstTheKitFoldersOrTheParents)
 TEST_F(ObjectStrings, AssignImageSharesTheCachedIconAndReleasesTheOldOne)
 {
     QuelmXImageCache* cache = resources->pGetImageCache();
-    parent->nSetWindowType(5);
+    parent->nSetWindowType(QK_WINDOW_TOP_LEVEL);
     parent->nSetShowIcons(1);
     QuelmObject* object = NewChild(parent);
     object->nSetIconIndex(3);  // small icons take index 0
@@ -172,7 +172,7 @@ TEST_F(ObjectStrings, AssignImageSharesTheCachedIconAndReleasesTheOldOne)
 
 TEST_F(ObjectStrings, ChangeTitleRefusesTheSameTitleAndTakesTheDesiredOne)
 {
-    parent->nSetWindowType(5);
+    parent->nSetWindowType(QK_WINDOW_TOP_LEVEL);
     QuelmObject* object = NewChild(parent, "Report");
     RECT title{10, 10, 300, 30};
     object->rcSetTitleArea(&title);
@@ -200,7 +200,7 @@ TEST_F(ObjectStrings, ChangeTitleRefusesTheSameTitleAndTakesTheDesiredOne)
     EXPECT_STREQ(text, "Chosen by the host");
     resources->SetDesiredTitle("");
 
-    QuelmObject* orphan = factory->NewObject(267, "", nullptr, nullptr);
+    QuelmObject* orphan = factory->NewObject(QK_CLASSID_UNKNOWN_NAME, "", nullptr, nullptr);
     EXPECT_EQ(orphan->ChangeTitle(const_cast<char*>("Any")), 0);
     delete orphan;
 }
@@ -209,7 +209,7 @@ TEST_F(ObjectStrings, ATreeItemsTreeObjectGetsTheTitleThatWasSet)
 {
     QuelmContainer* folder = NewContainer(parent);
     QuelmObject* original = NewChild(folder, "Original");
-    parent->nSetViewType(14);
+    parent->nSetViewType(QK_VIEW_TREE);
     QuelmObject* row = NewChild(parent, "Original");
     row->nSetTreeLevel(1);
     row->pSetTreeObject(original);

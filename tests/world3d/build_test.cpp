@@ -143,7 +143,7 @@ protected:
 
     CountingView* NewCountingView()
     {
-        auto* view = new CountingView(37, nullptr, nullptr, session);
+        auto* view = new CountingView(QK_CLASSID_3D_CONTAINER, nullptr, nullptr, session);
         m_views.push_back(view);
         view->hwndSetObject(ViewWindow(320, 240));
         view->AttachObjectToWindow(0);
@@ -156,7 +156,7 @@ protected:
     {
         std::vector<QuelmObject*> out;
         for (QuelmObject* c : ChildrenOf(view)) {
-            if (c->nGetClassID() == 1)
+            if (c->nGetClassID() == QK_CLASSID_3D_OBJECT)
                 out.push_back(c);
         }
         return out;
@@ -672,7 +672,7 @@ size_t AllObjects(QuelmObject* view)
 {
     size_t count = 0;
     for (QuelmObject* c = view->pGetFirstChild(); c; c = c->pGetNextSibling())
-        count += c->nGetClassID() == 1 ? 1 : AllObjects(c);
+        count += c->nGetClassID() == QK_CLASSID_3D_OBJECT ? 1 : AllObjects(c);
     return count;
 }
 

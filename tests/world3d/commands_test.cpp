@@ -17,17 +17,15 @@
 
 namespace {
 
-constexpr UINT kCommand = 0x4CA;
-
 // Keeps the commands it is given, with the text of a URL command.
 class CommandSpy : public QuelmContainer {
 public:
     using QuelmContainer::QuelmContainer;
     LRESULT MessageProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override
     {
-        if (message == WM_COMMAND || message == kCommand) {
+        if (message == WM_COMMAND || message == QK_WM_COMMAND_MESSAGE) {
             Seen s{message, LOWORD(wParam), {}};
-            if (LOWORD(wParam) == 60062 && lParam)
+            if (LOWORD(wParam) == QK_CMD_SHOW_URL && lParam)
                 s.text = reinterpret_cast<const char*>(lParam);
             seen.push_back(s);
             return 0;
@@ -98,10 +96,10 @@ protected:
         extension->lSetClassFlags(defaults.classFlags);
         extension->lSetOptions(defaults.options);
         delete m_holder;
-        m_holder = new QuelmContainer(32, nullptr, nullptr, session);
-        m_frame = new CommandSpy(32, m_holder, nullptr, session);
+        m_holder = new QuelmContainer(QK_CLASSID_CONTAINER, nullptr, nullptr, session);
+        m_frame = new CommandSpy(QK_CLASSID_CONTAINER, m_holder, nullptr, session);
         m_frame->nSetContainerClassFlags(QK_CONTAINER_FRAME);
-        auto* view = dynamic_cast<Quelm3DContainer*>(factory->NewObject(37, "", m_frame, nullptr));
+        auto* view = dynamic_cast<Quelm3DContainer*>(factory->NewObject(QK_CLASSID_3D_CONTAINER, "", m_frame, nullptr));
         EXPECT_NE(view, nullptr);
         WNDCLASSA wc{};
         wc.lpfnWndProc = ObjectWindowProc;
@@ -119,7 +117,7 @@ protected:
         SetFocus(window);
         Win32TestPump(1000);
         delete m_responder;
-        m_responder = new CommandSpy(32, nullptr, nullptr, session);
+        m_responder = new CommandSpy(QK_CLASSID_CONTAINER, nullptr, nullptr, session);
         view->pSetResponderObject(m_responder);
         return view;
     }
@@ -135,7 +133,7 @@ protected:
                 extension->lGetOptions()};
     }
 
-    static LRESULT Send(Quelm3DContainer* view, WPARAM id, LPARAM lParam = 0, UINT message = kCommand)
+    static LRESULT Send(Quelm3DContainer* view, WPARAM id, LPARAM lParam = 0, UINT message = QK_WM_COMMAND_MESSAGE)
     {
         return view->MessageProc(view->hwndGetObject(), message, id, lParam);
     }
@@ -205,7 +203,7 @@ TEST_F(Commands, EachPreferenceCommandChangesItsWordAndWritesBackAsItShould)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
-        for (UINT message : {static_cast<UINT>(WM_COMMAND), kCommand}) {
+        for (UINT message : {static_cast<UINT>(WM_COMMAND), QK_WM_COMMAND_MESSAGE}) {
             Quelm3DContainer* view = World(c.from);
             ASSERT_EQ(ViewWords(view), c.from);
             EXPECT_EQ(Send(view, c.id, 0, message), 0);
@@ -235,9 +233,9 @@ TEST_F(Commands, CommandsWithoutACaseAndTheBarAndAxisCommandsArePassedOn)
     float p[3] = {};
     view->pGetCurrentCamera()->GetPosition(&p[0], &p[1], &p[2]);
     EXPECT_EQ(std::vector<float>(p, p + 3), std::vector<float>(start, start + 3));
-    for (WPARAM id : {60063, 60064, 61010, 61030, 61062, 61070, 61079})
+    for (WPARAM id : {QK_CMD_BEFORE_INLINE, QK_CMD_AFTER_INLINE, 61010u, 61030u, 61062u, 61070u, 61079u})
         EXPECT_EQ(Send(view, id), 0) << id;
-    for (WPARAM id : {60063, 60064, 61010, 61030, 61062, 61070, 61079})
+    for (WPARAM id : {QK_CMD_BEFORE_INLINE, QK_CMD_AFTER_INLINE, 61010u, 61030u, 61062u, 61070u, 61079u})
         EXPECT_EQ(m_responder->Count(id), 0) << id;
 }
 
@@ -387,8 +385,8 @@ TEST_F(Commands, ViewpointCommandsGoThereAtOnceOrInFifteenSteps)
             viewpoint->lookAt[2] = -10;
         }
         Quelm3DCamera* camera = view->pGetCurrentCamera();
-        Send(view, 63002);
-        EXPECT_EQ(m_responder->Count(63002), 1);
+        Send(view, QK_CMD_FIRST_VIEWPOINT + 2);
+        EXPECT_EQ(m_responder->Count(QK_CMD_FIRST_VIEWPOINT + 2), 1);
         float p[3] = {};
         camera->GetPosition(&p[0], &p[1], &p[2]);
         if (animate) {
@@ -402,8 +400,8 @@ TEST_F(Commands, ViewpointCommandsGoThereAtOnceOrInFifteenSteps)
         }
         EXPECT_NEAR(p[0], 20.0f, 1e-4);
         // Beyond the list: nothing moves, the command is passed on.
-        Send(view, 63003);
-        EXPECT_EQ(m_responder->Count(63003), 1);
+        Send(view, QK_CMD_FIRST_VIEWPOINT + 3);
+        EXPECT_EQ(m_responder->Count(QK_CMD_FIRST_VIEWPOINT + 3), 1);
         camera->GetPosition(&p[0], &p[1], &p[2]);
         EXPECT_NEAR(p[0], 20.0f, 1e-4);
     }
@@ -412,10 +410,10 @@ TEST_F(Commands, ViewpointCommandsGoThereAtOnceOrInFifteenSteps)
 TEST_F(Commands, TheBarsAreShownAndHiddenWithTheirOptionBits)
 {
     Quelm3DContainer* view = World({0, 0, 0x4, 0x580});
-    QuelmObject* navigation = factory->NewObject(32, "", m_frame, nullptr);
+    QuelmObject* navigation = factory->NewObject(QK_CLASSID_CONTAINER, "", m_frame, nullptr);
     navigation->nSetControlID(QUELM3D_NAVIGATION_BAR);
     navigation->SetStateFlagOn(QUELM_STATE_WINDOWHIDDEN);
-    QuelmObject* chat = factory->NewObject(32, "", m_holder, nullptr);
+    QuelmObject* chat = factory->NewObject(QK_CLASSID_CONTAINER, "", m_holder, nullptr);
     chat->nSetControlID(1000);
     chat->SetStateFlagOn(QUELM_STATE_WINDOWHIDDEN);
 
@@ -462,10 +460,10 @@ TEST_F(Commands, TheAboutPageAndTheHomePageGoToTheFrame)
         Quelm3DContainer* view = World({0, 0, 0x4, 0x590});
         extension->nSetBrowserType(c.browserType);
         Send(view, c.id, 0, WM_COMMAND);
-        EXPECT_EQ(m_frame->Count(60062), 0);
+        EXPECT_EQ(m_frame->Count(QK_CMD_SHOW_URL), 0);
         Win32TestPump(1000);
-        ASSERT_EQ(m_frame->Count(60062), 1);
-        EXPECT_EQ(m_frame->seen.back().message, kCommand);
+        ASSERT_EQ(m_frame->Count(QK_CMD_SHOW_URL), 1);
+        EXPECT_EQ(m_frame->seen.back().message, QK_WM_COMMAND_MESSAGE);
         EXPECT_EQ(m_frame->seen.back().text, c.expected);
     }
 }
@@ -484,7 +482,7 @@ TEST_F(Commands, DeletingTheChosenObjectFirstForgetsItEverywhere)
     containers->SetChosenObject(box);
     containers->SetMoveOverObject(box);
 
-    EXPECT_EQ(Send(view, 60001), 0);
+    EXPECT_EQ(Send(view, QK_CMD_DELETE), 0);
     EXPECT_EQ(view->pGetHitObject(), nullptr);
     EXPECT_EQ(containers->GetChosenObject(), nullptr);
     EXPECT_EQ(containers->GetMoveOverObject(), nullptr);
@@ -499,7 +497,7 @@ TEST_F(Commands, DeletingTheChosenObjectFirstForgetsItEverywhere)
     // The view never deletes itself, nor what holds it.
     for (QuelmObject* chosen : {static_cast<QuelmObject*>(view), static_cast<QuelmObject*>(m_frame)}) {
         containers->SetChosenObject(chosen);
-        EXPECT_EQ(Send(view, 60001), 0);
+        EXPECT_EQ(Send(view, QK_CMD_DELETE), 0);
         EXPECT_EQ(view->pGetFirstChild(), other);
     }
     containers->SetChosenObject(nullptr);
@@ -545,7 +543,7 @@ TEST_F(Commands, TheMenuShowsTheViewpointsFirstAndMarksTheState)
             if (item.id == 61077 || item.id == 61078) {
                 EXPECT_NE(item.state & MF_GRAYED, 0u) << item.id;
             }
-            if (item.id >= 63000 && item.id != 0xFFFFFFFF)
+            if (item.id >= QK_CMD_FIRST_VIEWPOINT && item.id != 0xFFFFFFFF)
                 viewpoints.emplace_back(item.id, item.text);
         }
         ASSERT_GE(top.size(), 3u);
@@ -553,7 +551,9 @@ TEST_F(Commands, TheMenuShowsTheViewpointsFirstAndMarksTheState)
         EXPECT_EQ(top[1], "");
         EXPECT_EQ(top[2], "&Navigation");
         EXPECT_EQ(top.back(), "&About Omlar...");
-        EXPECT_EQ(viewpoints, (std::vector<std::pair<UINT, std::string>>{{63000, "Door"}, {63001, "Hall"}}));
+        EXPECT_EQ(viewpoints,
+                  (std::vector<std::pair<UINT, std::string>>{{QK_CMD_FIRST_VIEWPOINT, "Door"},
+                                                             {QK_CMD_FIRST_VIEWPOINT + 1, "Hall"}}));
         // Background parsing carries its mark from the resources.
         std::vector<UINT> expected = c.marked;
         expected.push_back(61081);
@@ -604,11 +604,14 @@ TEST_F(Commands, TheMenuResourcesHoldTheirCommands)
         std::vector<UINT> some;
     };
     const Case cases[] = {
-        {32000, {60038, 60039, 60001, 61010, 61011, 61012, 61030, 61031, 61032, 61033, 60008}},
-        {32001, {61000, 61001, 61002, 61007, 61027, 61098, 61097, 61076, 61078, 61077, 61100, 61063, 61062, 61101,
-                 61102, 61030, 61031, 61032, 61057, 61058, 61054, 61056, 61053, 61050, 61051, 61083, 61084, 61090,
-                 61075, 61082, 61086, 61081, 61080, 61070}},
-        {32002, {61003, 61008, 61103, 61104, 61105, 61034, 61035, 61091, 61085, 61026, 61014, 61025, 61061, 60008}},
+        {32000,
+         {QK_CMD_CUT, QK_CMD_COPY, QK_CMD_DELETE, 61010, 61011, 61012, 61030, 61031, 61032, 61033, QK_CMD_PROPERTIES}},
+        {32001, {61000, 61001, 61002, 61007, 61027, 61098, 61097, 61076, 61078, 61077, 61100, 61063,
+                 61062, 61101, 61102, 61030, 61031, 61032, 61057, 61058, 61054, 61056, 61053, 61050,
+                 61051, 61083, 61084, 61090, 61075, 61082, 61086, 61081, 61080, 61070}},
+        {32002,
+         {61003, 61008, 61103, 61104, 61105, 61034, 61035, 61091, 61085, 61026, 61014, 61025, 61061,
+          QK_CMD_PROPERTIES}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.menu);

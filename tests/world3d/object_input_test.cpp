@@ -14,15 +14,13 @@
 
 namespace {
 
-constexpr UINT kCommand = 0x4CA;
-
 // A frame that keeps the click reports it is sent.
 class ReportSpy : public QuelmContainer {
 public:
     using QuelmContainer::QuelmContainer;
     LRESULT MessageProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override
     {
-        if (message == WM_COMMAND && LOWORD(wParam) == 62001 && lParam) {
+        if (message == WM_COMMAND && LOWORD(wParam) == QK_CMD_CLICK_REPORT && lParam) {
             const auto* record = reinterpret_cast<const Quelm3DClickReport*>(lParam);
             reports.push_back({record->title ? record->title : "(null)", record->message});
             return 0;
@@ -75,10 +73,10 @@ protected:
     Quelm3DContainer* World(int navigation = QUELM3D_NAV_AUTHOR)
     {
         extension->nSetNavigationMode(navigation);
-        m_holder = new QuelmContainer(32, nullptr, nullptr, session);
-        m_frame = new ReportSpy(32, m_holder, nullptr, session);
+        m_holder = new QuelmContainer(QK_CLASSID_CONTAINER, nullptr, nullptr, session);
+        m_frame = new ReportSpy(QK_CLASSID_CONTAINER, m_holder, nullptr, session);
         m_frame->nSetContainerClassFlags(QK_CONTAINER_FRAME);
-        auto* view = dynamic_cast<Quelm3DContainer*>(factory->NewObject(37, "", m_frame, nullptr));
+        auto* view = dynamic_cast<Quelm3DContainer*>(factory->NewObject(QK_CLASSID_3D_CONTAINER, "", m_frame, nullptr));
         EXPECT_NE(view, nullptr);
         WNDCLASSA wc{};
         wc.lpfnWndProc = ObjectWindowProc;
@@ -233,7 +231,7 @@ TEST_F(ObjectInput, MenuCommandsChangeTheObjectAndEveryCommandIsConsumed)
     EXPECT_EQ(box->MessageProc(m_window, WM_COMMAND, 61031, 0), 0);
     EXPECT_EQ(box->nGetDrawMode(), 2);
     EXPECT_FALSE(Covered());
-    EXPECT_EQ(box->MessageProc(m_window, kCommand, 61030, 0), 0);
+    EXPECT_EQ(box->MessageProc(m_window, QK_WM_COMMAND_MESSAGE, 61030, 0), 0);
     EXPECT_EQ(box->nGetDrawMode(), 3);
     EXPECT_TRUE(Covered());
     EXPECT_EQ(box->MessageProc(m_window, WM_COMMAND, 61032, 0), 0);
@@ -252,7 +250,7 @@ TEST_F(ObjectInput, MenuCommandsChangeTheObjectAndEveryCommandIsConsumed)
         EXPECT_EQ(Win32TestGetScreenPixel(160, 120), RGB(255, 0, 255));
     }
     for (WPARAM id : {61010u, 61011u, 61012u}) {
-        EXPECT_EQ(box->MessageProc(m_window, kCommand, id, 0), 0);
+        EXPECT_EQ(box->MessageProc(m_window, QK_WM_COMMAND_MESSAGE, id, 0), 0);
         EXPECT_EQ(box->nGetDetailLevel(), 2);
     }
 }
@@ -360,16 +358,16 @@ TEST_F(ObjectInput, ObjectsWithAURLShowTheHandAndOpenItThroughTheFrame)
     box->Open(0, 0, 0, 0, nullptr);
     std::vector<std::string> posted;
     MSG message;
-    while (PeekMessageA(&message, nullptr, kCommand, kCommand, PM_REMOVE)) {
+    while (PeekMessageA(&message, nullptr, QK_WM_COMMAND_MESSAGE, QK_WM_COMMAND_MESSAGE, PM_REMOVE)) {
         EXPECT_EQ(message.hwnd, m_window);
-        if (message.wParam == 60062)
+        if (message.wParam == QK_CMD_SHOW_URL)
             posted.push_back(reinterpret_cast<const char*>(message.lParam));
     }
     EXPECT_EQ(posted, (std::vector<std::string>{"http://host/a.wrl", "http://host/b.wrl"}));
 
     Quelm3DObject* plainBox = Box(view);
     plainBox->Open(0, 0, 0, 0, nullptr);
-    EXPECT_FALSE(PeekMessageA(&message, nullptr, kCommand, kCommand, PM_REMOVE));
+    EXPECT_FALSE(PeekMessageA(&message, nullptr, QK_WM_COMMAND_MESSAGE, QK_WM_COMMAND_MESSAGE, PM_REMOVE));
 }
 
 TEST_F(ObjectInput, ARestrictedObjectShowsNoMenu)
@@ -403,7 +401,7 @@ TEST_F(ObjectInput, ADroppedImageFileTexturesTheObjectAndAFolderDoesNothing)
     } cases[] = {{"pictures\\folder.gif.d", false}, {"pictures", false}, {"pictures\\brick.gif", true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
-        QuelmObject* dragged = factory->NewObject(261, "", nullptr, nullptr);
+        QuelmObject* dragged = factory->NewObject(QK_CLASSID_FILE_CONTAINER, "", nullptr, nullptr);
         ASSERT_NE(dragged, nullptr);
         ASSERT_NE(dragged->nGetClassID() & 0x100, 0u);
         std::string file = WindowsPath(c.file);

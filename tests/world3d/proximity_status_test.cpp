@@ -32,7 +32,7 @@ std::vector<Quelm3DContainer*> Views(QuelmObject* container)
 Quelm3DObject* FirstObject(QuelmObject* container)
 {
     for (QuelmObject* c = container->pGetFirstChild(); c; c = c->pGetNextSibling()) {
-        if (auto* object = dynamic_cast<Quelm3DObject*>(c); object && c->nGetClassID() == 1)
+        if (auto* object = dynamic_cast<Quelm3DObject*>(c); object && c->nGetClassID() == QK_CLASSID_3D_OBJECT)
             return object;
     }
     return nullptr;
@@ -445,18 +445,19 @@ protected:
     Quelm3DContainer* World(bool chatBar, bool hidden)
     {
         delete m_frame;
-        m_frame = new QuelmContainer(32, nullptr, nullptr, session);
+        m_frame = new QuelmContainer(QK_CLASSID_CONTAINER, nullptr, nullptr, session);
         m_frame->nSetContainerClassFlags(QK_CONTAINER_FRAME);
         if (chatBar) {
-            auto* bar = new QuelmContainer(32, m_frame, nullptr, session);
+            auto* bar = new QuelmContainer(QK_CLASSID_CONTAINER, m_frame, nullptr, session);
             bar->nSetControlID(QUELM3D_CHAT_BAR);
             if (hidden)
                 bar->SetStateFlagOn(0x400);
         } else {
             // Another bar of the frame is no chat bar.
-            (new QuelmContainer(32, m_frame, nullptr, session))->nSetControlID(QUELM3D_NAVIGATION_BAR);
+            (new QuelmContainer(QK_CLASSID_CONTAINER, m_frame, nullptr, session))
+                ->nSetControlID(QUELM3D_NAVIGATION_BAR);
         }
-        auto* view = dynamic_cast<Quelm3DContainer*>(factory->NewObject(37, "", m_frame, nullptr));
+        auto* view = dynamic_cast<Quelm3DContainer*>(factory->NewObject(QK_CLASSID_3D_CONTAINER, "", m_frame, nullptr));
         EXPECT_NE(view, nullptr);
         // The build stops when the view has no window.
         HWND window = ViewWindow(160, 120);
@@ -465,7 +466,7 @@ protected:
         QkRegisterObjectWindow(window, view);
         view->LightsCamerasAction();
         delete m_responder;
-        m_responder = new CommandSpy(32, nullptr, nullptr, session);
+        m_responder = new CommandSpy(QK_CLASSID_CONTAINER, nullptr, nullptr, session);
         view->pSetResponderObject(m_responder);
         return view;
     }
