@@ -109,9 +109,7 @@ LRESULT Quelm3DContainer::MessageProc(HWND window, UINT message, WPARAM wParam, 
     case WM_QUERYNEWPALETTE:
         return QueryNewPalette();
     case WM_COMMAND:
-    case QUELM3D_MSG_COMMAND:
-        result = HandleCommand(window, message, wParam, lParam);
-        break;
+    case QK_WM_COMMAND_MESSAGE: result = HandleCommand(window, message, wParam, lParam); break;
     default:
         result = NavigationInput(window, message, wParam, lParam);
         break;
@@ -317,7 +315,8 @@ LRESULT Quelm3DContainer::HandleCommand(HWND window, UINT message, WPARAM wParam
         if (QuelmResourceMgr* resources = pGetQuelmResourceMgr())
             std::snprintf(ini, sizeof ini, "%s", resources->szGetIniFile());
         GetPrivateProfileStringA("Omlar", "HomePage", kDefaultHomePage, g_homePage, sizeof g_homePage - 1, ini);
-        PostMessageA(hwndGetPaintWindow(), QUELM3D_MSG_COMMAND, QK_CMD_SHOW_URL, reinterpret_cast<LPARAM>(g_homePage));
+        PostMessageA(hwndGetPaintWindow(), QK_WM_COMMAND_MESSAGE, QK_CMD_SHOW_URL,
+                     reinterpret_cast<LPARAM>(g_homePage));
         return 0;
     }
     case 61082:
@@ -419,7 +418,7 @@ void Quelm3DContainer::OpenAboutPage()
         }
     }
     std::snprintf(g_aboutPage, sizeof g_aboutPage, "%s", page.c_str());
-    PostMessageA(hwndGetPaintWindow(), QUELM3D_MSG_COMMAND, QK_CMD_SHOW_URL, reinterpret_cast<LPARAM>(g_aboutPage));
+    PostMessageA(hwndGetPaintWindow(), QK_WM_COMMAND_MESSAGE, QK_CMD_SHOW_URL, reinterpret_cast<LPARAM>(g_aboutPage));
 }
 
 void Quelm3DContainer::ToggleBar(bool chat)

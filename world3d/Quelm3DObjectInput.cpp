@@ -81,7 +81,7 @@ LRESULT Quelm3DObject::MessageProc(HWND window, UINT message, WPARAM wParam, LPA
     case WM_RBUTTONDOWN: result = HandleRButtonDown(window, x, y, keys); break;
     case WM_RBUTTONUP: result = HandleRButtonUp(window, x, y, keys); break;
     case WM_COMMAND:
-    case QUELM3D_MSG_COMMAND: {
+    case QK_WM_COMMAND_MESSAGE: {
         bool changed = true;
         switch (LOWORD(wParam)) {
         case 61010: SetDetailLevel(2); break;
@@ -240,7 +240,7 @@ void Quelm3DObject::Open(int, int, int, int, RECT*)
     HWND window = hwndGetPaintWindow();
     if (url.empty() || !window)
         return;
-    PostMessageA(window, QUELM3D_MSG_COMMAND, QK_CMD_SHOW_URL, reinterpret_cast<LPARAM>(Quelm3DKeptURL(url)));
+    PostMessageA(window, QK_WM_COMMAND_MESSAGE, QK_CMD_SHOW_URL, reinterpret_cast<LPARAM>(Quelm3DKeptURL(url)));
 }
 
 void Quelm3DObject::MouseEnter(HWND, LONG, LONG, USHORT) { RenderTip(nullptr, kTipFlagsHover); }

@@ -790,7 +790,8 @@ TEST_F(DragDrop, DataDropsSendOnlyTheKitsOwnMessages)
     struct Case {
         UINT message;
         bool sent;
-    } cases[] = {{0x468, true}, {0x4CA, true}, {WM_USER, true}, {WM_COMMAND, false}, {WM_CLOSE, false}, {0, false}};
+    } cases[] = {{0x468, true}, {QK_WM_COMMAND_MESSAGE, true}, {WM_USER, true}, {WM_COMMAND, false}, {WM_CLOSE, false},
+                 {0, false}};
     for (const Case& k : cases) {
         auto* attribute = new QuelmObject(QK_CLASSID_ATTRIBUTE, right, nullptr, manager);
         attribute->nSetResponderMessage(k.message);

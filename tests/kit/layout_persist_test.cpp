@@ -72,7 +72,7 @@ TEST_F(LayoutPersist, WritesAnObjectAsAVersion6ChildRecord)
     QuelmObject* child = NewChild(parent, "Notes");
     child->nSetControlID(0x12345);  // low 16 bits stored
     child->nSetGroupID(-2);
-    child->nSetResponderMessage(0x4CA);
+    child->nSetResponderMessage(QK_WM_COMMAND_MESSAGE);
     child->nSetState(0x10005);
     child->nSetStyle(0x904);
     child->nSetResponderControlID(7);
@@ -104,7 +104,7 @@ TEST_F(LayoutPersist, WritesAnObjectAsAVersion6ChildRecord)
     EXPECT_EQ(r.classID, 267);
     EXPECT_EQ(r.controlID, 0x2345);
     EXPECT_EQ(r.groupID, -2);
-    EXPECT_EQ(r.responderMessage, 0x4CA);
+    EXPECT_EQ(r.responderMessage, QK_WM_COMMAND_MESSAGE);
     EXPECT_EQ(r.state, 5);
     EXPECT_EQ(r.style, 0x904);
     EXPECT_EQ(r.responderControlID, 7);

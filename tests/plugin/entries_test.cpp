@@ -304,7 +304,7 @@ TEST_F(PluginEntries, AWorldOpensA3DFrameWithItsHandler)
     // Closed, it still serves the frame's commands given to it, but an earlier sibling
     // handler's broadcast passes it by.
     char inlineURL[] = "in.wrl";
-    for (UINT message : {UINT(WM_COMMAND), UINT(0x4CA)})
+    for (UINT message : {UINT(WM_COMMAND), QK_WM_COMMAND_MESSAGE})
         EXPECT_EQ(handler->MessageProc(nullptr, message, QK_CMD_RETRIEVE_URL, reinterpret_cast<LPARAM>(inlineURL)), 0);
     auto* recordingFrame = dynamic_cast<RecordingContainer*>(frame);
     ASSERT_NE(recordingFrame, nullptr);

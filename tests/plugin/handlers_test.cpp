@@ -156,9 +156,9 @@ TEST_F(Handlers, CommunicationsHandlersHandTheURLCommandsToTheirContainer)
     const std::string longURL = "http://host/" + std::string(700, 'a') + ".wrl";
     const Case cases[] = {
         {WM_COMMAND, QK_CMD_RETRIEVE_URL, "inline.wrl", 0, "inline.wrl", nullptr},
-        {0x4CA, QK_CMD_RETRIEVE_URL, "other.wrl", 0, "other.wrl", nullptr},
+        {QK_WM_COMMAND_MESSAGE, QK_CMD_RETRIEVE_URL, "other.wrl", 0, "other.wrl", nullptr},
         {WM_COMMAND, QK_CMD_SHOW_URL, "anchor.html", 0, nullptr, "anchor.html"},
-        {0x4CA, QK_CMD_SHOW_URL, longURL.c_str(), 0, nullptr, longURL.c_str()},
+        {QK_WM_COMMAND_MESSAGE, QK_CMD_SHOW_URL, longURL.c_str(), 0, nullptr, longURL.c_str()},
         {WM_COMMAND, QK_CMD_SHOW_URL, "#Kitchen", 0, nullptr, "#Kitchen"},
         {WM_COMMAND, QK_CMD_LOCAL_STREAM, "x", 0, nullptr, nullptr},
         {WM_COMMAND, QK_CMD_BEFORE_INLINE, "x", 1, nullptr, nullptr},
@@ -374,12 +374,16 @@ TEST_F(Handlers, TheBrowserHandlerShowsALocalStreamsURL)
     handler->pSetHostFunctionTable(&functions);
     handler->pSetPluginInstance(&instance);
     container->pSetStream(new QuelmStreamHugeMemory());
-    EXPECT_EQ(handler->MessageProc(nullptr, 0x4CA, QK_CMD_LOCAL_STREAM, reinterpret_cast<LPARAM>(container)), 0);
+    EXPECT_EQ(
+        handler->MessageProc(nullptr, QK_WM_COMMAND_MESSAGE, QK_CMD_LOCAL_STREAM, reinterpret_cast<LPARAM>(container)),
+        0);
     EXPECT_EQ(container->pGetStream(), nullptr) << "the stream is taken over and deleted";
     ASSERT_EQ(g_getURLCalls.size(), 1u);
     EXPECT_EQ(g_getURLCalls[0].url, "file://localhost/C|/worlds/a.wrl");
     EXPECT_EQ(g_getURLCalls[0].target, "_current");
-    EXPECT_EQ(handler->MessageProc(nullptr, 0x4CA, QK_CMD_LOCAL_STREAM, reinterpret_cast<LPARAM>(container)), 0);
+    EXPECT_EQ(
+        handler->MessageProc(nullptr, QK_WM_COMMAND_MESSAGE, QK_CMD_LOCAL_STREAM, reinterpret_cast<LPARAM>(container)),
+        0);
     EXPECT_EQ(g_getURLCalls.size(), 1u) << "no stream, nothing to show";
 }
 

@@ -473,7 +473,7 @@ TEST_F(Build, InlinesQueueTheirWorldAndShowAWireBoxWhereItWillAppear)
     EXPECT_EQ(requests[0]->nGetRequested(), 1);
     EXPECT_EQ(requests[1]->nGetRequested(), 0);
     MSG message;
-    ASSERT_TRUE(PeekMessageA(&message, nullptr, QUELM3D_MSG_COMMAND, QUELM3D_MSG_COMMAND, PM_REMOVE));
+    ASSERT_TRUE(PeekMessageA(&message, nullptr, QK_WM_COMMAND_MESSAGE, QK_WM_COMMAND_MESSAGE, PM_REMOVE));
     EXPECT_EQ(message.wParam, 60061u);
     EXPECT_STREQ(reinterpret_cast<const char*>(message.lParam), "room.wrl");
     EXPECT_EQ(nRidVRMLInlineNode("ROOM.WRL"), 0);
@@ -852,7 +852,7 @@ TEST_F(Build, TheViewsFillChoosesItsWay)
         view->SetURL(url.data());
         EXPECT_EQ(view->FillWithPersistantObjects(nullptr), 1);
         MSG message;
-        ASSERT_TRUE(PeekMessageA(&message, nullptr, QUELM3D_MSG_COMMAND, QUELM3D_MSG_COMMAND, PM_REMOVE));
+        ASSERT_TRUE(PeekMessageA(&message, nullptr, QK_WM_COMMAND_MESSAGE, QK_WM_COMMAND_MESSAGE, PM_REMOVE));
         EXPECT_EQ(message.wParam, 60062u);
         EXPECT_STREQ(reinterpret_cast<const char*>(message.lParam), url.c_str());
     }
@@ -862,7 +862,7 @@ TEST_F(Build, TheViewsFillChoosesItsWay)
         view->SetURL(url.data());
         EXPECT_EQ(view->FillWithPersistantObjects(nullptr), 1);
         MSG message;
-        EXPECT_FALSE(PeekMessageA(&message, nullptr, QUELM3D_MSG_COMMAND, QUELM3D_MSG_COMMAND, PM_REMOVE));
+        EXPECT_FALSE(PeekMessageA(&message, nullptr, QK_WM_COMMAND_MESSAGE, QK_WM_COMMAND_MESSAGE, PM_REMOVE));
     }
     {
         // A given stream is read even when the view has a URL.
@@ -889,7 +889,7 @@ TEST_F(Build, EachPostedURLKeepsItsOwnText)
     }
     for (const std::string& url : urls) {
         MSG message;
-        ASSERT_TRUE(PeekMessageA(&message, nullptr, QUELM3D_MSG_COMMAND, QUELM3D_MSG_COMMAND, PM_REMOVE));
+        ASSERT_TRUE(PeekMessageA(&message, nullptr, QK_WM_COMMAND_MESSAGE, QK_WM_COMMAND_MESSAGE, PM_REMOVE));
         EXPECT_EQ(message.wParam, 60062u);
         EXPECT_STREQ(reinterpret_cast<const char*>(message.lParam), url.c_str());
     }

@@ -55,7 +55,7 @@ public:
     using QuelmContainer::QuelmContainer;
     LRESULT MessageProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override
     {
-        if (message == WM_COMMAND || message == QUELM3D_MSG_COMMAND) {
+        if (message == WM_COMMAND || message == QK_WM_COMMAND_MESSAGE) {
             ids.push_back(LOWORD(wParam));
             return 0;
         }

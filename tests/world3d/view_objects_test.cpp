@@ -46,8 +46,7 @@ protected:
                 delete request;
         }
         MSG message;
-        while (PeekMessageA(&message, nullptr, QUELM3D_MSG_COMMAND, QUELM3D_MSG_COMMAND, PM_REMOVE)) {
-        }
+        while (PeekMessageA(&message, nullptr, QK_WM_COMMAND_MESSAGE, QK_WM_COMMAND_MESSAGE, PM_REMOVE)) {}
         if (QuelmDragDropMgr* drags = session ? session->pGetQuelmDragDropMgr() : nullptr)
             drags->pSetDraggedObject(nullptr);
         m_dragged.clear();
