@@ -18,11 +18,20 @@ TEST_F(ContainerArrange, EachViewTypeArrangedAsAPicture)
         int method;
         int snap;
     } views[] = {
-        {"large_icons", 2, 2, 1, 2, 0},     {"small_icons", 2, 1, 1, 2, 0},  {"list", 3, 1, 1, 2, 0},
-        {"tree", 14, 1, 1, 2, 0},           {"notebook", 4, 2, 1, 2, 0},     {"auto_arrange", 5, 2, 1, 2, 0},
-        {"text", 9, 1, 1, 2, 0},            {"tabs", 11, 0, 1, 2, 0},        {"tabs_docked_left", 11, 0, 1, 4, 0},
-        {"free_snapped", 12, 2, 1, 2, 10},  {"palette", 16, 1, 1, 2, 0},     {"text_cells", 18, 0, 1, 2, 0},
-        {"column", 22, 1, 1, 2, 0},         {"tree_column", 23, 1, 1, 2, 0},
+        {"large_icons", QK_VIEW_ICONS, 2, 1, QK_POSITION_CHILD, 0},
+        {"small_icons", QK_VIEW_ICONS, 1, 1, QK_POSITION_CHILD, 0},
+        {"list", QK_VIEW_LIST, 1, 1, QK_POSITION_CHILD, 0},
+        {"tree", QK_VIEW_TREE, 1, 1, QK_POSITION_CHILD, 0},
+        {"notebook", QK_VIEW_NOTEBOOK_PAGE, 2, 1, QK_POSITION_CHILD, 0},
+        {"auto_arrange", QK_VIEW_AUTO_ARRANGE, 2, 1, QK_POSITION_CHILD, 0},
+        {"text", QK_VIEW_TEXT, 1, 1, QK_POSITION_CHILD, 0},
+        {"tabs", QK_VIEW_TABS, 0, 1, QK_POSITION_CHILD, 0},
+        {"tabs_docked_left", QK_VIEW_TABS, 0, 1, QK_POSITION_DOCK_LEFT, 0},
+        {"free_snapped", QK_VIEW_FREE, 2, 1, QK_POSITION_CHILD, 10},
+        {"palette", QK_VIEW_PALETTE, 1, 1, QK_POSITION_CHILD, 0},
+        {"text_cells", QK_VIEW_TEXT_2, 0, 1, QK_POSITION_CHILD, 0},
+        {"column", QK_VIEW_STACKED_LIST, 1, 1, QK_POSITION_CHILD, 0},
+        {"tree_column", QK_VIEW_STACKED_TREE, 1, 1, QK_POSITION_CHILD, 0},
     };
     // Tree levels for the indented views; a free view keeps the places the layout gave.
     Child(2)->nSetTreeLevel(1);

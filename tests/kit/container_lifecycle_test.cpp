@@ -188,7 +188,8 @@ TEST_F(Container, InitializeMakesMenuViewsUnfocusable)
     struct Case {
         int viewType;
         char focusable;
-    } cases[] = {{9, 0}, {0, 0}, {25, 0}, {2, 1}, {3, 1}, {14, 1}};
+    } cases[] = {{QK_VIEW_TEXT, 0},  {QK_VIEW_NONE, 0}, {QK_VIEW_EQUAL_COLUMNS, 0},
+                 {QK_VIEW_ICONS, 1}, {QK_VIEW_LIST, 1}, {QK_VIEW_TREE, 1}};
     for (const Case& c : cases) {
         QuelmContainer* container = NewContainer();
         container->nSetViewType(c.viewType);

@@ -278,15 +278,15 @@ TEST_F(ContainerLookup, RecommendedImageFiles)
         UINT style;
         const char* expected;
     } cases[] = {
-        {1, 5, 9, "c:\\x\\folder", "", 0, "C:\\KIT\\DATA\\mpmenu.ICO"},
-        {1, 5, 2, "d:", "", 0, "C:\\KIT\\DATA\\mdrive.ico"},
-        {1, 5, 2, "c:\\x\\folder", "c:\\own.ico", 0, "C:\\KIT\\DATA\\mdir.ICO"},
-        {2, 5, 2, "c:\\x", "c:\\own.ico", 0, "c:\\own.ico"},
-        {2, 5, 2, "c:\\x", "", QUELM_STYLE_TEMPLATE, "C:\\KIT\\DATA\\FLRTEMP.ICO"},
-        {3, 5, 2, "c:\\x", "", 0, "C:\\KIT\\DATA\\FOLDER.ICO"},
-        {4, 5, 2, "c:\\x", "", 0, ""},
-        {0, 5, 2, "c:\\x", "c:\\own.ico", 0, "untouched"},
-        {2, 0, 2, "c:\\x", "c:\\own.ico", 0, "untouched"},
+        {1, QK_WINDOW_TOP_LEVEL, QK_VIEW_TEXT, "c:\\x\\folder", "", 0, "C:\\KIT\\DATA\\mpmenu.ICO"},
+        {1, QK_WINDOW_TOP_LEVEL, QK_VIEW_ICONS, "d:", "", 0, "C:\\KIT\\DATA\\mdrive.ico"},
+        {1, QK_WINDOW_TOP_LEVEL, QK_VIEW_ICONS, "c:\\x\\folder", "c:\\own.ico", 0, "C:\\KIT\\DATA\\mdir.ICO"},
+        {2, QK_WINDOW_TOP_LEVEL, QK_VIEW_ICONS, "c:\\x", "c:\\own.ico", 0, "c:\\own.ico"},
+        {2, QK_WINDOW_TOP_LEVEL, QK_VIEW_ICONS, "c:\\x", "", QUELM_STYLE_TEMPLATE, "C:\\KIT\\DATA\\FLRTEMP.ICO"},
+        {3, QK_WINDOW_TOP_LEVEL, QK_VIEW_ICONS, "c:\\x", "", 0, "C:\\KIT\\DATA\\FOLDER.ICO"},
+        {4, QK_WINDOW_TOP_LEVEL, QK_VIEW_ICONS, "c:\\x", "", 0, ""},
+        {0, QK_WINDOW_TOP_LEVEL, QK_VIEW_ICONS, "c:\\x", "c:\\own.ico", 0, "untouched"},
+        {2, QK_WINDOW_NONE, QK_VIEW_ICONS, "c:\\x", "c:\\own.ico", 0, "untouched"},
     };
     for (const Case& c : cases) {
         parent->nSetShowIcons(c.showIcons);
@@ -353,11 +353,11 @@ TEST_F(SearchSpecObjects, EntriesBecomeObjectsByTheirNames)
         int classID;
         const char* title;
     } cases[] = {
-        {"REPORT~1.TXT", 264, "report~1.txt"},
-        {"TOOL.EXE", 258, "tool.exe"},
-        {"GAME.ZEM", 261, "game.zem"},
-        {"NOTES.TXT", 264, "notes.txt"},
-        {"SUB", 266, "sub"},
+        {"REPORT~1.TXT", QK_CLASSID_FILE_DATA, "report~1.txt"},
+        {"TOOL.EXE", QK_CLASSID_FILE_PROGRAM, "tool.exe"},
+        {"GAME.ZEM", QK_CLASSID_FILE_CONTAINER, "game.zem"},
+        {"NOTES.TXT", QK_CLASSID_FILE_DATA, "notes.txt"},
+        {"SUB", QK_CLASSID_FILE_DIRECTORY, "sub"},
     };
     for (const Case& c : cases) {
         QuelmObject* object = made[c.entry];

@@ -73,10 +73,17 @@ TEST_F(ContainerPaint, EachViewTypeAsAPicture)
         int text;
         int method;
     } views[] = {
-        {"large_icons", 2, 2, 1, 2}, {"small_icons", 2, 1, 1, 2}, {"list", 3, 1, 1, 2},
-        {"tree", 14, 1, 1, 2},       {"tabs", 11, 0, 1, 2},       {"palette", 16, 0, 1, 2},
-        {"text", 9, 0, 1, 2},        {"auto_arrange", 5, 2, 1, 2}, {"notebook", 4, 2, 1, 2},
-        {"tabs_docked_left", 11, 0, 1, 4}, {"tabs_docked_right", 11, 0, 1, 5},
+        {"large_icons", QK_VIEW_ICONS, 2, 1, QK_POSITION_CHILD},
+        {"small_icons", QK_VIEW_ICONS, 1, 1, QK_POSITION_CHILD},
+        {"list", QK_VIEW_LIST, 1, 1, QK_POSITION_CHILD},
+        {"tree", QK_VIEW_TREE, 1, 1, QK_POSITION_CHILD},
+        {"tabs", QK_VIEW_TABS, 0, 1, QK_POSITION_CHILD},
+        {"palette", QK_VIEW_PALETTE, 0, 1, QK_POSITION_CHILD},
+        {"text", QK_VIEW_TEXT, 0, 1, QK_POSITION_CHILD},
+        {"auto_arrange", QK_VIEW_AUTO_ARRANGE, 2, 1, QK_POSITION_CHILD},
+        {"notebook", QK_VIEW_NOTEBOOK_PAGE, 2, 1, QK_POSITION_CHILD},
+        {"tabs_docked_left", QK_VIEW_TABS, 0, 1, QK_POSITION_DOCK_LEFT},
+        {"tabs_docked_right", QK_VIEW_TABS, 0, 1, QK_POSITION_DOCK_RIGHT},
     };
     QuelmObject* folder = Child("Folder", "QUELMFOLDER");
     QuelmObject* report = Child("Report.txt", "QUELMDATA", 1);

@@ -585,7 +585,11 @@ TEST_F(DragDrop, TheDragIconAndHotSpotFollowTheSourceAndItsView)
     // Docked and placed containers take the pointer in their window plus 7; others (100, 50).
     struct Hot {
         int method, x, y;
-    } hots[] = {{2, 107, 107}, {1, 107, 107}, {3, 107, 107}, {5, 100, 50}, {12, 100, 50}};
+    } hots[] = {{QK_POSITION_CHILD, 107, 107},
+                {QK_POSITION_TOP_LEVEL, 107, 107},
+                {QK_POSITION_MDI_CHILD, 107, 107},
+                {QK_POSITION_DOCK_RIGHT, 100, 50},
+                {QK_POSITION_DOCKING_WINDOW, 100, 50}};
     for (const Hot& h : hots) {
         inner->nSetPositionMethod(h.method);
         EXPECT_EQ(inner->PrepDrag(nullptr, 0, &pointer), 0);
@@ -887,7 +891,9 @@ TEST_F(DragDrop, AFloatingContainerBecomesAnMdiChildOverAnMdiClientAndAWindowOve
         POINT pointer;
         int method;
         HWND parent;
-    } cases[] = {{{800, 400}, 3, mdi}, {{800, 600}, 2, plain}, {{1000, 740}, 1, nullptr}};
+    } cases[] = {{{800, 400}, QK_POSITION_MDI_CHILD, mdi},
+                 {{800, 600}, QK_POSITION_CHILD, plain},
+                 {{1000, 740}, QK_POSITION_TOP_LEVEL, nullptr}};
     for (const Case& k : cases) {
         POINT pointer = k.pointer;
         POINT start = pointer;

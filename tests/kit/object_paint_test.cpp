@@ -124,10 +124,11 @@ TEST_F(ObjectPaint, PaintDecidesWhatToDrawFromTheRequestWord)
         int text;
         const char* calls;
     } cases[] = {
-        {0, 2, 2, 1, "tb t ib i "},   {0x1, 2, 2, 1, "ib i "},      {0x20, 2, 2, 1, "tb t "},
-        {0x10, 2, 2, 1, "tb t "},     {0x5, 2, 0, 1, "tb t "},      {0x5, 2, 2, 0, "ib i "},
-        {0x4, 11, 0, 1, "tb t ib i "}, {0x4, 16, 0, 0, "ib i "},    {0x1, 2, 0, 1, ""},
-        {0x100, 2, 2, 1, ""},
+        {0, QK_VIEW_ICONS, 2, 1, "tb t ib i "},  {0x1, QK_VIEW_ICONS, 2, 1, "ib i "},
+        {0x20, QK_VIEW_ICONS, 2, 1, "tb t "},    {0x10, QK_VIEW_ICONS, 2, 1, "tb t "},
+        {0x5, QK_VIEW_ICONS, 0, 1, "tb t "},     {0x5, QK_VIEW_ICONS, 2, 0, "ib i "},
+        {0x4, QK_VIEW_TABS, 0, 1, "tb t ib i "}, {0x4, QK_VIEW_PALETTE, 0, 0, "ib i "},
+        {0x1, QK_VIEW_ICONS, 0, 1, ""},          {0x100, QK_VIEW_ICONS, 2, 1, ""},
     };
     auto* probe = new Probe(QK_CLASSID_UNKNOWN_NAME, parent, nullptr, manager);
     for (const Case& c : cases) {

@@ -478,15 +478,15 @@ TEST_F(SessionTest, FileAndImageNamesResolveAgainstTheKitFolders)
         const char* file;
         const char* resolved;
     } files[] = {
-        {264, 0, "C:\\x\\a.txt", "C:\\x\\a.txt"},
-        {264, 0x1, "C:\\x\\a.txt", "C:\\data\\a.txt"},
-        {264, 0x1, "sub\\a.txt", "C:\\data\\sub\\a.txt"},
-        {258, 0x1, "run.exe", "C:\\app\\run.exe"},
-        {261, 0x1, "home.flr", "C:\\sys\\home.flr"},
-        {264, 0x2, "a.txt", "C:\\work\\a.txt"},
-        {264, 0x3, "a.txt", "C:\\data\\a.txt"},
-        {264, 0x1, "a.b", "a.b"},  // shorter than 4 characters: as stored
-        {264, 0x1, "", ""},
+        {QK_CLASSID_FILE_DATA, 0, "C:\\x\\a.txt", "C:\\x\\a.txt"},
+        {QK_CLASSID_FILE_DATA, 0x1, "C:\\x\\a.txt", "C:\\data\\a.txt"},
+        {QK_CLASSID_FILE_DATA, 0x1, "sub\\a.txt", "C:\\data\\sub\\a.txt"},
+        {QK_CLASSID_FILE_PROGRAM, 0x1, "run.exe", "C:\\app\\run.exe"},
+        {QK_CLASSID_FILE_CONTAINER, 0x1, "home.flr", "C:\\sys\\home.flr"},
+        {QK_CLASSID_FILE_DATA, 0x2, "a.txt", "C:\\work\\a.txt"},
+        {QK_CLASSID_FILE_DATA, 0x3, "a.txt", "C:\\data\\a.txt"},
+        {QK_CLASSID_FILE_DATA, 0x1, "a.b", "a.b"},  // shorter than 4 characters: as stored
+        {QK_CLASSID_FILE_DATA, 0x1, "", ""},
     };
     for (const Case& c : files) {
         QuelmObject object(c.classID, &parent, nullptr, session);

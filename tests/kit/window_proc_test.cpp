@@ -246,8 +246,13 @@ TEST_F(ObjectMessages, EnterOpensByTheParentsViewType)
     struct Case {
         int view;
         const char* call;
-    } cases[] = {{2, "Open1,0"}, {3, "Open1,0"}, {9, "Open13,9"}, {18, "Open13,9"},
-                 {14, "ExpandCollapse"}, {23, "ExpandCollapse"}, {11, ""}};
+    } cases[] = {{QK_VIEW_ICONS, "Open1,0"},
+                 {QK_VIEW_LIST, "Open1,0"},
+                 {QK_VIEW_TEXT, "Open13,9"},
+                 {QK_VIEW_TEXT_2, "Open13,9"},
+                 {QK_VIEW_TREE, "ExpandCollapse"},
+                 {QK_VIEW_STACKED_TREE, "ExpandCollapse"},
+                 {QK_VIEW_TABS, ""}};
     for (const Case& c : cases) {
         object->calls.clear();
         parent->nSetViewType(c.view);
