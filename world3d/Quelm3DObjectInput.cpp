@@ -84,12 +84,12 @@ LRESULT Quelm3DObject::MessageProc(HWND window, UINT message, WPARAM wParam, LPA
     case QK_WM_COMMAND_MESSAGE: {
         bool changed = true;
         switch (LOWORD(wParam)) {
-        case 61010: SetDetailLevel(2); break;
-        case 61011: SetDetailLevel(1); break;
-        case 61012: SetDetailLevel(0); break;
-        case 61030: SetDrawMode(static_cast<Quelm3dDrawMode>(3)); break;
-        case 61031: SetDrawMode(static_cast<Quelm3dDrawMode>(2)); break;
-        case 61032: SetDrawMode(static_cast<Quelm3dDrawMode>(1)); break;
+        case QK_CMD_3D_HIGH_DETAIL: SetDetailLevel(2); break;
+        case QK_CMD_3D_MEDIUM_DETAIL: SetDetailLevel(1); break;
+        case QK_CMD_3D_LOW_DETAIL: SetDetailLevel(0); break;
+        case QK_CMD_3D_SOLID: SetDrawMode(static_cast<Quelm3dDrawMode>(3)); break;
+        case QK_CMD_3D_WIREFRAME: SetDrawMode(static_cast<Quelm3dDrawMode>(2)); break;
+        case QK_CMD_3D_POINT_CLOUD: SetDrawMode(static_cast<Quelm3dDrawMode>(1)); break;
         default: changed = false; break;
         }
         if (changed) {

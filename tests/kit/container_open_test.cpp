@@ -161,7 +161,7 @@ TEST_F(ContainerOpen, OpensThePluginLayoutThenAWorldInTheFrameWithItsNavigationB
         titles.push_back(Title(button));
         EXPECT_EQ(button->nGetClassID(), QK_CLASSID_RADIO_BUTTON) << "radio buttons";
     }
-    EXPECT_EQ(ids, (std::vector<UINT>{61000, 61001, 61002, 61003}));
+    EXPECT_EQ(ids, (std::vector<UINT>{QK_CMD_3D_WALK, QK_CMD_3D_FLY, QK_CMD_3D_POINT, QK_CMD_3D_AUTHOR}));
     EXPECT_EQ(titles, (std::vector<std::string>{"Walk", "Fly", "Point", "Author"}));
 
     QuelmObject* chat = frame->ChildObjectFromControlID(kChatBar);

@@ -228,18 +228,18 @@ TEST_F(ObjectInput, MenuCommandsChangeTheObjectAndEveryCommandIsConsumed)
     ASSERT_TRUE(Covered());
 
     // The command draws the box as a wireframe and draws the view again by itself.
-    EXPECT_EQ(box->MessageProc(m_window, WM_COMMAND, 61031, 0), 0);
+    EXPECT_EQ(box->MessageProc(m_window, WM_COMMAND, QK_CMD_3D_WIREFRAME, 0), 0);
     EXPECT_EQ(box->nGetDrawMode(), 2);
     EXPECT_FALSE(Covered());
-    EXPECT_EQ(box->MessageProc(m_window, QK_WM_COMMAND_MESSAGE, 61030, 0), 0);
+    EXPECT_EQ(box->MessageProc(m_window, QK_WM_COMMAND_MESSAGE, QK_CMD_3D_SOLID, 0), 0);
     EXPECT_EQ(box->nGetDrawMode(), 3);
     EXPECT_TRUE(Covered());
-    EXPECT_EQ(box->MessageProc(m_window, WM_COMMAND, 61032, 0), 0);
+    EXPECT_EQ(box->MessageProc(m_window, WM_COMMAND, QK_CMD_3D_POINT_CLOUD, 0), 0);
     EXPECT_EQ(box->nGetDrawMode(), 1);
     EXPECT_FALSE(Covered());
 
     // Others are consumed and change nothing; nothing is drawn again.
-    box->MessageProc(m_window, WM_COMMAND, 61030, 0);
+    box->MessageProc(m_window, WM_COMMAND, QK_CMD_3D_SOLID, 0);
     HDC dc = GetDC(m_window);
     SetPixel(dc, 160, 120, RGB(255, 0, 255));
     ReleaseDC(m_window, dc);

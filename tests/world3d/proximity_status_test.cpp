@@ -522,7 +522,7 @@ TEST_F(LogOn, WithoutANicknameTheNoticeIsShownAndTheBarStillAskedFor)
             EXPECT_STREQ(boxes[0].caption, "Notice");
             EXPECT_EQ(boxes[0].type, static_cast<UINT>(MB_ICONINFORMATION | MB_TASKMODAL));
         }
-        EXPECT_EQ(m_responder->ids, c.barAsked ? std::vector<WPARAM>{61091} : std::vector<WPARAM>{});
+        EXPECT_EQ(m_responder->ids, c.barAsked ? std::vector<WPARAM>{QK_CMD_3D_CHAT_BAR_ITEM} : std::vector<WPARAM>{});
     }
 }
 
@@ -536,7 +536,7 @@ TEST_F(LogOnWithNickname, WithANicknameNoNoticeIsShown)
         const int before = Win32TestMessageBoxCount();
         view->LogonToServer();
         EXPECT_EQ(Win32TestMessageBoxCount(), before);
-        EXPECT_EQ(m_responder->ids, c.barAsked ? std::vector<WPARAM>{61091} : std::vector<WPARAM>{});
+        EXPECT_EQ(m_responder->ids, c.barAsked ? std::vector<WPARAM>{QK_CMD_3D_CHAT_BAR_ITEM} : std::vector<WPARAM>{});
     }
 }
 
@@ -549,6 +549,6 @@ TEST_F(LogOn, TheWorldsServerNodeLogsOnAndNothingIsSentOrStarted)
     std::vector<Win32ShownMessageBox> boxes = Boxes(before);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_STREQ(boxes[0].caption, "Notice");
-    EXPECT_EQ(m_responder->ids, std::vector<WPARAM>{61091});
+    EXPECT_EQ(m_responder->ids, std::vector<WPARAM>{QK_CMD_3D_CHAT_BAR_ITEM});
     EXPECT_EQ(Win32TestProcessLogCount(), processes);
 }

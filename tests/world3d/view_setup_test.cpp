@@ -333,7 +333,7 @@ TEST_F(ViewSetUp, TheNavigationBarOfTheFrameAnswersToTheView)
     QuelmObject* buttons[3];
     for (int i = 0; i < 3; ++i) {
         buttons[i] = factory->NewObject(QK_CLASSID_RADIO_BUTTON, "", bar, nullptr);
-        buttons[i]->nSetControlID(QUELM3D_NAVIGATION_BUTTON_FIRST + static_cast<UINT>(i));
+        buttons[i]->nSetControlID(QK_CMD_3D_WALK + static_cast<UINT>(i));
     }
     buttons[0]->SetStateFlagOn(QUELM_STATE_CHECKED);
     QuelmObject* chatButton = factory->NewObject(QK_CLASSID_CHECK_BOX, "", bar, nullptr);
