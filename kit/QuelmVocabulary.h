@@ -291,3 +291,6 @@ constexpr unsigned int QK_CMD_3D_HEADLIGHT = 61100;
 constexpr unsigned int QK_CMD_3D_VIEW_FROM_ABOVE = 61200;  // the axis views
 constexpr unsigned int QK_CMD_3D_VIEW_FROM_X = 61201;
 constexpr unsigned int QK_CMD_3D_VIEW_FROM_Z = 61202;
+
+// The host application's commands, carried by WM_COMMAND.
+constexpr unsigned int QK_CMD_OPEN_URL = 40001;  // with a URL or file name: open it in the active frame

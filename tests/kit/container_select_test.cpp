@@ -53,11 +53,7 @@ protected:
     void SetUp() override
     {
         KitSessionTest::SetUp();
-        WNDCLASSA wc{};
-        wc.lpfnWndProc = ObjectWindowProc;
-        wc.cbWndExtra = QUELM_WINDOW_EXTRA;
-        wc.lpszClassName = "QuelmContainer";
-        RegisterClassA(&wc);
+        RegisterObjectClass();
         container = new Watched(QK_CLASSID_CONTAINER, nullptr, nullptr, manager);
         container->nSetWindowType(QK_WINDOW_TOP_LEVEL);
         RECT area{0, 0, 300, 200};
