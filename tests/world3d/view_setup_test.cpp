@@ -331,7 +331,7 @@ TEST_F(ViewSetUp, AListDeletedFirstIsNotTakenForANewObjectAtItsAddress)
         {"a list of the set-up", [](Quelm3DContainer* view) { return view->pGetSpareList(); }},
         {"the annotation list",
          [this](Quelm3DContainer* view) {
-             auto* list = new QuelmContainer(32u, nullptr, nullptr, session);
+             auto* list = new QuelmContainer(QK_CLASSID_CONTAINER, nullptr, nullptr, session);
              view->pSetAnnotationList(list);
              return list;
          }},
