@@ -1,13 +1,13 @@
 #include "host/FolderWindow.h"
 
-#include "kit/QuelmContainer.h"
-#include "kit/QuelmSessionMgr.h"
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-
 #include <dirent.h>
+
+#include "kit/QuelmContainer.h"
+#include "kit/QuelmSessionMgr.h"
+#include "kit/QuelmVocabulary.h"
 
 namespace host {
 
@@ -16,12 +16,12 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kFrameLayout = "folder.flr";
-constexpr int kHeaderBarViewType = 19;
-constexpr int kTreeViewType = 14;
 constexpr int kPumpLimit = 100000;
 
 constexpr FolderView kViews[] = {
-    {"large", 2, 2, 1}, {"small", 2, 1, 1}, {"list", 3, 1, 1}, {"details", 3, 1, 2}, {"tree", kTreeViewType, 1, 1},
+    {"large", QK_VIEW_ICONS, 2, 1}, {"small", QK_VIEW_ICONS, 1, 1},
+    {"list", QK_VIEW_LIST, 1, 1},   {"details", QK_VIEW_LIST, 1, QK_SHOW_TEXT_DETAILS},
+    {"tree", QK_VIEW_TREE, 1, 1},
 };
 
 bool IsLayoutName(const fs::path& path)
@@ -36,7 +36,7 @@ QuelmContainer* HeaderBarOf(QuelmContainer* frame)
 {
     for (QuelmObject* child = frame->pGetFirstChild(); child; child = child->pGetNextSibling()) {
         QuelmContainer* container = QkAsContainer(child);
-        if (container && container->nGetViewType() == kHeaderBarViewType)
+        if (container && container->nGetViewType() == QK_VIEW_HEADER_BAR)
             return container;
     }
     return nullptr;
@@ -110,8 +110,9 @@ Result<FolderWindow> OpenFolderWindow(QuelmSessionMgr* session, const FolderPath
     char empty[] = "";
     std::string frameLayout = kFrameLayout;
     FolderWindow shown;
-    shown.frame = session->CreateContainer(32, empty, nullptr, nullptr, frameLayout.data(), empty, nullptr, 5, 1, 0, 0,
-                                           nullptr, empty, 5, 1, 0, nullptr);
+    shown.frame =
+        session->CreateContainer(QK_CLASSID_CONTAINER, empty, nullptr, nullptr, frameLayout.data(), empty, nullptr,
+                                 QK_WINDOW_TOP_LEVEL, 1, 0, 0, nullptr, empty, QK_WINDOW_TOP_LEVEL, 1, 0, nullptr);
     QuelmContainer* place = shown.frame ? shown.frame->pGetViewContainer() : nullptr;
     if (!place)
         return Error{std::string("the kit's folder window (") + kFrameLayout + ") is not in its data folder"};
@@ -131,8 +132,9 @@ Result<FolderWindow> OpenFolderWindow(QuelmSessionMgr* session, const FolderPath
 
     const std::string platformPath = PlatformPath(path.absolute);
     std::string layout = path.directory ? std::string() : platformPath;
-    shown.folder = session->CreateContainer(32, empty, nullptr, place->hwndGetParent(), layout.data(), empty, nullptr,
-                                            2, 2, 0, 5, place, empty, 0, 0, 0, nullptr);
+    shown.folder =
+        session->CreateContainer(QK_CLASSID_CONTAINER, empty, nullptr, place->hwndGetParent(), layout.data(), empty,
+                                 nullptr, QK_WINDOW_CHILD, 2, 0, 5, place, empty, QK_WINDOW_NONE, 0, 0, nullptr);
     if (!shown.folder)
         return Error{"the kit made no container for it"};
     shown.folder->bSetNeverWriteToDisk(1);
@@ -146,8 +148,7 @@ Result<FolderWindow> OpenFolderWindow(QuelmSessionMgr* session, const FolderPath
             spec += '\\';
         spec += "*.*";
         // A tree lists the directories only.
-        shown.folder->SetSearchSpecs(spec.c_str(), view.viewType == kTreeViewType ? 13 : 1, "", 0, "", 0, "", 0, "",
-                                     0);
+        shown.folder->SetSearchSpecs(spec.c_str(), view.viewType == QK_VIEW_TREE ? 13 : 1, "", 0, "", 0, "", 0, "", 0);
         shown.folder->Fill(nullptr);
     }
     // The header bar is shown or hidden by the view first: the rows of the details view

@@ -24,9 +24,19 @@ constexpr int kDefaultBackgroundColour = 15;
 bool IsUnfocusableViewType(int viewType)
 {
     switch (viewType) {
-    case 0: case 9: case 10: case 11: case 12: case 16: case 17: case 18: case 19:
-    case 20: case 21: case 24: case 25:
-        return true;
+    case QK_VIEW_NONE:
+    case QK_VIEW_TEXT:
+    case QK_VIEW_UNFOCUSABLE_10:
+    case QK_VIEW_TABS:
+    case QK_VIEW_FREE:
+    case QK_VIEW_PALETTE:
+    case QK_VIEW_DOCKING_FRAME:
+    case QK_VIEW_TEXT_2:
+    case QK_VIEW_HEADER_BAR:
+    case QK_VIEW_DOTTED_FRAME:
+    case QK_VIEW_ALIGNED_GRID:
+    case QK_VIEW_UNFOCUSABLE_24:
+    case QK_VIEW_EQUAL_COLUMNS: return true;
     default:
         return false;
     }
@@ -406,9 +416,10 @@ void QuelmContainer::OpenAutoOpenChildren()
     for (QuelmObject* child = pGetFirstChild(); child; child = child->pGetNextSibling()) {
         const bool open = child->nGetState() & QUELM_STATE_OPEN;
         if ((child->nGetStyle() & QUELM_STYLE_AUTOOPEN) && !open) {
-            child->Open(1, 0, 0, 0, nullptr);
+            child->Open(QK_OPEN_ORDINARY, 0, 0, 0, nullptr);
         } else if (m_viewType == QK_VIEW_TABS && !open) {
-            child->Open(child->nGetOpenMethod() == 16 ? 16 : 15, 0, 0, 0, nullptr);
+            child->Open(child->nGetOpenMethod() == QK_OPEN_AUTO_SIZED ? QK_OPEN_AUTO_SIZED : QK_OPEN_AUTO_HIDDEN, 0, 0,
+                        0, nullptr);
             child->SetStateFlagOn(QUELM_STATE_AUTOOPENED);
         }
     }

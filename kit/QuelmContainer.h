@@ -540,12 +540,12 @@ private:
     int32_t m_totalPersistentObjects = 0;
     int m_filter = 0;
     ULONG m_classFlags = 0;
-    int8_t m_windowType = 5;
-    int8_t m_viewType = 2;
+    int8_t m_windowType = QK_WINDOW_TOP_LEVEL;
+    int8_t m_viewType = QK_VIEW_ICONS;
     int8_t m_backgroundType = 0;
     int8_t m_showIcons = 2;
     int8_t m_showText = 1;
-    int8_t m_sortType = 0;
+    int8_t m_sortType = QK_SORT_NONE;
     BYTE m_font = 1;
     BYTE m_borderStyle = 0;
     BYTE m_sortAscending = 0;

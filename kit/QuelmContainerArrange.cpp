@@ -15,11 +15,11 @@ bool g_arranging = false;
 
 bool IsDivider(QuelmObject* object) { return object->nGetClassID() == QK_CLASSID_DIVIDER; }
 
-bool DocksAtSide(int method) { return method == 4 || method == 5 || method == 8 || method == 9; }
-
 bool HasNoScrollBars(int windowType, int view)
 {
-    return windowType == 1 || view == QK_VIEW_TEXT || view == QK_VIEW_TABS || view == QK_VIEW_GRID_NO_SCROLL || view == QK_VIEW_TEXT_2 || view == QK_VIEW_HEADER_BAR || view == QK_VIEW_EQUAL_COLUMNS;
+    return windowType == QK_WINDOW_TRANSPARENT || view == QK_VIEW_TEXT || view == QK_VIEW_TABS ||
+        view == QK_VIEW_GRID_NO_SCROLL || view == QK_VIEW_TEXT_2 || view == QK_VIEW_HEADER_BAR ||
+        view == QK_VIEW_EQUAL_COLUMNS;
 }
 
 // The extents grow to take in the area, with room for the scroll bars.
@@ -110,8 +110,8 @@ void QuelmContainer::ArrangeChildren(int force, int columns, int cellWidth, int 
             // viewport after pixel scrolling either way.
             m_firstInViewPort = nullptr;
         }
-        const bool stacked =
-            view == QK_VIEW_STACKED_LIST || view == QK_VIEW_STACKED_TREE || (view == QK_VIEW_TABS && DocksAtSide(nGetPositionMethod()));
+        const bool stacked = view == QK_VIEW_STACKED_LIST || view == QK_VIEW_STACKED_TREE ||
+            (view == QK_VIEW_TABS && QkIsDockedAtSide(nGetPositionMethod()));
         const bool indented = view == QK_VIEW_TREE || view == QK_VIEW_PALETTE || view == QK_VIEW_STACKED_TREE;
         const bool freePlaces = (view == QK_VIEW_FREE || view == QK_VIEW_HEADER_BAR) && !force;
         int row = 0;
@@ -123,7 +123,8 @@ void QuelmContainer::ArrangeChildren(int force, int columns, int cellWidth, int 
             QuelmContainer* inner = QkAsContainer(child);
             if ((child->nGetState() & QUELM_STATE_NOTSHOWN) || inner) {
                 const int method = child->nGetPositionMethod();
-                if (inner && view != QK_VIEW_DOCKING_FRAME && (method == 2 || method == 3))
+                if (inner && view != QK_VIEW_DOCKING_FRAME &&
+                    (method == QK_POSITION_CHILD || method == QK_POSITION_MDI_CHILD))
                     CountToward(this, *child->rcGetObjectArea());
                 continue;
             }
@@ -260,7 +261,7 @@ void QuelmContainer::AlignChildContainers()
         if (!inner)
             continue;
         anyContainer = true;
-        if (!client && inner->nGetPositionMethod() == 2 &&
+        if (!client && inner->nGetPositionMethod() == QK_POSITION_CHILD &&
             (!(inner->nGetState() & QUELM_STATE_NOTSHOWN) || inner->hwndGetObject()))
             client = inner;
     }
@@ -289,7 +290,7 @@ void QuelmContainer::AlignChildContainers()
             SetWindowPos(window, nullptr, image.left, image.top, image.right - image.left, image.bottom - image.top,
                          SWP_NOZORDER);
         else
-            child->Paint(1, nullptr, nullptr);
+            child->Paint(QK_PAINT_ERASE, nullptr, nullptr);
     }
     if (m_viewType == QK_VIEW_DOCKING_FRAME && client) {
         client->rcSetImageArea(&remaining);
@@ -297,7 +298,7 @@ void QuelmContainer::AlignChildContainers()
         if (HWND window = client->hwndGetObject(); LiveWindow(window))
             MoveWindow(window, area->left, area->top, area->right - area->left - 1, area->bottom - area->top, TRUE);
         else
-            client->Paint(1, nullptr, nullptr);
+            client->Paint(QK_PAINT_ERASE, nullptr, nullptr);
     }
 }
 

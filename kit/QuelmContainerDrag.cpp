@@ -120,7 +120,7 @@ LONG QuelmContainer::GiveFeedback(ULONG, HDC, int, int)
 
     RECT r{};
     const int method = nGetPositionMethod();
-    if (docking || method < 1 || method > 3) {
+    if (docking || !QkIsUndocked(method)) {
         if (dockingWindow)
             GetClientRect(dockingWindow, &r);
         r = *rcGetRecommendedImageArea(kind, &r, -1, -1, -1);
@@ -152,7 +152,7 @@ int QuelmContainer::DropThisObject(HWND, USHORT, POINT*)
     RECT outline = *drags->rcGetOutline();
     auto floatAlone = [&] {
         RECT screen = *drags->rcGetOutline();
-        FloatObjectWindow(1, &screen, under, 0);
+        FloatObjectWindow(QK_POSITION_TOP_LEVEL, &screen, under, 0);
         return 1;
     };
     if (!FrameWindowOf(this) && !target)
@@ -286,7 +286,7 @@ LONG QuelmContainer::Drop(QuelmObject*, ULONG, POINT* point, ULONG*)
             nSetBackgroundColor(nGetSavedBackgroundColor());
             OpenAutoOpenChildren();
         }
-        Paint(9, nullptr, nullptr);
+        Paint(QK_PAINT_FULL, nullptr, nullptr);
         return 0;
     }
 

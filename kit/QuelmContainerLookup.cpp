@@ -84,7 +84,7 @@ QuelmContainer* QuelmContainer::pGetViewContainer()
 QuelmContainer* QuelmContainer::pGetFrameContainer()
 {
     QuelmContainer* parent = pGetParentContainer();
-    if (!parent || !(parent->nGetClassID() & 0x20))
+    if (!parent || !(parent->nGetClassID() & QK_CLASSBIT_CONTAINER))
         return nullptr;
     if (parent->nGetContainerClassFlags() & QK_CONTAINER_FRAME)
         return parent;
@@ -228,7 +228,7 @@ HCURSOR QuelmContainer::hGetObjectCursor() { return LoadCursorA(nullptr, IDC_ARR
 void QuelmContainer::GetRecommendedImageFile(char* buffer)
 {
     QuelmContainer* parent = pGetParentContainer();
-    if (!buffer || !parent || parent->nGetShowIcons() == 0 || parent->nGetWindowType() == 0)
+    if (!buffer || !parent || parent->nGetShowIcons() == 0 || parent->nGetWindowType() == QK_WINDOW_NONE)
         return;
     std::string result = Text(this, &QuelmObject::GetImageFile);
     QuelmResourceMgr* resources = pGetQuelmResourceMgr();
@@ -377,10 +377,10 @@ QuelmObject* QuelmContainer::InstantiateObject(int classID, QuelmObject* after, 
         }
         object->SetStyleFlagOn(QUELM_STYLE_PLACED);
         object->AssignImage();
-        if (QuelmContainer* opened = object->OpenInContainer(15, 0, 0, 0, nullptr, nullptr)) {
+        if (QuelmContainer* opened = object->OpenInContainer(QK_OPEN_AUTO_HIDDEN, 0, 0, 0, nullptr, nullptr)) {
             if (QkIsLiveObject(opened)) {
                 opened->bSetNeverWriteToDisk(0);
-                opened->nSetWindowType(0);
+                opened->nSetWindowType(QK_WINDOW_NONE);
                 if (object->pGetContainerOpenedTo() == opened)
                     object->pSetContainerOpenedTo(nullptr);
                 delete opened;
@@ -394,7 +394,7 @@ QuelmObject* QuelmContainer::InstantiateObject(int classID, QuelmObject* after, 
         object->AssignImage();
     }
 
-    if (nGetWindowType() != 0) {
+    if (nGetWindowType() != QK_WINDOW_NONE) {
         if (nGetViewType() == QK_VIEW_ICONS) {
             object->Position(-1, -1);
             ArrangeChildren(0, 0, 0, 0);
@@ -403,7 +403,7 @@ QuelmObject* QuelmContainer::InstantiateObject(int classID, QuelmObject* after, 
         } else {
             ArrangeChildren(1, 0, 0, 0);
             SelectSingleObject(object, 0, 1);
-            Paint(9, nullptr, nullptr);
+            Paint(QK_PAINT_FULL, nullptr, nullptr);
         }
     }
 

@@ -413,9 +413,9 @@ void QuelmContainerMgr::Resynch(QuelmContainer* container)
     container->ReLoadHeader(file.data());
     container->Fill(nullptr);
     container->ArrangeChildren(1, 0, 0, 0);
-    if (container->nGetWindowType() != 0) {
+    if (container->nGetWindowType() != QK_WINDOW_NONE) {
         HWND window = container->hwndGetObject();
-        if (container->nGetWindowType() == 2 && window)
+        if (container->nGetWindowType() == QK_WINDOW_CHILD && window)
             window = GetParent(window);
         if (window && IsWindow(window)) {
             char title[QK_TITLE_SIZE] = {};
@@ -424,7 +424,7 @@ void QuelmContainerMgr::Resynch(QuelmContainer* container)
             container->SetTitle(title);
         }
     }
-    container->Paint(9, nullptr, nullptr);
+    container->Paint(QK_PAINT_FULL, nullptr, nullptr);
 }
 
 void QuelmContainerMgr::ReExpandResynchedTree(QuelmContainer* tree)
@@ -460,7 +460,7 @@ void QuelmContainerMgr::OpenGlobalHistory(char* name)
         system[sizeof system - 1] = '\0';
         file = std::string(system) + "globhist.flr";
     }
-    auto* history = new (std::nothrow) QuelmContainer(32, nullptr, nullptr, pGetSessionMgr());
+    auto* history = new (std::nothrow) QuelmContainer(QK_CLASSID_CONTAINER, nullptr, nullptr, pGetSessionMgr());
     if (!history)
         return;
     m_pGlobalHistory = history;
@@ -468,8 +468,8 @@ void QuelmContainerMgr::OpenGlobalHistory(char* name)
     history->LoadHeader(file.data());
     history->nSetUseDefaultPaths(16);
     history->Fill(nullptr);
-    history->nSetViewType(0);
-    history->nSetWindowType(0);
+    history->nSetViewType(QK_VIEW_NONE);
+    history->nSetWindowType(QK_WINDOW_NONE);
 }
 
 void QuelmContainerMgr::AddGlobalHistoryObject(QuelmObject* object)

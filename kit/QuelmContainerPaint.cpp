@@ -27,8 +27,6 @@ bool Meets(const RECT& a, const RECT& b)
     return IntersectRect(&both, &a, &b) != 0;
 }
 
-bool IsListView(int view) { return view == QK_VIEW_LIST || view == QK_VIEW_TREE || view == QK_VIEW_STACKED_LIST || view == QK_VIEW_STACKED_TREE; }
-
 void Line(HDC dc, int x1, int y1, int x2, int y2)
 {
     MoveToEx(dc, x1, y1, nullptr);
@@ -171,7 +169,7 @@ int QuelmContainer::EndDeferPaint(int force)
     if (count != 0)
         return 0;
     ArrangeChildren(force, 0, 0, 0);
-    Paint(9, nullptr, nullptr);
+    Paint(QK_PAINT_FULL, nullptr, nullptr);
     return 1;
 }
 
@@ -210,7 +208,7 @@ void QuelmContainer::RenderChildren(int mode, HDC dc, RECT* rect, int)
 
     const int view = nGetViewType();
     QuelmObject* child = pGetFirstChild();
-    if (IsListView(view)) {
+    if (QkIsListView(view)) {
         child = pGetFirstObjectInViewPort();
         if (!child) {
             for (child = pGetFirstChild(); child && child->rcGetImageArea()->bottom <= p.top;
@@ -243,7 +241,7 @@ void QuelmContainer::RenderChildren(int mode, HDC dc, RECT* rect, int)
             child->SetRequestFlagOn(0x4);
             child->Render(mode | 0x4, dc, rect);
         }
-        if (IsListView(view) && p.bottom < image.top)
+        if (QkIsListView(view) && p.bottom < image.top)
             break;
     }
 }
@@ -304,7 +302,7 @@ void QuelmContainer::RenderImageBackground(int mode, HDC dc, RECT*)
 
     // The caption strip of a tool bar in a window of its own.
     const int method = nGetPositionMethod();
-    if (nGetClassID() == QK_CLASSID_TOOL_BAR && (method == 1 || method == 2 || method == 3)) {
+    if (nGetClassID() == QK_CLASSID_TOOL_BAR && QkIsUndocked(method)) {
         const int s = GetSystemMetrics(SM_CYCAPTION) / 2;
         const int q = (s + 2) / 4;
         if (fonts)
@@ -427,18 +425,12 @@ void QuelmContainer::RenderImageBackground(int mode, HDC dc, RECT*)
     if (view == QK_VIEW_TABS) {
         SelectObject(dc, GetStockObject(WHITE_PEN));
         switch (method) {
-        case 4:
-        case 8:
-            Line(dc, w - 1, 0, w - 1, h);
-            break;
-        case 5:
-        case 9:
-            Line(dc, 0, 0, 0, h);
-            break;
-        case 7:
-        case 11:
-            Line(dc, 0, 0, w - 1, 0);
-            break;
+        case QK_POSITION_DOCK_LEFT:
+        case QK_POSITION_SIZE_LEFT: Line(dc, w - 1, 0, w - 1, h); break;
+        case QK_POSITION_DOCK_RIGHT:
+        case QK_POSITION_SIZE_RIGHT: Line(dc, 0, 0, 0, h); break;
+        case QK_POSITION_DOCK_BOTTOM:
+        case QK_POSITION_SIZE_BOTTOM: Line(dc, 0, 0, w - 1, 0); break;
         default:
             Line(dc, 0, h - 1, w - 1, h - 1);
             break;
@@ -587,8 +579,8 @@ int QuelmContainer::RenderDefaultChildTitle(QuelmObject* child, int, HDC dc, REC
         SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
         r.left += selected ? 1 : 2;
         const int method = nGetPositionMethod();
-        if (method == 4 || method == 8 || method == 5 || method == 9) {
-            const bool left = method == 4 || method == 8;
+        if (QkIsDockedAtSide(method)) {
+            const bool left = QkIsDockedLeft(method);
             selectFont(left ? (selected ? 22 : 20) : (selected ? 23 : 21));
             r.bottom += 3;
             // Turned text is laid out along its own baseline: up the strip from the

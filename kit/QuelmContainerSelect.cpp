@@ -12,7 +12,7 @@
 namespace {
 
 constexpr UINT kMessageSelectionChanged = WM_USER + 201;
-constexpr UINT kUnfocusableClassBits = 0x2 | 0x4 | 0x20 | 0x40 | 0x100;
+constexpr UINT kUnfocusableClassBits = 0x2 | 0x4 | QK_CLASSBIT_CONTAINER | QK_CLASSBIT_STATIC | QK_CLASSBIT_FILE;
 
 std::string FileOf(QuelmObject* object)
 {
@@ -39,8 +39,6 @@ bool SameFile(const std::string& a, const std::string& b)
 bool IsSelected(QuelmObject* object) { return object->nGetState() & QUELM_STATE_SELECTED; }
 
 bool ViewSelectsByToggle(int view) { return view == QK_VIEW_LIST || view == QK_VIEW_STACKED_LIST; }
-
-bool ViewWalksRanges(int view) { return view == QK_VIEW_LIST || view == QK_VIEW_TREE || view == QK_VIEW_STACKED_LIST || view == QK_VIEW_STACKED_TREE; }
 
 }  // namespace
 
@@ -181,7 +179,7 @@ void QuelmContainer::FocusFirstChild()
         const QkLiveRef<QuelmObject> kept(child);
         SelectSingleObject(child, 0, 0);
         if (kept.Get())
-            child->Paint(9, nullptr, nullptr);
+            child->Paint(QK_PAINT_FULL, nullptr, nullptr);
         return;
     }
 }
@@ -275,7 +273,7 @@ void QuelmContainer::SelectSingleObject(QuelmObject* object, int act, int scroll
                 drags->pSetDragCandidate(nullptr);
         }
         PaintRequestedChildren(0, nullptr, nullptr);
-        QuelmContainer* opened = object->OpenInContainer(7, 0, 0, 0, nullptr, nullptr);
+        QuelmContainer* opened = object->OpenInContainer(QK_OPEN_REPLACE_CONNECTED, 0, 0, 0, nullptr, nullptr);
         if (opened && QkIsLiveObject(opened)) {
             HWND window = opened->hwndGetObject();
             if (window && IsWindow(window)) {
@@ -287,13 +285,13 @@ void QuelmContainer::SelectSingleObject(QuelmObject* object, int act, int scroll
         }
     } else if (object->nGetClassID() == QK_CLASSID_FILE_CONTAINER && QkIsTextView(view)) {
         PaintRequestedChildren(0, nullptr, nullptr);
-        object->Open(13, 9, 0, 0, nullptr);
+        object->Open(QK_OPEN_FROM_MENU, QK_VIEW_TEXT, 0, 0, nullptr);
     }
 }
 
 void QuelmContainer::ExtendSelection(QuelmObject* anchor, QuelmObject* target, int unselectOthers)
 {
-    if (!ViewWalksRanges(nGetViewType())) {
+    if (!QkIsListView(nGetViewType())) {
         SelectAnObject(target);
         return;
     }
@@ -410,7 +408,7 @@ QuelmContainer* QuelmContainer::ContainerFromOpenedFile(char* file)
 QuelmContainer* QuelmContainer::VisibleContainerFromOpenedFile(char* file)
 {
     const std::string name(QuelmTextUtil::View(file));
-    if (nGetWindowType() != 0 && SameFile(FileOf(this), name))
+    if (nGetWindowType() != QK_WINDOW_NONE && SameFile(FileOf(this), name))
         return this;
     for (QuelmObject* child = pGetFirstChild(); child; child = child->pGetNextSibling()) {
         if (QuelmContainer* container = QkAsContainer(child)) {
@@ -426,7 +424,7 @@ int QuelmContainer::IsObjectAlreadyOpenOnTheScreen(QuelmObject* object, int valu
     if (!object)
         return 0;
     if (SameFile(FileOf(this), FileOf(object)) && !(nGetState() & QUELM_STATE_NOTSHOWN) && object != this &&
-        m_hwndObject && IsWindow(m_hwndObject) && nGetWindowType() != 0) {
+        m_hwndObject && IsWindow(m_hwndObject) && nGetWindowType() != QK_WINDOW_NONE) {
         if (bringToFront == 1)
             BringWindowToFront();
         return 1;

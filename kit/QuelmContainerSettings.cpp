@@ -14,7 +14,7 @@ int QuelmContainer::GrayChildState(unsigned int controlID, int gray)
         object->SetStateFlagOn(QUELM_STATE_GRAYED);
     else
         object->SetStateFlagOff(QUELM_STATE_GRAYED);
-    object->Paint(1, nullptr, nullptr);
+    object->Paint(QK_PAINT_ERASE, nullptr, nullptr);
     return 1;
 }
 
@@ -24,14 +24,10 @@ int QuelmContainer::GetRecommendedFontForContainer()
     if (nGetViewType() == QK_VIEW_TABS) {
         // Docked at the left or right edge: the rotated fonts.
         switch (nGetPositionMethod()) {
-        case 4:
-        case 8:
-            font = 20;
-            break;
-        case 5:
-        case 9:
-            font = 21;
-            break;
+        case QK_POSITION_DOCK_LEFT:
+        case QK_POSITION_SIZE_LEFT: font = 20; break;
+        case QK_POSITION_DOCK_RIGHT:
+        case QK_POSITION_SIZE_RIGHT: font = 21; break;
         default:
             if (font >= 20)
                 font = 1;

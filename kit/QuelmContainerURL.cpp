@@ -206,7 +206,7 @@ void QuelmContainer::OpenURL(char* url)
         }
         pSetStream(stream);
         SetTextOf(view, &QuelmObject::SetURL, result + tail);
-        MessageProc(hwndGetObject(), QUELM_WM_COMMAND_CARRIER, QK_CMD_LOCAL_STREAM, reinterpret_cast<LPARAM>(this));
+        MessageProc(hwndGetObject(), QK_WM_COMMAND_MESSAGE, QK_CMD_LOCAL_STREAM, reinterpret_cast<LPARAM>(this));
         return;
     }
 
@@ -227,7 +227,7 @@ void QuelmContainer::OpenURL(char* url)
         result = QuelmURLText::SplitAtSeparator(TextOf(this, &QuelmObject::GetURL)).head + tail;
     }
     SetTextOf(handler, &QuelmObject::SetURL, result);
-    handler->Open(1, 0, 0, 0, nullptr);
+    handler->Open(QK_OPEN_ORDINARY, 0, 0, 0, nullptr);
 }
 
 void QuelmContainer::RetrieveURL(char* url)
@@ -300,7 +300,7 @@ void QuelmContainer::RetrieveURL(char* url)
     SetTextOf(handler, &QuelmObject::SetURL, result);
     // The data comes back under the URL as the inline world asked for it.
     SetTextOf(handler, &QuelmObject::SetWorkingDirectory, request.requested);
-    handler->Open(6, 0, 0, 0, nullptr);
+    handler->Open(QK_OPEN_AS_DATA, 0, 0, 0, nullptr);
 }
 
 void QuelmContainer::ResolveURL(char* base, char* relative, char* result)
@@ -326,7 +326,7 @@ QuelmObject* QuelmContainer::AddHandler(const char* title)
     if (!handler)
         return nullptr;
     handler->SetTitle(const_cast<char*>(title));
-    handler->Open(1, 0, 0, 0, nullptr);
+    handler->Open(QK_OPEN_ORDINARY, 0, 0, 0, nullptr);
     return handler;
 }
 
@@ -337,7 +337,7 @@ void QuelmContainer::OpenHistory(char* file)
 {
     if (m_historyContainer || !pGetSessionMgr())
         return;
-    auto* history = new (std::nothrow) QuelmContainer(32, nullptr, nullptr, pGetSessionMgr());
+    auto* history = new (std::nothrow) QuelmContainer(QK_CLASSID_CONTAINER, nullptr, nullptr, pGetSessionMgr());
     if (!history)
         return;
     m_historyContainer = history;
@@ -347,8 +347,8 @@ void QuelmContainer::OpenHistory(char* file)
         history->LoadHeader(file);
         history->Fill(nullptr);
     }
-    history->nSetWindowType(0);
-    history->nSetViewType(0);
+    history->nSetWindowType(QK_WINDOW_NONE);
+    history->nSetViewType(QK_VIEW_NONE);
     history->nSetUseDefaultPaths(kHistoryDefaultPaths);
 }
 

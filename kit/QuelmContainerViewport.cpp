@@ -145,7 +145,7 @@ int QuelmContainer::UpdateViewPortList(QuelmObject* child, int index)
         if (child == pGetFirstChild() && fit < m_totalObjects) {
             ArrangeChildren(0, 0, 0, 0);
             InvalidateObjectWindow(nullptr, 1);
-            uSetContainerPaintMode(9);
+            uSetContainerPaintMode(QK_PAINT_FULL);
             SendMessageA(m_hwndObject, WM_VSCROLL, SB_LINEDOWN, 0);
         } else {
             RECT below{client.left, inserted.top, client.right, client.bottom};

@@ -33,7 +33,8 @@ void QuelmContainer::CreateObjectWindow(HWND parent, DWORD style, void* createPa
     HINSTANCE instance = resources ? resources->hGetInstance() : nullptr;
     const int type = nGetWindowType();
     HMENU menu = nullptr;
-    if ((type == 5 || type == 6 || type == 9) && nGetResourceID() != 0)
+    if ((type == QK_WINDOW_TOP_LEVEL || type == QK_WINDOW_FLOATING || type == QK_WINDOW_APPLICATION) &&
+        nGetResourceID() != 0)
         menu = LoadMenuA(instance, MAKEINTRESOURCEA(LOWORD(nGetResourceID())));
 
     char title[kTextSize];
@@ -47,12 +48,12 @@ void QuelmContainer::CreateObjectWindow(HWND parent, DWORD style, void* createPa
     const int height = a.bottom - a.top;
 
     switch (type) {
-    case 1:
+    case QK_WINDOW_TRANSPARENT:
         m_hwndObject = CreateWindowExA(WS_EX_TRANSPARENT, className, "", WS_CHILD, x, y, width, height,
                                        GetDesktopWindow(), nullptr, instance, param);
         SetObjectWindowText(title);
         break;
-    case 2: {
+    case QK_WINDOW_CHILD: {
         DWORD childStyle = style;
         if (childStyle == 0)
             childStyle = (nGetBorderStyle() != 0 && nGetViewType() != QK_VIEW_TABS) ? WS_CHILD | WS_BORDER : WS_CHILD;
@@ -61,7 +62,7 @@ void QuelmContainer::CreateObjectWindow(HWND parent, DWORD style, void* createPa
                                        instance, param);
         break;
     }
-    case 4: {
+    case QK_WINDOW_MDI_CHILD: {
         HWND client = resources ? resources->hwndGetAppClientWindow() : nullptr;
         MDICREATESTRUCTA create{};
         create.szClass = is3D ? "3DMDIQuelmContainer" : "MDIQuelmContainer";
@@ -81,7 +82,7 @@ void QuelmContainer::CreateObjectWindow(HWND parent, DWORD style, void* createPa
                               : nullptr;
         break;
     }
-    case 5: {
+    case QK_WINDOW_TOP_LEVEL: {
         DWORD topStyle = style ? style : WS_OVERLAPPEDWINDOW;
         QuelmPreferenceMgr* preferences = pGetQuelmPreferenceMgr();
         if (preferences && preferences->NoTitlebar() == 1 && pGetAppContainer() == this)
@@ -92,7 +93,7 @@ void QuelmContainer::CreateObjectWindow(HWND parent, DWORD style, void* createPa
         SetObjectWindowText(title);
         break;
     }
-    case 6:
+    case QK_WINDOW_FLOATING:
         if (nGetViewType() == QK_VIEW_LIST || nGetViewType() == QK_VIEW_STACKED_LIST)
             m_hwndObject = CreateWindowExA(WS_EX_TOPMOST, className, title, WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN,
                                            x, y, width, height, nullptr, menu, instance, param);
@@ -100,7 +101,7 @@ void QuelmContainer::CreateObjectWindow(HWND parent, DWORD style, void* createPa
             m_hwndObject = CreateWindowExA(WS_EX_TOPMOST, className, "", WS_POPUP | WS_BORDER | WS_CLIPCHILDREN, x,
                                            y, width, height, nullptr, menu, instance, param);
         break;
-    case 7: {
+    case QK_WINDOW_DIALOG: {
         char name[kTextSize];
         GetParams(name);
         if (!name[0])
@@ -113,7 +114,7 @@ void QuelmContainer::CreateObjectWindow(HWND parent, DWORD style, void* createPa
         m_hwndObject = dialog;
         return;
     }
-    case 8: {
+    case QK_WINDOW_MDI_CLIENT: {
         CLIENTCREATESTRUCT create{};
         create.hWindowMenu = nullptr;
         create.idFirstChild = 100;
@@ -124,7 +125,7 @@ void QuelmContainer::CreateObjectWindow(HWND parent, DWORD style, void* createPa
             resources->hwndSetAppClientWindow(m_hwndObject);
         break;
     }
-    case 9:
+    case QK_WINDOW_APPLICATION:
         m_hwndObject = CreateWindowExA(0, "ZemComposerQuelmContainer", "Exploring - Omlar",
                                        WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, x, y, width, height, nullptr, menu,
                                        instance, nullptr);
@@ -136,7 +137,7 @@ void QuelmContainer::CreateObjectWindow(HWND parent, DWORD style, void* createPa
         break;
     }
 
-    if (type != 8 && IsWindow(m_hwndObject))
+    if (type != QK_WINDOW_MDI_CLIENT && IsWindow(m_hwndObject))
         QkSetWindowObject(m_hwndObject, this);
     if (IsWindow(m_hwndObject)) {
         if (QuelmDragDropMgr* drags = pGetQuelmDragDropMgr())
@@ -165,23 +166,15 @@ void QuelmContainer::FloatObjectWindow(int positionMethod, RECT* area, HWND pare
     RemoveFromLinkedList();
 
     const bool desktop = parentWindow && parentWindow == GetDesktopWindow();
-    nSetPositionMethod(desktop && positionMethod == 2 ? 1 : positionMethod);
+    nSetPositionMethod(desktop && positionMethod == QK_POSITION_CHILD ? QK_POSITION_TOP_LEVEL : positionMethod);
     switch (nGetPositionMethod()) {
-    case 1:
-        nSetWindowType(5);
-        break;
-    case 2:
-        nSetWindowType(2);
-        break;
-    case 3:
-        nSetWindowType(4);
-        break;
-    case 4:
-    case 5:
-    case 6:
-    case 7:
-        nSetWindowType(parentWindow ? 2 : 6);
-        break;
+    case QK_POSITION_TOP_LEVEL: nSetWindowType(QK_WINDOW_TOP_LEVEL); break;
+    case QK_POSITION_CHILD: nSetWindowType(QK_WINDOW_CHILD); break;
+    case QK_POSITION_MDI_CHILD: nSetWindowType(QK_WINDOW_MDI_CHILD); break;
+    case QK_POSITION_DOCK_LEFT:
+    case QK_POSITION_DOCK_RIGHT:
+    case QK_POSITION_DOCK_TOP:
+    case QK_POSITION_DOCK_BOTTOM: nSetWindowType(parentWindow ? QK_WINDOW_CHILD : QK_WINDOW_FLOATING); break;
     default:
         break;
     }
@@ -215,8 +208,10 @@ void QuelmContainer::FloatObjectWindow(int positionMethod, RECT* area, HWND pare
     SetObjectWindowText(title);
 
     const int method = nGetPositionMethod();
-    if (newParent && newParent->nGetViewType() == QK_VIEW_DOCKING_FRAME && newParent->nGetSortType() == 8 &&
-        (method == 4 || method == 6 || method == 7 || method == 8 || method == 10 || method == 11)) {
+    if (newParent && newParent->nGetViewType() == QK_VIEW_DOCKING_FRAME &&
+        newParent->nGetSortType() == QK_SORT_UNSORTED &&
+        (method == QK_POSITION_DOCK_LEFT || method == QK_POSITION_DOCK_TOP || method == QK_POSITION_DOCK_BOTTOM ||
+         method == QK_POSITION_SIZE_LEFT || method == QK_POSITION_SIZE_TOP || method == QK_POSITION_SIZE_BOTTOM)) {
         QuelmObject* formerFirst = newParent->pGetFirstChild();
         if (formerFirst && formerFirst != this) {
             MoveAfter(formerFirst);
@@ -254,19 +249,19 @@ void QuelmContainer::GetRecommendedCellArea(RECT* cell, int& columns, int& rows,
     int width = 0;
     int height = 0;
     switch (viewType) {
-    case 2:
-    case 5:
-    case 12:
+    case QK_VIEW_ICONS:
+    case QK_VIEW_AUTO_ARRANGE:
+    case QK_VIEW_FREE:
         width = iconCell;
         height = large ? largeHeight + titleHeight + 6 : smallHeight + titleHeight + 3;
         columns = cw ? cw / width : 5;
         rows = 5;
         break;
-    case 3:
-    case 9:
-    case 14:
-    case 22:
-    case 23:
+    case QK_VIEW_LIST:
+    case QK_VIEW_TEXT:
+    case QK_VIEW_TREE:
+    case QK_VIEW_STACKED_LIST:
+    case QK_VIEW_STACKED_TREE:
         width = cw;
         if (large)
             height = largeHeight + 3;
@@ -277,14 +272,14 @@ void QuelmContainer::GetRecommendedCellArea(RECT* cell, int& columns, int& rows,
         columns = 1;
         rows = 5;
         break;
-    case 4:
+    case QK_VIEW_NOTEBOOK_PAGE:
         width = iconCell;
         height = large ? largeHeight + 3 : lineHeight;
         columns = ch ? (height ? ch / height : 0) * nGetTotalObjects() : 3;
         rows = 5;
         break;
-    case 11:
-        if (positionMethod == 4 || positionMethod == 5 || positionMethod == 8 || positionMethod == 9) {
+    case QK_VIEW_TABS:
+        if (QkIsDockedAtSide(positionMethod)) {
             width = lineHeight + 10;
             height = tab;
             columns = 1;
@@ -296,7 +291,7 @@ void QuelmContainer::GetRecommendedCellArea(RECT* cell, int& columns, int& rows,
             rows = 1;
         }
         break;
-    case 16: {
+    case QK_VIEW_PALETTE: {
         height = large ? largeHeight : smallHeight;
         width = showText == 0 ? height : iconCell + height + 4;
         if (cw) {
@@ -308,15 +303,15 @@ void QuelmContainer::GetRecommendedCellArea(RECT* cell, int& columns, int& rows,
         rows = ch ? (height ? ch / height : 0) : 1;
         break;
     }
-    case 17:
+    case QK_VIEW_DOCKING_FRAME:
         width = largeWidth;
         height = largeHeight;
         columns = 4;
         rows = 5;
         break;
-    case 18:
-    case 19:
-    case 25:
+    case QK_VIEW_TEXT_2:
+    case QK_VIEW_HEADER_BAR:
+    case QK_VIEW_EQUAL_COLUMNS:
         width = iconCell / 2 + 15;
         height = (large ? largeHeight : smallHeight) + 3;
         columns = cw ? cw / width : 5;
@@ -339,18 +334,16 @@ void QuelmContainer::GetRecommendedMargins(int& left, int& top, int& right, int&
 {
     QuelmResourceMgr* resources = pGetQuelmResourceMgr();
     switch (viewType) {
-    case 2:
-    case 3:
-    case 5:
-    case 22:
-        left = top = right = bottom = 5;
-        break;
-    case 9:
+    case QK_VIEW_ICONS:
+    case QK_VIEW_LIST:
+    case QK_VIEW_AUTO_ARRANGE:
+    case QK_VIEW_STACKED_LIST: left = top = right = bottom = 5; break;
+    case QK_VIEW_TEXT:
         left = 15;
         top = right = bottom = 2;
         break;
-    case 14:
-    case 23: {
+    case QK_VIEW_TREE:
+    case QK_VIEW_STACKED_TREE: {
         const int icon = resources ? (nGetShowIcons() == 2 ? resources->nGetLargeIconWidth()
                                                            : resources->nGetSmallIconWidth())
                                    : 20;
@@ -360,19 +353,15 @@ void QuelmContainer::GetRecommendedMargins(int& left, int& top, int& right, int&
         bottom = 5;
         break;
     }
-    case 16:
-        left = top = right = bottom = 1;
-        break;
-    case 18:
-    case 19:
+    case QK_VIEW_PALETTE: left = top = right = bottom = 1; break;
+    case QK_VIEW_TEXT_2:
+    case QK_VIEW_HEADER_BAR:
         left = 5;
         top = 0;
         right = 5;
         bottom = 0;
         break;
-    case 25:
-        left = top = right = bottom = 0;
-        break;
+    case QK_VIEW_EQUAL_COLUMNS: left = top = right = bottom = 0; break;
     default:
         break;
     }
@@ -404,35 +393,35 @@ RECT* QuelmContainer::rcGetRecommendedImageArea(int positionMethod, RECT* base, 
     const int r = nGetRightMargin();
     const int b = nGetBottomMargin();
     switch (positionMethod) {
-    case 1:
-    case 2:
-    case 3:
+    case QK_POSITION_TOP_LEVEL:
+    case QK_POSITION_CHILD:
+    case QK_POSITION_MDI_CHILD:
         shared.right = shared.left + columns * cellWidth + l + r + 2;
         shared.bottom = shared.top + GetSystemMetrics(SM_CYCAPTION) + rows * cellHeight + t + b + 2;
         break;
-    case 4:
-    case 8:
+    case QK_POSITION_DOCK_LEFT:
+    case QK_POSITION_SIZE_LEFT:
         shared.right = shared.left + cellWidth + l + r;
         shared.bottom = shared.bottom + t + b;
         break;
-    case 5:
-    case 9:
+    case QK_POSITION_DOCK_RIGHT:
+    case QK_POSITION_SIZE_RIGHT:
         shared.left = shared.right - cellWidth;
         shared.right = shared.right + l + r;
         shared.bottom = shared.bottom + t + b;
         break;
-    case 6:
-    case 10:
+    case QK_POSITION_DOCK_TOP:
+    case QK_POSITION_SIZE_TOP:
         shared.right = shared.right + l + r;
         shared.bottom = cellHeight + t + b;
         break;
-    case 7:
-    case 11:
+    case QK_POSITION_DOCK_BOTTOM:
+    case QK_POSITION_SIZE_BOTTOM:
         shared.top = shared.bottom - cellHeight;
         shared.right = shared.right + l + r;
         shared.bottom = shared.bottom + t + b;
         break;
-    case 12: {
+    case QK_POSITION_DOCKING_WINDOW: {
         QuelmDragDropMgr* drags = pGetQuelmDragDropMgr();
         RECT client{};
         if (drags && drags->hwndGetDockingWindow())

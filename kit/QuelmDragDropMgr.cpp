@@ -93,7 +93,7 @@ RECT* QuelmDragDropMgr::rcSetDropMark(const RECT* mark)
 QuelmContainer* QuelmDragDropMgr::NewHiddenContainer()
 {
     QuelmContainer* parent = pGetSessionContainer();
-    auto* container = new QuelmContainer(32, parent, nullptr, pGetSessionMgr());
+    auto* container = new QuelmContainer(QK_CLASSID_CONTAINER, parent, nullptr, pGetSessionMgr());
     container->nSetShowIcons(2);
     container->bSetNeverWriteToDisk(1);
     return container;
@@ -208,7 +208,7 @@ void QuelmDragDropMgr::DoDragDrop(QuelmObject* source, POINT* pointer, int mode,
         if (HWND own = source->hwndGetObject())
             ScreenToClient(own, &client);
         const int method = source->nGetPositionMethod();
-        if (method >= 1 && method <= 3) {
+        if (QkIsUndocked(method)) {
             m_nHotSpotX = client.x + 7;
             m_nHotSpotY = client.y + 7;
         } else {

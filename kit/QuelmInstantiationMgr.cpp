@@ -49,7 +49,7 @@ const QuelmClassEntry* FindClass(int classID, uint32_t subtype)
 // Lets a new object take its icon or picture when its parent shows children.
 void AssignImageInParent(QuelmObject* object, QuelmContainer* parent)
 {
-    if (object && parent && parent->nGetWindowType() != 0)
+    if (object && parent && parent->nGetWindowType() != QK_WINDOW_NONE)
         object->AssignImage();
 }
 

@@ -113,7 +113,8 @@ QuelmObject::~QuelmObject()
     QuelmContainer* session = pGetSessionContainer();
 
     // Tree rows shown under this object forget it.
-    if (parent && session && !(session->nGetState() & QUELM_STATE_SHUTTINGDOWN) && parent->nGetWindowType() == 0) {
+    if (parent && session && !(session->nGetState() & QUELM_STATE_SHUTTINGDOWN) &&
+        parent->nGetWindowType() == QK_WINDOW_NONE) {
         if (QuelmObject* tree = parent->pGetTreeObject()) {
             int level = tree->nGetTreeLevel();
             for (QuelmObject* row = tree->pGetNextSibling(); row && row->nGetTreeLevel() > level;

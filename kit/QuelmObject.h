@@ -3,16 +3,17 @@
 // copying of attributes and destruction.
 #pragma once
 
-#include <windows.h>
-
 #include <cstdint>
 #include <string>
+
+#include <windows.h>
 
 #include "kit/QkExport.h"
 #include "kit/QuelmClass.h"
 #include "kit/QuelmForward.h"
 #include "kit/QuelmLinkList.h"
 #include "kit/QuelmSession.h"
+#include "kit/QuelmVocabulary.h"
 
 // State word.
 constexpr UINT QUELM_STATE_OPEN = 0x1;

@@ -12,7 +12,6 @@ using namespace quelm_drag;
 
 namespace {
 
-constexpr unsigned int kContainerBit = 0x20;
 constexpr UINT kRestrictDrop = 0x20;
 constexpr UINT kRestrictDrag = 0x40;
 constexpr UINT kRestrictInsert = 0x4000;
@@ -136,11 +135,12 @@ LONG QuelmObject::DragEnter(QuelmObject*, ULONG, POINT*, ULONG*)
 
     QuelmObject* source = drags->pGetSourceObject();
     const unsigned int sourceClass = source ? source->nGetClassID() : 0;
-    if (sourceClass == QK_CLASSID_CONTROL_POINT || sourceClass == QK_CLASSID_MANIPULATOR || (sourceClass & kContainerBit))
+    if (sourceClass == QK_CLASSID_CONTROL_POINT || sourceClass == QK_CLASSID_MANIPULATOR ||
+        (sourceClass & QK_CLASSBIT_CONTAINER))
         return 0;
     const int view = parent->nGetViewType();
-    if (view == QK_VIEW_TABS || view == QK_VIEW_FREE || (nGetClassID() & kContainerBit) || parent->GetSearchSpec(0, nullptr) == kSearchSpecAll ||
-        nGetClassID() == QK_CLASSID_ATTRIBUTE) {
+    if (view == QK_VIEW_TABS || view == QK_VIEW_FREE || (nGetClassID() & QK_CLASSBIT_CONTAINER) ||
+        parent->GetSearchSpec(0, nullptr) == kSearchSpecAll || nGetClassID() == QK_CLASSID_ATTRIBUTE) {
         drags->nSetDropPositionKind(QUELM_DROP_ON_OBJECT);
         return 0;
     }

@@ -40,24 +40,17 @@ LRESULT QuelmObject::MessageProc(HWND window, UINT message, WPARAM wParam, LPARA
     case WM_KEYDOWN:
         if (wParam == VK_RETURN && parent) {
             switch (parent->nGetViewType()) {
-            case 9:
-            case 18:
-                Open(13, 9, 0, 0, nullptr);
-                break;
-            case 14:
-            case 23:
-                ExpandCollapse(0);
-                break;
-            case 11:
-                break;
-            default:
-                Open(1, 0, 0, 0, nullptr);
-                break;
+            case QK_VIEW_TEXT:
+            case QK_VIEW_TEXT_2: Open(QK_OPEN_FROM_MENU, QK_VIEW_TEXT, 0, 0, nullptr); break;
+            case QK_VIEW_TREE:
+            case QK_VIEW_STACKED_TREE: ExpandCollapse(0); break;
+            case QK_VIEW_TABS: break;
+            default: Open(QK_OPEN_ORDINARY, 0, 0, 0, nullptr); break;
             }
         }
         break;
     case WM_COMMAND:
-    case QUELM_WM_COMMAND_CARRIER:
+    case QK_WM_COMMAND_MESSAGE:
         if (parent)
             parent->MessageProc(window, message, wParam, lParam);
         break;
@@ -101,10 +94,10 @@ LRESULT QuelmObject::MessageProc(HWND window, UINT message, WPARAM wParam, LPARA
 void QuelmObject::OpenAsClicked()
 {
     QuelmContainer* application = pGetAppContainer();
-    if (application && application->nGetWindowType() == 9)
-        Open(11, 0, 0, 0, nullptr);
+    if (application && application->nGetWindowType() == QK_WINDOW_APPLICATION)
+        Open(QK_OPEN_IN_APPLICATION, 0, 0, 0, nullptr);
     else
-        Open(1, 0, 0, 0, nullptr);
+        Open(QK_OPEN_ORDINARY, 0, 0, 0, nullptr);
 }
 
 QuelmObject* QuelmObject::OpenObjectMenu(char*, int x, int y, int)
@@ -148,7 +141,7 @@ void QuelmObject::Open(int, int, int, int, RECT*)
         return;
     QuelmContainer* parent = pGetParentContainer();
     QuelmObject* parentResponder = parent ? parent->pGetResponderObject() : nullptr;
-    UINT message = QUELM_WM_COMMAND_CARRIER;
+    UINT message = QK_WM_COMMAND_MESSAGE;
     WPARAM first = LOWORD(m_uControlID);
     LPARAM second = reinterpret_cast<LPARAM>(parentResponder);
     if (m_uResponderMessage) {

@@ -16,8 +16,6 @@ constexpr int kFreeCellRows = 15000;
 constexpr int kVerticalFont = 22;
 constexpr int kTabWidth = 95;
 
-bool DocksAtSide(int method) { return method == 4 || method == 5 || method == 8 || method == 9; }
-
 bool TitleBesideIcon(int view)
 {
     return view == QK_VIEW_LIST || view == QK_VIEW_NOTEBOOK_PAGE || view == QK_VIEW_TEXT || view == QK_VIEW_TREE || view == QK_VIEW_PALETTE || view == QK_VIEW_STACKED_LIST || view == QK_VIEW_STACKED_TREE;
@@ -75,7 +73,7 @@ POINT FreeCell(QuelmContainer* parent, QuelmObject* self)
     const int cellWidth = parent->nGetCellWidth();
     const int cellHeight = parent->nGetCellHeight();
     const int columns = (area->right - area->left) / (cellWidth > 1 ? cellWidth : 1);
-    const bool onScreen = parent->nGetWindowType() == 1;
+    const bool onScreen = parent->nGetWindowType() == QK_WINDOW_TRANSPARENT;
     const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
     const int screenHeight = GetSystemMetrics(SM_CYSCREEN);
     for (int row = 0; row < kFreeCellRows && columns > 0; ++row) {
@@ -183,7 +181,7 @@ void QuelmObject::Position(int x, int y)
         }
         image.bottom = image.top + (details || view == QK_VIEW_TREE ? cellHeight : smallHeight);
     } else if (icons == 0 && (view == QK_VIEW_TABS || view == QK_VIEW_PALETTE)) {
-        if (DocksAtSide(parent->nGetPositionMethod())) {
+        if (QkIsDockedAtSide(parent->nGetPositionMethod())) {
             if (fonts)
                 fonts->MakeQuelmFont(nullptr, kVerticalFont, 0, 0, 0, 0, 0);
             const Measurer vertical(fonts ? fonts->hGetFont(kVerticalFont) : nullptr);
@@ -279,22 +277,14 @@ int QuelmObject::AdjustAlignedAndFloatingRects(RECT* dock, RECT* remaining, char
     const int width = a.right - a.left;
     const int height = a.bottom - a.top;
     switch (nGetPositionMethod()) {
-    case 4:
-    case 8:
-        a = RECT{b.left, b.top, b.left + width, b.bottom};
-        break;
-    case 5:
-    case 9:
-        a = RECT{b.right - width, b.top, b.right, b.bottom};
-        break;
-    case 6:
-    case 10:
-        a = RECT{b.left, b.top, b.right, b.top + height};
-        break;
-    case 7:
-    case 11:
-        a = RECT{b.left, b.bottom - height, b.right, b.bottom};
-        break;
+    case QK_POSITION_DOCK_LEFT:
+    case QK_POSITION_SIZE_LEFT: a = RECT{b.left, b.top, b.left + width, b.bottom}; break;
+    case QK_POSITION_DOCK_RIGHT:
+    case QK_POSITION_SIZE_RIGHT: a = RECT{b.right - width, b.top, b.right, b.bottom}; break;
+    case QK_POSITION_DOCK_TOP:
+    case QK_POSITION_SIZE_TOP: a = RECT{b.left, b.top, b.right, b.top + height}; break;
+    case QK_POSITION_DOCK_BOTTOM:
+    case QK_POSITION_SIZE_BOTTOM: a = RECT{b.left, b.bottom - height, b.right, b.bottom}; break;
     default:
         return 0;
     }
@@ -306,18 +296,12 @@ int QuelmObject::AdjustAlignedAndFloatingRects(RECT* dock, RECT* remaining, char
         a.right = dock->right;
     }
     switch (nGetPositionMethod()) {
-    case 4:
-    case 8:
-        b.left = a.right;
-        break;
-    case 5:
-    case 9:
-        b.right -= width;
-        break;
-    case 6:
-    case 10:
-        b.top += height;
-        break;
+    case QK_POSITION_DOCK_LEFT:
+    case QK_POSITION_SIZE_LEFT: b.left = a.right; break;
+    case QK_POSITION_DOCK_RIGHT:
+    case QK_POSITION_SIZE_RIGHT: b.right -= width; break;
+    case QK_POSITION_DOCK_TOP:
+    case QK_POSITION_SIZE_TOP: b.top += height; break;
     default:
         b.bottom -= height;
         break;

@@ -51,7 +51,7 @@ void QuelmObject::GetRecommendedImageFile(char* buffer)
     if (!buffer)
         return;
     QuelmContainer* parent = pGetParentContainer();
-    if (!parent || parent->nGetShowIcons() == 0 || parent->nGetWindowType() == 0)
+    if (!parent || parent->nGetShowIcons() == 0 || parent->nGetWindowType() == QK_WINDOW_NONE)
         return;
     const int icons = parent->nGetShowIcons();
     const int classID = nGetClassID();
@@ -86,7 +86,7 @@ void QuelmObject::GetRecommendedImageFile(char* buffer)
 void QuelmObject::AssignImage()
 {
     QuelmContainer* parent = pGetParentContainer();
-    if (parent && (parent->nGetShowIcons() == 0 || parent->nGetWindowType() == 0))
+    if (parent && (parent->nGetShowIcons() == 0 || parent->nGetWindowType() == QK_WINDOW_NONE))
         return;
     QuelmResourceMgr* resources = pGetQuelmResourceMgr();
     QuelmXImageCache* cache = resources ? resources->pGetImageCache() : nullptr;

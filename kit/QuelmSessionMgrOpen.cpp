@@ -204,7 +204,7 @@ QuelmContainer* QuelmSessionMgr::CreateContainer(int classID, char* className, Q
             container->rcSetImageArea(&area);
         }
         if (is3D) {
-            container->nSetViewType(2);
+            container->nSetViewType(QK_VIEW_ICONS);
             container->nSetLeftMargin(0);
             container->nSetTopMargin(0);
             container->nSetRightMargin(0);

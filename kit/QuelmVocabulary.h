@@ -68,12 +68,14 @@ constexpr bool QkIsSortFolderClass(int classID)
 }
 
 // View types (QuelmContainer::nGetViewType).
+constexpr int QK_VIEW_NONE = 0;           // never shown: a history list
 constexpr int QK_VIEW_UNARRANGED = 1;     // a tool bar that is not arranged at all
 constexpr int QK_VIEW_ICONS = 2;          // large or small icons, placed freely
 constexpr int QK_VIEW_LIST = 3;           // one column of rows; details when show text is 2
 constexpr int QK_VIEW_NOTEBOOK_PAGE = 4;
 constexpr int QK_VIEW_AUTO_ARRANGE = 5;   // icons in grid cells
 constexpr int QK_VIEW_TEXT = 9;           // a menu of texts
+constexpr int QK_VIEW_UNFOCUSABLE_10 = 10;  // no layout of its own; never takes the focus
 constexpr int QK_VIEW_TABS = 11;          // the tab strip
 constexpr int QK_VIEW_FREE = 12;          // children keep their own places
 constexpr int QK_VIEW_GRID_NO_SCROLL = 13;  // grid cells, never scroll bars
@@ -86,6 +88,7 @@ constexpr int QK_VIEW_DOTTED_FRAME = 20;  // grid cells inside a dotted frame
 constexpr int QK_VIEW_ALIGNED_GRID = 21;  // grid cells after AlignChildren
 constexpr int QK_VIEW_STACKED_LIST = 22;  // one column, each child below the previous one
 constexpr int QK_VIEW_STACKED_TREE = 23;  // the stacked list, indented by tree level
+constexpr int QK_VIEW_UNFOCUSABLE_24 = 24;  // no layout of its own; never takes the focus
 constexpr int QK_VIEW_EQUAL_COLUMNS = 25;
 
 // The two trees.
@@ -117,6 +120,7 @@ constexpr bool QkIsDetailsView(int view, int showText)
 }
 
 // Sort types (QuelmContainer::nGetSortType); 0, 8 and the rest do not sort.
+constexpr int QK_SORT_NONE = 0;
 constexpr int QK_SORT_TITLE = 1;
 constexpr int QK_SORT_FILE = 2;
 constexpr int QK_SORT_DATE = 3;       // newest first
@@ -124,6 +128,7 @@ constexpr int QK_SORT_SIZE = 4;       // largest first
 constexpr int QK_SORT_EXTENSION = 5;
 constexpr int QK_SORT_POSITION = 6;   // starting position, top to bottom, then left to right
 constexpr int QK_SORT_GROUP = 7;
+constexpr int QK_SORT_UNSORTED = 8;   // not sorted; a docking frame keeps the bars docked to it first
 
 // Window types (QuelmContainer::nGetWindowType).
 constexpr int QK_WINDOW_NONE = 0;           // the window already stored is attached
@@ -138,6 +143,7 @@ constexpr int QK_WINDOW_MDI_CLIENT = 8;     // the session's application client 
 constexpr int QK_WINDOW_APPLICATION = 9;    // the session's application window
 
 // Position methods (QuelmObject::nGetPositionMethod).
+constexpr int QK_POSITION_NONE = 0;
 constexpr int QK_POSITION_TOP_LEVEL = 1;
 constexpr int QK_POSITION_CHILD = 2;        // the default
 constexpr int QK_POSITION_MDI_CHILD = 3;
@@ -164,15 +170,22 @@ constexpr bool QkIsDockedAtSide(int method)
 {
     return QkIsDockedLeft(method) || QkIsDockedRight(method);
 }
+// In a window of its own (top-level, child or MDI child), not docked.
+constexpr bool QkIsUndocked(int method) { return method >= QK_POSITION_TOP_LEVEL && method <= QK_POSITION_MDI_CHILD; }
 
-// Open methods (the first argument of QuelmObject::Open).
+// Open methods (the first argument of QuelmObject::Open and OpenInContainer).
 constexpr int QK_OPEN_ORDINARY = 1;
-constexpr int QK_OPEN_SELECTED = 7;         // OpenInContainer on a selected object
-constexpr int QK_OPEN_IN_APPLICATION = 11;  // inside the application container of window type 9
-constexpr int QK_OPEN_FROM_MENU = 13;       // with QK_VIEW_TEXT as the second argument
-constexpr int QK_OPEN_AUTO = 15;            // automatic opening of children
-constexpr int QK_OPEN_AUTO_2 = 16;
-constexpr int QK_OPEN_MDI_CLIENT = 18;      // a child loaded with it gets window type 8
+constexpr int QK_OPEN_REPLACE_PARENT = 6;     // replace the parent container's contents
+constexpr int QK_OPEN_AS_DATA = 6;            // to a communications handler: fetch its URL as data (no target)
+constexpr int QK_OPEN_REPLACE_CONNECTED = 7;  // replace the connected container (a tree's right pane)
+constexpr int QK_OPEN_AT_DROP_POINT = 8;      // a child window at the drop point
+constexpr int QK_OPEN_NEW_WINDOW = 9;
+constexpr int QK_OPEN_IN_APPLICATION = 11;    // inside the application container of window type 9
+constexpr int QK_OPEN_FROM_MENU = 13;         // from a menu view, QK_VIEW_TEXT second: inside the parent
+constexpr int QK_OPEN_AUTO_HIDDEN = 15;       // automatic opening of children: opened hidden
+constexpr int QK_OPEN_AUTO_SIZED = 16;        // automatic opening of children: sized to the contents
+constexpr int QK_OPEN_SIZED = 17;             // sized to the contents, even when already open on the screen
+constexpr int QK_OPEN_MDI_CLIENT = 18;        // a child loaded with it gets window type 8
 
 // Paint mode bits (QuelmObject::Paint and the container paint mode).
 constexpr unsigned int QK_PAINT_ERASE = 0x1;        // full repaint, erasing
@@ -231,6 +244,53 @@ constexpr unsigned int QK_CMD_CLICK_REPORT = 62001;   // the 3D world's reports
 constexpr unsigned int QK_CMD_CAMERA_REPORT = 62002;
 constexpr unsigned int QK_CMD_CAMERA_RESET_REPORT = 62003;
 constexpr unsigned int QK_CMD_FIRST_VIEWPOINT = 63000;  // 63000 + n goes to the n-th viewpoint
+
+// The 3D view's commands (its menus 32000 to 32002, the navigation bar's buttons and other
+// senders); the navigation bar's buttons carry 61000 + the navigation mode.
+constexpr unsigned int QK_CMD_3D_WALK = 61000;
+constexpr unsigned int QK_CMD_3D_FLY = 61001;
+constexpr unsigned int QK_CMD_3D_POINT = 61002;
+constexpr unsigned int QK_CMD_3D_AUTHOR = 61003;
+constexpr unsigned int QK_CMD_3D_FIRST_PERSON = 61007;
+constexpr unsigned int QK_CMD_3D_THIRD_PERSON = 61008;
+constexpr unsigned int QK_CMD_3D_HIGH_DETAIL = 61010;
+constexpr unsigned int QK_CMD_3D_MEDIUM_DETAIL = 61011;
+constexpr unsigned int QK_CMD_3D_LOW_DETAIL = 61012;
+constexpr unsigned int QK_CMD_3D_STEREO_CAMERA = 61027;
+constexpr unsigned int QK_CMD_3D_SOLID = 61030;
+constexpr unsigned int QK_CMD_3D_WIREFRAME = 61031;
+constexpr unsigned int QK_CMD_3D_POINT_CLOUD = 61032;
+constexpr unsigned int QK_CMD_3D_HUD_DOWNLOAD_STATUS = 61050;
+constexpr unsigned int QK_CMD_3D_HUD_CHAT_STATUS = 61051;
+constexpr unsigned int QK_CMD_3D_HUD_TOGGLE = 61052;  // the heads-up display itself (no menu item)
+constexpr unsigned int QK_CMD_3D_HUD_NAVIGATION_HELP = 61053;
+constexpr unsigned int QK_CMD_3D_HUD_VIEWPOINTS = 61054;
+constexpr unsigned int QK_CMD_3D_HUD_CROSS_HAIRS = 61056;
+constexpr unsigned int QK_CMD_3D_HUD_ALL_ON = 61057;
+constexpr unsigned int QK_CMD_3D_HUD_ALL_OFF = 61058;
+constexpr unsigned int QK_CMD_3D_APPLICATION_470 = 61060;  // posts WM_COMMAND 470 to the application window
+constexpr unsigned int QK_CMD_3D_FLAT_SHADING = 61062;
+constexpr unsigned int QK_CMD_3D_SMOOTH_SHADING = 61063;
+constexpr unsigned int QK_CMD_3D_ABOUT = 61070;
+constexpr unsigned int QK_CMD_3D_PRESERVE_ASPECT_RATIO = 61075;
+constexpr unsigned int QK_CMD_3D_COLLISION = 61076;
+constexpr unsigned int QK_CMD_3D_GRAVITY = 61077;
+constexpr unsigned int QK_CMD_3D_MOMENTUM = 61078;
+constexpr unsigned int QK_CMD_3D_HOME_PAGE = 61079;  // the frame opens the product's home page
+constexpr unsigned int QK_CMD_3D_OPTIMIZE_WINDOW_SIZE = 61082;
+constexpr unsigned int QK_CMD_3D_OPTIMIZE_PERFORMANCE = 61083;
+constexpr unsigned int QK_CMD_3D_OPTIMIZE_APPEARANCE = 61084;
+constexpr unsigned int QK_CMD_3D_BACK_FACES = 61086;  // always generate back faces
+constexpr unsigned int QK_CMD_3D_NAVIGATION_BAR = 61090;
+constexpr unsigned int QK_CMD_3D_CHAT_BAR_ITEM = 61091;  // the menu item and the chat log-on; not handled
+constexpr unsigned int QK_CMD_3D_CHAT_BAR = 61095;
+constexpr unsigned int QK_CMD_3D_CHAT = 61096;  // the chat bar, or the application's chat
+constexpr unsigned int QK_CMD_3D_BANK = 61097;  // bank when flying
+constexpr unsigned int QK_CMD_3D_ANIMATE_VIEWPOINTS = 61098;
+constexpr unsigned int QK_CMD_3D_HEADLIGHT = 61100;
+constexpr unsigned int QK_CMD_3D_VIEW_FROM_ABOVE = 61200;  // the axis views
+constexpr unsigned int QK_CMD_3D_VIEW_FROM_X = 61201;
+constexpr unsigned int QK_CMD_3D_VIEW_FROM_Z = 61202;
 
 // The host application's commands, carried by WM_COMMAND.
 constexpr unsigned int QK_CMD_OPEN_URL = 40001;  // with a URL or file name: open it in the active frame

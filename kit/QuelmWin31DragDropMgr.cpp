@@ -164,7 +164,7 @@ int QuelmWin31DragDropMgr::DragObjects(ULONG keyState, POINT* pointer)
     // Over a window of another program only the no-drop cursor is the concern here: where
     // the window (or one it lies in) takes files it gives way to the arrow, and any other
     // cursor the move chose (the copy cursor) stays.
-    if (!pGetTargetContainer() && !(source && (source->nGetClassID() & 0x20))) {
+    if (!pGetTargetContainer() && !(source && (source->nGetClassID() & QK_CLASSBIT_CONTAINER))) {
         QuelmResourceMgr* resources = pGetQuelmResourceMgr();
         HCURSOR noDrop = resources ? resources->hGetNoDropCursor() : nullptr;
         if (!FileDropWindow(hwndGetWindowUnderPointer()))

@@ -5,6 +5,7 @@
 
 #include "kit/QkExport.h"
 #include "kit/QuelmForward.h"
+#include "kit/QuelmVocabulary.h"
 
 // Window extra bytes of the kit's classes; the object pointer is at offset 0, the low
 // 32 bits of its serial (QkLiveSerial) at offset 8.
@@ -12,7 +13,7 @@ constexpr int QUELM_WINDOW_EXTRA = 12;
 constexpr int QUELM_WINDOW_SERIAL = 8;
 
 // The command-carrier message: a command ID in wParam, an object or text in lParam.
-constexpr UINT QUELM_WM_COMMAND_CARRIER = WM_USER + 202;
+constexpr UINT QUELM_WM_COMMAND_CARRIER = QK_WM_COMMAND_MESSAGE;
 
 QK_EXPORT_C LRESULT CALLBACK ObjectWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 

@@ -287,7 +287,7 @@ void QuelmButton::AssignImage()
 {
     QuelmObject::AssignImage();
     QuelmContainer* parent = pGetParentContainer();
-    if (!parent || parent->nGetWindowType() == 0)
+    if (!parent || parent->nGetWindowType() == QK_WINDOW_NONE)
         return;
     char file[kNameSize] = {};
     GetRecommendedImageFile(file);
@@ -320,7 +320,7 @@ bool QuelmButton::HitsRelease(LPARAM lParam)
     return Inside(m_rcImageArea, point) || Inside(m_rcTitleArea, point);
 }
 
-void QuelmButton::RequestRepaint() { RequestPaint(0x0A, 8, nullptr, nullptr); }
+void QuelmButton::RequestRepaint() { RequestPaint(0x0A, QK_PAINT_OFF_SCREEN, nullptr, nullptr); }
 
 UINT QuelmButton::CommandOf(UINT controlID)
 {
@@ -330,10 +330,10 @@ UINT QuelmButton::CommandOf(UINT controlID)
 LRESULT QuelmButton::Fire(HWND workWindow)
 {
     if (m_pResponderObject)
-        return m_pResponderObject->MessageProc(m_pResponderObject->hwndGetPaintWindow(), QUELM_WM_COMMAND_CARRIER,
+        return m_pResponderObject->MessageProc(m_pResponderObject->hwndGetPaintWindow(), QK_WM_COMMAND_MESSAGE,
                                                LOWORD(m_uControlID), 0);
     QuelmContainer* parent = pGetParentContainer();
-    PostMessageA(hwndGetParent(), QUELM_WM_COMMAND_CARRIER, CommandOf(m_uControlID), 0);
+    PostMessageA(hwndGetParent(), QK_WM_COMMAND_MESSAGE, CommandOf(m_uControlID), 0);
     if (m_uResponderMessage != 0 && parent)
         return parent->MessageProc(workWindow, m_uResponderMessage, static_cast<WPARAM>(m_lResponderParam1),
                                    m_lResponderParam2);
@@ -543,7 +543,7 @@ LONG QuelmButton::Drop(QuelmObject*, ULONG, POINT*, ULONG*)
     if (!dragged)
         return 0;
     const UINT id = m_uControlID > 10000 ? m_uControlID + QUELM_BUTTON_COMMAND_OFFSET : m_uControlID;
-    PostMessageA(hwndGetParent(), QUELM_WM_COMMAND_CARRIER, id + 1,
+    PostMessageA(hwndGetParent(), QK_WM_COMMAND_MESSAGE, id + 1,
                  reinterpret_cast<LPARAM>(dragged->pGetParentContainer()));
     return 0;
 }

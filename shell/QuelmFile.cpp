@@ -15,6 +15,7 @@
 #include "kit/QuelmPreferenceMgr.h"
 #include "kit/QuelmResourceMgr.h"
 #include "kit/QuelmSessionMgr.h"
+#include "kit/QuelmVocabulary.h"
 #include "kit/QuelmWindowProc.h"
 
 namespace {
@@ -197,7 +198,7 @@ QuelmContainer* QuelmFile::OpenInContainer(int method, int viewType, int showIco
     if (!cachedPage)
         FillOpened(opened, method);
     TitleOpenedWindow(opened);
-    if (method != 15)
+    if (method != QK_OPEN_AUTO_HIDDEN)
         ShowOpened(opened, method, cachedPage);
     SettleReplaced(parent, replaced, method);
     return opened;
@@ -211,10 +212,10 @@ QuelmContainer* QuelmFile::FailToOpen()
 
 int QuelmFile::SettledOpenMethod(int method, QuelmContainer* parent)
 {
-    if (method == 1 || method == 11) {
+    if (method == QK_OPEN_ORDINARY || method == QK_OPEN_IN_APPLICATION) {
         if (parent->bGetReplaceOnOpening() == 1)
             return 6;
-        if (method == 1)
+        if (method == QK_OPEN_ORDINARY)
             return 9;
     }
     return method;
@@ -223,15 +224,13 @@ int QuelmFile::SettledOpenMethod(int method, QuelmContainer* parent)
 QuelmContainer* QuelmFile::OpenTargetParent(int method, QuelmContainer* parent, QuelmContainer* sessionContainer)
 {
     switch (method) {
-    case 7:
+    case QK_OPEN_REPLACE_CONNECTED:
         if (QuelmContainer* connected = parent->pGetConnectedContainer())
             return connected->pGetParentContainer();
         return sessionContainer;
-    case 6:
-        return parent->pGetParentContainer();
-    case 8:
-    case 13:
-        return parent;
+    case QK_OPEN_REPLACE_PARENT: return parent->pGetParentContainer();
+    case QK_OPEN_AT_DROP_POINT:
+    case QK_OPEN_FROM_MENU: return parent;
     default:
         return sessionContainer;
     }
@@ -240,7 +239,7 @@ QuelmContainer* QuelmFile::OpenTargetParent(int method, QuelmContainer* parent, 
 RECT QuelmFile::OpenWindowRect(int method, int viewType, const RECT* rect)
 {
     RECT window{};
-    if (method == 6 || method == 7)
+    if (method == QK_OPEN_REPLACE_PARENT || method == QK_OPEN_REPLACE_CONNECTED)
         return window;
     if (rect)
         return *rect;
@@ -253,7 +252,7 @@ RECT QuelmFile::OpenWindowRect(int method, int viewType, const RECT* rect)
     const int lh = fonts ? fonts->nGetRowHeight(1) : 0;
     const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
     const int screenHeight = GetSystemMetrics(SM_CYSCREEN);
-    if (viewType == 14 || viewType == 23) {
+    if (QkIsTreeView(viewType)) {
         SetRect(&window, 15 * n, 7 * n, 15 * n + 2 * w - 20, screenHeight - 20);
     } else {
         SetRect(&window, 15 * n, 15 * n, 15 * n + 70 * cw + w, 15 * n + 20 * lh);
@@ -267,9 +266,9 @@ RECT QuelmFile::OpenWindowRect(int method, int viewType, const RECT* rect)
 
 QuelmContainer* QuelmFile::ContainerToReplace(int method, QuelmContainer* parent)
 {
-    if (method == 7)
+    if (method == QK_OPEN_REPLACE_CONNECTED)
         return parent->pGetConnectedContainer();
-    if (method == 6)
+    if (method == QK_OPEN_REPLACE_PARENT)
         return parent;
     return nullptr;
 }
@@ -277,8 +276,8 @@ QuelmContainer* QuelmFile::ContainerToReplace(int method, QuelmContainer* parent
 bool QuelmFile::IsOpenOnTheScreen(int method, int viewType, QuelmContainer* parent, QuelmContainer* sessionContainer)
 {
     char spec[QK_SEARCH_SPEC_SIZE] = {};
-    return parent->GetSearchSpec(0, spec) != 19 && method != 17 && sessionContainer &&
-           sessionContainer->IsObjectAlreadyOpenOnTheScreen(this, viewType, 1) == 1;
+    return parent->GetSearchSpec(0, spec) != 19 && method != QK_OPEN_SIZED && sessionContainer &&
+        sessionContainer->IsObjectAlreadyOpenOnTheScreen(this, viewType, 1) == 1;
 }
 
 QuelmContainer* QuelmFile::ReuseOpenedContainer(QuelmContainer* targetParent)
@@ -305,7 +304,7 @@ bool QuelmFile::PlayIfSound(const std::string& file)
 
 QuelmContainer* QuelmFile::MakeOpenedContainer(int method, QuelmContainer* replaced, QuelmContainer* targetParent)
 {
-    if (method == 6 || method == 7)
+    if (method == QK_OPEN_REPLACE_PARENT || method == QK_OPEN_REPLACE_CONNECTED)
         return replaced ? OpenContainer(replaced, targetParent, nullptr) : nullptr;
     return OpenContainer(32u, targetParent, nullptr);
 }
@@ -319,15 +318,14 @@ void QuelmFile::FillOpenedFromFile(QuelmContainer* opened, const std::string& fi
     char title[kText] = {};
     GetTitle(title);
     opened->SetTitle(title);
-    if (nGetClassID() == 266) {
+    if (nGetClassID() == QK_CLASSID_FILE_DIRECTORY) {
         std::string directory = file;
         if (directory.empty() || directory.back() != '\\')
             directory += '\\';
         directory += "*.*";
         char second[QK_SEARCH_SPEC_SIZE] = {};
         const int secondKind = opened->GetSearchSpec(1, second);
-        opened->SetSearchSpecs(directory.c_str(), (viewType == 14 || viewType == 23) ? 13 : 1, "", secondKind, "", 0,
-                               "", 0, "", 0);
+        opened->SetSearchSpecs(directory.c_str(), QkIsTreeView(viewType) ? 13 : 1, "", secondKind, "", 0, "", 0, "", 0);
     }
 }
 
@@ -336,8 +334,8 @@ void QuelmFile::SetUpOpenedByMethod(QuelmContainer* opened, int method, int view
                                     bool cachedPage)
 {
     switch (method) {
-    case 6:
-    case 7:
+    case QK_OPEN_REPLACE_PARENT:
+    case QK_OPEN_REPLACE_CONNECTED:
         if (replaced) {
             replaced->Show(0, 1);
             QkTakeContainerPlace(replaced, opened, parent->pGetParentContainer());
@@ -358,9 +356,9 @@ void QuelmFile::SetUpOpenedByMethod(QuelmContainer* opened, int method, int view
             }
         }
         break;
-    case 8: {
-        opened->nSetWindowType(2);
-        opened->nSetPositionMethod(2);
+    case QK_OPEN_AT_DROP_POINT: {
+        opened->nSetWindowType(QK_WINDOW_CHILD);
+        opened->nSetPositionMethod(QK_POSITION_CHILD);
         RECT area = *opened->rcGetImageArea();
         if (area.right > 1) {
             QuelmDragDropMgr* drags = pGetQuelmDragDropMgr();
@@ -372,24 +370,24 @@ void QuelmFile::SetUpOpenedByMethod(QuelmContainer* opened, int method, int view
         }
         break;
     }
-    case 9:
-    case 11:
-        if (parent->nGetWindowType() == 4 || method == 11) {
-            opened->nSetWindowType(4);
-            opened->nSetPositionMethod(3);
+    case QK_OPEN_NEW_WINDOW:
+    case QK_OPEN_IN_APPLICATION:
+        if (parent->nGetWindowType() == QK_WINDOW_MDI_CHILD || method == QK_OPEN_IN_APPLICATION) {
+            opened->nSetWindowType(QK_WINDOW_MDI_CHILD);
+            opened->nSetPositionMethod(QK_POSITION_MDI_CHILD);
         } else {
-            opened->nSetWindowType(5);
-            opened->nSetPositionMethod(1);
+            opened->nSetWindowType(QK_WINDOW_TOP_LEVEL);
+            opened->nSetPositionMethod(QK_POSITION_TOP_LEVEL);
         }
         break;
-    case 15:
+    case QK_OPEN_AUTO_HIDDEN:
         opened->SetStateFlagOn(QUELM_STATE_NOTSHOWN);
         opened->bSetVirtualContainer(1);
         break;
     default:
         break;
     }
-    if (method == 8 || method == 9 || method == 11) {
+    if (method == QK_OPEN_AT_DROP_POINT || method == QK_OPEN_NEW_WINDOW || method == QK_OPEN_IN_APPLICATION) {
         if (viewType)
             opened->nSetViewType(viewType);
         if (showIcons)
@@ -401,7 +399,7 @@ void QuelmFile::SetUpOpenedByMethod(QuelmContainer* opened, int method, int view
             opened->rcSetImageArea(&area);
         }
         HWND parentWindow = nullptr;
-        if (method == 8 || opened->nGetWindowType() == 4)
+        if (method == QK_OPEN_AT_DROP_POINT || opened->nGetWindowType() == QK_WINDOW_MDI_CHILD)
             parentWindow = parent->hwndGetPaintWindow();
         // A new top-level window gets the parent container's window as its owner.
         opened->CreateObjectWindow(parentWindow, 0, nullptr);
@@ -414,11 +412,11 @@ void QuelmFile::FillOpened(QuelmContainer* opened, int method)
         opened->SetStyleFlagOn(QUELM_STYLE_INCREMENTAL);
     opened->Fill(nullptr);
     const int view = opened->nGetViewType();
-    if (method == 6 || method == 7) {
+    if (method == QK_OPEN_REPLACE_PARENT || method == QK_OPEN_REPLACE_CONNECTED) {
         opened->ArrangeChildren(0, 0, 0, 0);
-    } else if (view == 2 || view == 3 || view == 14 || view == 22 || view == 23) {
-        opened->ArrangeChildren(view == 2 ? 0 : 1, 0, 0, 0);
-    } else if (method == 16 || method == 17) {
+    } else if (view == QK_VIEW_ICONS || QkIsListView(view)) {
+        opened->ArrangeChildren(view == QK_VIEW_ICONS ? 0 : 1, 0, 0, 0);
+    } else if (method == QK_OPEN_AUTO_SIZED || method == QK_OPEN_SIZED) {
         opened->ArrangeChildren(1, 0, 0, 0);
         if (HWND own = opened->hwndGetObject()) {
             RECT client{};
@@ -444,7 +442,7 @@ void QuelmFile::TitleOpenedWindow(QuelmContainer* opened)
 void QuelmFile::ShowOpened(QuelmContainer* opened, int method, bool cachedPage)
 {
     opened->Show(5, 1);
-    if (opened->nGetWindowType() == 4) {
+    if (opened->nGetWindowType() == QK_WINDOW_MDI_CHILD) {
         if (HWND own = opened->hwndGetObject()) {
             BOOL maximized = FALSE;
             SendMessageA(GetParent(own), WM_MDIGETACTIVE, 0, reinterpret_cast<LPARAM>(&maximized));
@@ -454,7 +452,7 @@ void QuelmFile::ShowOpened(QuelmContainer* opened, int method, bool cachedPage)
                          MAKELPARAM(client.right - client.left, client.bottom - client.top));
         }
     }
-    if (method == 6 || method == 7) {
+    if (method == QK_OPEN_REPLACE_PARENT || method == QK_OPEN_REPLACE_CONNECTED) {
         if (!cachedPage) {
             opened->nSetVscrollPos(0);
             opened->nSetVscrollInc(0);
@@ -464,17 +462,17 @@ void QuelmFile::ShowOpened(QuelmContainer* opened, int method, bool cachedPage)
             opened->nSetHscrollMax(0);
         }
         opened->ArrangeChildren(0, 0, 0, 0);
-        opened->Paint(9, nullptr, nullptr);
+        opened->Paint(QK_PAINT_FULL, nullptr, nullptr);
     }
 }
 
 void QuelmFile::SettleReplaced(QuelmContainer* parent, QuelmContainer* replaced, int method)
 {
-    if (parent->nGetViewType() == 11) {
+    if (parent->nGetViewType() == QK_VIEW_TABS) {
         SetStateFlagOn(QUELM_STATE_AUTOOPENED);
         if (replaced)
             replaced->SetStyleFlagOff(0x4);
-    } else if ((method == 6 || method == 7) && replaced) {
+    } else if ((method == QK_OPEN_REPLACE_PARENT || method == QK_OPEN_REPLACE_CONNECTED) && replaced) {
         // The replaced container may hold this object: it goes once this call has returned.
         replaced->SetStateFlagOn(QUELM_STATE_NOTSHOWN);
         DeleteAfterReturn(replaced);
@@ -506,7 +504,8 @@ LONG QuelmFile::Drop(QuelmObject*, ULONG, POINT*, ULONG*)
     QuelmObject* dragged = drags ? drags->pGetDraggedObject() : nullptr;
     if (!dragged || WillIAcceptTheDraggedObjects() == 0)
         return 0;
-    if (dragged->nGetClassID() == 1024 || (dragged->nGetClassID() == 8211 && dragged->nGetResponderMessage() == 0x468)) {
+    if (dragged->nGetClassID() == QK_CLASSID_ATTRIBUTE ||
+        (dragged->nGetClassID() == QK_CLASSID_PUSH_BUTTON && dragged->nGetResponderMessage() == 0x468)) {
         QuelmContainer* parent = pGetParentContainer();
         HWND window = parent ? parent->hwndGetPaintWindow() : nullptr;
         SendMessageA(window, dragged->nGetResponderMessage(), static_cast<WPARAM>(dragged->lGetResponderParam1()),
@@ -540,7 +539,7 @@ int QuelmFile::WillIAcceptTheDraggedObjects()
         Upper(FileOf(dragged->pGetParentContainer())) == mine)
         return 0;
     QuelmContainer* parent = pGetParentContainer();
-    if (parent && parent->nGetViewType() == 14) {
+    if (parent && parent->nGetViewType() == QK_VIEW_TREE) {
         int guard = 0;
         for (QuelmObject* above = pGetTreeObject(); above && guard < 1000; above = above->pGetTreeObject(), ++guard) {
             if (theirs == Upper(FileOf(above->pGetParentContainer())))

@@ -106,7 +106,7 @@ void QuelmFileContainer::AbsorbAttributes(QuelmObject* source, int flag)
 void QuelmFileContainer::GetRecommendedImageFile(char* buffer)
 {
     QuelmContainer* parent = pGetParentContainer();
-    if (!buffer || !parent || parent->nGetShowIcons() == 0 || parent->nGetWindowType() == 0)
+    if (!buffer || !parent || parent->nGetShowIcons() == 0 || parent->nGetWindowType() == QK_WINDOW_NONE)
         return;
     GetImageFile(buffer);
     if (buffer[0])
@@ -124,7 +124,7 @@ int QuelmFileContainer::IsExpandable()
     QuelmContainer* sessionContainer = session ? session->pGetSessionContainer() : nullptr;
     if (file.empty() || !sessionContainer)
         return 0;
-    auto* probe = new (std::nothrow) QuelmContainer(32u, sessionContainer, nullptr, session);
+    auto* probe = new (std::nothrow) QuelmContainer(QK_CLASSID_CONTAINER, sessionContainer, nullptr, session);
     if (!probe)
         return 0;
     probe->LoadHeader(file.data());
@@ -136,7 +136,7 @@ int QuelmFileContainer::IsExpandable()
 
 HBITMAP QuelmFileContainer::CreateThumbnail(int width, int height)
 {
-    QuelmContainer* opened = OpenInContainer(15, 0, 0, 0, nullptr, nullptr);
+    QuelmContainer* opened = OpenInContainer(QK_OPEN_AUTO_HIDDEN, 0, 0, 0, nullptr, nullptr);
     if (!opened)
         return nullptr;
     HBITMAP bitmap = nullptr;
@@ -170,7 +170,8 @@ void QuelmFileContainer::Open(int method, int viewType, int showIcons, int showT
         }
         return;
     }
-    OpenInContainer(method, viewType, showIcons, showText, rect, (method == 6 || method == 7) ? parent : nullptr);
+    OpenInContainer(method, viewType, showIcons, showText, rect,
+                    (method == QK_OPEN_REPLACE_PARENT || method == QK_OPEN_REPLACE_CONNECTED) ? parent : nullptr);
     char url[kText] = {};
     GetURL(url);
     if (url[0]) {
@@ -278,12 +279,12 @@ QuelmObject* QuelmFileContainer::CreateFromTemplate(QuelmContainer* target, Quel
         CopyFileA(source.c_str(), path.c_str(), FALSE);
     QkNameNewFolder(folder, path, target);
     if (nGetStyle() & 0x400) {
-        if (QuelmContainer* opened = folder->OpenInContainer(8, 0, 0, 0, nullptr, nullptr))
+        if (QuelmContainer* opened = folder->OpenInContainer(QK_OPEN_AT_DROP_POINT, 0, 0, 0, nullptr, nullptr))
             opened->SetStyleFlagOn(QUELM_STYLE_PLACED);
         delete folder;
         return nullptr;
     }
-    if (QuelmContainer* opened = folder->OpenInContainer(15, 0, 0, 0, nullptr, nullptr)) {
+    if (QuelmContainer* opened = folder->OpenInContainer(QK_OPEN_AUTO_HIDDEN, 0, 0, 0, nullptr, nullptr)) {
         delete opened;
         folder->pSetContainerOpenedTo(nullptr);
     }
@@ -299,7 +300,8 @@ void QuelmFileContainer::ExpandCollapse(int flag)
     if (!(nGetState() & QUELM_STATE_EXPANDED)) {
         QuelmSessionMgr* session = pGetSessionMgr();
         QuelmContainer* sessionContainer = session ? session->pGetSessionContainer() : nullptr;
-        auto* store = sessionContainer ? new (std::nothrow) QuelmContainer(32u, sessionContainer, nullptr, session)
+        auto* store = sessionContainer ? new (std::nothrow)
+                                             QuelmContainer(QK_CLASSID_CONTAINER, sessionContainer, nullptr, session)
                                        : nullptr;
         if (!store) {
             SetCursor(previous);
@@ -307,7 +309,7 @@ void QuelmFileContainer::ExpandCollapse(int flag)
         }
         std::string file = FileOf(this);
         store->LoadHeader(file.data());
-        store->nSetWindowType(0);
+        store->nSetWindowType(QK_WINDOW_NONE);
         store->nSetSortType(parent->nGetSortType());
         store->bSetSortAscending(parent->bGetSortAscending());
         store->Fill(nullptr);
@@ -341,7 +343,7 @@ void QuelmFileContainer::ExpandCollapse(int flag)
         CollapseRows(this, flag);
     }
     parent->ArrangeChildren(parent->nGetViewType() == QK_VIEW_DOCKING_FRAME ? 0 : 1, 0, 0, 0);
-    parent->RequestPaint(2, 9, nullptr, nullptr);
+    parent->RequestPaint(2, QK_PAINT_FULL, nullptr, nullptr);
     SetCursor(LoadCursorA(nullptr, IDC_ARROW));
 }
 
@@ -398,7 +400,7 @@ LONG QuelmFileContainer::GiveFeedback(ULONG effect, HDC dc, int x, int y)
     if (application)
         ScreenToClient(application, &corner);
     RECT outline{corner.x, corner.y, corner.x + 200, corner.y + 200};
-    RECT shown = *parent->rcGetRecommendedImageArea(2, &outline, 3, 1, 1);
+    RECT shown = *parent->rcGetRecommendedImageArea(QK_POSITION_CHILD, &outline, QK_VIEW_LIST, 1, 1);
     if (application) {
         POINT topLeft{shown.left, shown.top};
         ClientToScreen(application, &topLeft);
@@ -421,16 +423,18 @@ int QuelmFileContainer::DropThisObject(HWND window, USHORT keys, POINT* point)
         return -1;
     QuelmSessionMgr* session = pGetSessionMgr();
     QuelmContainer* sessionContainer = session ? session->pGetSessionContainer() : nullptr;
-    auto* page = sessionContainer ? new (std::nothrow) QuelmContainer(32u, sessionContainer, nullptr, session) : nullptr;
+    auto* page = sessionContainer ? new (std::nothrow)
+                                        QuelmContainer(QK_CLASSID_CONTAINER, sessionContainer, nullptr, session)
+                                  : nullptr;
     if (!page)
         return 1;
     std::string file = FileOf(this);
     page->LoadHeader(file.data());
     RECT outline = *drags->rcGetOutline();
     page->rcSetImageArea(&outline);
-    page->nSetWindowType(4);
+    page->nSetWindowType(QK_WINDOW_MDI_CHILD);
     page->nSetBorderStyle(8);
-    page->nSetPositionMethod(3);
+    page->nSetPositionMethod(QK_POSITION_MDI_CHILD);
     page->nSetControlID(nGetControlID());
     nSetControlID(0);
     QuelmResourceMgr* resources = pGetQuelmResourceMgr();
@@ -455,7 +459,7 @@ int QuelmFileContainer::DropThisObject(HWND window, USHORT keys, POINT* point)
     if (parent->nGetTotalObjects() > 1 || (pGetNextSibling() || pGetPreviousSibling())) {
         SetStateFlagOn(QUELM_STATE_NOTSHOWN);
         parent->ArrangeChildren(1, 0, 0, 0);
-        parent->Paint(1, nullptr, nullptr);
+        parent->Paint(QK_PAINT_ERASE, nullptr, nullptr);
         QuelmObject* next = pGetNextSibling() ? pGetNextSibling() : pGetPreviousSibling();
         if (next)
             parent->SelectSingleObject(next, 0, 0);
@@ -465,7 +469,7 @@ int QuelmFileContainer::DropThisObject(HWND window, USHORT keys, POINT* point)
             delete opened;
         }
         // The page leaves the paged view once this drop has been handled.
-        auto* holder = new (std::nothrow) QuelmContainer(32u, nullptr, nullptr, session);
+        auto* holder = new (std::nothrow) QuelmContainer(QK_CLASSID_CONTAINER, nullptr, nullptr, session);
         if (holder) {
             RemoveFromLinkedList();
             pSetParentContainer(holder);
@@ -496,13 +500,15 @@ LONG QuelmFileContainer::Drop(QuelmObject*, ULONG, POINT* point, ULONG*)
     SetStateFlagOff(QUELM_STATE_OPEN);
     QuelmSessionMgr* session = pGetSessionMgr();
     QuelmContainer* sessionContainer = session ? session->pGetSessionContainer() : nullptr;
-    auto* layout = sessionContainer ? new (std::nothrow) QuelmContainer(32u, sessionContainer, nullptr, session) : nullptr;
+    auto* layout = sessionContainer ? new (std::nothrow)
+                                          QuelmContainer(QK_CLASSID_CONTAINER, sessionContainer, nullptr, session)
+                                    : nullptr;
     if (!layout)
         return 0;
     std::string file = FileOf(this);
     layout->LoadHeader(file.data());
     layout->Fill(nullptr);
-    layout->nSetWindowType(0);
+    layout->nSetWindowType(QK_WINDOW_NONE);
     if (nGetClassID() == QK_CLASSID_FILE_DIRECTORY)
         layout->bSetMappedToDirectory(1);
     QuelmContainer* source = drags->pGetSourceParent();

@@ -10,12 +10,7 @@
 
 namespace {
 
-constexpr UINT kCommandMessage = WM_USER + 202;
 constexpr UINT kRestrictOwnCursor = 0x40;
-
-bool DockedSideways(int method) { return method == 4 || method == 5 || method == 8 || method == 9; }
-
-bool FloatingKind(int method) { return method >= 1 && method <= 3; }
 
 int Width(const RECT& r) { return r.right - r.left; }
 int Height(const RECT& r) { return r.bottom - r.top; }
@@ -45,7 +40,7 @@ int QuelmToolBar::nGetObjectMenuID() { return 109; }
 
 int QuelmToolBar::GripSize() { return GetSystemMetrics(SM_CYCAPTION) / 2; }
 
-bool QuelmToolBar::IsFloating() { return FloatingKind(nGetPositionMethod()); }
+bool QuelmToolBar::IsFloating() { return QkIsUndocked(nGetPositionMethod()); }
 
 void QuelmToolBar::InitializeContainer()
 {
@@ -62,7 +57,8 @@ int QuelmToolBar::IconSizeChanged(int) { return 1; }
 
 int QuelmToolBar::EnableToolbarButton(unsigned int controlID, int enable)
 {
-    return static_cast<int>(MessageProc(hwndGetObject(), kCommandMessage, enable == 1 ? QK_CMD_UNGRAY_CHILD : QK_CMD_GRAY_CHILD,
+    return static_cast<int>(MessageProc(hwndGetObject(), QK_WM_COMMAND_MESSAGE,
+                                        enable == 1 ? QK_CMD_UNGRAY_CHILD : QK_CMD_GRAY_CHILD,
                                         static_cast<LPARAM>(controlID)));
 }
 
@@ -103,9 +99,9 @@ void QuelmToolBar::GetRecommendedCellArea(RECT* cell, int& columns, int& rows, i
     if (cell)
         SetRect(cell, 0, 0, width, height);
     rows = 1;
-    if (DockedSideways(positionMethod)) {
+    if (QkIsDockedAtSide(positionMethod)) {
         columns = 2;
-    } else if (positionMethod >= 0 && positionMethod <= 3) {
+    } else if (positionMethod == QK_POSITION_NONE || QkIsUndocked(positionMethod)) {
         // Every icon mode of a floating bar, small icons too, gets the fixed 7 by 2 grid.
         columns = 7;
         rows = 2;
@@ -141,31 +137,31 @@ RECT* QuelmToolBar::rcGetRecommendedImageArea(int positionMethod, RECT* base, in
     const int cw = Width(cell);
     const int ch = Height(cell);
     switch (positionMethod) {
-    case 1:
-    case 2:
-    case 3:
+    case QK_POSITION_TOP_LEVEL:
+    case QK_POSITION_CHILD:
+    case QK_POSITION_MDI_CHILD:
         result.right = result.left + columns * cw + left + right;
         result.bottom = result.top + rows * ch + GripSize() + 2 * bottom + top;
         nSetTopMargin(top + GripSize());
         break;
-    case 4:
-    case 8:
+    case QK_POSITION_DOCK_LEFT:
+    case QK_POSITION_SIZE_LEFT:
         result.right = result.left + 2 * left + right + cw;
         result.bottom += top;
         break;
-    case 5:
-    case 9:
+    case QK_POSITION_DOCK_RIGHT:
+    case QK_POSITION_SIZE_RIGHT:
         result.left = result.right - left - right - cw;
         result.right += left;
         result.bottom += top;
         break;
-    case 6:
-    case 10:
+    case QK_POSITION_DOCK_TOP:
+    case QK_POSITION_SIZE_TOP:
         result.right += left;
         result.bottom = result.top + top + bottom + ch;
         break;
-    case 7:
-    case 11:
+    case QK_POSITION_DOCK_BOTTOM:
+    case QK_POSITION_SIZE_BOTTOM:
         result.top = result.bottom - top - ch;
         result.right += left;
         result.bottom += top;
@@ -231,7 +227,7 @@ void QuelmToolBar::ArrangeChildren(int force, int columns, int cellWidth, int ce
     }
     if (viewType == QK_VIEW_UNARRANGED)
         return;
-    if (nGetSortType() == 7)
+    if (nGetSortType() == QK_SORT_GROUP)
         SortChildren(0);
     const int method = nGetPositionMethod();
     rcGetRecommendedImageArea(method, nullptr, -1, -1, -1);
@@ -243,7 +239,7 @@ void QuelmToolBar::ArrangeChildren(int force, int columns, int cellWidth, int ce
         cellHeight = Height(cell);
         int left = 0, top = 0, right = 0, bottom = 0;
         GetRecommendedMargins(left, top, right, bottom, viewType);
-        if (method >= 1 && method <= 3)
+        if (QkIsUndocked(method))
             top += GripSize();
         nSetLeftMargin(left);
         nSetTopMargin(top);
@@ -263,9 +259,10 @@ void QuelmToolBar::ArrangeBand(int columns, int cellWidth, int cellHeight)
 {
     const int method = nGetPositionMethod();
     const int viewType = nGetViewType();
-    const bool sideways = DockedSideways(method);
+    const bool sideways = QkIsDockedAtSide(method);
     const int perRow = sideways ? 1 : (columns < 1 ? 1 : columns);
-    const int rowHeight = (method == 1 || method == 2) ? cellHeight + nGetBottomMargin() : cellHeight;
+    const int rowHeight =
+        (method == QK_POSITION_TOP_LEVEL || method == QK_POSITION_CHILD) ? cellHeight + nGetBottomMargin() : cellHeight;
     const int leftMargin = nGetLeftMargin();
     const int topMargin = nGetTopMargin();
 
@@ -278,7 +275,7 @@ void QuelmToolBar::ArrangeBand(int columns, int cellWidth, int cellHeight)
     QuelmObject* bandChild = nullptr;
     if (viewType == QK_VIEW_HEADER_BAR) {
         for (QuelmObject* child = pGetFirstChild(); child; child = child->pGetNextSibling()) {
-            if (child->nGetPositionMethod() == 2 && !(child->nGetState() & QUELM_STATE_NOTSHOWN)) {
+            if (child->nGetPositionMethod() == QK_POSITION_CHILD && !(child->nGetState() & QUELM_STATE_NOTSHOWN)) {
                 bandChild = child;
                 break;
             }
@@ -340,8 +337,10 @@ void QuelmToolBar::ArrangeBand(int columns, int cellWidth, int cellHeight)
                     }
                     RECT image = *child->rcGetImageArea();
                     child->AdjustAlignedAndFloatingRects(&image, &band, 1);
-                    if (child->nGetPositionMethod() != 0 &&
-                        (method == 1 || method == 2 || method == 6 || method == 7 || method == 10 || method == 11)) {
+                    if (child->nGetPositionMethod() != QK_POSITION_NONE &&
+                        (method == QK_POSITION_TOP_LEVEL || method == QK_POSITION_CHILD ||
+                         method == QK_POSITION_DOCK_TOP || method == QK_POSITION_DOCK_BOTTOM ||
+                         method == QK_POSITION_SIZE_TOP || method == QK_POSITION_SIZE_BOTTOM)) {
                         x = (x - 15 <= image.left) ? image.left : Width(client) + 5;
                         if (hint & 1)
                             x = notedLeft;
@@ -358,7 +357,7 @@ void QuelmToolBar::ArrangeBand(int columns, int cellWidth, int cellHeight)
         if (child->nGetGroupID() > 0 && next && next->nGetGroupID() > child->nGetGroupID()) {
             ++g;
             band.left += cellWidth / 2;
-            if (method >= 0 && method <= 3 && (g % 2) == 1)
+            if ((method == QK_POSITION_NONE || QkIsUndocked(method)) && (g % 2) == 1)
                 nextPosition();
         }
         nextPosition();
@@ -398,7 +397,7 @@ int QuelmToolBar::DropThisObject(HWND, USHORT, POINT*)
         HWND owner = nullptr;
         if (QuelmResourceMgr* resources = pGetQuelmResourceMgr())
             owner = resources->hwndGetAppWindow();
-        FloatObjectWindow(2, &outline, owner, 0x90800000);
+        FloatObjectWindow(QK_POSITION_CHILD, &outline, owner, 0x90800000);
     } else {
         POINT corner{outline.left, outline.top};
         ScreenToClient(under, &corner);
@@ -451,7 +450,7 @@ LRESULT QuelmToolBar::MessageProc(HWND window, UINT message, WPARAM wParam, LPAR
             break;
         }
         break;
-    case kCommandMessage:
+    case QK_WM_COMMAND_MESSAGE:
         // Buttons of the bar enabled and disabled by control ID.
         if (wParam == QK_CMD_UNGRAY_CHILD || wParam == QK_CMD_GRAY_CHILD) {
             GrayChildState(static_cast<unsigned int>(lParam), wParam == QK_CMD_GRAY_CHILD);

@@ -31,10 +31,12 @@
 #include <string>
 
 #include "kit/QuelmRecords.h"
+#include "kit/QuelmVocabulary.h"
 
 namespace layouttext {
 
-constexpr int kDefaultLoadClassID = 32;
+// Layouts are loaded into a plain container unless the text says otherwise.
+constexpr int kDefaultLoadClassID = QK_CLASSID_CONTAINER;
 
 // Parses the text into a layout; false with "line: reason" in `error`.
 bool Parse(const std::string& text, QkLayout* layout, int* loadClassID, std::string* error);

@@ -18,9 +18,7 @@ constexpr int QUELM3D_MOTION_LOOK = 0x20;
 constexpr int QUELM3D_MOTION_AIM = 0x40;
 constexpr int QUELM3D_MOTION_FALLING = 0x800;
 
-// The command IDs of the camera reports and the tag that ends a report.
-constexpr WPARAM QUELM3D_CMD_CAMERA_MOVED = 62002;
-constexpr WPARAM QUELM3D_CMD_CAMERA_RESET = 62003;
+// The tag that ends a camera report (QK_CMD_CAMERA_REPORT, QK_CMD_CAMERA_RESET_REPORT).
 constexpr int32_t QUELM3D_CAMERA_REPORT_TAG = 11025;
 
 // What the frame container is told after the camera moved: the camera matrix and the tag.

@@ -1,13 +1,14 @@
 // The camera's motion on every tick of its view's timer: ramps, clamps, walking, wall and
 // step probes, falling, turns, orbits and animated moves, with the camera reports.
-#include <windows.h>
-
 #include <algorithm>
 #include <cmath>
+
+#include <windows.h>
 
 #include "kit/QuelmContainer.h"
 #include "kit/QuelmContainerMgr.h"
 #include "kit/QuelmMultiMediaMgr.h"
+#include "kit/QuelmVocabulary.h"
 #include "world3d/Quelm3DCamera.h"
 #include "world3d/Quelm3DContainer.h"
 #include "world3d/Quelm3DExtensionMgr.h"
@@ -336,7 +337,7 @@ int Quelm3DCamera::UpdateMotion()
     }
 
     if (moved)
-        Report(QUELM3D_CMD_CAMERA_MOVED);
+        Report(QK_CMD_CAMERA_REPORT);
     if (CheckAnimators() == 1)
         moved = 1;
     return moved;
@@ -382,7 +383,7 @@ void Quelm3DCamera::ResetMotion()
     m_motion.yaw = yaw;
     m_motion.roll = roll;
     m_motion.pitch = pitch;
-    Report(QUELM3D_CMD_CAMERA_RESET);
+    Report(QK_CMD_CAMERA_RESET_REPORT);
 }
 
 void Quelm3DCamera::Report(WPARAM command)

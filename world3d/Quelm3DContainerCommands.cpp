@@ -109,9 +109,7 @@ LRESULT Quelm3DContainer::MessageProc(HWND window, UINT message, WPARAM wParam, 
     case WM_QUERYNEWPALETTE:
         return QueryNewPalette();
     case WM_COMMAND:
-    case QUELM3D_MSG_COMMAND:
-        result = HandleCommand(window, message, wParam, lParam);
-        break;
+    case QK_WM_COMMAND_MESSAGE: result = HandleCommand(window, message, wParam, lParam); break;
     default:
         result = NavigationInput(window, message, wParam, lParam);
         break;
@@ -252,16 +250,16 @@ LRESULT Quelm3DContainer::HandleCommand(HWND window, UINT message, WPARAM wParam
         if (QuelmContainer* frame = pGetFrameContainer())
             return frame->MessageProc(frame->hwndGetObject(), message, wParam, lParam);
         return kPassOn;
-    case 60063: return 0;
-    case 60064:
+    case QK_CMD_BEFORE_INLINE: return 0;
+    case QK_CMD_AFTER_INLINE:
         if (nGetState() & QUELM_STATE_NOTSHOWN)
             ShowObject();
         render();
         return 0;
-    case 61000: setMode(QUELM3D_NAV_WALK); return 0;
-    case 61001: setMode(QUELM3D_NAV_FLY); return 0;
-    case 61002: setMode(QUELM3D_NAV_POINT); return 0;
-    case 61003: {
+    case QK_CMD_3D_WALK: setMode(QUELM3D_NAV_WALK); return 0;
+    case QK_CMD_3D_FLY: setMode(QUELM3D_NAV_FLY); return 0;
+    case QK_CMD_3D_POINT: setMode(QUELM3D_NAV_POINT); return 0;
+    case QK_CMD_3D_AUTHOR: {
         setMode(QUELM3D_NAV_AUTHOR);
         auto* extension = dynamic_cast<Quelm3DExtensionMgr*>(pGetQuelmExtensionMgr());
         if (extension && extension->bGetWarningShown() == 0) {
@@ -270,85 +268,101 @@ LRESULT Quelm3DContainer::HandleCommand(HWND window, UINT message, WPARAM wParam
         }
         return 0;
     }
-    case 61007: m_lOptions &= ~static_cast<int32_t>(QUELM3D_OPTION_THIRDPERSON); return 0;
-    case 61008: m_lOptions |= static_cast<int32_t>(QUELM3D_OPTION_THIRDPERSON); return 0;
-    case 61010:
-    case 61011:
-    case 61012: render(); return 0;
-    case 61027: UseStereoCamera(); return 0;
-    case 61030: ChangeDrawMode(static_cast<Quelm3dDrawMode>(3)); render(); return 0;
-    case 61031: ChangeDrawMode(static_cast<Quelm3dDrawMode>(2)); render(); return 0;
-    case 61032: ChangeDrawMode(static_cast<Quelm3dDrawMode>(1)); render(); return 0;
-    case 61050: toggleHud(QUELM3D_HUD_DOWNLOAD); return 0;
-    case 61051: toggleHud(QUELM3D_HUD_CHAT); return 0;
-    case 61052: toggleHud(QUELM3D_HUD_TOGGLE); return 0;
-    case 61053: toggleHud(QUELM3D_HUD_NAVHELP); return 0;
-    case 61054: toggleHud(QUELM3D_HUD_VIEWPOINTS); return 0;
-    case 61056: toggleHud(QUELM3D_HUD_CROSSHAIRS); return 0;
-    case 61057:
+    case QK_CMD_3D_FIRST_PERSON: m_lOptions &= ~static_cast<int32_t>(QUELM3D_OPTION_THIRDPERSON); return 0;
+    case QK_CMD_3D_THIRD_PERSON: m_lOptions |= static_cast<int32_t>(QUELM3D_OPTION_THIRDPERSON); return 0;
+    case QK_CMD_3D_HIGH_DETAIL:
+    case QK_CMD_3D_MEDIUM_DETAIL:
+    case QK_CMD_3D_LOW_DETAIL: render(); return 0;
+    case QK_CMD_3D_STEREO_CAMERA: UseStereoCamera(); return 0;
+    case QK_CMD_3D_SOLID:
+        ChangeDrawMode(static_cast<Quelm3dDrawMode>(3));
+        render();
+        return 0;
+    case QK_CMD_3D_WIREFRAME:
+        ChangeDrawMode(static_cast<Quelm3dDrawMode>(2));
+        render();
+        return 0;
+    case QK_CMD_3D_POINT_CLOUD:
+        ChangeDrawMode(static_cast<Quelm3dDrawMode>(1));
+        render();
+        return 0;
+    case QK_CMD_3D_HUD_DOWNLOAD_STATUS: toggleHud(QUELM3D_HUD_DOWNLOAD); return 0;
+    case QK_CMD_3D_HUD_CHAT_STATUS: toggleHud(QUELM3D_HUD_CHAT); return 0;
+    case QK_CMD_3D_HUD_TOGGLE: toggleHud(QUELM3D_HUD_TOGGLE); return 0;
+    case QK_CMD_3D_HUD_NAVIGATION_HELP: toggleHud(QUELM3D_HUD_NAVHELP); return 0;
+    case QK_CMD_3D_HUD_VIEWPOINTS: toggleHud(QUELM3D_HUD_VIEWPOINTS); return 0;
+    case QK_CMD_3D_HUD_CROSS_HAIRS: toggleHud(QUELM3D_HUD_CROSSHAIRS); return 0;
+    case QK_CMD_3D_HUD_ALL_ON:
         m_nHUDMode = QUELM3D_HUD_ALL;
         WriteBackPreference(kPreferenceHUD);
         RepaintView();
         return 0;
-    case 61058:
+    case QK_CMD_3D_HUD_ALL_OFF:
         if (m_nHUDMode != 0) {
             m_nHUDMode = 0;
             WriteBackPreference(kPreferenceHUD);
             RepaintView();
         }
         return 0;
-    case 61060:
+    case QK_CMD_3D_APPLICATION_470:
         if (QuelmResourceMgr* resources = pGetQuelmResourceMgr())
             PostMessageA(resources->hwndGetAppWindow(), WM_COMMAND, 470, 0);
         return 0;
-    case 61062: ChangeShadingMode(static_cast<Quelm3dLightSampling>(1)); render(); return 0;
-    case 61063: ChangeShadingMode(static_cast<Quelm3dLightSampling>(2)); render(); return 0;
-    case 61070: OpenAboutPage(); return 0;
-    case 61075:
+    case QK_CMD_3D_FLAT_SHADING:
+        ChangeShadingMode(static_cast<Quelm3dLightSampling>(1));
+        render();
+        return 0;
+    case QK_CMD_3D_SMOOTH_SHADING:
+        ChangeShadingMode(static_cast<Quelm3dLightSampling>(2));
+        render();
+        return 0;
+    case QK_CMD_3D_ABOUT: OpenAboutPage(); return 0;
+    case QK_CMD_3D_PRESERVE_ASPECT_RATIO:
         toggleClass(QUELM3D_CLASS_ASPECT);
         MessageProc(hwndGetObject(), WM_SIZE, 0, 0);
         render();
         return 0;
-    case 61076: m_lOptions ^= static_cast<int32_t>(QUELM3D_OPTION_COLLISION); return 0;
-    case 61077: toggleOption(QUELM3D_OPTION_GRAVITY); return 0;
-    case 61078: toggleOption(QUELM3D_OPTION_MOMENTUM); return 0;
-    case 61079: {
+    case QK_CMD_3D_COLLISION: m_lOptions ^= static_cast<int32_t>(QUELM3D_OPTION_COLLISION); return 0;
+    case QK_CMD_3D_GRAVITY: toggleOption(QUELM3D_OPTION_GRAVITY); return 0;
+    case QK_CMD_3D_MOMENTUM: toggleOption(QUELM3D_OPTION_MOMENTUM); return 0;
+    case QK_CMD_3D_HOME_PAGE: {
         char ini[QK_PATH_SIZE] = {};
         if (QuelmResourceMgr* resources = pGetQuelmResourceMgr())
             std::snprintf(ini, sizeof ini, "%s", resources->szGetIniFile());
         GetPrivateProfileStringA("Omlar", "HomePage", kDefaultHomePage, g_homePage, sizeof g_homePage - 1, ini);
-        PostMessageA(hwndGetPaintWindow(), QUELM3D_MSG_COMMAND, QK_CMD_SHOW_URL, reinterpret_cast<LPARAM>(g_homePage));
+        PostMessageA(hwndGetPaintWindow(), QK_WM_COMMAND_MESSAGE, QK_CMD_SHOW_URL,
+                     reinterpret_cast<LPARAM>(g_homePage));
         return 0;
     }
-    case 61082:
+    case QK_CMD_3D_OPTIMIZE_WINDOW_SIZE:
         toggleOption(QUELM3D_OPTION_FIXEDVIEWPORT);
         MessageProc(window, WM_SIZE, 0, 0);
         render();
         return 0;
-    case 61083:
+    case QK_CMD_3D_OPTIMIZE_PERFORMANCE:
         m_lOptions = (m_lOptions | static_cast<int32_t>(QUELM3D_OPTION_PERFORMANCE)) &
                      ~static_cast<int32_t>(QUELM3D_OPTION_APPEARANCE);
         WriteBackPreference(kPreferenceOptions);
         return 0;
-    case 61084:
+    case QK_CMD_3D_OPTIMIZE_APPEARANCE:
         m_lOptions = (m_lOptions & ~static_cast<int32_t>(QUELM3D_OPTION_PERFORMANCE)) |
                      static_cast<int32_t>(QUELM3D_OPTION_APPEARANCE);
         WriteBackPreference(kPreferenceOptions);
         return 0;
-    case 61086: toggleOption(QUELM3D_OPTION_BACKFACES); return 0;
-    case QUELM3D_CMD_NAVIGATION_BAR: ToggleBar(false); return kPassOn;
-    case 61095: ToggleBar(true); return kPassOn;
-    case 61096:
+    case QK_CMD_3D_BACK_FACES: toggleOption(QUELM3D_OPTION_BACKFACES); return 0;
+    case QK_CMD_3D_NAVIGATION_BAR: ToggleBar(false); return kPassOn;
+    case QK_CMD_3D_CHAT_BAR: ToggleBar(true); return kPassOn;
+    case QK_CMD_3D_CHAT:
         if (nGetContainerClassFlags() & 0x10) {
-            MessageProc(hwndGetObject(), WM_COMMAND, 61095, 0);
+            MessageProc(hwndGetObject(), WM_COMMAND, QK_CMD_3D_CHAT_BAR, 0);
         } else if (QuelmResourceMgr* resources = pGetQuelmResourceMgr()) {
             if (IsWindow(resources->hwndGetAppWindow()))
                 SendMessageA(resources->hwndGetAppWindow(), WM_COMMAND, 66, 0);
         }
         return kPassOn;
-    case 61097: toggleClass(QUELM3D_CLASS_BANK); return 0;
-    case 61098: toggleClass(QUELM3D_CLASS_ANIMATEVIEWPOINTS); return 0;
-    case 61100:
+    case QK_CMD_3D_BANK: toggleClass(QUELM3D_CLASS_BANK); return 0;
+    case QK_CMD_3D_ANIMATE_VIEWPOINTS: toggleClass(QUELM3D_CLASS_ANIMATEVIEWPOINTS); return 0;
+    case QK_CMD_3D_HEADLIGHT:
         if (m_lOptions & QUELM3D_OPTION_HEADLIGHT) {
             m_lOptions &= ~static_cast<int32_t>(QUELM3D_OPTION_HEADLIGHT);
             DeleteHeadLight();
@@ -360,9 +374,9 @@ LRESULT Quelm3DContainer::HandleCommand(HWND window, UINT message, WPARAM wParam
         }
         render();
         return 0;
-    case 61200:
-    case 61201:
-    case 61202: AxisView(static_cast<int>(id)); return kPassOn;
+    case QK_CMD_3D_VIEW_FROM_ABOVE:
+    case QK_CMD_3D_VIEW_FROM_X:
+    case QK_CMD_3D_VIEW_FROM_Z: AxisView(static_cast<int>(id)); return kPassOn;
     default: return kPassOn;
     }
 }
@@ -419,7 +433,7 @@ void Quelm3DContainer::OpenAboutPage()
         }
     }
     std::snprintf(g_aboutPage, sizeof g_aboutPage, "%s", page.c_str());
-    PostMessageA(hwndGetPaintWindow(), QUELM3D_MSG_COMMAND, QK_CMD_SHOW_URL, reinterpret_cast<LPARAM>(g_aboutPage));
+    PostMessageA(hwndGetPaintWindow(), QK_WM_COMMAND_MESSAGE, QK_CMD_SHOW_URL, reinterpret_cast<LPARAM>(g_aboutPage));
 }
 
 void Quelm3DContainer::ToggleBar(bool chat)
@@ -455,11 +469,11 @@ void Quelm3DContainer::AxisView(int id)
     const float dx = b[3] - b[0], dy = b[4] - b[1], dz = b[5] - b[2];
     const float cx = b[0] + 0.5f * dx, cy = b[1] + 0.5f * dy, cz = b[2] + 0.5f * dz;
     float position[3], look[3], up[3] = {0, 1, 0};
-    if (id == 61200) {
+    if (id == QK_CMD_3D_VIEW_FROM_ABOVE) {
         position[0] = cx, position[1] = b[4] + dx + dy, position[2] = cz;
         look[0] = cx, look[1] = b[1] - 5 * dx, look[2] = cz;
         up[1] = 0, up[2] = -1;
-    } else if (id == 61201) {
+    } else if (id == QK_CMD_3D_VIEW_FROM_X) {
         position[0] = b[3] + dy + dz, position[1] = cy, position[2] = cz;
         look[0] = b[0] - 5 * dz, look[1] = cy, look[2] = cz;
     } else {

@@ -90,7 +90,7 @@ int Quelm3DContainer::FillWithPersistantObjects(QuelmStream* stream)
     url[kTextSize - 1] = '\0';
     // The message carries a copy of its own: the receiver reads it when it arrives.
     if (HasWorldSubstring(url))
-        PostMessageA(hwndGetPaintWindow(), QUELM3D_MSG_COMMAND, QK_CMD_SHOW_URL,
+        PostMessageA(hwndGetPaintWindow(), QK_WM_COMMAND_MESSAGE, QK_CMD_SHOW_URL,
                      reinterpret_cast<LPARAM>(Quelm3DKeptURL(url)));
     return 1;
 }

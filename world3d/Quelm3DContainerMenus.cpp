@@ -17,9 +17,37 @@ constexpr int kMenuContainerAuthor = 32002;
 constexpr unsigned int kRestrictMenu = 0x80;
 
 // Every item whose mark follows the state, cleared in this order first.
-constexpr UINT kMarked[] = {61000, 61001, 61002, 61003, 61007, 61008, 61027, 61052, 61050, 61051, 61053,
-                            61054, 61056, 61090, 61091, 61100, 61075, 61082, 61083, 61084, 61086, 61076,
-                            61098, 61097, 61077, 61078, 61030, 61031, 61032, 61062, 61063};
+constexpr UINT kMarked[] = {QK_CMD_3D_WALK,
+                            QK_CMD_3D_FLY,
+                            QK_CMD_3D_POINT,
+                            QK_CMD_3D_AUTHOR,
+                            QK_CMD_3D_FIRST_PERSON,
+                            QK_CMD_3D_THIRD_PERSON,
+                            QK_CMD_3D_STEREO_CAMERA,
+                            QK_CMD_3D_HUD_TOGGLE,
+                            QK_CMD_3D_HUD_DOWNLOAD_STATUS,
+                            QK_CMD_3D_HUD_CHAT_STATUS,
+                            QK_CMD_3D_HUD_NAVIGATION_HELP,
+                            QK_CMD_3D_HUD_VIEWPOINTS,
+                            QK_CMD_3D_HUD_CROSS_HAIRS,
+                            QK_CMD_3D_NAVIGATION_BAR,
+                            QK_CMD_3D_CHAT_BAR_ITEM,
+                            QK_CMD_3D_HEADLIGHT,
+                            QK_CMD_3D_PRESERVE_ASPECT_RATIO,
+                            QK_CMD_3D_OPTIMIZE_WINDOW_SIZE,
+                            QK_CMD_3D_OPTIMIZE_PERFORMANCE,
+                            QK_CMD_3D_OPTIMIZE_APPEARANCE,
+                            QK_CMD_3D_BACK_FACES,
+                            QK_CMD_3D_COLLISION,
+                            QK_CMD_3D_ANIMATE_VIEWPOINTS,
+                            QK_CMD_3D_BANK,
+                            QK_CMD_3D_GRAVITY,
+                            QK_CMD_3D_MOMENTUM,
+                            QK_CMD_3D_SOLID,
+                            QK_CMD_3D_WIREFRAME,
+                            QK_CMD_3D_POINT_CLOUD,
+                            QK_CMD_3D_FLAT_SHADING,
+                            QK_CMD_3D_SMOOTH_SHADING};
 
 }  // namespace
 
@@ -88,33 +116,33 @@ void Quelm3DContainer::HandleInitMenu(HMENU menu)
         return;
     for (UINT item : kMarked)
         CheckMenuItem(menu, item, MF_BYCOMMAND | MF_UNCHECKED);
-    EnableMenuItem(menu, 61077, MF_BYCOMMAND | MF_GRAYED | MF_DISABLED);
-    EnableMenuItem(menu, 61078, MF_BYCOMMAND | MF_GRAYED | MF_DISABLED);
+    EnableMenuItem(menu, QK_CMD_3D_GRAVITY, MF_BYCOMMAND | MF_GRAYED | MF_DISABLED);
+    EnableMenuItem(menu, QK_CMD_3D_MOMENTUM, MF_BYCOMMAND | MF_GRAYED | MF_DISABLED);
 
     auto mark = [menu](UINT item, bool on) {
         if (on)
             CheckMenuItem(menu, item, MF_BYCOMMAND | MF_CHECKED);
     };
-    mark(m_lOptions & QUELM3D_OPTION_THIRDPERSON ? 61008 : 61007, true);
-    mark(61100, m_lOptions & QUELM3D_OPTION_HEADLIGHT);
-    mark(61075, m_lClassFlags & QUELM3D_CLASS_ASPECT);
-    mark(61082, m_lOptions & QUELM3D_OPTION_FIXEDVIEWPORT);
-    mark(61086, m_lOptions & QUELM3D_OPTION_BACKFACES);
-    mark(61083, m_lOptions & QUELM3D_OPTION_PERFORMANCE);
-    mark(61084, m_lOptions & QUELM3D_OPTION_APPEARANCE);
-    mark(61076, m_lOptions & QUELM3D_OPTION_COLLISION);
-    mark(61077, m_lOptions & QUELM3D_OPTION_GRAVITY);
-    mark(61078, m_lOptions & QUELM3D_OPTION_MOMENTUM);
-    mark(61098, m_lClassFlags & QUELM3D_CLASS_ANIMATEVIEWPOINTS);
-    mark(61097, m_lClassFlags & QUELM3D_CLASS_BANK);
+    mark(m_lOptions & QUELM3D_OPTION_THIRDPERSON ? QK_CMD_3D_THIRD_PERSON : QK_CMD_3D_FIRST_PERSON, true);
+    mark(QK_CMD_3D_HEADLIGHT, m_lOptions & QUELM3D_OPTION_HEADLIGHT);
+    mark(QK_CMD_3D_PRESERVE_ASPECT_RATIO, m_lClassFlags & QUELM3D_CLASS_ASPECT);
+    mark(QK_CMD_3D_OPTIMIZE_WINDOW_SIZE, m_lOptions & QUELM3D_OPTION_FIXEDVIEWPORT);
+    mark(QK_CMD_3D_BACK_FACES, m_lOptions & QUELM3D_OPTION_BACKFACES);
+    mark(QK_CMD_3D_OPTIMIZE_PERFORMANCE, m_lOptions & QUELM3D_OPTION_PERFORMANCE);
+    mark(QK_CMD_3D_OPTIMIZE_APPEARANCE, m_lOptions & QUELM3D_OPTION_APPEARANCE);
+    mark(QK_CMD_3D_COLLISION, m_lOptions & QUELM3D_OPTION_COLLISION);
+    mark(QK_CMD_3D_GRAVITY, m_lOptions & QUELM3D_OPTION_GRAVITY);
+    mark(QK_CMD_3D_MOMENTUM, m_lOptions & QUELM3D_OPTION_MOMENTUM);
+    mark(QK_CMD_3D_ANIMATE_VIEWPOINTS, m_lClassFlags & QUELM3D_CLASS_ANIMATEVIEWPOINTS);
+    mark(QK_CMD_3D_BANK, m_lClassFlags & QUELM3D_CLASS_BANK);
     if (m_nNavigationMode >= QUELM3D_NAV_WALK && m_nNavigationMode <= QUELM3D_NAV_AUTHOR)
-        mark(61000 + static_cast<UINT>(m_nNavigationMode), true);
-    mark(61090, m_lOptions & QUELM3D_OPTION_NAVBAR);
-    mark(61095, m_lOptions & QUELM3D_OPTION_CHATBAR);
-    mark(61052, m_nHUDMode & QUELM3D_HUD_TOGGLE);
-    mark(61050, m_nHUDMode & QUELM3D_HUD_DOWNLOAD);
-    mark(61051, m_nHUDMode & QUELM3D_HUD_CHAT);
-    mark(61053, m_nHUDMode & QUELM3D_HUD_NAVHELP);
-    mark(61054, m_nHUDMode & QUELM3D_HUD_VIEWPOINTS);
-    mark(61056, m_nHUDMode & QUELM3D_HUD_CROSSHAIRS);
+        mark(QK_CMD_3D_WALK + static_cast<UINT>(m_nNavigationMode), true);
+    mark(QK_CMD_3D_NAVIGATION_BAR, m_lOptions & QUELM3D_OPTION_NAVBAR);
+    mark(QK_CMD_3D_CHAT_BAR, m_lOptions & QUELM3D_OPTION_CHATBAR);
+    mark(QK_CMD_3D_HUD_TOGGLE, m_nHUDMode & QUELM3D_HUD_TOGGLE);
+    mark(QK_CMD_3D_HUD_DOWNLOAD_STATUS, m_nHUDMode & QUELM3D_HUD_DOWNLOAD);
+    mark(QK_CMD_3D_HUD_CHAT_STATUS, m_nHUDMode & QUELM3D_HUD_CHAT);
+    mark(QK_CMD_3D_HUD_NAVIGATION_HELP, m_nHUDMode & QUELM3D_HUD_NAVHELP);
+    mark(QK_CMD_3D_HUD_VIEWPOINTS, m_nHUDMode & QUELM3D_HUD_VIEWPOINTS);
+    mark(QK_CMD_3D_HUD_CROSS_HAIRS, m_nHUDMode & QUELM3D_HUD_CROSSHAIRS);
 }

@@ -13,7 +13,6 @@
 namespace {
 
 constexpr UINT kStateHidden = 0x400;
-constexpr WPARAM kCmdChatBar = 61091;
 
 }  // namespace
 
@@ -57,5 +56,5 @@ void Quelm3DContainer::LogonToServer()
         MessageBoxA(nullptr, "You must enter a nickname in the omlar.ini file in order to chat.", "Notice",
                     MB_ICONINFORMATION | MB_TASKMODAL);
     if (chatBar->nGetState() & kStateHidden)
-        MessageProc(hwndGetObject(), QUELM3D_MSG_COMMAND, kCmdChatBar, 0);
+        MessageProc(hwndGetObject(), QK_WM_COMMAND_MESSAGE, QK_CMD_3D_CHAT_BAR_ITEM, 0);
 }

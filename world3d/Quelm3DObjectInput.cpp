@@ -81,15 +81,15 @@ LRESULT Quelm3DObject::MessageProc(HWND window, UINT message, WPARAM wParam, LPA
     case WM_RBUTTONDOWN: result = HandleRButtonDown(window, x, y, keys); break;
     case WM_RBUTTONUP: result = HandleRButtonUp(window, x, y, keys); break;
     case WM_COMMAND:
-    case QUELM3D_MSG_COMMAND: {
+    case QK_WM_COMMAND_MESSAGE: {
         bool changed = true;
         switch (LOWORD(wParam)) {
-        case 61010: SetDetailLevel(2); break;
-        case 61011: SetDetailLevel(1); break;
-        case 61012: SetDetailLevel(0); break;
-        case 61030: SetDrawMode(static_cast<Quelm3dDrawMode>(3)); break;
-        case 61031: SetDrawMode(static_cast<Quelm3dDrawMode>(2)); break;
-        case 61032: SetDrawMode(static_cast<Quelm3dDrawMode>(1)); break;
+        case QK_CMD_3D_HIGH_DETAIL: SetDetailLevel(2); break;
+        case QK_CMD_3D_MEDIUM_DETAIL: SetDetailLevel(1); break;
+        case QK_CMD_3D_LOW_DETAIL: SetDetailLevel(0); break;
+        case QK_CMD_3D_SOLID: SetDrawMode(static_cast<Quelm3dDrawMode>(3)); break;
+        case QK_CMD_3D_WIREFRAME: SetDrawMode(static_cast<Quelm3dDrawMode>(2)); break;
+        case QK_CMD_3D_POINT_CLOUD: SetDrawMode(static_cast<Quelm3dDrawMode>(1)); break;
         default: changed = false; break;
         }
         if (changed) {
@@ -240,7 +240,7 @@ void Quelm3DObject::Open(int, int, int, int, RECT*)
     HWND window = hwndGetPaintWindow();
     if (url.empty() || !window)
         return;
-    PostMessageA(window, QUELM3D_MSG_COMMAND, QK_CMD_SHOW_URL, reinterpret_cast<LPARAM>(Quelm3DKeptURL(url)));
+    PostMessageA(window, QK_WM_COMMAND_MESSAGE, QK_CMD_SHOW_URL, reinterpret_cast<LPARAM>(Quelm3DKeptURL(url)));
 }
 
 void Quelm3DObject::MouseEnter(HWND, LONG, LONG, USHORT) { RenderTip(nullptr, kTipFlagsHover); }

@@ -56,7 +56,7 @@ void Quelm3DViewPoint::Open(int, int, int, int, RECT*)
 void Quelm3DViewPoint::GetRecommendedImageFile(char* buffer)
 {
     QuelmContainer* parent = pGetParentContainer();
-    if (!buffer || !parent || parent->nGetShowIcons() == 0 || parent->nGetWindowType() == 0)
+    if (!buffer || !parent || parent->nGetShowIcons() == 0 || parent->nGetWindowType() == QK_WINDOW_NONE)
         return;
     if (parent->nGetShowIcons() == 1) {
         std::strcpy(buffer, "QUELMMVIEWPOINT");

@@ -157,7 +157,7 @@ void Post(QuelmLoadContext* request)
     request->nSetRequested(1);
     g_requestOut = request;
     const char* text = PostedTexts().insert(request->GetURL()).first->c_str();
-    PostMessageA(window, QUELM3D_MSG_COMMAND, QK_CMD_RETRIEVE_URL, reinterpret_cast<LPARAM>(text));
+    PostMessageA(window, QK_WM_COMMAND_MESSAGE, QK_CMD_RETRIEVE_URL, reinterpret_cast<LPARAM>(text));
 }
 
 // A request whose URL was asked for already and is still awaited is served by the same

@@ -23,8 +23,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr WPARAM kCmdShowURL = 60062;
-
 class AnchorRoad : public ::testing::Test {
 protected:
     void SetUp() override
@@ -70,7 +68,7 @@ protected:
         HWND view = ViewWindow();
         ASSERT_NE(view, nullptr);
         std::string text = link;
-        PostMessageA(view, QUELM_WM_COMMAND_CARRIER, kCmdShowURL, reinterpret_cast<LPARAM>(text.c_str()));
+        PostMessageA(view, QK_WM_COMMAND_MESSAGE, QK_CMD_SHOW_URL, reinterpret_cast<LPARAM>(text.c_str()));
         m_browser->Pump(10000);
     }
 
@@ -199,7 +197,7 @@ TEST_F(AnchorRoad, AnInlineIsFetchedWithNoTarget)
     auto* frame = static_cast<QuelmContainer*>(m_browser->Instance().pluginData);
     ASSERT_NE(frame, nullptr);
     char url[] = "room.wrl";
-    SendMessageA(frame->hwndGetObject(), WM_COMMAND, 60061, reinterpret_cast<LPARAM>(url));
+    SendMessageA(frame->hwndGetObject(), WM_COMMAND, QK_CMD_RETRIEVE_URL, reinterpret_cast<LPARAM>(url));
     m_browser->Pump(10000);
     ASSERT_EQ(m_browser->Fetches().size(), 1u);
     EXPECT_EQ(m_browser->Fetches()[0].requested, "http://host/worlds/room.wrl");

@@ -25,8 +25,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr WPARAM kCmdShowURL = 60062;
-
 std::vector<std::string>& Messages()
 {
     static std::vector<std::string> messages;
@@ -153,7 +151,7 @@ TEST_F(FileRootRoad, ALocalWorldOpensOnlyFilesInsideTheRootWhenOneIsSet)
             QuelmContainer* view = frame ? frame->pGetViewContainer() : nullptr;
             ASSERT_NE(view, nullptr);
             std::string link = "../outside/x.wrl";
-            PostMessageA(view->hwndGetObject(), QUELM_WM_COMMAND_CARRIER, kCmdShowURL,
+            PostMessageA(view->hwndGetObject(), QK_WM_COMMAND_MESSAGE, QK_CMD_SHOW_URL,
                          reinterpret_cast<LPARAM>(link.c_str()));
             browser.Pump(10000);
             if (c.root) {

@@ -213,7 +213,8 @@ TEST_F(NestedInlineRoad, AnInlineWorldsAnchorsLeadBesideIt)
             // a page shown in the plug-in's own frame (which ends this instance and its view).
             const HWND viewWindow = view->hwndGetObject();
             for (std::string& link : links)
-                PostMessageA(viewWindow, QUELM_WM_COMMAND_CARRIER, 60062, reinterpret_cast<LPARAM>(link.c_str()));
+                PostMessageA(viewWindow, QK_WM_COMMAND_MESSAGE, QK_CMD_SHOW_URL,
+                             reinterpret_cast<LPARAM>(link.c_str()));
             browser.Pump(10000);
             ASSERT_EQ(browser.ShownPages().size(), c.shown.size());
             for (size_t i = 0; i < c.shown.size(); ++i) {

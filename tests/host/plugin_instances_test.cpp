@@ -53,7 +53,7 @@ int ObjectsShown(void* pluginData)
         return -1;
     int objects = 0;
     for (QuelmObject* child = view->pGetFirstChild(); child; child = child->pGetNextSibling())
-        objects += child->nGetClassID() == 1 ? 1 : 0;
+        objects += child->nGetClassID() == QK_CLASSID_3D_OBJECT ? 1 : 0;
     return objects;
 }
 
@@ -62,7 +62,7 @@ int ObjectsBelow(QuelmContainer* container)
 {
     int objects = 0;
     for (QuelmObject* child = container ? container->pGetFirstChild() : nullptr; child; child = child->pGetNextSibling()) {
-        objects += child->nGetClassID() == 1 ? 1 : 0;
+        objects += child->nGetClassID() == QK_CLASSID_3D_OBJECT ? 1 : 0;
         objects += ObjectsBelow(QkAsContainer(child));
     }
     return objects;

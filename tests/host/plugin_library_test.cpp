@@ -91,11 +91,11 @@ TEST_F(PluginLibrary, EntriesTakeTheBrowsersRecordsAndStreams)
     EXPECT_NE(frame->ChildObjectFromControlID(61120), nullptr) << "the navigation bar";
     QuelmContainer* content = frame->pGetViewContainer();
     ASSERT_NE(content, nullptr);
-    EXPECT_EQ(content->nGetClassID(), 37u) << "the world in the frame's view";
+    EXPECT_EQ(content->nGetClassID(), QK_CLASSID_3D_CONTAINER) << "the world in the frame's view";
     // The streamed world was read from its start and built: its cube is an object of the view.
     int objects = 0;
     for (QuelmObject* child = content->pGetFirstChild(); child; child = child->pGetNextSibling())
-        objects += child->nGetClassID() == 1 ? 1 : 0;
+        objects += child->nGetClassID() == QK_CLASSID_3D_OBJECT ? 1 : 0;
     EXPECT_EQ(objects, 1) << "one 3D object for the cube";
 
     m_module->Destroy(instance);

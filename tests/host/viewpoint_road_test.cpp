@@ -144,7 +144,7 @@ TEST_F(ViewpointRoad, TheMouseOverAnImageMapWritesTheHitPointIntoItsURL)
         ASSERT_NE(view, nullptr);
         QuelmObject* cube = nullptr;
         for (QuelmObject* child = view->pGetFirstChild(); child && !cube; child = child->pGetNextSibling()) {
-            if (child->nGetClassID() == 1)
+            if (child->nGetClassID() == QK_CLASSID_3D_OBJECT)
                 cube = child;
         }
         ASSERT_NE(cube, nullptr);

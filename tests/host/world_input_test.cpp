@@ -35,7 +35,7 @@ constexpr int kHeight = 120;
 Quelm3DContainer* FindView(QuelmObject* container)
 {
     for (QuelmObject* c = container ? container->pGetFirstChild() : nullptr; c; c = c->pGetNextSibling()) {
-        if (c->nGetClassID() == 37)
+        if (c->nGetClassID() == QK_CLASSID_3D_CONTAINER)
             return dynamic_cast<Quelm3DContainer*>(c);
         if (Quelm3DContainer* view = FindView(c))
             return view;
@@ -246,11 +246,21 @@ TEST_F(WorldInput, TheRightButtonMenuListsTheViewpointsMarksTheStateAndGoesThere
     // The session's defaults: headlight, aspect ratio, performance, back faces, download and
     // chat status, the navigation bar shown; the background parsing item carries its mark
     // from the resources.
-    const std::vector<UINT> walking = {61000, 61007, 61050, 61051, 61075, 61081, 61083, 61086, 61090, 61100};
+    const std::vector<UINT> walking = {QK_CMD_3D_WALK,
+                                       QK_CMD_3D_FIRST_PERSON,
+                                       QK_CMD_3D_HUD_DOWNLOAD_STATUS,
+                                       QK_CMD_3D_HUD_CHAT_STATUS,
+                                       QK_CMD_3D_PRESERVE_ASPECT_RATIO,
+                                       61081,
+                                       QK_CMD_3D_OPTIMIZE_PERFORMANCE,
+                                       QK_CMD_3D_BACK_FACES,
+                                       QK_CMD_3D_NAVIGATION_BAR,
+                                       QK_CMD_3D_HEADLIGHT};
     std::vector<UINT> flying = walking;
-    flying[0] = 61001;
+    flying[0] = QK_CMD_3D_FLY;
     std::sort(flying.begin(), flying.end());
-    const Step steps[] = {{63001, 30, walking}, {61001, 30, walking}, {63000, 8, flying}};
+    const Step steps[] = {
+        {QK_CMD_FIRST_VIEWPOINT + 1, 30, walking}, {QK_CMD_3D_FLY, 30, walking}, {QK_CMD_FIRST_VIEWPOINT, 8, flying}};
     for (const Step& s : steps) {
         SCOPED_TRACE(s.choice);
         const int index = Win32TestShownMenuCount();
@@ -262,7 +272,9 @@ TEST_F(WorldInput, TheRightButtonMenuListsTheViewpointsMarksTheStateAndGoesThere
         EXPECT_EQ(items.top[0], "&ViewPoints");
         EXPECT_EQ(items.top[1], "");
         // The world's own cameras take the place of the entry view.
-        EXPECT_EQ(items.viewpoints, (std::vector<std::pair<UINT, std::string>>{{63000, "Door"}, {63001, "Hall"}}));
+        EXPECT_EQ(items.viewpoints,
+                  (std::vector<std::pair<UINT, std::string>>{{QK_CMD_FIRST_VIEWPOINT, "Door"},
+                                                             {QK_CMD_FIRST_VIEWPOINT + 1, "Hall"}}));
         EXPECT_EQ(items.checked, s.checked);
         EXPECT_NEAR(Z(view), s.z, 1e-3);
     }
@@ -298,9 +310,13 @@ TEST_F(WorldInput, TheStatusLineShowsTheTextWhileTheHudHasAStatusBit)
         UINT menuChoice;  // 0 for none
         bool shown;
     };
-    // Download status (61050) and chat status (61051) each keep the line on alone.
-    const Step steps[] = {{"Connected", 0, true}, {"", 0, false}, {"Connected", 61050, true},
-                          {"Connected", 61051, false}, {"Connected", 61050, true}};
+    // Download status (QK_CMD_3D_HUD_DOWNLOAD_STATUS) and chat status (QK_CMD_3D_HUD_CHAT_STATUS) each keep the line on
+    // alone.
+    const Step steps[] = {{"Connected", 0, true},
+                          {"", 0, false},
+                          {"Connected", QK_CMD_3D_HUD_DOWNLOAD_STATUS, true},
+                          {"Connected", QK_CMD_3D_HUD_CHAT_STATUS, false},
+                          {"Connected", QK_CMD_3D_HUD_DOWNLOAD_STATUS, true}};
     for (const Step& s : steps) {
         SCOPED_TRACE(std::string(s.status) + " " + std::to_string(s.menuChoice));
         if (s.menuChoice) {
@@ -371,7 +387,7 @@ TEST_F(WorldInput, TheNavigationBarShowsItsFourButtonsAlongTheBottomEachTimeItIs
     const struct Step {
         UINT menuChoice;  // 0 for none
         bool shown;
-    } steps[] = {{0, true}, {61090, false}, {61090, true}};
+    } steps[] = {{0, true}, {QK_CMD_3D_NAVIGATION_BAR, false}, {QK_CMD_3D_NAVIGATION_BAR, true}};
     for (const Step& s : steps) {
         SCOPED_TRACE(s.menuChoice);
         if (s.menuChoice) {
@@ -404,13 +420,13 @@ TEST_F(WorldInput, TheNavigationBarShowsItsFourButtonsAlongTheBottomEachTimeItIs
         }
         // Each radio button draws its box and its title inside the page; Walk is chosen.
         const char* titles[] = {"Walk", "Fly", "Point", "Author"};
-        for (UINT id = 61000; id <= 61003; ++id) {
-            SCOPED_TRACE(titles[id - 61000]);
+        for (UINT id = QK_CMD_3D_WALK; id <= QK_CMD_3D_AUTHOR; ++id) {
+            SCOPED_TRACE(titles[id - QK_CMD_3D_WALK]);
             QuelmObject* button = bar->ChildObjectFromControlID(id);
             ASSERT_NE(button, nullptr);
             char title[64] = {};
             button->GetTitle(title);
-            EXPECT_STREQ(title, titles[id - 61000]);
+            EXPECT_STREQ(title, titles[id - QK_CMD_3D_WALK]);
             auto darkIn = [&](const RECT& area) {
                 int n = 0;
                 for (int y = area.top; y < area.bottom; ++y) {
@@ -428,7 +444,7 @@ TEST_F(WorldInput, TheNavigationBarShowsItsFourButtonsAlongTheBottomEachTimeItIs
             EXPECT_GT(darkIn(text), 8) << "the title";
             // The box's centre is dark only for the chosen button.
             const Rgb dot = Pixel(corner.x + (image.left + image.right) / 2, corner.y + (image.top + image.bottom) / 2);
-            EXPECT_EQ(dot.r < 96, id == 61000);
+            EXPECT_EQ(dot.r < 96, id == QK_CMD_3D_WALK);
         }
     }
 }
@@ -448,7 +464,7 @@ TEST_F(WorldInput, AModeChosenFromTheMenuMovesTheBarsDotToItsButton)
         POINT corner{0, 0};
         ClientToScreen(bar->hwndGetObject(), &corner);
         ScreenToClient(m_browser->PageWindow(), &corner);
-        for (UINT id = 61000; id <= 61003; ++id) {
+        for (UINT id = QK_CMD_3D_WALK; id <= QK_CMD_3D_AUTHOR; ++id) {
             QuelmObject* button = bar->ChildObjectFromControlID(id);
             ASSERT_NE(button, nullptr);
             EXPECT_EQ((button->nGetState() & QUELM_STATE_CHECKED) != 0, id == chosen) << id;

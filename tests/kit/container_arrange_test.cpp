@@ -18,11 +18,20 @@ TEST_F(ContainerArrange, EachViewTypeArrangedAsAPicture)
         int method;
         int snap;
     } views[] = {
-        {"large_icons", 2, 2, 1, 2, 0},     {"small_icons", 2, 1, 1, 2, 0},  {"list", 3, 1, 1, 2, 0},
-        {"tree", 14, 1, 1, 2, 0},           {"notebook", 4, 2, 1, 2, 0},     {"auto_arrange", 5, 2, 1, 2, 0},
-        {"text", 9, 1, 1, 2, 0},            {"tabs", 11, 0, 1, 2, 0},        {"tabs_docked_left", 11, 0, 1, 4, 0},
-        {"free_snapped", 12, 2, 1, 2, 10},  {"palette", 16, 1, 1, 2, 0},     {"text_cells", 18, 0, 1, 2, 0},
-        {"column", 22, 1, 1, 2, 0},         {"tree_column", 23, 1, 1, 2, 0},
+        {"large_icons", QK_VIEW_ICONS, 2, 1, QK_POSITION_CHILD, 0},
+        {"small_icons", QK_VIEW_ICONS, 1, 1, QK_POSITION_CHILD, 0},
+        {"list", QK_VIEW_LIST, 1, 1, QK_POSITION_CHILD, 0},
+        {"tree", QK_VIEW_TREE, 1, 1, QK_POSITION_CHILD, 0},
+        {"notebook", QK_VIEW_NOTEBOOK_PAGE, 2, 1, QK_POSITION_CHILD, 0},
+        {"auto_arrange", QK_VIEW_AUTO_ARRANGE, 2, 1, QK_POSITION_CHILD, 0},
+        {"text", QK_VIEW_TEXT, 1, 1, QK_POSITION_CHILD, 0},
+        {"tabs", QK_VIEW_TABS, 0, 1, QK_POSITION_CHILD, 0},
+        {"tabs_docked_left", QK_VIEW_TABS, 0, 1, QK_POSITION_DOCK_LEFT, 0},
+        {"free_snapped", QK_VIEW_FREE, 2, 1, QK_POSITION_CHILD, 10},
+        {"palette", QK_VIEW_PALETTE, 1, 1, QK_POSITION_CHILD, 0},
+        {"text_cells", QK_VIEW_TEXT_2, 0, 1, QK_POSITION_CHILD, 0},
+        {"column", QK_VIEW_STACKED_LIST, 1, 1, QK_POSITION_CHILD, 0},
+        {"tree_column", QK_VIEW_STACKED_TREE, 1, 1, QK_POSITION_CHILD, 0},
     };
     // Tree levels for the indented views; a free view keeps the places the layout gave.
     Child(2)->nSetTreeLevel(1);
@@ -70,13 +79,13 @@ TEST_F(ContainerArrange, EachViewTypeArrangedAsAPicture)
 TEST_F(ContainerArrange, GridCellsSkipHiddenChildrenAndChildContainers)
 {
     ASSERT_TRUE(Load("arrange"));
-    container->nSetViewType(5);
+    container->nSetViewType(QK_VIEW_AUTO_ARRANGE);
     container->nSetLeftMargin(5);
     container->nSetTopMargin(5);
     QuelmContainer* inner = NewContainer(container);
     RECT innerArea{300, 150, 700, 500};
     inner->rcSetImageArea(&innerArea);
-    inner->nSetPositionMethod(2);
+    inner->nSetPositionMethod(QK_POSITION_CHILD);
     container->ArrangeChildren(1, 3, 100, 50);
     struct Place {
         UINT id;
@@ -94,7 +103,7 @@ TEST_F(ContainerArrange, GridCellsSkipHiddenChildrenAndChildContainers)
     EXPECT_EQ(container->xGetRightMostObject(), 700 + GetSystemMetrics(SM_CXVSCROLL));
     EXPECT_EQ(container->yGetBottomMostObject(), 500 + GetSystemMetrics(SM_CYHSCROLL));
     // Docked elsewhere, it counts for nothing.
-    inner->nSetPositionMethod(6);
+    inner->nSetPositionMethod(QK_POSITION_DOCK_TOP);
     container->ArrangeChildren(1, 3, 100, 50);
     EXPECT_LT(container->xGetRightMostObject(), 700);
     EXPECT_EQ(container->nGetHscrollMax(), 0);
@@ -103,7 +112,7 @@ TEST_F(ContainerArrange, GridCellsSkipHiddenChildrenAndChildContainers)
 TEST_F(ContainerArrange, FreeViewsKeepTheirPlacesSnappedUnlessACellIsAskedFor)
 {
     ASSERT_TRUE(Load("arrange"));
-    container->nSetViewType(12);
+    container->nSetViewType(QK_VIEW_FREE);
     container->nSetSnapGrid(10);
     Child(6)->SetRequestFlagOn(QUELM_REQUEST_GRIDPLACE);
     container->ArrangeChildren(0, 2, 100, 60);
@@ -117,7 +126,7 @@ TEST_F(ContainerArrange, FreeViewsKeepTheirPlacesSnappedUnlessACellIsAskedFor)
     EXPECT_FALSE(Child(6)->nGetRequest() & QUELM_REQUEST_GRIDPLACE);
 
     // The icon view without force moves nothing; only the extents follow the children.
-    container->nSetViewType(2);
+    container->nSetViewType(QK_VIEW_ICONS);
     container->nSetSnapGrid(0);
     RECT far{500, 600, 540, 640};
     Child(6)->rcSetImageArea(&far);
@@ -129,7 +138,7 @@ TEST_F(ContainerArrange, FreeViewsKeepTheirPlacesSnappedUnlessACellIsAskedFor)
 TEST_F(ContainerArrange, TreesIndentByLevelAndRowLayoutsPlaceNothing)
 {
     ASSERT_TRUE(Load("arrange"));
-    container->nSetViewType(14);
+    container->nSetViewType(QK_VIEW_TREE);
     container->nSetShowIcons(1);
     container->nSetLeftMargin(0);
     Child(5)->nSetTreeLevel(2);
@@ -153,7 +162,7 @@ TEST_F(ContainerArrange, TreesIndentByLevelAndRowLayoutsPlaceNothing)
 TEST_F(ContainerArrange, ListViewsKeepTheFirstChildInTheViewport)
 {
     ASSERT_TRUE(Load("arrange"));
-    container->nSetViewType(3);
+    container->nSetViewType(QK_VIEW_LIST);
     container->nSetShowIcons(1);
     container->nSetTopMargin(0);
     container->ArrangeChildren(1, 1, 300, 100);  // rows at 0, 100, (hidden), 200, 300, 400
@@ -177,7 +186,7 @@ TEST_F(ContainerArrange, ScrollRangesInPixelsAndInRows)
     ASSERT_GT(height, 100);
 
     // Pixels: the extents less the client size, positions cut to the new maximum.
-    container->nSetViewType(3);
+    container->nSetViewType(QK_VIEW_LIST);
     container->ySetBottomMostObject(height - 50);
     container->xSetRightMostObject(width + 70);
     container->nSetVscrollPos(30);
@@ -199,7 +208,7 @@ TEST_F(ContainerArrange, ScrollRangesInPixelsAndInRows)
     RECT area{0, 0, 300, 200};
     rows->rcSetImageArea(&area);
     rows->SetStyleFlagOn(QUELM_STYLE_ROWS);
-    rows->nSetViewType(3);
+    rows->nSetViewType(QK_VIEW_LIST);
     for (int i = 0; i < 50; ++i)
         NewChild(rows, "row");
     rows->nSetCellHeight(20);
@@ -234,10 +243,10 @@ TEST_F(ContainerArrange, DetailsScrollTheirHeaderBarSideways)
 {
     ASSERT_TRUE(Load("arrange"));
     QuelmContainer* header = NewContainer(host);
-    header->nSetViewType(19);
+    header->nSetViewType(QK_VIEW_HEADER_BAR);
     container->pSetConnectedContainer(header);
     container->nSetShowText(2);
-    container->nSetViewType(3);
+    container->nSetViewType(QK_VIEW_LIST);
     container->xSetRightMostObject(container->nGetClientWidth() + 40);
     container->nSetHscrollPos(25);
     container->SetObjectWindowScrollBars();
@@ -252,7 +261,7 @@ TEST_F(ContainerArrange, EqualColumnsAndHeaderColumns)
     QuelmContainer* columns = NewContainer(container);
     RECT area{0, 0, 300, 30};
     columns->rcSetImageArea(&area);
-    columns->nSetViewType(25);
+    columns->nSetViewType(QK_VIEW_EQUAL_COLUMNS);
     columns->nSetShowIcons(4);  // the children's own faces: Position keeps their areas
     for (int i = 0; i < 3; ++i)
         NewChild(columns, "c");
@@ -269,11 +278,11 @@ TEST_F(ContainerArrange, EqualColumnsAndHeaderColumns)
     QuelmContainer* header = NewContainer(container);
     RECT bar{0, 0, 400, 20};
     header->rcSetImageArea(&bar);
-    header->nSetViewType(19);
+    header->nSetViewType(QK_VIEW_HEADER_BAR);
     header->nSetShowIcons(3);
     header->pSetConnectedContainer(columns);
     QuelmObject* name = NewChild(header, "Name");
-    QuelmObject* divider = factory->NewObject(8196, "", header, nullptr);
+    QuelmObject* divider = factory->NewObject(QK_CLASSID_DIVIDER, "", header, nullptr);
     QuelmObject* size = NewChild(header, "Size");
     ASSERT_NE(divider, nullptr);
     header->ArrangeChildren(0, 0, 0, 0);
@@ -287,23 +296,23 @@ TEST_F(ContainerArrange, EqualColumnsAndHeaderColumns)
 TEST_F(ContainerArrange, DockingFrameDocksEdgesAndFillsTheRest)
 {
     QuelmContainer* frame = NewContainer(host);
-    frame->nSetWindowType(2);
+    frame->nSetWindowType(QK_WINDOW_CHILD);
     RECT area{0, 0, 400, 300};
     frame->rcSetImageArea(&area);
-    frame->nSetViewType(17);
+    frame->nSetViewType(QK_VIEW_DOCKING_FRAME);
     QuelmContainer* bar = NewContainer(frame);
-    bar->nSetPositionMethod(6);
+    bar->nSetPositionMethod(QK_POSITION_DOCK_TOP);
     RECT barArea{0, 0, 50, 30};
     bar->rcSetImageArea(&barArea);
     QuelmContainer* side = NewContainer(frame);
-    side->nSetPositionMethod(5);
+    side->nSetPositionMethod(QK_POSITION_DOCK_RIGHT);
     RECT sideArea{0, 0, 60, 10};
     side->rcSetImageArea(&sideArea);
     QuelmContainer* hidden = NewContainer(frame);
-    hidden->nSetPositionMethod(4);
+    hidden->nSetPositionMethod(QK_POSITION_DOCK_LEFT);
     hidden->SetStateFlagOn(QUELM_STATE_WINDOWHIDDEN);
     QuelmContainer* client = NewContainer(frame);
-    client->nSetPositionMethod(2);
+    client->nSetPositionMethod(QK_POSITION_CHILD);
     frame->CreateObjectWindow(nullptr, WS_VISIBLE, nullptr);
     const int w = frame->nGetClientWidth();
     const int h = frame->nGetClientHeight();
@@ -320,7 +329,7 @@ TEST_F(ContainerArrange, DockingFrameDocksEdgesAndFillsTheRest)
     EXPECT_TRUE(EqualRect(client->rcGetImageArea(), &expectClient));
     EXPECT_TRUE(IsRectEmpty(hidden->rcGetImageArea()));
     // A client with a window gets one a pixel narrower than its area.
-    client->nSetWindowType(2);
+    client->nSetWindowType(QK_WINDOW_CHILD);
     client->CreateObjectWindow(frame->hwndGetObject(), WS_VISIBLE, nullptr);
     frame->AlignChildContainers();
     RECT r{};
@@ -345,9 +354,9 @@ public:
 TEST_F(ContainerArrange, OneArrangeGuardForTheWholeProcess)
 {
     QuelmContainer* other = NewContainer(container);
-    other->nSetViewType(5);
+    other->nSetViewType(QK_VIEW_AUTO_ARRANGE);
     QuelmObject* child = NewChild(other, "x");
-    GuardedContainer* guarded = new GuardedContainer(32, container, nullptr, manager);
+    GuardedContainer* guarded = new GuardedContainer(QK_CLASSID_CONTAINER, container, nullptr, manager);
     guarded->other = other;
     guarded->ArrangeChildren(0, 0, 0, 0);
     EXPECT_EQ(other->nGetCellWidth(), 0);  // never arranged
@@ -362,11 +371,11 @@ TEST_F(ContainerArrange, ShowingTheHeaderBarArrangesTheParentAgain)
     ASSERT_TRUE(Load("arrange"));
     QuelmContainer* details = NewContainer(container);
     QuelmContainer* header = NewContainer(container);
-    header->nSetViewType(19);
+    header->nSetViewType(QK_VIEW_HEADER_BAR);
     header->SetStateFlagOn(QUELM_STATE_WINDOWHIDDEN);
     details->pSetConnectedContainer(header);
     details->nSetShowText(2);
-    container->nSetViewType(5);
+    container->nSetViewType(QK_VIEW_AUTO_ARRANGE);
     container->nSetCellWidth(0);
     details->InitHeaderBar();
     EXPECT_FALSE(header->nGetState() & QUELM_STATE_WINDOWHIDDEN);
@@ -382,17 +391,17 @@ namespace {
 // and a folder view filling the rest, each a child container in a window of its own.
 TEST_F(ContainerArrange, DockingFrameAsAPicture)
 {
-    container->nSetWindowType(2);
+    container->nSetWindowType(QK_WINDOW_CHILD);
     RECT area{4, 4, 404, 224};
     container->rcSetImageArea(&area);
-    container->nSetViewType(17);
+    container->nSetViewType(QK_VIEW_DOCKING_FRAME);
     container->nSetShowIcons(0);
     container->CreateObjectWindow(nullptr, WS_VISIBLE, nullptr);
     window = container->hwndGetObject();
     ASSERT_NE(window, nullptr);
     auto part = [&](int view, int icons, int method, RECT size, std::initializer_list<const char*> titles) {
         QuelmContainer* c = NewContainer(container);
-        c->nSetWindowType(2);
+        c->nSetWindowType(QK_WINDOW_CHILD);
         c->nSetViewType(view);
         c->nSetShowIcons(icons);
         c->nSetShowText(1);
@@ -427,7 +436,7 @@ TEST_F(ContainerArrange, DockingFrameAsAPicture)
     }
     Repaint();
     for (QuelmContainer* c : parts) {
-        c->Paint(9, nullptr, nullptr);
+        c->Paint(QK_PAINT_FULL, nullptr, nullptr);
         UpdateWindow(c->hwndGetObject());
     }
     ExpectPicture("kit_arrange_docking_frame");

@@ -75,7 +75,7 @@ protected:
         wc.style = CS_DBLCLKS;
         RegisterClassA(&wc);
         box = new Urls(manager);
-        box->nSetWindowType(5);
+        box->nSetWindowType(QK_WINDOW_TOP_LEVEL);
         RECT area{0, 0, 300, 200};
         box->rcSetImageArea(&area);
         box->CreateObjectWindow(nullptr, WS_POPUP | WS_VISIBLE, nullptr);
@@ -135,9 +135,37 @@ protected:
 // is posted on to the host; as WM_COMMAND an unknown one reaches only the default procedure.
 TEST_F(ContainerCommands, TheTableCarriesOutItsOwnAndPassesTheRestOn)
 {
-    const std::set<UINT> carried = {60001, 60002, 60003, 60004, 60006, 60007, 60009, 60010, 60011, 60012, 60013,
-                                    60014, 60015, 60017, 60018, 60019, 60023, 60024, 60027, 60028, 60036, 60037,
-                                    60038, 60039, 60040, 60042, 60044, 60045, 60051, 62001, 62002};
+    const std::set<UINT> carried = {QK_CMD_DELETE,
+                                    QK_CMD_SHOW_TEXT_SMALL,
+                                    QK_CMD_SHOW_TEXT_HEADER,
+                                    QK_CMD_RENAME,
+                                    QK_CMD_SHOW_ICONS_LARGE,
+                                    QK_CMD_SHOW_ICONS_SMALL,
+                                    QK_CMD_SORT_DESCRIPTION,
+                                    QK_CMD_SORT_5,
+                                    QK_CMD_SORT_4,
+                                    QK_CMD_SORT_3,
+                                    QK_CMD_AUTO_ARRANGE,
+                                    QK_CMD_NEW_FOLDER,
+                                    QK_CMD_SMALL_ICONS,
+                                    QK_CMD_DETAILS,
+                                    QK_CMD_TREE,
+                                    QK_CMD_PALETTE,
+                                    QK_CMD_NEW_WORLD,
+                                    QK_CMD_NO_ICONS,
+                                    QK_CMD_PASTE,
+                                    QK_CMD_SORT_URL,
+                                    QK_CMD_LARGE_ICONS,
+                                    QK_CMD_LIST,
+                                    QK_CMD_CUT,
+                                    QK_CMD_COPY,
+                                    QK_CMD_ARRANGE,
+                                    QK_CMD_ARRANGE_2,
+                                    QK_CMD_GRAY_CHILD,
+                                    QK_CMD_UNGRAY_CHILD,
+                                    QK_CMD_OPEN_CONTAINER,
+                                    QK_CMD_CLICK_REPORT,
+                                    QK_CMD_CAMERA_REPORT};
     std::vector<UINT> ids;
     for (UINT id = 60000; id <= 60070; ++id)
         ids.push_back(id);

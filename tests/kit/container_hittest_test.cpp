@@ -9,10 +9,10 @@ protected:
     void SetUp() override
     {
         ArrangedWindow::SetUp();
-        container->nSetWindowType(2);
+        container->nSetWindowType(QK_WINDOW_CHILD);
         RECT area{4, 4, 404, 224};
         container->rcSetImageArea(&area);
-        container->nSetViewType(2);
+        container->nSetViewType(QK_VIEW_ICONS);
         container->CreateObjectWindow(nullptr, WS_VISIBLE, nullptr);
         window = container->hwndGetObject();
     }
@@ -86,7 +86,7 @@ TEST_F(ChildHitTest, TheChildDrawnLastIsFoundFirst)
     EXPECT_HIT(At(40, 40), over, 1, 0);
     EXPECT_HIT(At(40, 40, 0x4), under, 1, 0);
     // The list views always search front to back.
-    container->nSetViewType(3);
+    container->nSetViewType(QK_VIEW_LIST);
     EXPECT_HIT(At(40, 40), under, 1, 0);
 }
 
@@ -112,7 +112,7 @@ TEST_F(ChildHitTest, StaticObjectsOnlyInLayoutEditMode)
 
 TEST_F(ChildHitTest, ExpandBoxesLeftOfTreeItems)
 {
-    container->nSetViewType(14);
+    container->nSetViewType(QK_VIEW_TREE);
     container->nSetShowIcons(1);
     QuelmObject* item = Placed("item", {100, 40, 120, 60}, {});
     item->SetStyleFlagOn(QUELM_STYLE_EXPANDABLE);
@@ -146,7 +146,7 @@ TEST_F(ChildHitTest, WholeRowsWithTheRowFlag)
 
 TEST_F(ChildHitTest, RowLayoutsSearchTheVisibleRowsInWindowRows)
 {
-    container->nSetViewType(3);
+    container->nSetViewType(QK_VIEW_LIST);
     container->nSetShowIcons(1);
     for (int i = 0; i < 60; ++i)
         NewChild(container, "row");
@@ -173,7 +173,7 @@ TEST_F(ChildHitTest, NestedContainersAreSearchedOnRequest)
     inner->rcSetImageArea(&area);
     RECT none{};
     inner->rcSetTitleArea(&none);
-    inner->nSetViewType(2);
+    inner->nSetViewType(QK_VIEW_ICONS);
     QuelmObject* deep = Placed("deep", {10, 10, 50, 50}, {}, inner);
     EXPECT_HIT(At(215, 115), inner, 1, 0);
     EXPECT_HIT(At(215, 115, 0x8), deep, 1, 0);
@@ -181,7 +181,7 @@ TEST_F(ChildHitTest, NestedContainersAreSearchedOnRequest)
 
     // A child container with a window of its own gets the point in its own client coordinates.
     QuelmContainer* windowed = NewContainer(container);
-    windowed->nSetWindowType(2);
+    windowed->nSetWindowType(QK_WINDOW_CHILD);
     RECT placed{40, 120, 180, 200};
     windowed->rcSetImageArea(&placed);
     windowed->CreateObjectWindow(window, WS_VISIBLE, nullptr);

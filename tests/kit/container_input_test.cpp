@@ -74,7 +74,7 @@ protected:
     Box* NewBox(bool* deleted = nullptr)
     {
         Box* made = new Box(manager, deleted);
-        made->nSetWindowType(5);
+        made->nSetWindowType(QK_WINDOW_TOP_LEVEL);
         RECT area{0, 0, 300, 200};
         made->rcSetImageArea(&area);
         made->CreateObjectWindow(nullptr, WS_POPUP | WS_VISIBLE, nullptr);
@@ -135,9 +135,18 @@ TEST_F(ContainerInput, ViewCommandsSetTheViewAndKeepEveryChild)
         bool selectsFirst;
     };
     const Row rows[] = {
-        {60036, 2, 2, 1, true}, {60015, 2, 1, 1, true}, {60037, 3, 1, 1, true}, {60017, 3, 1, 2, true},
-        {60018, 14, 1, 2, true}, {60019, 16, 1, 2, false}, {60013, 5, 1, 2, false}, {60002, 5, 1, 1, false},
-        {60003, 5, 1, 2, false}, {60006, 5, 2, 2, false}, {60007, 5, 1, 2, false}, {60024, 5, 0, 2, false},
+        {QK_CMD_LARGE_ICONS, QK_VIEW_ICONS, 2, 1, true},
+        {QK_CMD_SMALL_ICONS, QK_VIEW_ICONS, 1, 1, true},
+        {QK_CMD_LIST, QK_VIEW_LIST, 1, 1, true},
+        {QK_CMD_DETAILS, QK_VIEW_LIST, 1, 2, true},
+        {QK_CMD_TREE, QK_VIEW_TREE, 1, 2, true},
+        {QK_CMD_PALETTE, QK_VIEW_PALETTE, 1, 2, false},
+        {QK_CMD_AUTO_ARRANGE, QK_VIEW_AUTO_ARRANGE, 1, 2, false},
+        {QK_CMD_SHOW_TEXT_SMALL, QK_VIEW_AUTO_ARRANGE, 1, 1, false},
+        {QK_CMD_SHOW_TEXT_HEADER, QK_VIEW_AUTO_ARRANGE, 1, 2, false},
+        {QK_CMD_SHOW_ICONS_LARGE, QK_VIEW_AUTO_ARRANGE, 2, 2, false},
+        {QK_CMD_SHOW_ICONS_SMALL, QK_VIEW_AUTO_ARRANGE, 1, 2, false},
+        {QK_CMD_NO_ICONS, QK_VIEW_AUTO_ARRANGE, 0, 2, false},
     };
     auto kids = Kids({"one", "two"});
     for (const Row& row : rows) {
@@ -159,7 +168,11 @@ TEST_F(ContainerInput, ViewCommandsSetTheViewAndKeepEveryChild)
 
 TEST_F(ContainerInput, SortCommandsSetTheSortType)
 {
-    const std::pair<UINT, int> rows[] = {{60009, 1}, {60010, 5}, {60011, 4}, {60012, 3}, {60028, 2}};
+    const std::pair<UINT, int> rows[] = {{QK_CMD_SORT_DESCRIPTION, QK_SORT_TITLE},
+                                         {QK_CMD_SORT_5, QK_SORT_EXTENSION},
+                                         {QK_CMD_SORT_4, QK_SORT_SIZE},
+                                         {QK_CMD_SORT_3, QK_SORT_DATE},
+                                         {QK_CMD_SORT_URL, QK_SORT_FILE}};
     Kids({"b", "a"});
     for (auto [id, type] : rows) {
         EXPECT_EQ(Command(id), 0);
@@ -171,22 +184,22 @@ TEST_F(ContainerInput, SortCommandsSetTheSortType)
 // every child, one added after the layout was read too.
 TEST_F(ContainerInput, RenameHidesTheTitlesAndKeepsEveryChild)
 {
-    auto* plain = new QuelmContainer(32, nullptr, nullptr, manager);
-    plain->nSetWindowType(5);
+    auto* plain = new QuelmContainer(QK_CLASSID_CONTAINER, nullptr, nullptr, manager);
+    plain->nSetWindowType(QK_WINDOW_TOP_LEVEL);
     RECT area{0, 0, 300, 200};
     plain->rcSetImageArea(&area);
     plain->CreateObjectWindow(nullptr, WS_POPUP | WS_VISIBLE, nullptr);
-    plain->nSetViewType(3);
+    plain->nSetViewType(QK_VIEW_LIST);
     plain->nSetShowText(2);
-    auto* header = new QuelmContainer(32, nullptr, nullptr, manager);
-    header->nSetViewType(19);
+    auto* header = new QuelmContainer(QK_CLASSID_CONTAINER, nullptr, nullptr, manager);
+    header->nSetViewType(QK_VIEW_HEADER_BAR);
     plain->pSetConnectedContainer(header);
     for (const char* title : {"one", "two", "added"}) {
-        auto* child = new QuelmObject(267, plain, nullptr, manager);
+        auto* child = new QuelmObject(QK_CLASSID_UNKNOWN_NAME, plain, nullptr, manager);
         child->SetTitle(const_cast<char*>(title));
     }
     plain->SelectSingleObject(plain->pGetFirstChild()->pGetNextSibling(), 0, 0);
-    EXPECT_EQ(plain->MessageProc(plain->hwndGetObject(), WM_COMMAND, 60004, 0), 0);
+    EXPECT_EQ(plain->MessageProc(plain->hwndGetObject(), WM_COMMAND, QK_CMD_RENAME, 0), 0);
     EXPECT_EQ(plain->nGetShowText(), 0);
     int children = 0;
     for (QuelmObject* c = plain->pGetFirstChild(); c; c = c->pGetNextSibling())
@@ -205,7 +218,7 @@ TEST_F(ContainerInput, DeleteRemovesNothingAndLeavesNoMarks)
     box->SelectAnObject(kids[0]);
     box->SelectAnObject(kids[2]);
     containers->SetFocusedObject(kids[2], 0);
-    EXPECT_EQ(Command(60001), 0);
+    EXPECT_EQ(Command(QK_CMD_DELETE), 0);
     EXPECT_EQ(Count(), 3);
     // The marks go with the command: none is left to count as dragged later.
     for (Child* kid : kids)
@@ -218,15 +231,15 @@ TEST_F(ContainerInput, GrayAndUngrayByControlID)
 {
     auto kids = Kids({"one"});
     kids[0]->nSetControlID(7);
-    EXPECT_EQ(Command(60044, 8, QUELM_WM_COMMAND_CARRIER), 0);
+    EXPECT_EQ(Command(QK_CMD_GRAY_CHILD, 8, QK_WM_COMMAND_MESSAGE), 0);
     EXPECT_FALSE(kids[0]->nGetState() & QUELM_STATE_GRAYED);
-    Command(60044, 7, QUELM_WM_COMMAND_CARRIER);
-    Command(60044, 7, QUELM_WM_COMMAND_CARRIER);
+    Command(QK_CMD_GRAY_CHILD, 7, QK_WM_COMMAND_MESSAGE);
+    Command(QK_CMD_GRAY_CHILD, 7, QK_WM_COMMAND_MESSAGE);
     EXPECT_TRUE(kids[0]->nGetState() & QUELM_STATE_GRAYED);
-    Command(60045, 7);
+    Command(QK_CMD_UNGRAY_CHILD, 7);
     EXPECT_FALSE(kids[0]->nGetState() & QUELM_STATE_GRAYED);
-    EXPECT_EQ(Command(62001, 1234), 0);
-    EXPECT_EQ(Command(62002, 0, QUELM_WM_COMMAND_CARRIER), 0);
+    EXPECT_EQ(Command(QK_CMD_CLICK_REPORT, 1234), 0);
+    EXPECT_EQ(Command(QK_CMD_CAMERA_REPORT, 0, QK_WM_COMMAND_MESSAGE), 0);
 }
 
 // Two containers that answer for each other: the command stops instead of going round.
@@ -235,7 +248,7 @@ TEST_F(ContainerInput, ResponderChainsEnd)
     Box* other = NewBox();
     box->pSetResponderObject(other);
     other->pSetResponderObject(box);
-    EXPECT_EQ(Command(60026, 0, QUELM_WM_COMMAND_CARRIER), 0);
+    EXPECT_EQ(Command(60026, 0, QK_WM_COMMAND_MESSAGE), 0);
     box->pSetResponderObject(nullptr);
     other->pSetResponderObject(nullptr);
     delete other;
@@ -248,12 +261,12 @@ TEST_F(ContainerInput, PostedUrlTextOutlivesTheSender)
     resources->hwndSetAppWindow(host);
     {
         std::string url = "http://example.org/world.wrl";
-        Command(60061, reinterpret_cast<LPARAM>(url.data()), QUELM_WM_COMMAND_CARRIER);
+        Command(QK_CMD_RETRIEVE_URL, reinterpret_cast<LPARAM>(url.data()), QK_WM_COMMAND_MESSAGE);
         url.assign(url.size(), 'x');
     }
     MSG posted{};
     ASSERT_TRUE(PeekMessageA(&posted, host, WM_COMMAND, WM_COMMAND, PM_REMOVE));
-    EXPECT_EQ(LOWORD(posted.wParam), 60061);
+    EXPECT_EQ(LOWORD(posted.wParam), QK_CMD_RETRIEVE_URL);
     EXPECT_STREQ(reinterpret_cast<const char*>(posted.lParam), "http://example.org/world.wrl");
     resources->hwndSetAppWindow(nullptr);
     DestroyWindow(host);
@@ -263,7 +276,7 @@ TEST_F(ContainerInput, PostedUrlTextOutlivesTheSender)
 TEST_F(ContainerInput, CtrlLettersSendClipboardCommands)
 {
     Kids({"one", "two"});
-    const std::pair<int, UINT> rows[] = {{'C', 60039}, {'X', 60038}, {'V', 60027}};
+    const std::pair<int, UINT> rows[] = {{'C', QK_CMD_COPY}, {'X', QK_CMD_CUT}, {'V', QK_CMD_PASTE}};
     for (auto [vk, id] : rows) {
         box->commands.clear();
         SetFocus(box->hwndGetObject());
@@ -291,7 +304,7 @@ TEST_F(ContainerInput, CtrlLettersSendClipboardCommands)
 TEST_F(ContainerInput, TreeArrowsMoveBySibling)
 {
     auto kids = Kids({"one", "two", "three"});
-    box->nSetViewType(14);
+    box->nSetViewType(QK_VIEW_TREE);
     containers->SetFocusedObject(kids[0], 0);
     const std::pair<int, int> steps[] = {{VK_UP, 0}, {VK_RIGHT, 1}, {VK_DOWN, 2}, {VK_DOWN, 2}, {VK_LEFT, 1}};
     for (auto [vk, expected] : steps) {
@@ -315,7 +328,7 @@ TEST_F(ContainerInput, IconViewArrowsAndTab)
         kids[i]->rcSetImageArea(&places[i]);
         kids[i]->nSetGroupID(groups[i]);
     }
-    box->nSetViewType(2);
+    box->nSetViewType(QK_VIEW_ICONS);
     struct Step {
         int from, vk, to;
     };
@@ -357,7 +370,7 @@ TEST_F(ContainerInput, TypeAheadWithOneChildSelectsNothing)
 TEST_F(ContainerInput, ExtendedSelectionModeMovesWithoutSelecting)
 {
     auto kids = Kids({"one", "two", "three"});
-    box->nSetViewType(3);
+    box->nSetViewType(QK_VIEW_LIST);
     box->bSetMultipleSelection(1);
     box->SelectSingleObject(kids[0], 0, 0);
     containers->SetFocusedObject(kids[0], 0);
@@ -383,7 +396,7 @@ TEST_F(ContainerInput, ExtendedSelectionModeMovesWithoutSelecting)
 TEST_F(ContainerInput, HomeAndEndSelectTheEnds)
 {
     auto kids = Kids({"one", "two", "three"});
-    box->nSetViewType(2);
+    box->nSetViewType(QK_VIEW_ICONS);
     containers->SetFocusedObject(kids[1], 0);
     Key(VK_END);
     EXPECT_EQ(Focused(), kids[2]);
@@ -412,7 +425,7 @@ TEST_F(ContainerInput, EscClosesAMenuUnlessTheButtonIsHeld)
 {
     bool deleted = false;
     Box* menu = NewBox(&deleted);
-    menu->nSetViewType(9);
+    menu->nSetViewType(QK_VIEW_TEXT);
     POINT held = Screen(150, 150);
     Win32TestMouseDown(held.x, held.y, VK_LBUTTON);
     menu->MessageProc(menu->hwndGetObject(), WM_KEYDOWN, VK_ESCAPE, 0);
@@ -433,7 +446,7 @@ TEST_F(ContainerInput, MenuClicksOpenOnlyAChild)
     for (bool onChild : {true, false}) {
         bool deleted = false;
         Box* menu = NewBox(&deleted);
-        menu->nSetViewType(9);
+        menu->nSetViewType(QK_VIEW_TEXT);
         Kids({"item"}, menu);
         g_log.clear();
         POINT p{8, 8};
@@ -458,7 +471,7 @@ TEST_F(ContainerInput, MenuClicksOpenOnlyAChild)
 TEST_F(ContainerInput, ClicksSelectWithShiftAndCtrl)
 {
     auto kids = Kids({"one", "two", "three", "four"});
-    box->nSetViewType(3);
+    box->nSetViewType(QK_VIEW_LIST);
     box->bSetMultipleSelection(1);
     auto click = [&](int row, int key) {
         if (key)
@@ -540,9 +553,9 @@ TEST_F(ContainerInput, UrlCommandsActOnlyAsWindowCommands)
 {
     UrlBox* urls = new UrlBox(manager);
     char url[] = "http://example.org/a.wrl";
-    urls->MessageProc(nullptr, WM_COMMAND, 60061, reinterpret_cast<LPARAM>(url));
-    urls->MessageProc(nullptr, WM_COMMAND, 60062, reinterpret_cast<LPARAM>(url));
-    urls->MessageProc(nullptr, QUELM_WM_COMMAND_CARRIER, 60062, reinterpret_cast<LPARAM>(url));
+    urls->MessageProc(nullptr, WM_COMMAND, QK_CMD_RETRIEVE_URL, reinterpret_cast<LPARAM>(url));
+    urls->MessageProc(nullptr, WM_COMMAND, QK_CMD_SHOW_URL, reinterpret_cast<LPARAM>(url));
+    urls->MessageProc(nullptr, QK_WM_COMMAND_MESSAGE, QK_CMD_SHOW_URL, reinterpret_cast<LPARAM>(url));
     EXPECT_EQ(g_log, (std::vector<std::string>{"retrieve url http://example.org/a.wrl", "open url http://example.org/a.wrl"}));
     delete urls;
 }
@@ -551,14 +564,14 @@ TEST_F(ContainerInput, NewWorldIsChosenAndItsPropertiesAsked)
 {
     HWND host = CreateWindowExA(0, "KitContTestWindow", "host", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
     resources->hwndSetAppWindow(host);
-    EXPECT_EQ(Command(60023), 0);
+    EXPECT_EQ(Command(QK_CMD_NEW_WORLD), 0);
     QuelmObject* world = box->pGetFirstChild();
     if (!world) {
         resources->hwndSetAppWindow(nullptr);
         DestroyWindow(host);
         GTEST_SKIP() << "the URL class is not registered in this session";
     }
-    EXPECT_EQ(world->nGetClassID(), 268);
+    EXPECT_EQ(world->nGetClassID(), QK_CLASSID_URL);
     EXPECT_EQ(containers->GetChosenObject(), world);
     MSG posted{};
     ASSERT_TRUE(PeekMessageA(&posted, host, WM_COMMAND, WM_COMMAND, PM_REMOVE));

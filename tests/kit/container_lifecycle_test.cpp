@@ -11,10 +11,10 @@ TEST_F(Container, StartsWithItsDefaults)
     const int before = containers->nGetContainerCount();
     QuelmContainer* c = NewContainer();
     EXPECT_EQ(containers->nGetContainerCount(), before + 1);
-    EXPECT_EQ(c->nGetClassID(), 32);
+    EXPECT_EQ(c->nGetClassID(), QK_CLASSID_CONTAINER);
     EXPECT_EQ(c->nGetVersion(), 6);
-    EXPECT_EQ(c->nGetWindowType(), 5);
-    EXPECT_EQ(c->nGetViewType(), 2);
+    EXPECT_EQ(c->nGetWindowType(), QK_WINDOW_TOP_LEVEL);
+    EXPECT_EQ(c->nGetViewType(), QK_VIEW_ICONS);
     EXPECT_EQ(c->nGetShowIcons(), 2);
     EXPECT_EQ(c->nGetShowText(), 1);
     EXPECT_EQ(c->nGetFont(), 1);
@@ -25,7 +25,7 @@ TEST_F(Container, StartsWithItsDefaults)
     EXPECT_EQ(c->nGetFilterStrIndex(), 0);
     EXPECT_EQ(c->nGetContainerClassFlags(), 0u);
     EXPECT_EQ(c->nGetBackgroundType(), 0);
-    EXPECT_EQ(c->nGetSortType(), 0);
+    EXPECT_EQ(c->nGetSortType(), QK_SORT_NONE);
     EXPECT_EQ(c->nGetBorderStyle(), 0);
     EXPECT_EQ(c->nGetTotalSearchSpecs(), 0);
     EXPECT_EQ(c->nGetCellHeight(), 0);
@@ -112,7 +112,7 @@ TEST_F(Container, CloneCopiesTheViewButOwnsNothingOfTheSource)
     QuelmContainer* source = NewContainer();
     QuelmContainer* header = NewContainer();
     source->hwndSetObject(window);
-    source->nSetViewType(3);
+    source->nSetViewType(QK_VIEW_LIST);
     source->nSetCellHeight(20);
     source->nSetBackgroundColor(4);
     source->SetSearchSpecs((char*)"*.wrl", 7, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, 0);
@@ -125,7 +125,7 @@ TEST_F(Container, CloneCopiesTheViewButOwnsNothingOfTheSource)
 
     QuelmContainer* clone = QkAsContainer(source->Clone(nullptr, nullptr));
     ASSERT_NE(clone, nullptr);
-    EXPECT_EQ(clone->nGetViewType(), 3);
+    EXPECT_EQ(clone->nGetViewType(), QK_VIEW_LIST);
     EXPECT_EQ(clone->nGetCellHeight(), 20);
     EXPECT_EQ(clone->nGetBackgroundColor(), 4);
     char text[QK_STRING_COPY_SIZE] = {};
@@ -188,7 +188,8 @@ TEST_F(Container, InitializeMakesMenuViewsUnfocusable)
     struct Case {
         int viewType;
         char focusable;
-    } cases[] = {{9, 0}, {0, 0}, {25, 0}, {2, 1}, {3, 1}, {14, 1}};
+    } cases[] = {{QK_VIEW_TEXT, 0},  {QK_VIEW_NONE, 0}, {QK_VIEW_EQUAL_COLUMNS, 0},
+                 {QK_VIEW_ICONS, 1}, {QK_VIEW_LIST, 1}, {QK_VIEW_TREE, 1}};
     for (const Case& c : cases) {
         QuelmContainer* container = NewContainer();
         container->nSetViewType(c.viewType);
@@ -249,7 +250,7 @@ TEST_F(Container, InitHeaderBarShowsAndHidesADetailsHeader)
 {
     QuelmContainer* c = NewContainer();
     QuelmContainer* header = NewContainer();
-    header->nSetViewType(19);
+    header->nSetViewType(QK_VIEW_HEADER_BAR);
     header->SetStateFlagOn(QUELM_STATE_WINDOWHIDDEN);
     c->pSetConnectedContainer(header);
     c->nSetShowText(2);
@@ -259,7 +260,7 @@ TEST_F(Container, InitHeaderBarShowsAndHidesADetailsHeader)
     c->InitHeaderBar();
     EXPECT_NE(header->nGetState() & QUELM_STATE_WINDOWHIDDEN, 0u);
 
-    header->nSetViewType(2);
+    header->nSetViewType(QK_VIEW_ICONS);
     c->nSetShowText(2);
     c->InitHeaderBar();
     EXPECT_NE(header->nGetState() & QUELM_STATE_WINDOWHIDDEN, 0u);
@@ -298,7 +299,7 @@ TEST_F(Container, HandlerContainerIsOwnedAndForgottenWhenItGoesFirst)
     QuelmContainer* frame = NewContainer(session);
     QuelmObject* handler = frame->AddHandler("QUELMNETSCAPECOMMUNICATIONS");
     ASSERT_NE(handler, nullptr);
-    EXPECT_EQ(handler->nGetClassID(), 262);
+    EXPECT_EQ(handler->nGetClassID(), QK_CLASSID_MESSAGE_HANDLER);
     char title[QK_TITLE_SIZE] = {};
     handler->GetTitle(title);
     EXPECT_STREQ(title, "QUELMNETSCAPECOMMUNICATIONS");

@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr int kDocumentClass = 267;
 constexpr int kUnknownClass = 29952;  // a class the factory of these tests cannot make
 
 QkLayoutChild Child(int classID, const char* title, int state = 0)
@@ -176,10 +175,10 @@ TEST_F(ContainerLoad, ReadsEveryVersionsChildrenInFileOrderAndSkipsUnknownClasse
 {
     for (int version = 1; version <= 6; ++version) {
         SCOPED_TRACE(version);
-        const std::string path =
-            Write("v" + std::to_string(version) + ".flr",
-                  Layout(version, "Versions", Child(kDocumentClass, "A", 0x7 | 0x200), Child(kUnknownClass, "lost"),
-                                               Child(kDocumentClass, "B", 0x400), Child(kDocumentClass, "C")));
+        const std::string path = Write("v" + std::to_string(version) + ".flr",
+                                       Layout(version, "Versions", Child(QK_CLASSID_UNKNOWN_NAME, "A", 0x7 | 0x200),
+                                              Child(kUnknownClass, "lost"), Child(QK_CLASSID_UNKNOWN_NAME, "B", 0x400),
+                                              Child(QK_CLASSID_UNKNOWN_NAME, "C")));
         QuelmContainer* c = Loaded(path);
         EXPECT_EQ(c->nGetVersion(), version);
         EXPECT_EQ(c->nGetTotalPersistantObjects(), 4);
@@ -199,17 +198,18 @@ TEST_F(ContainerLoad, ReadsEveryVersionsChildrenInFileOrderAndSkipsUnknownClasse
 
 TEST_F(ContainerLoad, AChildContainerOfTheParentsClassReadsItsOwnChildrenInline)
 {
-    QkLayout inner = Layout(6, "Inner", Child(kDocumentClass, "x"), Child(kDocumentClass, "y"));
-    const std::string path = Write(
-        "inline.flr", Layout(6, "Outer", InlineContainer("Inner", std::move(inner)), Child(kDocumentClass, "after")));
+    QkLayout inner = Layout(6, "Inner", Child(QK_CLASSID_UNKNOWN_NAME, "x"), Child(QK_CLASSID_UNKNOWN_NAME, "y"));
+    const std::string path =
+        Write("inline.flr",
+              Layout(6, "Outer", InlineContainer("Inner", std::move(inner)), Child(QK_CLASSID_UNKNOWN_NAME, "after")));
     QuelmContainer* c = Loaded(path);
     c->Fill(nullptr);
     ASSERT_EQ(Titles(c), (std::vector<std::string>{"Inner", "after"}));
     QuelmContainer* child = QkAsContainer(c->pGetFirstChild());
     ASSERT_NE(child, nullptr);
-    EXPECT_EQ(child->nGetViewType(), 3) << "its header read from the stream";
+    EXPECT_EQ(child->nGetViewType(), QK_VIEW_LIST) << "its header read from the stream";
     EXPECT_EQ(Titles(child), (std::vector<std::string>{"x", "y"}));
-    EXPECT_EQ(child->nGetWindowType(), 2);
+    EXPECT_EQ(child->nGetWindowType(), QK_WINDOW_CHILD);
 }
 
 // An inline child container of the parent's class ends its fill as every fill ends: the
@@ -287,7 +287,7 @@ TEST_F(ContainerLoad, LoadsACompiledLayoutWithInlineChildrenAndSearchSpecs)
     EXPECT_EQ(readme->nGetStyle(), 0x45u);
     QuelmContainer* inside = QkAsContainer(readme->pGetNextSibling());
     ASSERT_NE(inside, nullptr);
-    EXPECT_EQ(inside->nGetWindowType(), 8) << "open method 18";
+    EXPECT_EQ(inside->nGetWindowType(), QK_WINDOW_MDI_CLIENT) << "open method 18";
     EXPECT_EQ(Titles(inside), (std::vector<std::string>{"first", "second"}));
     EXPECT_EQ(inside->rcGetImageArea()->left, 100);
 }
@@ -300,16 +300,17 @@ TEST_F(ContainerLoad, ShortAndMissingFilesFail)
     EXPECT_EQ(c->LoadHeader(const_cast<char*>(missing.c_str())), -1);
     EXPECT_EQ(c->pGetStream(), nullptr);
 
-    const std::string whole = Bytes(Layout(6, "Short", Child(kDocumentClass, "A")));
+    const std::string whole = Bytes(Layout(6, "Short", Child(QK_CLASSID_UNKNOWN_NAME, "A")));
     WriteFile("short.flr", whole.substr(0, 20));
     const std::string shortHeader = WindowsPath("short.flr");
     EXPECT_EQ(c->LoadHeader(const_cast<char*>(shortHeader.c_str())), -1) << "a header cut short is no header";
 
     // Three records, the last one cut: two children and a failure, never a third made of
     // whatever the record's end held.
-    const std::string path = Write(
-        "cut.flr", Layout(6, "Cut", Child(kDocumentClass, "A"), Child(kDocumentClass, "B"), Child(kDocumentClass, "C")),
-        3);
+    const std::string path = Write("cut.flr",
+                                   Layout(6, "Cut", Child(QK_CLASSID_UNKNOWN_NAME, "A"),
+                                          Child(QK_CLASSID_UNKNOWN_NAME, "B"), Child(QK_CLASSID_UNKNOWN_NAME, "C")),
+                                   3);
     EXPECT_EQ(c->LoadHeader(const_cast<char*>(path.c_str())), 0);
     EXPECT_EQ(c->FillWithPersistantObjects(nullptr), -1);
     EXPECT_EQ(Titles(c), (std::vector<std::string>{"A", "B"}));
@@ -347,7 +348,7 @@ TEST_F(ContainerLoad, ACountOfNoChildrenOpensNothing)
 TEST_F(ContainerLoad, LayoutsThatNameThemselvesOrNestTooDeepAreRefused)
 {
     const std::string self = WindowsPath("self.flr");
-    Write("self.flr", Layout(6, "Self", FileContainer("Again", self), Child(kDocumentClass, "kept")));
+    Write("self.flr", Layout(6, "Self", FileContainer("Again", self), Child(QK_CLASSID_UNKNOWN_NAME, "kept")));
     QuelmContainer* c = Loaded(self);
     c->Fill(nullptr);
     ASSERT_EQ(Titles(c), (std::vector<std::string>{"Again", "kept"}));
@@ -357,7 +358,7 @@ TEST_F(ContainerLoad, LayoutsThatNameThemselvesOrNestTooDeepAreRefused)
     const int files = 30;
     for (int i = 0; i < files; ++i) {
         std::vector<QkLayoutChild> children;
-        children.push_back(Child(kDocumentClass, ("doc" + std::to_string(i)).c_str()));
+        children.push_back(Child(QK_CLASSID_UNKNOWN_NAME, ("doc" + std::to_string(i)).c_str()));
         if (i + 1 < files)
             children.push_back(FileContainer("next", WindowsPath("chain" + std::to_string(i + 1) + ".flr")));
         Write("chain" + std::to_string(i) + ".flr", LayoutOf(6, "Chain", std::move(children)));
@@ -390,24 +391,24 @@ TEST_F(ContainerLoad, DeleteChildrenLeavesNoChildCount)
 
 TEST_F(ContainerLoad, ReLoadHeaderTakesCountAndTitleThroughATemporaryContainer)
 {
-    const std::string path =
-        Write("other.flr", Layout(6, "Other", Child(kDocumentClass, "A"), Child(kDocumentClass, "B")));
+    const std::string path = Write(
+        "other.flr", Layout(6, "Other", Child(QK_CLASSID_UNKNOWN_NAME, "A"), Child(QK_CLASSID_UNKNOWN_NAME, "B")));
     QuelmContainer* c = NewContainer(session);
     const int before = session->nGetTotalObjects();
     EXPECT_EQ(c->ReLoadHeader(const_cast<char*>(path.c_str())), 0);
     EXPECT_EQ(c->nGetTotalPersistantObjects(), 2);
-    EXPECT_EQ(c->nGetSortType(), 1);
+    EXPECT_EQ(c->nGetSortType(), QK_SORT_TITLE);
     EXPECT_EQ(Titles(session).size(), static_cast<size_t>(before)) << "the temporary container is gone";
     char title[64] = {};
     c->GetTitle(title);
     EXPECT_STREQ(title, "Other");
 
     // A layout that cannot be read changes nothing: the title, count and sort type stay.
-    c->nSetSortType(3);
+    c->nSetSortType(QK_SORT_DATE);
     const std::string missing = WindowsPath("missing.flr");
     EXPECT_EQ(c->ReLoadHeader(const_cast<char*>(missing.c_str())), -1);
     EXPECT_EQ(c->nGetTotalPersistantObjects(), 2);
-    EXPECT_EQ(c->nGetSortType(), 3);
+    EXPECT_EQ(c->nGetSortType(), QK_SORT_DATE);
     c->GetTitle(title);
     EXPECT_STREQ(title, "Other");
     EXPECT_EQ(Titles(session).size(), static_cast<size_t>(before)) << "the temporary container is gone";

@@ -161,10 +161,10 @@ TEST_F(ContainerLookup, BroadcastsReachPlainObjectsInOrder)
 {
     std::vector<std::string> log;
     QuelmContainer* root = NewContainer();
-    new Recorder(267, root, manager, &log, "P1");
+    new Recorder(QK_CLASSID_UNKNOWN_NAME, root, manager, &log, "P1");
     auto* k = new LoggedContainer(root, manager, &log);
-    new Recorder(267, k, manager, &log, "P2");
-    new Recorder(267, root, manager, &log, "P3");
+    new Recorder(QK_CLASSID_UNKNOWN_NAME, k, manager, &log, "P2");
+    new Recorder(QK_CLASSID_UNKNOWN_NAME, root, manager, &log, "P3");
     EXPECT_EQ(root->BroadcastToChildren(nullptr, WM_USER + 5, 0, 0), 1);
     EXPECT_EQ(log, (std::vector<std::string>{"P1", "P2", "P3"}));
     delete root;
@@ -174,11 +174,11 @@ TEST_F(ContainerLookup, HandlersConsumeAndTheWalkStops)
 {
     std::vector<std::string> log;
     QuelmContainer* root = NewContainer();
-    new Recorder(267, root, manager, &log, "plain");
+    new Recorder(QK_CLASSID_UNKNOWN_NAME, root, manager, &log, "plain");
     QuelmContainer* nested = NewContainer(root);
-    auto* first = new Recorder(262, nested, manager, &log, "H1");
-    auto* second = new Recorder(262, root, manager, &log, "H2");
-    new Recorder(262, root, manager, &log, "H3");
+    auto* first = new Recorder(QK_CLASSID_MESSAGE_HANDLER, nested, manager, &log, "H1");
+    auto* second = new Recorder(QK_CLASSID_MESSAGE_HANDLER, root, manager, &log, "H2");
+    new Recorder(QK_CLASSID_MESSAGE_HANDLER, root, manager, &log, "H3");
     second->consumes = WM_USER + 9;
 
     EXPECT_EQ(root->BroadcastToChildMessageHandlers(nullptr, WM_USER + 1, 0, 0), 1);
@@ -197,14 +197,14 @@ TEST_F(ContainerLookup, AReceiverThatDeletesItsNeighbourEndsTheWalkSafely)
 {
     std::vector<std::string> log;
     QuelmContainer* root = NewContainer();
-    auto* first = new Recorder(262, root, manager, &log, "first");
-    QuelmObject* victim = new Recorder(262, root, manager, &log, "second");
+    auto* first = new Recorder(QK_CLASSID_MESSAGE_HANDLER, root, manager, &log, "first");
+    QuelmObject* victim = new Recorder(QK_CLASSID_MESSAGE_HANDLER, root, manager, &log, "second");
     first->onMessage = [&] {
         delete victim;
         victim = nullptr;
     };
     EXPECT_EQ(root->BroadcastToChildren(nullptr, WM_USER, 0, 0), 1);
-    victim = new Recorder(262, root, manager, &log, "second");
+    victim = new Recorder(QK_CLASSID_MESSAGE_HANDLER, root, manager, &log, "second");
     EXPECT_EQ(root->BroadcastToChildMessageHandlers(nullptr, WM_USER, 0, 0), 1);
     EXPECT_EQ(log, (std::vector<std::string>{"first", "first"}));
     EXPECT_EQ(root->nGetTotalObjects(), 1);
@@ -216,9 +216,9 @@ TEST_F(ContainerLookup, StateForAllChildren)
 {
     std::vector<std::string> log;
     QuelmContainer* root = NewContainer();
-    auto* a = new Recorder(267, root, manager, &log, "a");
-    auto* b = new Recorder(267, root, manager, &log, "b");
-    auto* c = new Recorder(267, root, manager, &log, "c");
+    auto* a = new Recorder(QK_CLASSID_UNKNOWN_NAME, root, manager, &log, "a");
+    auto* b = new Recorder(QK_CLASSID_UNKNOWN_NAME, root, manager, &log, "b");
+    auto* c = new Recorder(QK_CLASSID_UNKNOWN_NAME, root, manager, &log, "c");
     b->SetStateFlagOn(QUELM_STATE_SELECTED);
 
     root->SetStateForAllChildren(2, QUELM_STATE_SELECTED);
@@ -278,15 +278,15 @@ TEST_F(ContainerLookup, RecommendedImageFiles)
         UINT style;
         const char* expected;
     } cases[] = {
-        {1, 5, 9, "c:\\x\\folder", "", 0, "C:\\KIT\\DATA\\mpmenu.ICO"},
-        {1, 5, 2, "d:", "", 0, "C:\\KIT\\DATA\\mdrive.ico"},
-        {1, 5, 2, "c:\\x\\folder", "c:\\own.ico", 0, "C:\\KIT\\DATA\\mdir.ICO"},
-        {2, 5, 2, "c:\\x", "c:\\own.ico", 0, "c:\\own.ico"},
-        {2, 5, 2, "c:\\x", "", QUELM_STYLE_TEMPLATE, "C:\\KIT\\DATA\\FLRTEMP.ICO"},
-        {3, 5, 2, "c:\\x", "", 0, "C:\\KIT\\DATA\\FOLDER.ICO"},
-        {4, 5, 2, "c:\\x", "", 0, ""},
-        {0, 5, 2, "c:\\x", "c:\\own.ico", 0, "untouched"},
-        {2, 0, 2, "c:\\x", "c:\\own.ico", 0, "untouched"},
+        {1, QK_WINDOW_TOP_LEVEL, QK_VIEW_TEXT, "c:\\x\\folder", "", 0, "C:\\KIT\\DATA\\mpmenu.ICO"},
+        {1, QK_WINDOW_TOP_LEVEL, QK_VIEW_ICONS, "d:", "", 0, "C:\\KIT\\DATA\\mdrive.ico"},
+        {1, QK_WINDOW_TOP_LEVEL, QK_VIEW_ICONS, "c:\\x\\folder", "c:\\own.ico", 0, "C:\\KIT\\DATA\\mdir.ICO"},
+        {2, QK_WINDOW_TOP_LEVEL, QK_VIEW_ICONS, "c:\\x", "c:\\own.ico", 0, "c:\\own.ico"},
+        {2, QK_WINDOW_TOP_LEVEL, QK_VIEW_ICONS, "c:\\x", "", QUELM_STYLE_TEMPLATE, "C:\\KIT\\DATA\\FLRTEMP.ICO"},
+        {3, QK_WINDOW_TOP_LEVEL, QK_VIEW_ICONS, "c:\\x", "", 0, "C:\\KIT\\DATA\\FOLDER.ICO"},
+        {4, QK_WINDOW_TOP_LEVEL, QK_VIEW_ICONS, "c:\\x", "", 0, ""},
+        {0, QK_WINDOW_TOP_LEVEL, QK_VIEW_ICONS, "c:\\x", "c:\\own.ico", 0, "untouched"},
+        {2, QK_WINDOW_NONE, QK_VIEW_ICONS, "c:\\x", "c:\\own.ico", 0, "untouched"},
     };
     for (const Case& c : cases) {
         parent->nSetShowIcons(c.showIcons);
@@ -353,11 +353,11 @@ TEST_F(SearchSpecObjects, EntriesBecomeObjectsByTheirNames)
         int classID;
         const char* title;
     } cases[] = {
-        {"REPORT~1.TXT", 264, "report~1.txt"},
-        {"TOOL.EXE", 258, "tool.exe"},
-        {"GAME.ZEM", 261, "game.zem"},
-        {"NOTES.TXT", 264, "notes.txt"},
-        {"SUB", 266, "sub"},
+        {"REPORT~1.TXT", QK_CLASSID_FILE_DATA, "report~1.txt"},
+        {"TOOL.EXE", QK_CLASSID_FILE_PROGRAM, "tool.exe"},
+        {"GAME.ZEM", QK_CLASSID_FILE_CONTAINER, "game.zem"},
+        {"NOTES.TXT", QK_CLASSID_FILE_DATA, "notes.txt"},
+        {"SUB", QK_CLASSID_FILE_DIRECTORY, "sub"},
     };
     for (const Case& c : cases) {
         QuelmObject* object = made[c.entry];
@@ -457,7 +457,7 @@ TEST_F(ContainerLookup, InstantiatedObjectsGetUniqueTitlesAndFiles)
     const std::string system = WindowsPath() + "\\";
     resources->szSetSystemPath(system.c_str());
     QuelmContainer* folder = NewContainer();
-    folder->nSetWindowType(0);
+    folder->nSetWindowType(QK_WINDOW_NONE);
     QuelmObject* first = folder->InstantiateObject(256, nullptr, nullptr, nullptr);
     QuelmObject* second = folder->InstantiateObject(256, nullptr, nullptr, const_cast<char*>("c:\\b.txt"));
     ASSERT_NE(first, nullptr);

@@ -34,7 +34,7 @@ public:
     Resynched(QuelmContainer* parent, QuelmSessionMgr* manager, std::vector<std::string>* log)
         : QuelmContainer(32, parent, nullptr, manager), m_log(log)
     {
-        nSetWindowType(0);
+        nSetWindowType(QK_WINDOW_NONE);
     }
     int ReLoadHeader(char* name) override
     {
@@ -73,7 +73,7 @@ protected:
     {
         KitSessionTest::SetUp();
         session = NewContainer();
-        session->nSetWindowType(0);
+        session->nSetWindowType(QK_WINDOW_NONE);
         manager->pSetSessionContainer(session);
     }
     HWND WindowOfClass(const char* className, QuelmObject* object)
@@ -91,7 +91,7 @@ protected:
     QuelmContainer* FileContainer(const char* file)
     {
         QuelmContainer* container = NewContainer(session);
-        container->nSetWindowType(0);
+        container->nSetWindowType(QK_WINDOW_NONE);
         if (file)
             container->SetFile(const_cast<char*>(file));
         return container;
@@ -301,7 +301,7 @@ TEST_F(ContainerManager, TheFocusMarkBlinksEvery500ms)
     wc.lpszClassName = "QuelmToolbar";
     RegisterClassA(&wc);
     QuelmContainer* folder = NewContainer();
-    folder->nSetWindowType(5);
+    folder->nSetWindowType(QK_WINDOW_TOP_LEVEL);
     RECT area{0, 0, 200, 100};
     folder->rcSetImageArea(&area);
     folder->CreateObjectWindow(nullptr, WS_OVERLAPPEDWINDOW | WS_VISIBLE, nullptr);
@@ -376,7 +376,7 @@ TEST_F(ContainerManager, CacheCountsAdditionsAndDeletesAtTheLastRelease)
     char title[QK_STRING_COPY_SIZE] = {};
     kind->pGetFirstChild()->GetTitle(title);
     EXPECT_STREQ(title, "cached");
-    EXPECT_EQ(kind->pGetFirstChild()->nGetClassID(), 256);
+    EXPECT_EQ(kind->pGetFirstChild()->nGetClassID(), QK_CLASSID_FILE);
 
     EXPECT_EQ(containers->RemoveObjectFromCache(object, 7), 2);
     EXPECT_EQ(containers->RemoveObjectFromCache(object, 7), 1);
@@ -535,8 +535,8 @@ TEST_F(ContainerManager, GlobalHistoryListsNewDocumentsFirst)
     QuelmContainer* list = containers->pGetGlobalHistory();
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->pGetParentContainer(), nullptr);
-    EXPECT_EQ(list->nGetViewType(), 0);
-    EXPECT_EQ(list->nGetWindowType(), 0);
+    EXPECT_EQ(list->nGetViewType(), QK_VIEW_NONE);
+    EXPECT_EQ(list->nGetWindowType(), QK_WINDOW_NONE);
     EXPECT_EQ(list->nGetUseDefaultPaths(), 16);
     containers->OpenGlobalHistory(nullptr);
     EXPECT_EQ(containers->pGetGlobalHistory(), list);
@@ -560,7 +560,7 @@ TEST_F(ContainerManager, GlobalHistoryListsNewDocumentsFirst)
     EXPECT_STREQ(text, "Page");
     newest->GetURL(text);
     EXPECT_STREQ(text, "http://host/page.htm");
-    EXPECT_EQ(newest->nGetClassID(), 268);
+    EXPECT_EQ(newest->nGetClassID(), QK_CLASSID_URL);
     EXPECT_TRUE(newest->nGetStyle() & QUELM_STYLE_PLACED);
     newest->pGetNextSibling()->GetURL(text);
     EXPECT_STREQ(text, "c:\\w\\world.wrl");
@@ -579,7 +579,7 @@ TEST_F(ContainerManager, TheManagerDeletesWhatItHolds)
     manager->pSetQuelmContainerMgr(containers);
     // The resynch list was the session container's child and is gone from there.
     for (QuelmObject* child = session->pGetFirstChild(); child; child = child->pGetNextSibling())
-        EXPECT_EQ(child->nGetClassID(), 267);
+        EXPECT_EQ(child->nGetClassID(), QK_CLASSID_UNKNOWN_NAME);
 }
 
 }  // namespace

@@ -50,8 +50,8 @@ protected:
     {
         KitSessionTest::SetUp();
         RegisterObjectClass();
-        container = new Rendering(32, nullptr, nullptr, manager);
-        container->nSetWindowType(5);
+        container = new Rendering(QK_CLASSID_CONTAINER, nullptr, nullptr, manager);
+        container->nSetWindowType(QK_WINDOW_TOP_LEVEL);
         RECT area{0, 0, 300, 200};
         container->rcSetImageArea(&area);
         container->CreateObjectWindow(nullptr, WS_OVERLAPPEDWINDOW | WS_VISIBLE, nullptr);
@@ -117,7 +117,7 @@ TEST_F(ContainerMessages, PaintingDirectAndDoubleBuffered)
     // A full repaint request goes through the off-screen bitmap, and leaves the requests.
     container->modes.clear();
     container->SetRequestFlagOn(0x1);
-    container->Paint(9, nullptr, nullptr);
+    container->Paint(QK_PAINT_FULL, nullptr, nullptr);
     UpdateWindow(window);
     ASSERT_EQ(container->modes.size(), 1u);
     EXPECT_EQ(container->modes[0], 1);
@@ -137,7 +137,7 @@ TEST_F(ContainerMessages, BackgroundsThatFillNothingLeaveNoStalePixels)
     for (int type : {13, 14, 17}) {
         container->nSetBackgroundType(type);
         container->nSetBackgroundColor(type == 14 ? 4 : 2);
-        container->Paint(9, nullptr, nullptr);
+        container->Paint(QK_PAINT_FULL, nullptr, nullptr);
         UpdateWindow(window);
         POINT at{20, 20};
         ClientToScreen(window, &at);
@@ -182,9 +182,9 @@ TEST_F(ContainerMessages, DetailFieldsFollowTheHeaderColumns)
         char m_specifier = 0;
     };
     QuelmContainer* header = NewContainer();
-    header->nSetViewType(19);
+    header->nSetViewType(QK_VIEW_HEADER_BAR);
     auto column = [&](char specifier, int left, int right, bool shown) {
-        QuelmObject* c = new Column(267, header, nullptr, manager);
+        QuelmObject* c = new Column(QK_CLASSID_UNKNOWN_NAME, header, nullptr, manager);
         c->cSetFieldSpecifier(specifier);
         RECT area{left, 0, right, 20};
         c->rcSetImageArea(&area);
@@ -198,7 +198,7 @@ TEST_F(ContainerMessages, DetailFieldsFollowTheHeaderColumns)
     column(5, 260, 320, true);
     container->pSetConnectedContainer(header);
     container->nSetShowText(2);
-    auto* row = new Fields(267, container, nullptr, manager);
+    auto* row = new Fields(QK_CLASSID_UNKNOWN_NAME, container, nullptr, manager);
     RECT title{24, 30, 300, 48};
     row->rcSetTitleArea(&title);
     row->nSetRequest(0x4);
@@ -226,7 +226,7 @@ TEST_F(ContainerMessages, CursorOfTheObjectUnderThePointer)
         using QuelmObject::QuelmObject;
         HCURSOR hGetObjectCursor() override { return LoadCursorA(nullptr, IDC_HAND); }
     };
-    auto* child = new Pointing(267, container, nullptr, manager);
+    auto* child = new Pointing(QK_CLASSID_UNKNOWN_NAME, container, nullptr, manager);
     RECT image{10, 10, 50, 50};
     child->rcSetImageArea(&image);
     POINT over{20, 20};
@@ -307,11 +307,16 @@ TEST_F(ContainerMessages, MenuCheckMarks)
         int sort;
         std::vector<UINT> checked;
     } cases[] = {
-        {5, 2, 1, 0, {60036, 60013}}, {2, 1, 1, 1, {60015, 60009}}, {3, 1, 1, 2, {60037, 60028}},
-        {3, 1, 2, 0, {60017}},        {16, 0, 1, 0, {60019}},       {14, 1, 1, 0, {60018}},
-        {9, 0, 1, 0, {}},
+        {QK_VIEW_AUTO_ARRANGE, 2, 1, QK_SORT_NONE, {QK_CMD_LARGE_ICONS, QK_CMD_AUTO_ARRANGE}},
+        {QK_VIEW_ICONS, 1, 1, QK_SORT_TITLE, {QK_CMD_SMALL_ICONS, QK_CMD_SORT_DESCRIPTION}},
+        {QK_VIEW_LIST, 1, 1, QK_SORT_FILE, {QK_CMD_LIST, QK_CMD_SORT_URL}},
+        {QK_VIEW_LIST, 1, 2, QK_SORT_NONE, {QK_CMD_DETAILS}},
+        {QK_VIEW_PALETTE, 0, 1, QK_SORT_NONE, {QK_CMD_PALETTE}},
+        {QK_VIEW_TREE, 1, 1, QK_SORT_NONE, {QK_CMD_TREE}},
+        {QK_VIEW_TEXT, 0, 1, QK_SORT_NONE, {}},
     };
-    const UINT all[] = {60036, 60015, 60017, 60037, 60018, 60019, 60009, 60028, 60013};
+    const UINT all[] = {QK_CMD_LARGE_ICONS, QK_CMD_SMALL_ICONS,      QK_CMD_DETAILS,  QK_CMD_LIST,        QK_CMD_TREE,
+                        QK_CMD_PALETTE,     QK_CMD_SORT_DESCRIPTION, QK_CMD_SORT_URL, QK_CMD_AUTO_ARRANGE};
     for (const Case& c : cases) {
         HMENU menu = CreatePopupMenu();
         for (UINT id : all)
@@ -356,9 +361,9 @@ TEST_F(ContainerMessages, SizingArrangesUnlessHidden)
 
 TEST_F(ContainerMessages, ClosingTheSessionContainerEndsTheLoop)
 {
-    auto* session = new QuelmContainer(32, nullptr, nullptr, manager);
+    auto* session = new QuelmContainer(QK_CLASSID_CONTAINER, nullptr, nullptr, manager);
     manager->pSetSessionContainer(session);
-    session->nSetWindowType(5);
+    session->nSetWindowType(QK_WINDOW_TOP_LEVEL);
     session->CreateObjectWindow(nullptr, 0, nullptr);
     HWND w = session->hwndGetObject();
     MSG msg;

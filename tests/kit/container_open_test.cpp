@@ -69,8 +69,8 @@ protected:
     {
         char empty[] = "";
         char layout[] = "plugin.flr";
-        return session->CreateContainer(32, empty, nullptr, host, layout, empty, nullptr, 2, 2, 0x10, 5, nullptr,
-                                        nullptr, 5, 1, 0, nullptr);
+        return session->CreateContainer(QK_CLASSID_CONTAINER, empty, nullptr, host, layout, empty, nullptr, 2, 2, 0x10,
+                                        5, nullptr, nullptr, 5, 1, 0, nullptr);
     }
 
     // A world streamed into the view of `top` inside "3dframe.flr", as the plug-in opens it.
@@ -82,7 +82,7 @@ protected:
         char empty[] = "";
         char url[] = "http://host/world.wrl";
         char frame[] = "3dframe.flr";
-        return session->CreateContainer(32, empty, top, nullptr, nullptr, url, &memory, 2, 2, 0x10, 5,
+        return session->CreateContainer(QK_CLASSID_CONTAINER, empty, top, nullptr, nullptr, url, &memory, 2, 2, 0x10, 5,
                                         top->pGetViewContainer(), frame, 2, 2, criterion, value);
     }
 
@@ -114,7 +114,7 @@ TEST_F(ContainerOpen, OpensThePluginLayoutThenAWorldInTheFrameWithItsNavigationB
     QuelmStreamHugeMemory memory;
     QuelmContainer* world = OpenWorld(top, memory);
     ASSERT_NE(world, nullptr);
-    EXPECT_EQ(world->nGetClassID(), 37u) << "3D by the stream and the URL";
+    EXPECT_EQ(world->nGetClassID(), QK_CLASSID_3D_CONTAINER) << "3D by the stream and the URL";
     auto* frame = QkAsContainer(world->pGetParentContainer());
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(Title(frame), "Omlar 3D Frame");
@@ -140,9 +140,9 @@ TEST_F(ContainerOpen, OpensThePluginLayoutThenAWorldInTheFrameWithItsNavigationB
     for (QuelmObject* button = navigation->pGetFirstChild(); button; button = button->pGetNextSibling()) {
         ids.push_back(button->nGetControlID());
         titles.push_back(Title(button));
-        EXPECT_EQ(button->nGetClassID(), 8209u) << "radio buttons";
+        EXPECT_EQ(button->nGetClassID(), QK_CLASSID_RADIO_BUTTON) << "radio buttons";
     }
-    EXPECT_EQ(ids, (std::vector<UINT>{61000, 61001, 61002, 61003}));
+    EXPECT_EQ(ids, (std::vector<UINT>{QK_CMD_3D_WALK, QK_CMD_3D_FLY, QK_CMD_3D_POINT, QK_CMD_3D_AUTHOR}));
     EXPECT_EQ(titles, (std::vector<std::string>{"Walk", "Fly", "Point", "Author"}));
 
     QuelmObject* chat = frame->ChildObjectFromControlID(kChatBar);
@@ -185,7 +185,7 @@ TEST_F(ContainerOpen, RecognisesThreeDContentByFileUrlAndStream)
         ASSERT_NE(made, nullptr);
         EXPECT_EQ(made->nGetClassID(), c.classID);
         if (c.classID == 37) {
-            EXPECT_EQ(made->nGetViewType(), 2);
+            EXPECT_EQ(made->nGetViewType(), QK_VIEW_ICONS);
         }
         delete made;
     }
@@ -201,13 +201,13 @@ TEST_F(ContainerOpen, AFrameOfWindowTypeNineIsOpenedAlone)
     char empty[] = "";
     char url[] = "http://host/world.wrl";
     char frameLayout[] = "3dframe.flr";
-    QuelmContainer* frame = session->CreateContainer(32, empty, top, nullptr, nullptr, url, &memory, 2, 2, 0x10, 0,
-                                                     nullptr, frameLayout, 9, 2, 0, nullptr);
+    QuelmContainer* frame = session->CreateContainer(QK_CLASSID_CONTAINER, empty, top, nullptr, nullptr, url, &memory,
+                                                     2, 2, 0x10, 0, nullptr, frameLayout, 9, 2, 0, nullptr);
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(Title(frame), "Omlar 3D Frame");
     QuelmContainer* view = frame->pGetViewContainer();
     ASSERT_NE(view, nullptr);
-    EXPECT_EQ(view->nGetClassID(), 32u) << "no world opened into it";
+    EXPECT_EQ(view->nGetClassID(), QK_CLASSID_CONTAINER) << "no world opened into it";
 }
 
 TEST_F(ContainerOpen, ACachedContainerIsUsedAgainAndAnEntryWithoutOneIsNot)
@@ -220,8 +220,8 @@ TEST_F(ContainerOpen, ACachedContainerIsUsedAgainAndAnEntryWithoutOneIsNot)
     // A cached world: a 3D container kept under the session container.
     char empty[] = "";
     char cachedURL[] = "http://host/cached.wrl";
-    QuelmContainer* cached = session->CreateContainer(37, empty, nullptr, host, empty, cachedURL, nullptr, 2, 2, 0,
-                                                      0, nullptr, nullptr, 5, 1, 0, nullptr);
+    QuelmContainer* cached = session->CreateContainer(QK_CLASSID_3D_CONTAINER, empty, nullptr, host, empty, cachedURL,
+                                                      nullptr, 2, 2, 0, 0, nullptr, nullptr, 5, 1, 0, nullptr);
     ASSERT_NE(cached, nullptr);
     cached->SetURL(cachedURL);
     ASSERT_GT(containers->AddObjectToCache(cached, 6), 0);
@@ -241,14 +241,14 @@ TEST_F(ContainerOpen, ACachedContainerIsUsedAgainAndAnEntryWithoutOneIsNot)
         << "the cached container moved into the frame";
 
     // An entry with the URL but no container behind it: a new container is opened.
-    QuelmObject* orphan = factory->NewObject(256, "", kind, nullptr);
+    QuelmObject* orphan = factory->NewObject(QK_CLASSID_FILE, "", kind, nullptr);
     char orphanURL[] = "http://host/orphan.wrl";
     orphan->SetURL(orphanURL);
     QuelmStreamHugeMemory again;
     QuelmContainer* fresh = OpenWorld(top, again, 5, orphanURL);
     ASSERT_NE(fresh, nullptr);
     EXPECT_NE(fresh, cached);
-    EXPECT_EQ(fresh->nGetClassID(), 37u);
+    EXPECT_EQ(fresh->nGetClassID(), QK_CLASSID_3D_CONTAINER);
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ protected:
         host = NewContainer();
         host->hwndSetObject(top);
         container = NewContainer(host);
-        container->nSetWindowType(2);
+        container->nSetWindowType(QK_WINDOW_CHILD);
         RECT area{4, 4, 404, 224};
         container->rcSetImageArea(&area);
         container->CreateObjectWindow(nullptr, WS_VISIBLE, nullptr);
@@ -52,7 +52,7 @@ protected:
     }
     void Repaint()
     {
-        container->Paint(9, nullptr, nullptr);
+        container->Paint(QK_PAINT_FULL, nullptr, nullptr);
         UpdateWindow(window);
     }
     // The window's pixels against tests/data/expected/<name>.png; the actual picture is
@@ -73,10 +73,17 @@ TEST_F(ContainerPaint, EachViewTypeAsAPicture)
         int text;
         int method;
     } views[] = {
-        {"large_icons", 2, 2, 1, 2}, {"small_icons", 2, 1, 1, 2}, {"list", 3, 1, 1, 2},
-        {"tree", 14, 1, 1, 2},       {"tabs", 11, 0, 1, 2},       {"palette", 16, 0, 1, 2},
-        {"text", 9, 0, 1, 2},        {"auto_arrange", 5, 2, 1, 2}, {"notebook", 4, 2, 1, 2},
-        {"tabs_docked_left", 11, 0, 1, 4}, {"tabs_docked_right", 11, 0, 1, 5},
+        {"large_icons", QK_VIEW_ICONS, 2, 1, QK_POSITION_CHILD},
+        {"small_icons", QK_VIEW_ICONS, 1, 1, QK_POSITION_CHILD},
+        {"list", QK_VIEW_LIST, 1, 1, QK_POSITION_CHILD},
+        {"tree", QK_VIEW_TREE, 1, 1, QK_POSITION_CHILD},
+        {"tabs", QK_VIEW_TABS, 0, 1, QK_POSITION_CHILD},
+        {"palette", QK_VIEW_PALETTE, 0, 1, QK_POSITION_CHILD},
+        {"text", QK_VIEW_TEXT, 0, 1, QK_POSITION_CHILD},
+        {"auto_arrange", QK_VIEW_AUTO_ARRANGE, 2, 1, QK_POSITION_CHILD},
+        {"notebook", QK_VIEW_NOTEBOOK_PAGE, 2, 1, QK_POSITION_CHILD},
+        {"tabs_docked_left", QK_VIEW_TABS, 0, 1, QK_POSITION_DOCK_LEFT},
+        {"tabs_docked_right", QK_VIEW_TABS, 0, 1, QK_POSITION_DOCK_RIGHT},
     };
     QuelmObject* folder = Child("Folder", "QUELMFOLDER");
     QuelmObject* report = Child("Report.txt", "QUELMDATA", 1);
@@ -295,7 +302,7 @@ TEST_F(Background, TornLeftEdgeRepeatsEverySixtyRows)
 
 TEST_F(Background, TreeLinesSkipHiddenChildren)
 {
-    container->nSetViewType(14);
+    container->nSetViewType(QK_VIEW_TREE);
     container->nSetShowIcons(1);
     container->nSetCellHeight(20);
     auto place = [&](QuelmObject* o, int level, int row) {
@@ -356,7 +363,7 @@ TEST_F(Background, DeferredPaintingNestsAndSaturates)
 TEST_F(Background, PaintWithOnlyTitleWorkStoresTheMode)
 {
     container->nSetRequest(0x4);
-    container->Paint(1, nullptr, nullptr);
+    container->Paint(QK_PAINT_ERASE, nullptr, nullptr);
     EXPECT_EQ(container->uGetContainerPaintMode(), 1u);
 }
 
@@ -393,10 +400,10 @@ public:
 
 TEST_F(Background, ListViewsPaintOnlyTheRowsInTheRectangle)
 {
-    container->nSetViewType(3);
+    container->nSetViewType(QK_VIEW_LIST);
     std::vector<Counting*> rows;
     for (int i = 0; i < 6; ++i) {
-        auto* row = new Counting(267, container, nullptr, manager);
+        auto* row = new Counting(QK_CLASSID_UNKNOWN_NAME, container, nullptr, manager);
         RECT image{5, i * 20, 25, i * 20 + 20};
         RECT title{28, i * 20, 200, i * 20 + 20};
         row->rcSetImageArea(&image);
@@ -431,7 +438,7 @@ TEST_F(Background, ListViewsPaintOnlyTheRowsInTheRectangle)
     // A child with a window of its own, or hidden, is never drawn by the container.
     for (Counting* row : rows)
         row->modes.clear();
-    container->nSetViewType(2);
+    container->nSetViewType(QK_VIEW_ICONS);
     container->nSetVscrollPos(0);
     rows[0]->SetStateFlagOn(QUELM_STATE_NOTSHOWN);
     container->RenderChildren(0, memory, nullptr, 0);
@@ -443,8 +450,8 @@ TEST_F(Background, ListViewsPaintOnlyTheRowsInTheRectangle)
 
 TEST_F(Background, ImageOrTitleAloneAsTheRectangleMeetsThem)
 {
-    container->nSetViewType(2);
-    auto* child = new Counting(267, container, nullptr, manager);
+    container->nSetViewType(QK_VIEW_ICONS);
+    auto* child = new Counting(QK_CLASSID_UNKNOWN_NAME, container, nullptr, manager);
     RECT image{10, 10, 50, 50};
     RECT title{0, 53, 60, 70};
     child->rcSetImageArea(&image);

@@ -54,8 +54,8 @@ protected:
     {
         KitSessionTest::SetUp();
         RegisterObjectClass();
-        container = new Watched(32, nullptr, nullptr, manager);
-        container->nSetWindowType(5);
+        container = new Watched(QK_CLASSID_CONTAINER, nullptr, nullptr, manager);
+        container->nSetWindowType(QK_WINDOW_TOP_LEVEL);
         RECT area{0, 0, 300, 200};
         container->rcSetImageArea(&area);
         container->CreateObjectWindow(nullptr, WS_OVERLAPPEDWINDOW | WS_VISIBLE, nullptr);
@@ -96,7 +96,7 @@ using NoteList = std::vector<std::pair<WPARAM, QuelmObject*>>;
 TEST_F(ContainerSelect, SelectAnObjectTogglesInListViewsOnly)
 {
     auto kids = Children(2);
-    container->nSetViewType(3);
+    container->nSetViewType(QK_VIEW_LIST);
     container->SelectAnObject(kids[0]);
     container->SelectAnObject(kids[0]);
     container->SelectAnObject(nullptr);
@@ -105,7 +105,7 @@ TEST_F(ContainerSelect, SelectAnObjectTogglesInListViewsOnly)
     EXPECT_EQ(Notes(), (NoteList{{1, kids[0]}, {0, kids[0]}}));
 
     container->sent.clear();
-    container->nSetViewType(2);
+    container->nSetViewType(QK_VIEW_ICONS);
     container->SelectAnObject(kids[1]);
     container->SelectAnObject(kids[1]);
     EXPECT_TRUE(Selected(kids[1]));
@@ -115,7 +115,7 @@ TEST_F(ContainerSelect, SelectAnObjectTogglesInListViewsOnly)
 TEST_F(ContainerSelect, RowLayoutEndsMoveByRowIndex)
 {
     auto kids = Children(10);
-    container->nSetViewType(3);
+    container->nSetViewType(QK_VIEW_LIST);
     container->SetStyleFlagOn(QUELM_STYLE_ROWS);
     container->pSetHighestObjectSelected(kids[2]);
     kids[2]->nSetGroupOrder(3);
@@ -138,7 +138,7 @@ TEST_F(ContainerSelect, RowLayoutEndsMoveByRowIndex)
 TEST_F(ContainerSelect, CountingSelectedChildrenOfTheRange)
 {
     auto kids = Children(5);
-    container->nSetViewType(3);
+    container->nSetViewType(QK_VIEW_LIST);
     container->SetStyleFlagOn(QUELM_STYLE_ROWS);
     for (int i : {0, 2, 3, 4})
         kids[i]->SetStateFlagOn(QUELM_STATE_SELECTED);
@@ -147,7 +147,7 @@ TEST_F(ContainerSelect, CountingSelectedChildrenOfTheRange)
     EXPECT_EQ(container->GetTotalChildrenInState(QUELM_STATE_SELECTED), 3);
     container->pSetHighestObjectSelected(nullptr);
     EXPECT_EQ(container->GetTotalChildrenInState(QUELM_STATE_SELECTED), 0);
-    container->nSetViewType(2);
+    container->nSetViewType(QK_VIEW_ICONS);
     EXPECT_EQ(container->GetTotalChildrenInState(QUELM_STATE_SELECTED), 4);
     kids[1]->SetStateFlagOn(QUELM_STATE_FOCUS);
     EXPECT_EQ(container->GetTotalChildrenInState(QUELM_STATE_SELECTED | QUELM_STATE_FOCUS), 5);
@@ -156,7 +156,7 @@ TEST_F(ContainerSelect, CountingSelectedChildrenOfTheRange)
 TEST_F(ContainerSelect, SelectSingleObjectClearsTheOthersAndMovesTheFocus)
 {
     auto kids = Children(3);
-    container->nSetViewType(3);
+    container->nSetViewType(QK_VIEW_LIST);
     kids[0]->SetStateFlagOn(QUELM_STATE_SELECTED);
     kids[2]->SetStateFlagOn(QUELM_STATE_FOCUS);
     container->SetStateFlagOn(QUELM_STATE_NEWSELECTION);
@@ -179,7 +179,7 @@ TEST_F(ContainerSelect, SelectSingleObjectClearsTheOthersAndMovesTheFocus)
 
 TEST_F(ContainerSelect, ActingOpensAFolderUnlessItWasSelected)
 {
-    container->nSetViewType(9);
+    container->nSetViewType(QK_VIEW_TEXT);
     auto folders = Children(2, 261);
     container->SelectSingleObject(folders[0], 1, 0);
     EXPECT_EQ(folders[0]->opens, (std::vector<std::pair<int, int>>{{13, 9}}));
@@ -191,9 +191,9 @@ TEST_F(ContainerSelect, ActingOpensAFolderUnlessItWasSelected)
 
 TEST_F(ContainerSelect, ActingInATreeOpensIntoTheConnectedViewWithItsScrollBars)
 {
-    container->nSetViewType(14);
+    container->nSetViewType(QK_VIEW_TREE);
     QuelmContainer* view = NewContainer();
-    view->nSetViewType(2);
+    view->nSetViewType(QK_VIEW_ICONS);
     HWND viewWindow = CreateWindowExA(0, "KitContTestWindow", "", WS_OVERLAPPEDWINDOW | WS_VSCROLL | WS_HSCROLL, 0,
                                       0, 200, 200, nullptr, nullptr, nullptr, nullptr);
     view->hwndSetObject(viewWindow);
@@ -218,7 +218,7 @@ TEST_F(ContainerSelect, ActingInATreeOpensIntoTheConnectedViewWithItsScrollBars)
     EXPECT_EQ(GetScrollPos(viewWindow, SB_HORZ), 12);
 
     // A header bar is no view to open into.
-    view->nSetViewType(19);
+    view->nSetViewType(QK_VIEW_HEADER_BAR);
     container->SelectSingleObject(kids[0], 1, 0);
     EXPECT_TRUE(kids[0]->opens.empty());
     container->pSetConnectedContainer(nullptr);
@@ -229,7 +229,7 @@ TEST_F(ContainerSelect, ActingInATreeOpensIntoTheConnectedViewWithItsScrollBars)
 
 TEST_F(ContainerSelect, SelectingInAFolderListNeverDeletesTheSelectedContainer)
 {
-    container->nSetViewType(18);
+    container->nSetViewType(QK_VIEW_TEXT_2);
     QuelmContainer* shown = NewContainer(container);
     QuelmContainer* other = NewContainer(container);
     QuelmObject* plain = NewChild(container);
@@ -273,7 +273,7 @@ TEST_F(ContainerSelect, ScrollingTheSelectionIntoView)
 
 TEST_F(ContainerSelect, ExtendingARangeFromAnchorToTarget)
 {
-    container->nSetViewType(3);
+    container->nSetViewType(QK_VIEW_LIST);
     auto kids = Children(5);
     Child *x = kids[0], *a = kids[1], *y = kids[2], *t = kids[3], *z = kids[4];
     for (int unselect : {1, 0}) {
@@ -301,7 +301,7 @@ TEST_F(ContainerSelect, ExtendingARangeFromAnchorToTarget)
     EXPECT_TRUE(Selected(y) && Selected(z));
 
     // Other views only add the target.
-    container->nSetViewType(2);
+    container->nSetViewType(QK_VIEW_ICONS);
     container->ExtendSelection(y, x, 1);
     EXPECT_TRUE(Selected(x) && Selected(y) && Selected(z));
 }
@@ -379,9 +379,9 @@ TEST_F(ContainerSelect, AcceleratorsClickTheChildOfTheMnemonic)
 TEST_F(ContainerSelect, OpenContainersFoundByFileAndObject)
 {
     QuelmContainer* desk = NewContainer();
-    desk->nSetWindowType(0);
+    desk->nSetWindowType(QK_WINDOW_NONE);
     QuelmContainer* hidden = NewContainer(desk);
-    hidden->nSetWindowType(0);
+    hidden->nSetWindowType(QK_WINDOW_NONE);
     hidden->SetFile(const_cast<char*>("c:\\docs\\a.flr"));
     QuelmContainer* nested = NewContainer(hidden);
     nested->SetFile(const_cast<char*>("C:\\DOCS\\A.FLR"));
@@ -403,11 +403,11 @@ TEST_F(ContainerSelect, ObjectFromContainerFindsTheDirectoryOfADrive)
 {
     QuelmContainer* drives = NewContainer();
     QuelmContainer* group = NewContainer(drives);
-    QuelmObject* file = factory->NewObject(264, "", group, nullptr);
+    QuelmObject* file = factory->NewObject(QK_CLASSID_FILE_DATA, "", group, nullptr);
     file->SetFile(const_cast<char*>("d:\\"));
-    QuelmObject* directory = factory->NewObject(266, "", group, nullptr);
+    QuelmObject* directory = factory->NewObject(QK_CLASSID_FILE_DIRECTORY, "", group, nullptr);
     directory->SetFile(const_cast<char*>("d:\\"));
-    QuelmObject* blank = factory->NewObject(266, "", drives, nullptr);
+    QuelmObject* blank = factory->NewObject(QK_CLASSID_FILE_DIRECTORY, "", drives, nullptr);
 
     QuelmContainer* opened = NewContainer();
     opened->SetFile(const_cast<char*>("D:"));
@@ -425,7 +425,7 @@ TEST_F(ContainerSelect, AlreadyOpenOnTheScreenCountsOnlyShownWindows)
 {
     container->SetFile(const_cast<char*>("c:\\docs\\b.flr"));
     QuelmContainer* desk = NewContainer();
-    desk->nSetWindowType(0);
+    desk->nSetWindowType(QK_WINDOW_NONE);
     desk->SetFile(const_cast<char*>("c:\\docs\\b.flr"));
     QuelmObject* object = NewChild(desk);
     object->SetFile(const_cast<char*>("C:\\DOCS\\B.FLR"));

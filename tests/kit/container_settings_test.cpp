@@ -19,9 +19,14 @@ TEST_F(ContainerSettings, RecommendedFontsByDockingEdge)
         int expected;
         std::vector<int> made;
     } cases[] = {
-        {11, 4, 1, 20, {20, 22, 23}}, {11, 8, 3, 20, {20, 22, 23}}, {11, 5, 1, 21, {21, 22, 23}},
-        {11, 9, 1, 21, {21, 22, 23}}, {11, 2, 22, 1, {1}},          {11, 6, 19, 19, {19}},
-        {2, 4, 22, 22, {22}},         {3, 5, 7, 7, {7}},
+        {QK_VIEW_TABS, QK_POSITION_DOCK_LEFT, 1, 20, {20, 22, 23}},
+        {QK_VIEW_TABS, QK_POSITION_SIZE_LEFT, 3, 20, {20, 22, 23}},
+        {QK_VIEW_TABS, QK_POSITION_DOCK_RIGHT, 1, 21, {21, 22, 23}},
+        {QK_VIEW_TABS, QK_POSITION_SIZE_RIGHT, 1, 21, {21, 22, 23}},
+        {QK_VIEW_TABS, QK_POSITION_CHILD, 22, 1, {1}},
+        {QK_VIEW_TABS, QK_POSITION_DOCK_TOP, 19, 19, {19}},
+        {QK_VIEW_ICONS, QK_POSITION_DOCK_LEFT, 22, 22, {22}},
+        {QK_VIEW_LIST, QK_POSITION_DOCK_RIGHT, 7, 7, {7}},
     };
     for (const Case& c : cases) {
         QuelmFontMgr fresh(manager);
@@ -63,7 +68,7 @@ TEST_F(ContainerSettings, GreysAChildByControlIDAnywhereBelow)
 {
     QuelmContainer* container = NewContainer();
     QuelmContainer* inner = NewContainer(container);
-    auto* child = new Greying(267, inner, nullptr, manager);
+    auto* child = new Greying(QK_CLASSID_UNKNOWN_NAME, inner, nullptr, manager);
     child->nSetControlID(4711);
     EXPECT_EQ(container->GrayChildState(4711, 1), 1);
     EXPECT_TRUE(child->nGetState() & QUELM_STATE_GRAYED);

@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr WPARAM kCmdLocalStream = 60065;
-
 std::string URLOf(QuelmObject* object)
 {
     char text[1024] = {};
@@ -65,7 +63,7 @@ public:
     using QuelmContainer::QuelmContainer;
     LRESULT MessageProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override
     {
-        if (message == QUELM_WM_COMMAND_CARRIER && wParam == kCmdLocalStream) {
+        if (message == QK_WM_COMMAND_MESSAGE && wParam == QK_CMD_LOCAL_STREAM) {
             ++localStreams;
             handedBy = reinterpret_cast<QuelmObject*>(lParam);
             streamHeld = pGetStream() != nullptr;
@@ -121,11 +119,11 @@ protected:
     // A frame with a view container inside, and optionally a browser handler.
     void MakeFrame(bool withHandler)
     {
-        frame = new RecordingFrame(32, session, nullptr, manager);
-        view = new RecordingView(32, frame, nullptr, manager);
+        frame = new RecordingFrame(QK_CLASSID_CONTAINER, session, nullptr, manager);
+        view = new RecordingView(QK_CLASSID_CONTAINER, frame, nullptr, manager);
         view->SetContainerClassFlagOn(QK_CONTAINER_VIEW);
         if (withHandler) {
-            handler = new RecordingHandler(262, frame, view, manager);
+            handler = new RecordingHandler(QK_CLASSID_MESSAGE_HANDLER, frame, view, manager);
             handler->SetTitle(const_cast<char*>("QUELMNETSCAPECOMMUNICATIONS"));
         }
     }
@@ -242,7 +240,7 @@ TEST_F(ContainerURL, FetchesALocalInlineAtOnceRelativeToTheViewsFile)
 
 TEST_F(ContainerURL, LocalRequestsWithoutAViewDoNothing)
 {
-    frame = new RecordingFrame(32, session, nullptr, manager);
+    frame = new RecordingFrame(QK_CLASSID_CONTAINER, session, nullptr, manager);
     std::string absolute = "file:///" + m_folder.string().substr(1) + "/room.wrl";
     WriteFile("room.wrl", "#VRML V1.0 ascii\n");
     frame->RetrieveURL(absolute.data());
@@ -442,8 +440,8 @@ TEST_F(ContainerURL, HistoryDropsTheEntriesAfterTheCurrentOne)
     visit("Hall", "c:\\w\\hall.wrl", "");
     QuelmContainer* history = frame2->pGetHistoryContainer();
     ASSERT_NE(history, nullptr);
-    EXPECT_EQ(history->nGetWindowType(), 0);
-    EXPECT_EQ(history->nGetViewType(), 0);
+    EXPECT_EQ(history->nGetWindowType(), QK_WINDOW_NONE);
+    EXPECT_EQ(history->nGetViewType(), QK_VIEW_NONE);
     EXPECT_EQ(history->nGetUseDefaultPaths(), 0x10);
 
     auto entries = [&] {

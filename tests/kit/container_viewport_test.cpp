@@ -14,7 +14,7 @@ protected:
         QuelmContainer* rows = NewContainer(container);
         RECT area{0, 0, 300, height};
         rows->rcSetImageArea(&area);
-        rows->nSetViewType(3);
+        rows->nSetViewType(QK_VIEW_LIST);
         rows->nSetCellHeight(cellHeight);
         for (int i = 0; i < count; ++i)
             NewChild(rows, ("row " + std::to_string(i)).c_str());
@@ -121,10 +121,10 @@ TEST_F(ContainerViewport, RowIndicesAndListPlaces)
 
 TEST_F(ContainerViewport, RowsInsertedAboveTheViewportMoveThePositionOnly)
 {
-    container->nSetWindowType(2);
+    container->nSetWindowType(QK_WINDOW_CHILD);
     RECT area{4, 4, 304, 204};
     container->rcSetImageArea(&area);
-    container->nSetViewType(3);
+    container->nSetViewType(QK_VIEW_LIST);
     container->nSetShowIcons(1);
     container->CreateObjectWindow(nullptr, WS_VISIBLE, nullptr);
     window = container->hwndGetObject();
@@ -136,7 +136,7 @@ TEST_F(ContainerViewport, RowsInsertedAboveTheViewportMoveThePositionOnly)
     RowPosition(container, 9);
     container->pSetFirstObjectInViewPort(Nth(container, 10));
     QuelmObject* first = container->pGetFirstObjectInViewPort();
-    QuelmObject* inserted = factory->NewObject(267, "", container, Nth(container, 2));
+    QuelmObject* inserted = factory->NewObject(QK_CLASSID_UNKNOWN_NAME, "", container, Nth(container, 2));
     ASSERT_EQ(container->nGetChildIndex(inserted), 3);
     ValidateRect(window, nullptr);
     EXPECT_EQ(container->UpdateViewPortList(inserted, 3), 1);
@@ -146,7 +146,7 @@ TEST_F(ContainerViewport, RowsInsertedAboveTheViewportMoveThePositionOnly)
     EXPECT_FALSE(GetUpdateRect(window, &dirty, FALSE));
 
     // Inserted in view: the rows below scroll down and the new row's band is repainted.
-    QuelmObject* shown = factory->NewObject(267, "", container, Nth(container, 12));
+    QuelmObject* shown = factory->NewObject(QK_CLASSID_UNKNOWN_NAME, "", container, Nth(container, 12));
     ValidateRect(window, nullptr);
     EXPECT_EQ(container->UpdateViewPortList(shown, 0), 1);
     EXPECT_TRUE(GetUpdateRect(window, &dirty, FALSE));

@@ -75,15 +75,16 @@ TEST_F(ContainerWindows, StylesByWindowType)
         DWORD exStyle;
         const char* text;
     } cases[] = {
-        {2, 0, 2, 0, WS_CHILD | WS_CLIPCHILDREN, WS_CAPTION, 0, ""},
-        {2, 1, 2, 0, WS_CHILD | WS_CLIPCHILDREN | WS_BORDER, WS_DLGFRAME, 0, ""},
-        {2, 1, 11, 0, WS_CHILD | WS_CLIPCHILDREN, WS_BORDER, 0, ""},
-        {2, 0, 2, WS_VISIBLE, WS_CHILD | WS_CLIPCHILDREN | WS_VISIBLE, WS_BORDER, 0, ""},
-        {5, 0, 2, 0, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, WS_CHILD, 0, "Folder"},
-        {5, 0, 2, WS_POPUP, WS_POPUP | WS_CLIPCHILDREN, WS_CAPTION, 0, "Folder"},
-        {6, 0, 3, 0, WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN, WS_POPUP | WS_THICKFRAME, WS_EX_TOPMOST, "Folder"},
-        {6, 0, 2, 0, WS_POPUP | WS_BORDER | WS_CLIPCHILDREN, WS_SYSMENU, WS_EX_TOPMOST, ""},
-        {1, 0, 2, 0, WS_CHILD, WS_CAPTION | WS_BORDER, WS_EX_TRANSPARENT, "Folder"},
+        {2, 0, QK_VIEW_ICONS, 0, WS_CHILD | WS_CLIPCHILDREN, WS_CAPTION, 0, ""},
+        {2, 1, QK_VIEW_ICONS, 0, WS_CHILD | WS_CLIPCHILDREN | WS_BORDER, WS_DLGFRAME, 0, ""},
+        {2, 1, QK_VIEW_TABS, 0, WS_CHILD | WS_CLIPCHILDREN, WS_BORDER, 0, ""},
+        {2, 0, QK_VIEW_ICONS, WS_VISIBLE, WS_CHILD | WS_CLIPCHILDREN | WS_VISIBLE, WS_BORDER, 0, ""},
+        {5, 0, QK_VIEW_ICONS, 0, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, WS_CHILD, 0, "Folder"},
+        {5, 0, QK_VIEW_ICONS, WS_POPUP, WS_POPUP | WS_CLIPCHILDREN, WS_CAPTION, 0, "Folder"},
+        {6, 0, QK_VIEW_LIST, 0, WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN, WS_POPUP | WS_THICKFRAME, WS_EX_TOPMOST,
+         "Folder"},
+        {6, 0, QK_VIEW_ICONS, 0, WS_POPUP | WS_BORDER | WS_CLIPCHILDREN, WS_SYSMENU, WS_EX_TOPMOST, ""},
+        {1, 0, QK_VIEW_ICONS, 0, WS_CHILD, WS_CAPTION | WS_BORDER, WS_EX_TRANSPARENT, "Folder"},
     };
     for (const Case& c : cases) {
         QuelmContainer* parent = Make(3);
@@ -120,9 +121,9 @@ TEST_F(ContainerWindows, StylesByWindowType)
 
 TEST_F(ContainerWindows, ThreeDContainersUseTheirOwnClass)
 {
-    auto* container = new QuelmContainer(37, nullptr, nullptr, manager);
+    auto* container = new QuelmContainer(QK_CLASSID_3D_CONTAINER, nullptr, nullptr, manager);
     made.push_back(container);
-    container->nSetWindowType(5);
+    container->nSetWindowType(QK_WINDOW_TOP_LEVEL);
     container->CreateObjectWindow(nullptr, 0, nullptr);
     EXPECT_EQ(ClassOf(container->hwndGetObject()), "3DQuelmContainer");
 }
@@ -243,12 +244,16 @@ TEST_F(ContainerWindows, FloatingChoosesWindowTypeAndParent)
         int windowType;
         int positionMethod;
     } cases[] = {
-        {2, false, true, 5, 1}, {5, true, false, 2, 5}, {5, false, false, 6, 5},
-        {9, false, false, 7, 9}, {3, false, false, 4, 3}, {1, false, false, 5, 1},
+        {QK_POSITION_CHILD, false, true, QK_WINDOW_TOP_LEVEL, QK_POSITION_TOP_LEVEL},
+        {QK_POSITION_DOCK_RIGHT, true, false, QK_WINDOW_CHILD, QK_POSITION_DOCK_RIGHT},
+        {QK_POSITION_DOCK_RIGHT, false, false, QK_WINDOW_FLOATING, QK_POSITION_DOCK_RIGHT},
+        {QK_POSITION_SIZE_RIGHT, false, false, QK_WINDOW_DIALOG, QK_POSITION_SIZE_RIGHT},
+        {QK_POSITION_MDI_CHILD, false, false, QK_WINDOW_MDI_CHILD, QK_POSITION_MDI_CHILD},
+        {QK_POSITION_TOP_LEVEL, false, false, QK_WINDOW_TOP_LEVEL, QK_POSITION_TOP_LEVEL},
     };
     for (const Case& c : cases) {
         QuelmContainer* floated = NewContainer(dock);
-        floated->nSetWindowType(7);
+        floated->nSetWindowType(QK_WINDOW_DIALOG);
         floated->SetStyleFlagOff(QUELM_STYLE_PLACED);
         RECT area{0, 0, 50, 40};
         HWND parentWindow = c.desktop ? GetDesktopWindow() : (c.parentWindow ? host : nullptr);
@@ -276,9 +281,9 @@ TEST_F(ContainerWindows, FloatingIntoADockingFrameGoesFirst)
     QuelmContainer* session = NewContainer();
     manager->pSetSessionContainer(session);
     QuelmContainer* frame = NewContainer(session);
-    frame->nSetViewType(17);
-    frame->nSetSortType(8);
-    frame->nSetWindowType(5);
+    frame->nSetViewType(QK_VIEW_DOCKING_FRAME);
+    frame->nSetSortType(QK_SORT_UNSORTED);
+    frame->nSetWindowType(QK_WINDOW_TOP_LEVEL);
     frame->CreateObjectWindow(nullptr, 0, nullptr);
     QuelmObject* formerFirst = NewChild(frame, "first");
     NewChild(frame, "second");
@@ -308,9 +313,9 @@ TEST_F(ContainerWindows, ChildWindowsOfATree)
     QuelmContainer* top = Make(5);
     top->CreateObjectWindow(nullptr, 0, nullptr);
     QuelmContainer* inner = NewContainer(top);
-    inner->nSetWindowType(2);
+    inner->nSetWindowType(QK_WINDOW_CHILD);
     QuelmContainer* deeper = NewContainer(inner);
-    deeper->nSetWindowType(2);
+    deeper->nSetWindowType(QK_WINDOW_CHILD);
     QuelmObject* plain = NewChild(top, "plain");
     top->CreateChildObjectWindows(nullptr, 0, nullptr);
     ASSERT_TRUE(IsWindow(inner->hwndGetObject()));
@@ -339,12 +344,18 @@ TEST_F(ContainerWindows, RecommendedCells)
         int columns;
         int rows;
     } cases[] = {
-        {2, 2, 2, 1, 0, 0, 130, 96, 5, 5},    {2, 2, 1, 1, 0, 0, 130, 73, 5, 5},
-        {2, 2, 2, 1, 300, 0, 130, 96, 2, 5},  {2, 2, 2, 1, 100, 0, 130, 96, 1, 5},
-        {17, 2, 2, 1, 0, 0, 40, 40, 4, 5},    {11, 2, 0, 1, 0, 0, 95, -1, 5, 1},
-        {11, 4, 0, 1, 0, 0, -1, 95, 1, 5},    {18, 2, 2, 1, 0, 0, 80, 43, 5, 1},
-        {18, 2, 1, 1, 0, 0, 80, 23, 5, 1},    {7, 2, 2, 1, 0, 0, 43, 43, 1, 5},
-        {16, 2, 2, 1, 600, 3, 174, 40, 3, -1}, {16, 2, 2, 0, 600, 3, 40, 40, 3, -1},
+        {QK_VIEW_ICONS, QK_POSITION_CHILD, 2, 1, 0, 0, 130, 96, 5, 5},
+        {QK_VIEW_ICONS, QK_POSITION_CHILD, 1, 1, 0, 0, 130, 73, 5, 5},
+        {QK_VIEW_ICONS, QK_POSITION_CHILD, 2, 1, 300, 0, 130, 96, 2, 5},
+        {QK_VIEW_ICONS, QK_POSITION_CHILD, 2, 1, 100, 0, 130, 96, 1, 5},
+        {QK_VIEW_DOCKING_FRAME, QK_POSITION_CHILD, 2, 1, 0, 0, 40, 40, 4, 5},
+        {QK_VIEW_TABS, QK_POSITION_CHILD, 0, 1, 0, 0, 95, -1, 5, 1},
+        {QK_VIEW_TABS, QK_POSITION_DOCK_LEFT, 0, 1, 0, 0, -1, 95, 1, 5},
+        {QK_VIEW_TEXT_2, QK_POSITION_CHILD, 2, 1, 0, 0, 80, 43, 5, 1},
+        {QK_VIEW_TEXT_2, QK_POSITION_CHILD, 1, 1, 0, 0, 80, 23, 5, 1},
+        {7, QK_POSITION_CHILD, 2, 1, 0, 0, 43, 43, 1, 5},
+        {QK_VIEW_PALETTE, QK_POSITION_CHILD, 2, 1, 600, 3, 174, 40, 3, -1},
+        {QK_VIEW_PALETTE, QK_POSITION_CHILD, 2, 0, 600, 3, 40, 40, 3, -1},
     };
     for (const Case& c : cases) {
         QuelmContainer* container = Make(5);
@@ -390,9 +401,11 @@ TEST_F(ContainerWindows, RecommendedMargins)
         int icons;
         int left, top, right, bottom;
     } cases[] = {
-        {2, 0, 2, 5, 5, 5, 5},   {9, 0, 2, 15, 2, 2, 2},  {14, 0, 2, 43, 5, 2, 5}, {23, 0, 1, 23, 5, 2, 5},
-        {16, 0, 2, 1, 1, 1, 1},  {18, 0, 2, 5, 0, 5, 0},  {25, 0, 2, 0, 0, 0, 0},  {4, 0, 2, 7, 7, 7, 7},
-        {4, 8, 2, 17, 7, 7, 7},  {2, 8, 2, 15, 5, 5, 5},
+        {QK_VIEW_ICONS, 0, 2, 5, 5, 5, 5},          {QK_VIEW_TEXT, 0, 2, 15, 2, 2, 2},
+        {QK_VIEW_TREE, 0, 2, 43, 5, 2, 5},          {QK_VIEW_STACKED_TREE, 0, 1, 23, 5, 2, 5},
+        {QK_VIEW_PALETTE, 0, 2, 1, 1, 1, 1},        {QK_VIEW_TEXT_2, 0, 2, 5, 0, 5, 0},
+        {QK_VIEW_EQUAL_COLUMNS, 0, 2, 0, 0, 0, 0},  {QK_VIEW_NOTEBOOK_PAGE, 0, 2, 7, 7, 7, 7},
+        {QK_VIEW_NOTEBOOK_PAGE, 8, 2, 17, 7, 7, 7}, {QK_VIEW_ICONS, 8, 2, 15, 5, 5, 5},
     };
     for (const Case& c : cases) {
         QuelmContainer* container = Make(5);
@@ -410,7 +423,7 @@ TEST_F(ContainerWindows, RecommendedMargins)
 TEST_F(ContainerWindows, RecommendedImageAreas)
 {
     QuelmContainer* container = Make(5);
-    container->nSetViewType(17);  // cells of 40 x 40, 4 columns, 5 rows
+    container->nSetViewType(QK_VIEW_DOCKING_FRAME);  // cells of 40 x 40, 4 columns, 5 rows
     container->nSetLeftMargin(1);
     container->nSetTopMargin(2);
     container->nSetRightMargin(3);
@@ -421,26 +434,26 @@ TEST_F(ContainerWindows, RecommendedImageAreas)
         int method;
         RECT expected;
     } cases[] = {
-        {1, {10, 100, 10 + 160 + 4 + 2, 100 + caption + 200 + 6 + 2}},
-        {4, {10, 100, 10 + 40 + 4, 206}},
-        {5, {20, 100, 64, 206}},
-        {6, {10, 100, 64, 46}},
-        {7, {10, 160, 64, 206}},
+        {QK_POSITION_TOP_LEVEL, {10, 100, 10 + 160 + 4 + 2, 100 + caption + 200 + 6 + 2}},
+        {QK_POSITION_DOCK_LEFT, {10, 100, 10 + 40 + 4, 206}},
+        {QK_POSITION_DOCK_RIGHT, {20, 100, 64, 206}},
+        {QK_POSITION_DOCK_TOP, {10, 100, 64, 46}},
+        {QK_POSITION_DOCK_BOTTOM, {10, 160, 64, 206}},
         {13, {10, 100, 60, 200}},
     };
     for (const Case& c : cases) {
         RECT* r = container->rcGetRecommendedImageArea(c.method, &base, -1, -1, -1);
         EXPECT_EQ(*r, c.expected) << c.method;
     }
-    RECT* first = container->rcGetRecommendedImageArea(4, nullptr, -1, -1, -1);
+    RECT* first = container->rcGetRecommendedImageArea(QK_POSITION_DOCK_LEFT, nullptr, -1, -1, -1);
     EXPECT_EQ(*first, (RECT{0, 0, 44, 6}));
-    EXPECT_EQ(container->rcGetRecommendedImageArea(1, &base, -1, -1, -1), first);
+    EXPECT_EQ(container->rcGetRecommendedImageArea(QK_POSITION_TOP_LEVEL, &base, -1, -1, -1), first);
 
     HWND docking = NewWindow();
     drags->hwndSetDockingWindow(docking);
     RECT client{};
     GetClientRect(docking, &client);
-    RECT* docked = container->rcGetRecommendedImageArea(12, &base, -1, -1, -1);
+    RECT* docked = container->rcGetRecommendedImageArea(QK_POSITION_DOCKING_WINDOW, &base, -1, -1, -1);
     EXPECT_EQ(*docked, (RECT{12, 102, 12 + client.right - 2, 102 + client.bottom - 2}));
     drags->hwndSetDockingWindow(nullptr);
     DestroyWindow(docking);

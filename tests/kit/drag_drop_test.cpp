@@ -186,7 +186,7 @@ protected:
         c = NewTarget(right, "c", 0);
         d = NewTarget(right, "d", 1);
         for (Pane* pane : {left, right}) {
-            pane->Paint(9, nullptr, nullptr);
+            pane->Paint(QK_PAINT_FULL, nullptr, nullptr);
             UpdateWindow(pane->hwndGetObject());
         }
         SetFocus(left->hwndGetObject());
@@ -209,7 +209,7 @@ protected:
     Pane* NewPane(const char* name, RECT area)
     {
         Pane* pane = new Pane(nullptr, manager, name);
-        pane->nSetWindowType(5);
+        pane->nSetWindowType(QK_WINDOW_TOP_LEVEL);
         pane->rcSetImageArea(&area);
         pane->CreateObjectWindow(nullptr, WS_OVERLAPPEDWINDOW | WS_VISIBLE, nullptr);
         return pane;
@@ -397,7 +397,7 @@ TEST_F(DragDrop, AnObjectWithoutImageDragsItsOutlineWhereItStands)
 {
     a->hSetImage(nullptr);
     RECT whole{0, 0, 640, 220};
-    left->Paint(9, nullptr, nullptr);
+    left->Paint(QK_PAINT_FULL, nullptr, nullptr);
     UpdateWindow(left->hwndGetObject());
     Press(At(a));
     const std::vector<COLORREF> before = ScreenPixels(whole);
@@ -481,7 +481,7 @@ TEST_F(DragDrop, ADropOnAnObjectIsOfferedToItWhetherItAcceptsOrNot)
 
 TEST_F(DragDrop, InListViewsAPointerBelowAnImageInsertsAfterThatObject)
 {
-    right->nSetViewType(3);
+    right->nSetViewType(QK_VIEW_LIST);
     struct Case {
         UINT restricted;
         int showIcons;
@@ -541,13 +541,13 @@ TEST_F(DragDrop, TheDragIconAndHotSpotFollowTheSourceAndItsView)
         if (k.source == BOTH_SELECTED)
             b->SetStateFlagOn(QUELM_STATE_SELECTED);
         if (k.source == FOLDER_TEMPLATE) {
-            source = new QuelmObject(261, left, nullptr, manager);
+            source = new QuelmObject(QK_CLASSID_FILE_CONTAINER, left, nullptr, manager);
             source->SetStyleFlagOn(QUELM_STYLE_TEMPLATE);
         } else if (k.source == DATA) {
-            source = new QuelmObject(1024, left, nullptr, manager);
+            source = new QuelmObject(QK_CLASSID_ATTRIBUTE, left, nullptr, manager);
             source->nSetResponderMessage(0x468);
         } else if (k.source == NO_IMAGE) {
-            source = new QuelmObject(267, left, nullptr, manager);
+            source = new QuelmObject(QK_CLASSID_UNKNOWN_NAME, left, nullptr, manager);
         }
         left->nSetShowIcons(k.showIcons);
         POINT pointer{100, 100};
@@ -577,7 +577,11 @@ TEST_F(DragDrop, TheDragIconAndHotSpotFollowTheSourceAndItsView)
     // Docked and placed containers take the pointer in their window plus 7; others (100, 50).
     struct Hot {
         int method, x, y;
-    } hots[] = {{2, 107, 107}, {1, 107, 107}, {3, 107, 107}, {5, 100, 50}, {12, 100, 50}};
+    } hots[] = {{QK_POSITION_CHILD, 107, 107},
+                {QK_POSITION_TOP_LEVEL, 107, 107},
+                {QK_POSITION_MDI_CHILD, 107, 107},
+                {QK_POSITION_DOCK_RIGHT, 100, 50},
+                {QK_POSITION_DOCKING_WINDOW, 100, 50}};
     for (const Hot& h : hots) {
         inner->nSetPositionMethod(h.method);
         EXPECT_EQ(inner->PrepDrag(nullptr, 0, &pointer), 0);
@@ -593,7 +597,7 @@ TEST_F(DragDrop, TheDragIconAndHotSpotFollowTheSourceAndItsView)
 // selected children: the drag icon and the validation count the same children.
 TEST_F(DragDrop, ARowLayoutListCountsTheSelectionBetweenItsEnds)
 {
-    left->nSetViewType(3);
+    left->nSetViewType(QK_VIEW_LIST);
     left->SetStyleFlagOn(QUELM_STYLE_ROWS);
     left->SelectSingleObject(a, 0, 0);
     b->SetStateFlagOn(QUELM_STATE_SELECTED);  // outside the selection's ends
@@ -620,8 +624,8 @@ TEST_F(DragDrop, ARowLayoutListCountsTheSelectionBetweenItsEnds)
 TEST_F(DragDrop, AContainerOfAnotherSessionIsNoTarget)
 {
     QuelmSessionMgr other;
-    auto* foreign = new QuelmContainer(32, nullptr, nullptr, &other);
-    foreign->nSetWindowType(5);
+    auto* foreign = new QuelmContainer(QK_CLASSID_CONTAINER, nullptr, nullptr, &other);
+    foreign->nSetWindowType(QK_WINDOW_TOP_LEVEL);
     RECT area{0, 300, 200, 500};
     foreign->rcSetImageArea(&area);
     foreign->CreateObjectWindow(nullptr, WS_OVERLAPPEDWINDOW | WS_VISIBLE, nullptr);
@@ -752,7 +756,7 @@ TEST_F(DragDrop, TargetsRefuseThemselvesTheirSelectionAndMixedTemplates)
     drags->nSetDropPositionKind(QUELM_DROP_ON_OBJECT);
     EXPECT_EQ(right->WillIAcceptTheDraggedObjects(), 1);
     // A file view takes only file containers and directories.
-    right->nSetViewType(11);
+    right->nSetViewType(QK_VIEW_TABS);
     EXPECT_EQ(right->WillIAcceptTheDraggedObjects(), 0);
     drags->pSetSourceObject(nullptr);
     EXPECT_EQ(c->WillIAcceptTheDraggedObjects(), 0);
@@ -782,9 +786,10 @@ TEST_F(DragDrop, DataDropsSendOnlyTheKitsOwnMessages)
     struct Case {
         UINT message;
         bool sent;
-    } cases[] = {{0x468, true}, {0x4CA, true}, {WM_USER, true}, {WM_COMMAND, false}, {WM_CLOSE, false}, {0, false}};
+    } cases[] = {{0x468, true}, {QK_WM_COMMAND_MESSAGE, true}, {WM_USER, true}, {WM_COMMAND, false}, {WM_CLOSE, false},
+                 {0, false}};
     for (const Case& k : cases) {
-        auto* attribute = new QuelmObject(1024, right, nullptr, manager);
+        auto* attribute = new QuelmObject(QK_CLASSID_ATTRIBUTE, right, nullptr, manager);
         attribute->nSetResponderMessage(k.message);
         right->sent.clear();
         drags->pSetSourceObject(attribute);
@@ -804,7 +809,7 @@ TEST_F(DragDrop, DataDropsSendOnlyTheKitsOwnMessages)
 
 TEST_F(DragDrop, TheEditToggleFlipsLayoutEditMode)
 {
-    auto* toggle = new QuelmObject(129, left, nullptr, manager);
+    auto* toggle = new QuelmObject(QK_CLASSID_EDIT_TOGGLE, left, nullptr, manager);
     left->nSetBackgroundColor(7);
     for (int round = 0; round < 2; ++round) {
         drags->pSetSourceObject(toggle);
@@ -836,7 +841,7 @@ TEST_F(DragDrop, AContainerDocksNearTheEdgesOfTheFrameUnlessRestricted)
     Pane* docked = new Pane(right, manager, "docked");
     RECT area{100, 100, 200, 180};
     docked->rcSetImageArea(&area);
-    docked->nSetPositionMethod(1);
+    docked->nSetPositionMethod(QK_POSITION_TOP_LEVEL);
     struct Case {
         int x, y;  // pointer in the frame's client area
         UINT restricted;
@@ -878,7 +883,9 @@ TEST_F(DragDrop, AFloatingContainerBecomesAnMdiChildOverAnMdiClientAndAWindowOve
         POINT pointer;
         int method;
         HWND parent;
-    } cases[] = {{{800, 400}, 3, mdi}, {{800, 600}, 2, plain}, {{1000, 740}, 1, nullptr}};
+    } cases[] = {{{800, 400}, QK_POSITION_MDI_CHILD, mdi},
+                 {{800, 600}, QK_POSITION_CHILD, plain},
+                 {{1000, 740}, QK_POSITION_TOP_LEVEL, nullptr}};
     for (const Case& k : cases) {
         POINT pointer = k.pointer;
         POINT start = pointer;
@@ -909,8 +916,8 @@ TEST_F(DragDrop, AFloatingContainerBecomesAnMdiChildOverAnMdiClientAndAWindowOve
 TEST_F(DragDrop, AContainerDroppedInsideItselfStaysWhereItIs)
 {
     auto nested = [&](QuelmContainer* parent, RECT area) {
-        auto* c = new QuelmContainer(32, parent, nullptr, manager);
-        c->nSetWindowType(2);
+        auto* c = new QuelmContainer(QK_CLASSID_CONTAINER, parent, nullptr, manager);
+        c->nSetWindowType(QK_WINDOW_CHILD);
         c->rcSetImageArea(&area);
         c->CreateObjectWindow(parent->hwndGetObject(), WS_VISIBLE, nullptr);
         return c;

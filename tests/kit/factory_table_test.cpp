@@ -27,7 +27,7 @@ protected:
     {
         KitSessionTest::SetUp();
         parent = NewContainer();
-        parent->nSetWindowType(0);  // no image step in these tests
+        parent->nSetWindowType(QK_WINDOW_NONE);  // no image step in these tests
     }
     void TearDown() override
     {
@@ -43,21 +43,50 @@ TEST_F(Factory, NamesMapToClassIDsInTableOrderIgnoringCase)
         const char* name;
         int classID;
     } cases[] = {
-        {"QuelmContainer", 32},      {"quelmcontainer", 32},     {"Quelm3DContainer", 37},
-        {"Quelm3DObject", 1},        {"QuelmFileContainer", 261}, {"QuelmFileDirectory", 266},
-        {"QuelmFileProgram", 258},   {"QuelmFileDocument", 257}, {"QuelmFileData", 264},
-        {"QuelmButton", 16},         {"QuelmPushButton", 8211},  {"QuelmDivider", 8196},
-        {"QuelmControlPoint", 8198}, {"QuelmHotSpot", 8199},     {"QuelmEditField", 8193},
-        {"QuelmTextFrame", 8194},    {"QuelmStaticText", 8257},  {"QuelmStaticBox", 8258},
-        {"QuelmCheckBox", 8210},     {"QuelmRadioButton", 8209}, {"QuelmTitleBar", 33},
-        {"QuelmToolBar", 34},        {"QuelmNotebook", 35},      {"QuelmManipulator", 36},
-        {"QuelmTrashCan", 514},      {"QuelmPrinter", 515},      {"QuelmEditToggle", 129},
-        {"QuelmAttribute", 1024},    {"QuelmImageView", 16384},  {"QuelmProperty", 4096},
-        {"QuelmPropertyString", 4097}, {"QuelmPropertyValue", 4101}, {"QuelmPropertyEnum", 4099},
-        {"QuelmPropertyEnumObject", 4100}, {"edit", 8197},       {"BUTTON", 8197},
-        {"listbox", 8197},           {"ComboBox", 8197},         {"scrollbar", 8197},
-        {"static", 8197},            {"QuelmURL", 268},          {"QuelmSomethingElse", 267},
-        {"", 267},                   {"QuelmContainerX", 267},
+        {"QuelmContainer", QK_CLASSID_CONTAINER},
+        {"quelmcontainer", QK_CLASSID_CONTAINER},
+        {"Quelm3DContainer", QK_CLASSID_3D_CONTAINER},
+        {"Quelm3DObject", QK_CLASSID_3D_OBJECT},
+        {"QuelmFileContainer", QK_CLASSID_FILE_CONTAINER},
+        {"QuelmFileDirectory", QK_CLASSID_FILE_DIRECTORY},
+        {"QuelmFileProgram", QK_CLASSID_FILE_PROGRAM},
+        {"QuelmFileDocument", QK_CLASSID_FILE_DOCUMENT},
+        {"QuelmFileData", QK_CLASSID_FILE_DATA},
+        {"QuelmButton", QK_CLASSID_BUTTON},
+        {"QuelmPushButton", QK_CLASSID_PUSH_BUTTON},
+        {"QuelmDivider", QK_CLASSID_DIVIDER},
+        {"QuelmControlPoint", QK_CLASSID_CONTROL_POINT},
+        {"QuelmHotSpot", QK_CLASSID_HOT_SPOT},
+        {"QuelmEditField", QK_CLASSID_EDIT_FIELD},
+        {"QuelmTextFrame", QK_CLASSID_TEXT_FRAME},
+        {"QuelmStaticText", QK_CLASSID_STATIC_TEXT},
+        {"QuelmStaticBox", QK_CLASSID_STATIC_BOX},
+        {"QuelmCheckBox", QK_CLASSID_CHECK_BOX},
+        {"QuelmRadioButton", QK_CLASSID_RADIO_BUTTON},
+        {"QuelmTitleBar", QK_CLASSID_TITLE_BAR},
+        {"QuelmToolBar", QK_CLASSID_TOOL_BAR},
+        {"QuelmNotebook", QK_CLASSID_NOTEBOOK},
+        {"QuelmManipulator", QK_CLASSID_MANIPULATOR},
+        {"QuelmTrashCan", QK_CLASSID_TRASH_CAN},
+        {"QuelmPrinter", QK_CLASSID_PRINTER},
+        {"QuelmEditToggle", QK_CLASSID_EDIT_TOGGLE},
+        {"QuelmAttribute", QK_CLASSID_ATTRIBUTE},
+        {"QuelmImageView", QK_CLASSID_IMAGE_VIEW},
+        {"QuelmProperty", QK_CLASSID_PROPERTY},
+        {"QuelmPropertyString", QK_CLASSID_PROPERTY_STRING},
+        {"QuelmPropertyValue", QK_CLASSID_PROPERTY_VALUE},
+        {"QuelmPropertyEnum", QK_CLASSID_PROPERTY_ENUM},
+        {"QuelmPropertyEnumObject", QK_CLASSID_PROPERTY_ENUM_OBJECT},
+        {"edit", QK_CLASSID_SYSTEM_CONTROL},
+        {"BUTTON", QK_CLASSID_SYSTEM_CONTROL},
+        {"listbox", QK_CLASSID_SYSTEM_CONTROL},
+        {"ComboBox", QK_CLASSID_SYSTEM_CONTROL},
+        {"scrollbar", QK_CLASSID_SYSTEM_CONTROL},
+        {"static", QK_CLASSID_SYSTEM_CONTROL},
+        {"QuelmURL", QK_CLASSID_URL},
+        {"QuelmSomethingElse", QK_CLASSID_UNKNOWN_NAME},
+        {"", QK_CLASSID_UNKNOWN_NAME},
+        {"QuelmContainerX", QK_CLASSID_UNKNOWN_NAME},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(QuelmInstantiationMgr::ClassIDFromName(c.name), c.classID) << c.name;
@@ -119,7 +148,7 @@ TEST_F(Factory, PlainObjectsWithTheContainerBitAreNotContainers)
         delete object;
     }
     // Nor does a container bit set later turn a plain object into one.
-    QuelmObject* object = factory->NewObject(267, "", parent, nullptr);
+    QuelmObject* object = factory->NewObject(QK_CLASSID_UNKNOWN_NAME, "", parent, nullptr);
     object->nSetClassID(32);
     EXPECT_EQ(QkAsContainer(object), nullptr);
     EXPECT_EQ(parent->BroadcastToChildren(nullptr, WM_USER, 0, 0), 1);
@@ -139,12 +168,12 @@ TEST_F(Factory, MessageHandlersAreChosenByTitle)
         {"", typeid(QuelmMessageHandler)},
     };
     for (const Case& c : cases) {
-        QuelmObject* viaID = factory->NewObject(262, c.title, parent, nullptr);
+        QuelmObject* viaID = factory->NewObject(QK_CLASSID_MESSAGE_HANDLER, c.title, parent, nullptr);
         QuelmObject* direct = factory->NewMessageHandler(c.title, parent, nullptr);
         for (QuelmObject* handler : {viaID, direct}) {
             ASSERT_NE(handler, nullptr) << c.title;
             EXPECT_EQ(typeid(*handler), c.type) << c.title;
-            EXPECT_EQ(handler->nGetClassID(), 262);
+            EXPECT_EQ(handler->nGetClassID(), QK_CLASSID_MESSAGE_HANDLER);
             delete handler;
         }
     }
@@ -162,20 +191,20 @@ TEST_F(Factory, SceneKindsAreMadeBySubtype)
         {16, typeid(Quelm3DViewPoint)},
     };
     for (const Case& c : cases) {
-        QuelmObject* object = factory->NewObjectEx(2, "", parent, nullptr, c.subtype);
+        QuelmObject* object = factory->NewObjectEx(QK_CLASSID_3D_SCENE_PART, "", parent, nullptr, c.subtype);
         ASSERT_NE(object, nullptr);
         EXPECT_EQ(typeid(*object), c.type) << c.subtype;
-        EXPECT_EQ(object->nGetClassID(), 2);
+        EXPECT_EQ(object->nGetClassID(), QK_CLASSID_3D_SCENE_PART);
         EXPECT_EQ(object->ulGetClassIDEx(), c.subtype);
         delete object;
     }
     // Another subtype makes the object by its name.
-    QuelmObject* byName = factory->NewObjectEx(2, "QuelmContainer", parent, nullptr, 3);
+    QuelmObject* byName = factory->NewObjectEx(QK_CLASSID_3D_SCENE_PART, "QuelmContainer", parent, nullptr, 3);
     EXPECT_EQ(typeid(*byName), typeid(QuelmContainer));
     EXPECT_EQ(byName->ulGetClassIDEx(), 3u);
     delete byName;
     // Any other kind is a class ID; the subtype is ignored.
-    QuelmObject* viewer = factory->NewObjectEx(37, "", parent, nullptr, 99);
+    QuelmObject* viewer = factory->NewObjectEx(QK_CLASSID_3D_CONTAINER, "", parent, nullptr, 99);
     EXPECT_EQ(typeid(*viewer), typeid(Quelm3DContainer));
     EXPECT_EQ(viewer->ulGetClassIDEx(), 0u);
     delete viewer;
@@ -183,9 +212,9 @@ TEST_F(Factory, SceneKindsAreMadeBySubtype)
 
 TEST_F(Factory, NewObjectsAreLinkedAfterTheGivenSibling)
 {
-    QuelmObject* first = factory->NewObject(267, "", parent, nullptr);
-    QuelmObject* last = factory->NewObject(267, "", parent, nullptr);
-    QuelmObject* middle = factory->NewObject(267, "", parent, first);
+    QuelmObject* first = factory->NewObject(QK_CLASSID_UNKNOWN_NAME, "", parent, nullptr);
+    QuelmObject* last = factory->NewObject(QK_CLASSID_UNKNOWN_NAME, "", parent, nullptr);
+    QuelmObject* middle = factory->NewObject(QK_CLASSID_UNKNOWN_NAME, "", parent, first);
     EXPECT_EQ(parent->pGetFirstChild(), first);
     EXPECT_EQ(first->pGetNextSibling(), middle);
     EXPECT_EQ(middle->pGetNextSibling(), last);

@@ -163,7 +163,7 @@ TEST_F(LayoutPersist, WritesAnObjectAsAVersion6ChildRecord)
     QuelmObject* child = NewChild(parent, "Notes");
     child->nSetControlID(0x12345);  // low 16 bits stored
     child->nSetGroupID(-2);
-    child->nSetResponderMessage(0x4CA);
+    child->nSetResponderMessage(QK_WM_COMMAND_MESSAGE);
     child->nSetState(0x10005);
     child->nSetStyle(0x904);
     child->nSetResponderControlID(7);
@@ -179,7 +179,7 @@ TEST_F(LayoutPersist, WritesAnObjectAsAVersion6ChildRecord)
     child->rcSetImageArea(&image);
     child->rcSetTitleArea(&title);
     child->nSetOpenMethod(-1);
-    child->nSetPositionMethod(3);
+    child->nSetPositionMethod(QK_POSITION_MDI_CHILD);
     child->nSetRestrictedOp(0x18008);
     child->SetParams(const_cast<char*>("-p"));
     child->SetWorkingDirectory(const_cast<char*>("C:\\WORK"));
@@ -195,7 +195,7 @@ TEST_F(LayoutPersist, WritesAnObjectAsAVersion6ChildRecord)
     EXPECT_EQ(r.classID, 267);
     EXPECT_EQ(r.controlID, 0x2345);
     EXPECT_EQ(r.groupID, -2);
-    EXPECT_EQ(r.responderMessage, 0x4CA);
+    EXPECT_EQ(r.responderMessage, QK_WM_COMMAND_MESSAGE);
     EXPECT_EQ(r.state, 5);
     EXPECT_EQ(r.style, 0x904);
     EXPECT_EQ(r.responderControlID, 7);
@@ -367,13 +367,13 @@ TEST_F(LayoutPersist, ContainerReadsAVersion6Header)
     c->GetSearchSpec(0, text);
     EXPECT_STREQ(text, "C:\\DATA\\*.*");
     EXPECT_EQ(c->nGetVersion(), 6);
-    EXPECT_EQ(c->nGetWindowType(), 5);
+    EXPECT_EQ(c->nGetWindowType(), QK_WINDOW_TOP_LEVEL);
     EXPECT_EQ(c->bGetMappedToDirectory(), 1);
     EXPECT_EQ(static_cast<int>(c->nGetResourceID()), -2);
-    EXPECT_EQ(c->nGetViewType(), 3);
+    EXPECT_EQ(c->nGetViewType(), QK_VIEW_LIST);
     EXPECT_EQ(c->nGetShowIcons(), 2);
     EXPECT_EQ(c->nGetShowText(), 1);
-    EXPECT_EQ(c->nGetSortType(), 4);
+    EXPECT_EQ(c->nGetSortType(), QK_SORT_SIZE);
     EXPECT_EQ(c->nGetBorderStyle(), 1);
     EXPECT_EQ(c->bGetSortAscending(), 1);
     EXPECT_EQ(c->bGetReplaceOnOpening(), 1);
@@ -525,7 +525,7 @@ TEST_F(LayoutPersist, ContainerReadsAVersion2Header)
     c->GetTitle(text);
     EXPECT_STREQ(text, "Old layout");
     EXPECT_EQ(c->nGetVersion(), 2);
-    EXPECT_EQ(c->nGetViewType(), 11);
+    EXPECT_EQ(c->nGetViewType(), QK_VIEW_TABS);
     EXPECT_EQ(c->bGetMultipleSelection(), 0);  // tree views select one child
     EXPECT_EQ(static_cast<int>(c->nGetResourceID()), -1);
     EXPECT_EQ(c->nGetRightMargin(), -2);

@@ -117,7 +117,7 @@ TEST_F(LinkListTest, UnlinkingKeepsNeighboursAndClearsTheCurrentObject)
 TEST_F(LinkListTest, MoveAfterReordersAndKeepsChildren)
 {
     QuelmObject* a = Add();
-    auto* box = new QuelmContainer(32, &m_parent, a, nullptr);
+    auto* box = new QuelmContainer(QK_CLASSID_CONTAINER, &m_parent, a, nullptr);
     QuelmObject* c = Add();
     QuelmObject inner(1, box, nullptr, nullptr);
 

@@ -87,7 +87,7 @@ TEST_F(ObjectPaint, FieldTexts)
     EXPECT_EQ(Field(1).size(), 255u);
 
     // Without a parent nothing is written.
-    QuelmObject* orphan = new QuelmObject(267, nullptr, nullptr, manager);
+    QuelmObject* orphan = new QuelmObject(QK_CLASSID_UNKNOWN_NAME, nullptr, nullptr, manager);
     char text[16] = "unchanged";
     orphan->GetFieldText(1, text);
     EXPECT_STREQ(text, "unchanged");
@@ -124,12 +124,13 @@ TEST_F(ObjectPaint, PaintDecidesWhatToDrawFromTheRequestWord)
         int text;
         const char* calls;
     } cases[] = {
-        {0, 2, 2, 1, "tb t ib i "},   {0x1, 2, 2, 1, "ib i "},      {0x20, 2, 2, 1, "tb t "},
-        {0x10, 2, 2, 1, "tb t "},     {0x5, 2, 0, 1, "tb t "},      {0x5, 2, 2, 0, "ib i "},
-        {0x4, 11, 0, 1, "tb t ib i "}, {0x4, 16, 0, 0, "ib i "},    {0x1, 2, 0, 1, ""},
-        {0x100, 2, 2, 1, ""},
+        {0, QK_VIEW_ICONS, 2, 1, "tb t ib i "},  {0x1, QK_VIEW_ICONS, 2, 1, "ib i "},
+        {0x20, QK_VIEW_ICONS, 2, 1, "tb t "},    {0x10, QK_VIEW_ICONS, 2, 1, "tb t "},
+        {0x5, QK_VIEW_ICONS, 0, 1, "tb t "},     {0x5, QK_VIEW_ICONS, 2, 0, "ib i "},
+        {0x4, QK_VIEW_TABS, 0, 1, "tb t ib i "}, {0x4, QK_VIEW_PALETTE, 0, 0, "ib i "},
+        {0x1, QK_VIEW_ICONS, 0, 1, ""},          {0x100, QK_VIEW_ICONS, 2, 1, ""},
     };
-    auto* probe = new Probe(267, parent, nullptr, manager);
+    auto* probe = new Probe(QK_CLASSID_UNKNOWN_NAME, parent, nullptr, manager);
     for (const Case& c : cases) {
         parent->nSetViewType(c.view);
         parent->nSetShowIcons(c.icons);
@@ -149,7 +150,7 @@ TEST_F(ObjectPaint, PaintDecidesWhatToDrawFromTheRequestWord)
 
 TEST_F(ObjectPaint, TickMarkOfACheckedObject)
 {
-    parent->nSetViewType(3);
+    parent->nSetViewType(QK_VIEW_LIST);
     RECT title{40, 20, 150, 40};
     object->rcSetTitleArea(&title);
     object->SetTitle(const_cast<char*>(""));
@@ -218,7 +219,7 @@ TEST_F(ObjectPaint, FocusMarkComesAndGoesWithoutTheText)
 
 TEST_F(ObjectPaint, HitTestWithTheExpanderBox)
 {
-    parent->nSetViewType(14);
+    parent->nSetViewType(QK_VIEW_TREE);
     parent->nSetShowIcons(1);
     RECT image{40, 10, 60, 30};
     RECT title{63, 10, 150, 30};

@@ -95,24 +95,24 @@ TEST_F(ObjectPosition, ImageAndTitleAreasPerView)
         RECT title;
     } cases[] = {
         // Icons with their titles below, fitted by DrawText (checked separately).
-        {2, 2, 1, {10, 20, 50, 60}, {10, 63, -2, -2}},
-        {2, 3, 0, {10, 20, 50, 60}, {0, 0, 0, 0}},
+        {QK_VIEW_ICONS, 2, 1, {10, 20, 50, 60}, {10, 63, -2, -2}},
+        {QK_VIEW_ICONS, 3, 0, {10, 20, 50, 60}, {0, 0, 0, 0}},
         // The details row: the image is 7 average characters wide and a cell high;
         // the title starts one small icon to the right of x.
-        {3, 1, 2, {10, 20, 10 + 7 * aw, 20 + 18}, {30, 20, cw - 4, 20 + 18}},
+        {QK_VIEW_LIST, 1, 2, {10, 20, 10 + 7 * aw, 20 + 18}, {30, 20, cw - 4, 20 + 18}},
         // Text view: the icon goes to the right edge.
-        {9, 1, 1, {cw - 24, 21, cw - 4, 41}, {10, 20, cw - 4, 38}},
+        {QK_VIEW_TEXT, 1, 1, {cw - 24, 21, cw - 4, 41}, {10, 20, cw - 4, 38}},
         // Tree rows are one cell high, their titles as wide as their text.
-        {14, 1, 1, {10, 20, 30, 38}, {33, 20, -2, 38}},
+        {QK_VIEW_TREE, 1, 1, {10, 20, 30, 38}, {33, 20, -2, 38}},
         // Large icons beside their titles: one line centred on the icon...
-        {16, 2, 1, {10, 20, 50, 60}, {53, 40 - lh / 2, -2, 40 - lh / 2 + lh}},
+        {QK_VIEW_PALETTE, 2, 1, {10, 20, 50, 60}, {53, 40 - lh / 2, -2, 40 - lh / 2 + lh}},
         // ...and in the notebook, where the title is then fitted to its text.
-        {4, 2, 1, {10, 20, 50, 60}, {53, 40 - lh / 2, -2, -2}},
+        {QK_VIEW_NOTEBOOK_PAGE, 2, 1, {10, 20, 50, 60}, {53, 40 - lh / 2, -2, -2}},
         // Palettes and tabs without icons.
-        {16, 0, 1, {10, 20, 10 + 95, 20 + lh + 10}, {10, 20, 10 + 125, 38}},
-        {11, 0, 1, {10, 20, 10 + 95, 20 + lh + 10}, {14, 26, 10 + 93, 20 + lh + 9}},
+        {QK_VIEW_PALETTE, 0, 1, {10, 20, 10 + 95, 20 + lh + 10}, {10, 20, 10 + 125, 38}},
+        {QK_VIEW_TABS, 0, 1, {10, 20, 10 + 95, 20 + lh + 10}, {14, 26, 10 + 93, 20 + lh + 9}},
         // Text cells.
-        {18, 0, 1, {10, 20, -2, 38}, {10, 20, 10 + 77, 38}},
+        {QK_VIEW_TEXT_2, 0, 1, {10, 20, -2, 38}, {10, 20, 10 + 77, 38}},
     };
     parent->nSetRightMargin(4);
     parent->nSetCellWidth(77);
@@ -180,7 +180,7 @@ TEST_F(ObjectPosition, NotebookTitlesShareTheWidthByTheGrid)
 TEST_F(ObjectPosition, PaletteItemsDockedAtASideStandOnTheirVerticalLabels)
 {
     View(16, 0, 1);
-    parent->nSetPositionMethod(4);
+    parent->nSetPositionMethod(QK_POSITION_DOCK_LEFT);
     QuelmObject* item = NewChild(parent, "Colours");
     item->Position(3, 4);
     fonts->MakeQuelmFont(nullptr, 22, 0, 0, 0, 0, 0);
@@ -253,16 +253,16 @@ TEST_F(ObjectPosition, DockingByPositionMethod)
         RECT a;
         RECT b;
     } cases[] = {
-        {4, 0, 1, {0, 0, 30, 300}, {30, 0, 401, 300}},
-        {8, 0, 1, {0, 0, 30, 300}, {30, 0, 401, 300}},
-        {5, 0, 1, {371, 0, 401, 300}, {0, 0, 371, 300}},
-        {5, 1, 1, {371, 50, 401, 70}, {0, 0, 371, 300}},
-        {6, 0, 1, {0, 0, 401, 20}, {0, 20, 401, 300}},
-        {10, 2, 1, {100, 0, 130, 20}, {0, 20, 401, 300}},
-        {7, 0, 1, {0, 280, 401, 300}, {0, 0, 401, 280}},
-        {11, 0, 1, {0, 280, 401, 300}, {0, 0, 401, 280}},
-        {2, 0, 0, {100, 50, 130, 70}, {0, 0, 401, 300}},
-        {12, 0, 0, {100, 50, 130, 70}, {0, 0, 401, 300}},
+        {QK_POSITION_DOCK_LEFT, 0, 1, {0, 0, 30, 300}, {30, 0, 401, 300}},
+        {QK_POSITION_SIZE_LEFT, 0, 1, {0, 0, 30, 300}, {30, 0, 401, 300}},
+        {QK_POSITION_DOCK_RIGHT, 0, 1, {371, 0, 401, 300}, {0, 0, 371, 300}},
+        {QK_POSITION_DOCK_RIGHT, 1, 1, {371, 50, 401, 70}, {0, 0, 371, 300}},
+        {QK_POSITION_DOCK_TOP, 0, 1, {0, 0, 401, 20}, {0, 20, 401, 300}},
+        {QK_POSITION_SIZE_TOP, 2, 1, {100, 0, 130, 20}, {0, 20, 401, 300}},
+        {QK_POSITION_DOCK_BOTTOM, 0, 1, {0, 280, 401, 300}, {0, 0, 401, 280}},
+        {QK_POSITION_SIZE_BOTTOM, 0, 1, {0, 280, 401, 300}, {0, 0, 401, 280}},
+        {QK_POSITION_CHILD, 0, 0, {100, 50, 130, 70}, {0, 0, 401, 300}},
+        {QK_POSITION_DOCKING_WINDOW, 0, 0, {100, 50, 130, 70}, {0, 0, 401, 300}},
     };
     QuelmObject* object = NewChild(parent);
     for (const Case& c : cases) {

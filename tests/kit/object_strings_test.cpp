@@ -47,23 +47,24 @@ TEST_F(ObjectStrings, RecommendedImagesBySizeAndClass)
         UINT style;
         const char* expected;
     } cases[] = {
-        {1, 5, 265, "PIC.ICO", 0, "QUELMMPARENT"},
-        {1, 5, 1024, "QUELMFOLDER", 0, "QUELMFOLDER"},
-        {1, 5, 2049, "", 0, "QUELMMPROGRAM"},
-        {1, 5, 258, "C:\\PIC.ICO", 0, "QUELMMPROGRAM"},  // a listed program
-        {1, 5, 266, "", 0, "QUELMMFOLDER"},               // a listed directory
-        {2, 5, 258, "", 0, "QUELMPROG"},
-        {3, 5, 266, "", 0, "QUELMFOLDER"},
-        {2, 5, 266, "C:\\PIC.ICO", 0, "C:\\PIC.ICO"},
-        {2, 5, 266, "", QUELM_STYLE_TEMPLATE, "QUELMDATATEMPLATE"},
-        {1, 5, 267, "C:\\PIC.ICO", 0, "QUELMMDATA"},  // a small icon ignores the own picture
-        {2, 5, 267, "C:\\PIC.ICO", 0, "C:\\PIC.ICO"},
-        {3, 5, 267, "", QUELM_STYLE_TEMPLATE, "QUELMDATATEMPLATE"},
-        {2, 5, 267, "", 0, "QUELMDATA"},
-        {4, 5, 267, "", 0, ""},
-        {4, 5, 267, "QUELMWORLD", 0, "QUELMWORLD"},
-        {0, 5, 267, "QUELMWORLD", 0, "untouched"},
-        {2, 0, 267, "QUELMWORLD", 0, "untouched"},
+        {1, QK_WINDOW_TOP_LEVEL, QK_CLASSID_PARENT, "PIC.ICO", 0, "QUELMMPARENT"},
+        {1, QK_WINDOW_TOP_LEVEL, QK_CLASSID_ATTRIBUTE, "QUELMFOLDER", 0, "QUELMFOLDER"},
+        {1, QK_WINDOW_TOP_LEVEL, QK_CLASSID_PROGRAM, "", 0, "QUELMMPROGRAM"},
+        {1, QK_WINDOW_TOP_LEVEL, QK_CLASSID_FILE_PROGRAM, "C:\\PIC.ICO", 0, "QUELMMPROGRAM"},  // a listed program
+        {1, QK_WINDOW_TOP_LEVEL, QK_CLASSID_FILE_DIRECTORY, "", 0, "QUELMMFOLDER"},  // a listed directory
+        {2, QK_WINDOW_TOP_LEVEL, QK_CLASSID_FILE_PROGRAM, "", 0, "QUELMPROG"},
+        {3, QK_WINDOW_TOP_LEVEL, QK_CLASSID_FILE_DIRECTORY, "", 0, "QUELMFOLDER"},
+        {2, QK_WINDOW_TOP_LEVEL, QK_CLASSID_FILE_DIRECTORY, "C:\\PIC.ICO", 0, "C:\\PIC.ICO"},
+        {2, QK_WINDOW_TOP_LEVEL, QK_CLASSID_FILE_DIRECTORY, "", QUELM_STYLE_TEMPLATE, "QUELMDATATEMPLATE"},
+        {1, QK_WINDOW_TOP_LEVEL, QK_CLASSID_UNKNOWN_NAME, "C:\\PIC.ICO", 0,
+         "QUELMMDATA"},  // a small icon ignores the own picture
+        {2, QK_WINDOW_TOP_LEVEL, QK_CLASSID_UNKNOWN_NAME, "C:\\PIC.ICO", 0, "C:\\PIC.ICO"},
+        {3, QK_WINDOW_TOP_LEVEL, QK_CLASSID_UNKNOWN_NAME, "", QUELM_STYLE_TEMPLATE, "QUELMDATATEMPLATE"},
+        {2, QK_WINDOW_TOP_LEVEL, QK_CLASSID_UNKNOWN_NAME, "", 0, "QUELMDATA"},
+        {4, QK_WINDOW_TOP_LEVEL, QK_CLASSID_UNKNOWN_NAME, "", 0, ""},
+        {4, QK_WINDOW_TOP_LEVEL, QK_CLASSID_UNKNOWN_NAME, "QUELMWORLD", 0, "QUELMWORLD"},
+        {0, QK_WINDOW_TOP_LEVEL, QK_CLASSID_UNKNOWN_NAME, "QUELMWORLD", 0, "untouched"},
+        {2, QK_WINDOW_NONE, QK_CLASSID_UNKNOWN_NAME, "QUELMWORLD", 0, "untouched"},
     };
     for (const Case& c : cases) {
         parent->nSetShowIcons(c.icons);
@@ -75,7 +76,7 @@ TEST_F(ObjectStrings, RecommendedImagesBySizeAndClass)
         EXPECT_EQ(Recommended(object), c.expected) << c.icons << " " << c.classID << " " << c.imageFile;
         delete object;
     }
-    QuelmObject* orphan = factory->NewObject(267, "", nullptr, nullptr);
+    QuelmObject* orphan = factory->NewObject(QK_CLASSID_UNKNOWN_NAME, "", nullptr, nullptr);
     EXPECT_EQ(Recommended(orphan), "untouched");
     delete orphan;
 }
@@ -92,14 +93,14 @@ TEST_F(ObjectStrings, FilesAndImagesResolveAgainstTheKitFoldersOrTheParents)
         const char* file;
         const char* expected;
     } files[] = {
-        {267, 0x1, "E:\\OLD\\A.TXT", "D:\\DATA\\A.TXT"},  // its own drive and folders dropped
-        {258, 0x1, "RUN.EXE", "A:\\APP\\RUN.EXE"},
-        {261, 0x1, "X.FLR", "S:\\SYS\\X.FLR"},
-        {267, 0x2, "E:\\OLD\\A.TXT", "D:\\W\\A.TXT"},
-        {267, 0x2, "SUB\\A.TXT", "D:\\W\\SUB\\A.TXT"},
-        {267, 0x3, "A.TXT", "D:\\DATA\\A.TXT"},  // the kit folder wins
-        {267, 0x1, "A.T", "A.T"},                // three characters are never prefixed
-        {267, 0x0, "E:\\OLD\\A.TXT", "E:\\OLD\\A.TXT"},
+        {QK_CLASSID_UNKNOWN_NAME, 0x1, "E:\\OLD\\A.TXT", "D:\\DATA\\A.TXT"},  // its own drive and folders dropped
+        {QK_CLASSID_FILE_PROGRAM, 0x1, "RUN.EXE", "A:\\APP\\RUN.EXE"},
+        {QK_CLASSID_FILE_CONTAINER, 0x1, "X.FLR", "S:\\SYS\\X.FLR"},
+        {QK_CLASSID_UNKNOWN_NAME, 0x2, "E:\\OLD\\A.TXT", "D:\\W\\A.TXT"},
+        {QK_CLASSID_UNKNOWN_NAME, 0x2, "SUB\\A.TXT", "D:\\W\\SUB\\A.TXT"},
+        {QK_CLASSID_UNKNOWN_NAME, 0x3, "A.TXT", "D:\\DATA\\A.TXT"},  // the kit folder wins
+        {QK_CLASSID_UNKNOWN_NAME, 0x1, "A.T", "A.T"},  // three characters are never prefixed
+        {QK_CLASSID_UNKNOWN_NAME, 0x0, "E:\\OLD\\A.TXT", "E:\\OLD\\A.TXT"},
     };
     for (const Case& c : files) {
         QuelmObject* object = NewChild(parent);
@@ -132,7 +133,7 @@ TEST_F(ObjectStrings, FilesAndImagesResolveAgainstTheKitFoldersOrTheParents)
 TEST_F(ObjectStrings, AssignImageSharesTheCachedIconAndReleasesTheOldOne)
 {
     QuelmXImageCache* cache = resources->pGetImageCache();
-    parent->nSetWindowType(5);
+    parent->nSetWindowType(QK_WINDOW_TOP_LEVEL);
     parent->nSetShowIcons(1);
     QuelmObject* object = NewChild(parent);
     object->nSetIconIndex(3);  // small icons take index 0
@@ -172,7 +173,7 @@ TEST_F(ObjectStrings, AssignImageSharesTheCachedIconAndReleasesTheOldOne)
 
 TEST_F(ObjectStrings, ChangeTitleRefusesTheSameTitleAndTakesTheDesiredOne)
 {
-    parent->nSetWindowType(5);
+    parent->nSetWindowType(QK_WINDOW_TOP_LEVEL);
     QuelmObject* object = NewChild(parent, "Report");
     RECT title{10, 10, 300, 30};
     object->rcSetTitleArea(&title);
@@ -200,7 +201,7 @@ TEST_F(ObjectStrings, ChangeTitleRefusesTheSameTitleAndTakesTheDesiredOne)
     EXPECT_STREQ(text, "Chosen by the host");
     resources->SetDesiredTitle("");
 
-    QuelmObject* orphan = factory->NewObject(267, "", nullptr, nullptr);
+    QuelmObject* orphan = factory->NewObject(QK_CLASSID_UNKNOWN_NAME, "", nullptr, nullptr);
     EXPECT_EQ(orphan->ChangeTitle(const_cast<char*>("Any")), 0);
     delete orphan;
 }
@@ -209,7 +210,7 @@ TEST_F(ObjectStrings, ATreeItemsTreeObjectGetsTheTitleThatWasSet)
 {
     QuelmContainer* folder = NewContainer(parent);
     QuelmObject* original = NewChild(folder, "Original");
-    parent->nSetViewType(14);
+    parent->nSetViewType(QK_VIEW_TREE);
     QuelmObject* row = NewChild(parent, "Original");
     row->nSetTreeLevel(1);
     row->pSetTreeObject(original);

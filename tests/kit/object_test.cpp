@@ -39,10 +39,10 @@ protected:
 TEST_F(ObjectTest, FreshObjectStartsCleared)
 {
     QuelmObject object(16, nullptr, nullptr, &m_session);
-    EXPECT_EQ(object.nGetClassID(), 16);
+    EXPECT_EQ(object.nGetClassID(), QK_CLASSID_BUTTON);
     EXPECT_EQ(object.ulGetClassIDEx(), 0u);
     EXPECT_EQ(object.GetReferenceCount(), 1);
-    EXPECT_EQ(object.nGetPositionMethod(), 2);
+    EXPECT_EQ(object.nGetPositionMethod(), QK_POSITION_CHILD);
     EXPECT_EQ(object.nGetTitleStrIndex(), 0);
     EXPECT_EQ(object.nGetState(), 0u);
     EXPECT_EQ(object.nGetStyle(), 0u);
@@ -76,8 +76,8 @@ TEST_F(ObjectTest, AccessorsStoreWhatTheySay)
     EXPECT_EQ(object.nGetTreeLevel(), -1);
     object.cSetGeometryHint('\xF0');
     EXPECT_EQ(object.cGetGeometryHint(), '\xF0');
-    object.nSetPositionMethod(11);
-    EXPECT_EQ(object.nGetPositionMethod(), 11);
+    object.nSetPositionMethod(QK_POSITION_SIZE_BOTTOM);
+    EXPECT_EQ(object.nGetPositionMethod(), QK_POSITION_SIZE_BOTTOM);
 
     static int record;
     object.ulSetHostData(reinterpret_cast<ULONG_PTR>(&record));
@@ -186,7 +186,7 @@ TEST_F(ObjectTest, CloneIsSelectedButNotFocusedWithItsOwnTexts)
 
     QuelmObject* clone = source->Clone(m_parent.get(), nullptr);
     ASSERT_NE(clone, nullptr);
-    EXPECT_EQ(clone->nGetClassID(), 268);
+    EXPECT_EQ(clone->nGetClassID(), QK_CLASSID_URL);
     EXPECT_EQ(clone->ulGetClassIDEx(), 16u);
     EXPECT_EQ(clone->nGetState() & QUELM_STATE_SELECTED, QUELM_STATE_SELECTED);
     EXPECT_EQ(clone->nGetState() & QUELM_STATE_FOCUS, 0u);
@@ -212,9 +212,9 @@ TEST_F(ObjectTest, AbsorbingCopiesClassIDsOnlyWithTheFlag)
     source.ulSetClassIDEx(3);
     QuelmObject target(1, nullptr, nullptr, &m_session);
     target.AbsorbAttributes(&source, 0);
-    EXPECT_EQ(target.nGetClassID(), 1);
+    EXPECT_EQ(target.nGetClassID(), QK_CLASSID_3D_OBJECT);
     target.AbsorbAttributes(&source, 1);
-    EXPECT_EQ(target.nGetClassID(), 8210);
+    EXPECT_EQ(target.nGetClassID(), QK_CLASSID_CHECK_BOX);
     EXPECT_EQ(target.ulGetClassIDEx(), 3u);
     // Through the class part the object's own copy runs.
     QuelmClass& asClass = target;
@@ -224,7 +224,7 @@ TEST_F(ObjectTest, AbsorbingCopiesClassIDsOnlyWithTheFlag)
     char buffer[64];
     target.GetTitle(buffer);
     EXPECT_STREQ(buffer, "button");
-    EXPECT_EQ(target.nGetClassID(), 16);
+    EXPECT_EQ(target.nGetClassID(), QK_CLASSID_BUTTON);
 }
 
 namespace {
@@ -365,7 +365,7 @@ TEST_F(ObjectTest, TreeRowsForgetTheirDeadTreeObject)
     QuelmObject* after = new QuelmObject(1, &session, nullptr, &m_session);
     after->nSetTreeLevel(1);
     m_parent->pSetTreeObject(tree);
-    m_parent->nSetWindowType(0);
+    m_parent->nSetWindowType(QK_WINDOW_NONE);
 
     QuelmObject* child = Add();
     row1->pSetTreeObject(child);

@@ -85,7 +85,7 @@ TEST_F(SessionTest, StartUpMakesEveryManagerAndTheSessionContainer)
     EXPECT_NE(session->pGetQuelmRequestMgr(), nullptr);
     QuelmContainer* container = session->pGetSessionContainer();
     ASSERT_NE(container, nullptr);
-    EXPECT_EQ(container->nGetClassID(), 32);
+    EXPECT_EQ(container->nGetClassID(), QK_CLASSID_CONTAINER);
     EXPECT_EQ(container->pGetParentContainer(), nullptr);
     EXPECT_EQ(container->nGetState() & QUELM_STATE_SHUTTINGDOWN, 0u);
     EXPECT_EQ(session->pGetAppContainer(), nullptr);
@@ -317,7 +317,7 @@ TEST_F(SessionTest, WindowClassesAreRegisteredAndGoneAfterShutDownEvenWithLiveWi
     EXPECT_EQ(wc.style, 0x202Bu);
 
     // A container of the session still has its window when the session ends.
-    auto* container = new QuelmContainer(32, session->pGetSessionContainer(), nullptr, session);
+    auto* container = new QuelmContainer(QK_CLASSID_CONTAINER, session->pGetSessionContainer(), nullptr, session);
     HWND window = CreateWindowExA(0, "QuelmContainer", "box", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr,
                                   instance, nullptr);
     ASSERT_NE(window, nullptr);
@@ -402,7 +402,7 @@ TEST_F(SessionTest, CacheEntriesCountTheirUsesAndGoAfterTheLastRelease)
     EXPECT_EQ(kind->nGetControlID(), static_cast<UINT>(QUELM_CACHE_ANIMATED));
     ASSERT_EQ(kind->nGetTotalObjects(), 1);
     QuelmObject* entry = kind->pGetFirstChild();
-    EXPECT_EQ(entry->nGetClassID(), 256);
+    EXPECT_EQ(entry->nGetClassID(), QK_CLASSID_FILE);
     EXPECT_EQ(entry->pGetResponderObject(), object);
     char title[64];
     entry->GetTitle(title);
@@ -432,7 +432,7 @@ TEST_F(SessionTest, DestroyedObjectsLeaveTheCacheAndTheOldestContainerGivesWay)
 
     std::vector<QuelmContainer*> cached;
     for (int i = 0; i < 6; ++i) {
-        cached.push_back(new QuelmContainer(32, session->pGetSessionContainer(), nullptr, session));
+        cached.push_back(new QuelmContainer(QK_CLASSID_CONTAINER, session->pGetSessionContainer(), nullptr, session));
         containers->AddObjectToCache(cached.back(), QUELM_CACHE_CONTAINERS);
     }
     QuelmContainer* kind = containers->pGetCacheContainer(QUELM_CACHE_CONTAINERS);
@@ -460,15 +460,15 @@ TEST_F(SessionTest, FileAndImageNamesResolveAgainstTheKitFolders)
         const char* file;
         const char* resolved;
     } files[] = {
-        {264, 0, "C:\\x\\a.txt", "C:\\x\\a.txt"},
-        {264, 0x1, "C:\\x\\a.txt", "C:\\data\\a.txt"},
-        {264, 0x1, "sub\\a.txt", "C:\\data\\sub\\a.txt"},
-        {258, 0x1, "run.exe", "C:\\app\\run.exe"},
-        {261, 0x1, "home.flr", "C:\\sys\\home.flr"},
-        {264, 0x2, "a.txt", "C:\\work\\a.txt"},
-        {264, 0x3, "a.txt", "C:\\data\\a.txt"},
-        {264, 0x1, "a.b", "a.b"},  // shorter than 4 characters: as stored
-        {264, 0x1, "", ""},
+        {QK_CLASSID_FILE_DATA, 0, "C:\\x\\a.txt", "C:\\x\\a.txt"},
+        {QK_CLASSID_FILE_DATA, 0x1, "C:\\x\\a.txt", "C:\\data\\a.txt"},
+        {QK_CLASSID_FILE_DATA, 0x1, "sub\\a.txt", "C:\\data\\sub\\a.txt"},
+        {QK_CLASSID_FILE_PROGRAM, 0x1, "run.exe", "C:\\app\\run.exe"},
+        {QK_CLASSID_FILE_CONTAINER, 0x1, "home.flr", "C:\\sys\\home.flr"},
+        {QK_CLASSID_FILE_DATA, 0x2, "a.txt", "C:\\work\\a.txt"},
+        {QK_CLASSID_FILE_DATA, 0x3, "a.txt", "C:\\data\\a.txt"},
+        {QK_CLASSID_FILE_DATA, 0x1, "a.b", "a.b"},  // shorter than 4 characters: as stored
+        {QK_CLASSID_FILE_DATA, 0x1, "", ""},
     };
     for (const Case& c : files) {
         QuelmObject object(c.classID, &parent, nullptr, session);

@@ -87,10 +87,10 @@ TEST_F(UpperFactories, SelectingARadioButtonUnchecksOnlyTheCheckedRadioButtonsOf
         bool checked;
     };
     const std::vector<Made> made = {
-        {QUELM_CLASS_RADIOBUTTON, 1, true},   // same group: unchecked
-        {QUELM_CLASS_RADIOBUTTON, 2, true},   // another group: kept
-        {QUELM_CLASS_RADIOBUTTON, 1, false},  // the one selected
-        {8210, 1, true},                      // a check box of the group's ID: kept
+        {QK_CLASSID_RADIO_BUTTON, 1, true},  // same group: unchecked
+        {QK_CLASSID_RADIO_BUTTON, 2, true},  // another group: kept
+        {QK_CLASSID_RADIO_BUTTON, 1, false},  // the one selected
+        {8210, 1, true},  // a check box of the group's ID: kept
     };
     std::vector<QuelmObject*> objects;
     QuelmObject* after = nullptr;

@@ -241,8 +241,13 @@ TEST_F(ObjectMessages, EnterOpensByTheParentsViewType)
     struct Case {
         int view;
         const char* call;
-    } cases[] = {{2, "Open1,0"}, {3, "Open1,0"}, {9, "Open13,9"}, {18, "Open13,9"},
-                 {14, "ExpandCollapse"}, {23, "ExpandCollapse"}, {11, ""}};
+    } cases[] = {{QK_VIEW_ICONS, "Open1,0"},
+                 {QK_VIEW_LIST, "Open1,0"},
+                 {QK_VIEW_TEXT, "Open13,9"},
+                 {QK_VIEW_TEXT_2, "Open13,9"},
+                 {QK_VIEW_TREE, "ExpandCollapse"},
+                 {QK_VIEW_STACKED_TREE, "ExpandCollapse"},
+                 {QK_VIEW_TABS, ""}};
     for (const Case& c : cases) {
         object->calls.clear();
         parent->nSetViewType(c.view);
@@ -281,9 +286,9 @@ TEST_F(ObjectMessages, GrayedObjectsDoNotTakeTheFocusButStillEditTheirTitle)
     EXPECT_EQ(containers->GetFocusedObject(), object);
 
     // Not in view type 11, and only on the title.
-    parent->nSetViewType(11);
+    parent->nSetViewType(QK_VIEW_TABS);
     object->MessageProc(nullptr, WM_LBUTTONDOWN, 0, At(5, 50));
-    parent->nSetViewType(2);
+    parent->nSetViewType(QK_VIEW_ICONS);
     object->MessageProc(nullptr, WM_LBUTTONDOWN, 0, At(20, 20));
     EXPECT_TRUE(object->calls.empty());
     Win32TestKeyUp(VK_MENU);
@@ -323,7 +328,7 @@ TEST_F(ObjectMessages, ClicksOpenBySingleClickFlagAndOpenState)
     }
     // Inside an application container of window type 9 the object opens with method 11.
     QuelmContainer* application = NewContainer();
-    application->nSetWindowType(9);
+    application->nSetWindowType(QK_WINDOW_APPLICATION);
     manager->pSetAppContainer(application);
     object->calls.clear();
     object->SetStateFlagOff(QUELM_STATE_OPEN);
@@ -337,19 +342,19 @@ TEST_F(ObjectMessages, ClicksOpenBySingleClickFlagAndOpenState)
 TEST_F(ObjectMessages, CommandsGoToTheParent)
 {
     auto* holder = new Probe("holder", nullptr, manager);
-    auto* child = new QuelmObject(267, holder, nullptr, manager);
+    auto* child = new QuelmObject(QK_CLASSID_UNKNOWN_NAME, holder, nullptr, manager);
     g_log.clear();
     EXPECT_EQ(child->MessageProc(nullptr, WM_COMMAND, 60026, 0), 0);
-    EXPECT_EQ(child->MessageProc(nullptr, QUELM_WM_COMMAND_CARRIER, 60026, 0), 0);
+    EXPECT_EQ(child->MessageProc(nullptr, QK_WM_COMMAND_MESSAGE, 60026, 0), 0);
     ASSERT_EQ(g_log.size(), 2u);
     EXPECT_EQ(g_log[0].message, static_cast<UINT>(WM_COMMAND));
-    EXPECT_EQ(g_log[1].message, QUELM_WM_COMMAND_CARRIER);
+    EXPECT_EQ(g_log[1].message, QK_WM_COMMAND_MESSAGE);
     delete holder;
 }
 
 TEST_F(ObjectMessages, OpenSendsTheResponderMessageOrPostsTheControlID)
 {
-    auto* target = new QuelmObject(267, parent, nullptr, manager);
+    auto* target = new QuelmObject(QK_CLASSID_UNKNOWN_NAME, parent, nullptr, manager);
     target->nSetControlID(0x12345);
 
     // No responder anywhere: posted to the application window with the full control ID.
@@ -358,9 +363,9 @@ TEST_F(ObjectMessages, OpenSendsTheResponderMessageOrPostsTheControlID)
     MSG msg;
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
     }
-    target->QuelmObject::Open(1, 0, 0, 0, nullptr);
+    target->QuelmObject::Open(QK_OPEN_ORDINARY, 0, 0, 0, nullptr);
     ASSERT_TRUE(PeekMessageA(&msg, application, 0, 0, PM_REMOVE));
-    EXPECT_EQ(msg.message, QUELM_WM_COMMAND_CARRIER);
+    EXPECT_EQ(msg.message, QK_WM_COMMAND_MESSAGE);
     EXPECT_EQ(msg.wParam, 0x12345u);
     EXPECT_EQ(msg.lParam, 0);
 
@@ -368,7 +373,7 @@ TEST_F(ObjectMessages, OpenSendsTheResponderMessageOrPostsTheControlID)
     g_log.clear();
     target->pSetResponderObject(first);
     target->SetResponderMethodParams(WM_USER + 7, 11, 22);
-    target->QuelmObject::Open(1, 0, 0, 0, nullptr);
+    target->QuelmObject::Open(QK_OPEN_ORDINARY, 0, 0, 0, nullptr);
     ASSERT_EQ(g_log.size(), 1u);
     EXPECT_EQ(g_log[0].who, "first");
     EXPECT_EQ(g_log[0].message, static_cast<UINT>(WM_USER + 7));
@@ -379,15 +384,15 @@ TEST_F(ObjectMessages, OpenSendsTheResponderMessageOrPostsTheControlID)
     target->pSetResponderObject(nullptr);
     target->SetResponderMethodParams(0, 0, 0);
     parent->pSetResponderObject(second);
-    target->QuelmObject::Open(1, 0, 0, 0, nullptr);
+    target->QuelmObject::Open(QK_OPEN_ORDINARY, 0, 0, 0, nullptr);
     ASSERT_EQ(g_log.size(), 1u);
     EXPECT_EQ(g_log[0].who, "second");
-    EXPECT_EQ(g_log[0].message, QUELM_WM_COMMAND_CARRIER);
+    EXPECT_EQ(g_log[0].message, QK_WM_COMMAND_MESSAGE);
 
     // Restricted opening does nothing.
     g_log.clear();
     target->SetRestrictedOpFlagOn(0x100);
-    target->QuelmObject::Open(1, 0, 0, 0, nullptr);
+    target->QuelmObject::Open(QK_OPEN_ORDINARY, 0, 0, 0, nullptr);
     EXPECT_TRUE(g_log.empty());
     parent->pSetResponderObject(nullptr);
     resources->hwndSetAppWindow(nullptr);
@@ -396,7 +401,7 @@ TEST_F(ObjectMessages, OpenSendsTheResponderMessageOrPostsTheControlID)
 
 TEST_F(ObjectMessages, ObjectMenuSelectsAndShowsTheKitMenu)
 {
-    auto* target = new QuelmObject(267, parent, nullptr, manager);
+    auto* target = new QuelmObject(QK_CLASSID_UNKNOWN_NAME, parent, nullptr, manager);
     object->SetStateFlagOn(QUELM_STATE_SELECTED);
 
     target->SetRestrictedOpFlagOn(0x80);
@@ -415,7 +420,8 @@ TEST_F(ObjectMessages, ObjectMenuSelectsAndShowsTheKitMenu)
     EXPECT_EQ(shown.flags & TPM_RIGHTBUTTON, static_cast<UINT>(TPM_RIGHTBUTTON));
     EXPECT_EQ(shown.owner, parent->hwndGetObject());
     const char* expected[] = {"&Open", "", "Cu&t", "&Copy", "", "Create &Shortcut", "&Delete", "Rena&me", "", "P&roperties..."};
-    const UINT ids[] = {60026, 0, 60038, 60039, 0, 60025, 60001, 60004, 0, 60008};
+    const UINT ids[] = {60026,         0, QK_CMD_CUT,       QK_CMD_COPY, 0, 60025, QK_CMD_DELETE,
+                        QK_CMD_RENAME, 0, QK_CMD_PROPERTIES};
     ASSERT_EQ(shown.itemCount, 10);
     for (int i = 0; i < 10; ++i) {
         Win32ShownMenuItem item{};
@@ -431,7 +437,7 @@ TEST_F(ObjectMessages, ObjectMenuSelectsAndShowsTheKitMenu)
     EXPECT_EQ(containers->GetChosenObject(), target);
 
     // Menu views show no object menus.
-    parent->nSetViewType(9);
+    parent->nSetViewType(QK_VIEW_TEXT);
     object->OpenObjectMenu(nullptr, 1, 1, 0);
     EXPECT_EQ(Win32TestShownMenuCount(), 1);
 }

@@ -327,7 +327,7 @@ TEST_F(PluginEntries, AWorldOpensA3DFrameWithItsHandler)
     char title[1024] = {};
     handler->GetTitle(title);
     EXPECT_STREQ(title, "QUELMNETSCAPECOMMUNICATIONS");
-    EXPECT_EQ(handler->nGetClassID(), 262);
+    EXPECT_EQ(handler->nGetClassID(), QK_CLASSID_MESSAGE_HANDLER);
     EXPECT_EQ(handler->pGetHostFunctionTable(), &functions);
     EXPECT_EQ(handler->pGetPluginInstance(), &instance);
     EXPECT_EQ(handler->pGetHostWindowRecord(), &window);
@@ -335,8 +335,8 @@ TEST_F(PluginEntries, AWorldOpensA3DFrameWithItsHandler)
     // Closed, it still serves the frame's commands given to it, but an earlier sibling
     // handler's broadcast passes it by.
     char inlineURL[] = "in.wrl";
-    for (UINT message : {UINT(WM_COMMAND), UINT(0x4CA)})
-        EXPECT_EQ(handler->MessageProc(nullptr, message, 60061, reinterpret_cast<LPARAM>(inlineURL)), 0);
+    for (UINT message : {UINT(WM_COMMAND), QK_WM_COMMAND_MESSAGE})
+        EXPECT_EQ(handler->MessageProc(nullptr, message, QK_CMD_RETRIEVE_URL, reinterpret_cast<LPARAM>(inlineURL)), 0);
     auto* recordingFrame = dynamic_cast<RecordingContainer*>(frame);
     ASSERT_NE(recordingFrame, nullptr);
     EXPECT_EQ(recordingFrame->retrieved, (std::vector<std::string>{"in.wrl", "in.wrl"}));
@@ -344,8 +344,9 @@ TEST_F(PluginEntries, AWorldOpensA3DFrameWithItsHandler)
         262, const_cast<char*>("PLAIN"), frame, frame->pGetFirstChild()));
     ASSERT_NE(sibling, nullptr);
     ASSERT_EQ(sibling->pGetNextSibling(), handler);
-    EXPECT_EQ(sibling->ContinueMessageHandlerBroadCast(nullptr, WM_COMMAND, 60061,
-                                                       reinterpret_cast<LPARAM>(inlineURL)), 1);
+    EXPECT_EQ(sibling->ContinueMessageHandlerBroadCast(nullptr, WM_COMMAND, QK_CMD_RETRIEVE_URL,
+                                                       reinterpret_cast<LPARAM>(inlineURL)),
+              1);
     EXPECT_EQ(recordingFrame->retrieved.size(), 2u);
     delete sibling;
 
@@ -392,7 +393,7 @@ TEST_F(PluginEntries, AStreamForAWaitingInlineGoesToTheView)
     handler->SetWorkingDirectory(const_cast<char*>("in/box.wrl"));
     handler->SetURL(const_cast<char*>("http://host/in/box.wrl"));
     g_getURLCalls.clear();
-    handler->Open(6, 0, 0, 0, nullptr);
+    handler->Open(QK_OPEN_AS_DATA, 0, 0, 0, nullptr);
     ASSERT_EQ(g_getURLCalls.size(), 1u);
     EXPECT_EQ(g_getURLCalls[0].url, "http://host/in/box.wrl");
     EXPECT_FALSE(g_getURLCalls[0].targetGiven);
@@ -422,7 +423,7 @@ TEST_F(PluginEntries, AFailedStreamForAWaitingInlineEndsItsRequestsAndTheQueueGo
     ASSERT_NE(handler, nullptr);
     handler->SetWorkingDirectory(const_cast<char*>("in/box.wrl"));
     handler->SetURL(const_cast<char*>("http://host/in/box.wrl"));
-    handler->Open(6, 0, 0, 0, nullptr);
+    handler->Open(QK_OPEN_AS_DATA, 0, 0, 0, nullptr);
     ASSERT_EQ(handler->bGetInlineRequest(), 1);
 
     std::unique_ptr<QuelmLoadContext> madeRoot;
@@ -500,7 +501,7 @@ TEST_F(PluginEntries, ARefusedGetURLGivesItsInlineRequestsUp)
     handler->SetWorkingDirectory(const_cast<char*>("in/box.wrl"));
     handler->SetURL(const_cast<char*>("http://host/in/box.wrl"));
     g_getURLCalls.clear();
-    handler->Open(6, 0, 0, 0, nullptr);
+    handler->Open(QK_OPEN_AS_DATA, 0, 0, 0, nullptr);
     ASSERT_EQ(g_getURLCalls.size(), 1u);
     EXPECT_EQ(queue.URLs(), std::vector<std::string>{"other.wrl"}) << "no data will come for in/box.wrl";
 
@@ -508,7 +509,7 @@ TEST_F(PluginEntries, ARefusedGetURLGivesItsInlineRequestsUp)
     handler->pSetHostFunctionTable(nullptr);
     handler->SetWorkingDirectory(const_cast<char*>("other.wrl"));
     handler->SetURL(const_cast<char*>("http://host/other.wrl"));
-    handler->Open(6, 0, 0, 0, nullptr);
+    handler->Open(QK_OPEN_AS_DATA, 0, 0, 0, nullptr);
     EXPECT_TRUE(queue.URLs().empty());
 }
 
@@ -527,7 +528,7 @@ TEST_F(PluginEntries, AStreamGoesToTheInlineRequestItsURLAnswers)
     ASSERT_NE(handler, nullptr);
     handler->SetWorkingDirectory(const_cast<char*>("in/../in/box.wrl"));
     handler->SetURL(const_cast<char*>("http://host/in/../in/box.wrl"));
-    handler->Open(6, 0, 0, 0, nullptr);
+    handler->Open(QK_OPEN_AS_DATA, 0, 0, 0, nullptr);
 
     const size_t calls = session->calls.size();
     ASSERT_EQ(Stream(instance, "http://host/two.wrl", "#VRML V1.0 ascii\nCube {}\n", &functions), 0);
@@ -683,8 +684,8 @@ TEST_F(PluginEntries, StreamAsFileOpensA3DViewInTheFramesView)
     auto* top = static_cast<QuelmContainer*>(instance.pdata);
     auto* view = QkAsContainer(top->pGetFirstChild());
     ASSERT_NE(view, nullptr);
-    view->nSetWindowType(3);
-    view->nSetPositionMethod(4);
+    view->nSetWindowType(QK_WINDOW_ATTACHED);
+    view->nSetPositionMethod(QK_POSITION_DOCK_LEFT);
     QkPluginStream stream{};
     stream.url = "http://host/a.wrl";
     QkPluginStreamAsFile(&instance, &stream, "C:\\cache\\a.wrl");

@@ -40,7 +40,7 @@ protected:
     void SetUp() override
     {
         PluginTest::SetUp();
-        container = new RecordingContainer(32, nullptr, session);
+        container = new RecordingContainer(QK_CLASSID_CONTAINER, nullptr, session);
         g_getURLCalls.clear();
     }
     void TearDown() override
@@ -51,7 +51,8 @@ protected:
 
     QuelmObject* Make(const char* title)
     {
-        return session->pGetQuelmInstantiationMgr()->NewObject(262, const_cast<char*>(title), container, nullptr);
+        return session->pGetQuelmInstantiationMgr()->NewObject(QK_CLASSID_MESSAGE_HANDLER, const_cast<char*>(title),
+                                                               container, nullptr);
     }
 
     RecordingContainer* container = nullptr;
@@ -66,7 +67,7 @@ TEST_F(Handlers, TheFactoryMakesTheHandlerNamedByTitle)
     QuelmObject* plain = Make("ANYTHING");
     ASSERT_NE(dynamic_cast<QuelmMessageHandler*>(plain), nullptr);
     EXPECT_EQ(dynamic_cast<QuelmCommunicationsHandler*>(plain), nullptr);
-    EXPECT_EQ(plain->nGetClassID(), 262);
+    EXPECT_EQ(plain->nGetClassID(), QK_CLASSID_MESSAGE_HANDLER);
     EXPECT_EQ(plain->nGetState() & QUELM_STATE_OPEN, 0u);
     EXPECT_EQ(plain->nGetStyle() & 0x1, 0x1u);
     EXPECT_EQ(plain->nGetMode(), 0u);
@@ -81,7 +82,7 @@ TEST_F(Handlers, HandlersRememberTheChosenObjectAtTheirMaking)
     EXPECT_EQ(handler->pGetChosenObject(), &chosen);
     auto* copy = dynamic_cast<QuelmMessageHandler*>(handler->Clone(container, nullptr));
     ASSERT_NE(copy, nullptr);
-    EXPECT_EQ(copy->nGetClassID(), 262);
+    EXPECT_EQ(copy->nGetClassID(), QK_CLASSID_MESSAGE_HANDLER);
     auto* browser = dynamic_cast<QuelmNetscapeCommunicationsHandler*>(Make("QUELMNETSCAPECOMMUNICATIONS"));
     BrowserFunctionTable functions{};
     browser->pSetHostFunctionTable(&functions);
@@ -99,7 +100,7 @@ TEST_F(Handlers, HandlersRememberTheChosenObjectAtTheirMaking)
 TEST_F(Handlers, OpenAndCloseSetTheOpenAndHiddenBits)
 {
     QuelmObject* handler = Make("PLAIN");
-    handler->Open(1, 0, 0, 0, nullptr);
+    handler->Open(QK_OPEN_ORDINARY, 0, 0, 0, nullptr);
     EXPECT_EQ(handler->nGetState() & 0x9, 0x9u);
     handler->Close();
     EXPECT_EQ(handler->nGetState() & 0x9, 0u);
@@ -154,20 +155,20 @@ TEST_F(Handlers, CommunicationsHandlersHandTheURLCommandsToTheirContainer)
     };
     const std::string longURL = "http://host/" + std::string(700, 'a') + ".wrl";
     const Case cases[] = {
-        {WM_COMMAND, 60061, "inline.wrl", 0, "inline.wrl", nullptr},
-        {0x4CA, 60061, "other.wrl", 0, "other.wrl", nullptr},
-        {WM_COMMAND, 60062, "anchor.html", 0, nullptr, "anchor.html"},
-        {0x4CA, 60062, longURL.c_str(), 0, nullptr, longURL.c_str()},
-        {WM_COMMAND, 60062, "#Kitchen", 0, nullptr, "#Kitchen"},
-        {WM_COMMAND, 60065, "x", 0, nullptr, nullptr},
-        {WM_COMMAND, 60063, "x", 1, nullptr, nullptr},
-        {WM_TIMER, 60061, "x", 1, nullptr, nullptr},
+        {WM_COMMAND, QK_CMD_RETRIEVE_URL, "inline.wrl", 0, "inline.wrl", nullptr},
+        {QK_WM_COMMAND_MESSAGE, QK_CMD_RETRIEVE_URL, "other.wrl", 0, "other.wrl", nullptr},
+        {WM_COMMAND, QK_CMD_SHOW_URL, "anchor.html", 0, nullptr, "anchor.html"},
+        {QK_WM_COMMAND_MESSAGE, QK_CMD_SHOW_URL, longURL.c_str(), 0, nullptr, longURL.c_str()},
+        {WM_COMMAND, QK_CMD_SHOW_URL, "#Kitchen", 0, nullptr, "#Kitchen"},
+        {WM_COMMAND, QK_CMD_LOCAL_STREAM, "x", 0, nullptr, nullptr},
+        {WM_COMMAND, QK_CMD_BEFORE_INLINE, "x", 1, nullptr, nullptr},
+        {WM_TIMER, QK_CMD_RETRIEVE_URL, "x", 1, nullptr, nullptr},
     };
     for (const char* title : {"QUELMCOMMUNICATIONS", "QUELMNETSCAPECOMMUNICATIONS"}) {
         QuelmObject* handler = Make(title);
         for (const Case& c : cases) {
-            // The browser handler's 60065 carries a container, tested on its own.
-            if (c.command == 60065 && std::string(title) == "QUELMNETSCAPECOMMUNICATIONS")
+            // The browser handler's QK_CMD_LOCAL_STREAM carries a container, tested on its own.
+            if (c.command == QK_CMD_LOCAL_STREAM && std::string(title) == "QUELMNETSCAPECOMMUNICATIONS")
                 continue;
             container->retrieved.clear();
             container->opened.clear();
@@ -189,8 +190,8 @@ TEST_F(Handlers, CommunicationsHandlersHandTheURLCommandsToTheirContainer)
 TEST_F(Handlers, WithoutAContainerTheURLCommandsAreConsumed)
 {
     QuelmCommunicationsHandler handler(262, nullptr, nullptr, session);
-    EXPECT_EQ(handler.MessageProc(nullptr, WM_COMMAND, 60061, reinterpret_cast<LPARAM>("a.wrl")), 0);
-    EXPECT_EQ(handler.MessageProc(nullptr, WM_COMMAND, 60062, reinterpret_cast<LPARAM>("a.wrl")), 0);
+    EXPECT_EQ(handler.MessageProc(nullptr, WM_COMMAND, QK_CMD_RETRIEVE_URL, reinterpret_cast<LPARAM>("a.wrl")), 0);
+    EXPECT_EQ(handler.MessageProc(nullptr, WM_COMMAND, QK_CMD_SHOW_URL, reinterpret_cast<LPARAM>("a.wrl")), 0);
 }
 
 TEST(ViewPointNames, AFragmentNamesTheViewPointOfThatWholeTitle)
@@ -219,8 +220,8 @@ TEST_F(Handlers, AFragmentTakesTheViewToTheViewpointOfThatWholeTitle)
     RegisterClassA(&wc);
     HWND window =
         CreateWindowExA(0, "HandlersTest3DView", "", WS_POPUP, 0, 0, 160, 120, nullptr, nullptr, nullptr, nullptr);
-    auto* view = dynamic_cast<Quelm3DContainer*>(
-        session->pGetQuelmInstantiationMgr()->NewObject(37, const_cast<char*>(""), container, nullptr));
+    auto* view = dynamic_cast<Quelm3DContainer*>(session->pGetQuelmInstantiationMgr()->NewObject(
+        QK_CLASSID_3D_CONTAINER, const_cast<char*>(""), container, nullptr));
     ASSERT_NE(view, nullptr);
     view->hwndSetObject(window);
     view->AttachObjectToWindow(0);
@@ -255,7 +256,7 @@ TEST_F(Handlers, AFragmentTakesTheViewToTheViewpointOfThatWholeTitle)
         SCOPED_TRACE(c.url);
         camera->SetPosition(0, 0, 5);
         container->opened.clear();
-        EXPECT_EQ(handler->MessageProc(nullptr, WM_COMMAND, 60062, reinterpret_cast<LPARAM>(c.url)), 0);
+        EXPECT_EQ(handler->MessageProc(nullptr, WM_COMMAND, QK_CMD_SHOW_URL, reinterpret_cast<LPARAM>(c.url)), 0);
         float p[3] = {};
         camera->GetPosition(&p[0], &p[1], &p[2]);
         EXPECT_EQ(p[0], c.x);
@@ -304,9 +305,9 @@ TEST_F(Handlers, TheBrowserHandlerAsksTheBrowserForItsURL)
     handler->pSetHostFunctionTable(&functions);
     handler->pSetPluginInstance(&instance);
     handler->SetURL(const_cast<char*>("http://h/page.html?target=_blank"));
-    handler->Open(1, 0, 0, 0, nullptr);
+    handler->Open(QK_OPEN_ORDINARY, 0, 0, 0, nullptr);
     handler->SetURL(const_cast<char*>("http://h/in.wrl"));
-    handler->Open(6, 0, 0, 0, nullptr);
+    handler->Open(QK_OPEN_AS_DATA, 0, 0, 0, nullptr);
     EXPECT_EQ(handler->bGetInlineRequest(), 1);
     handler->Comm_GetURL(nullptr, 0);
     EXPECT_EQ(handler->bGetInlineRequest(), 0) << "the flag follows each request, even one with no URL";
@@ -373,12 +374,16 @@ TEST_F(Handlers, TheBrowserHandlerShowsALocalStreamsURL)
     handler->pSetHostFunctionTable(&functions);
     handler->pSetPluginInstance(&instance);
     container->pSetStream(new QuelmStreamHugeMemory());
-    EXPECT_EQ(handler->MessageProc(nullptr, 0x4CA, 60065, reinterpret_cast<LPARAM>(container)), 0);
+    EXPECT_EQ(
+        handler->MessageProc(nullptr, QK_WM_COMMAND_MESSAGE, QK_CMD_LOCAL_STREAM, reinterpret_cast<LPARAM>(container)),
+        0);
     EXPECT_EQ(container->pGetStream(), nullptr) << "the stream is taken over and deleted";
     ASSERT_EQ(g_getURLCalls.size(), 1u);
     EXPECT_EQ(g_getURLCalls[0].url, "file://localhost/C|/worlds/a.wrl");
     EXPECT_EQ(g_getURLCalls[0].target, "_current");
-    EXPECT_EQ(handler->MessageProc(nullptr, 0x4CA, 60065, reinterpret_cast<LPARAM>(container)), 0);
+    EXPECT_EQ(
+        handler->MessageProc(nullptr, QK_WM_COMMAND_MESSAGE, QK_CMD_LOCAL_STREAM, reinterpret_cast<LPARAM>(container)),
+        0);
     EXPECT_EQ(g_getURLCalls.size(), 1u) << "no stream, nothing to show";
 }
 
@@ -394,14 +399,14 @@ TEST_F(Handlers, CameraReportsAreTakenAtMostEvery500Milliseconds)
         LRESULT result;
     };
     const Step steps[] = {
-        {0, 62002, 0},   // the first report is taken
-        {200, 62002, 5}, // 200 ms later: passed on
-        {299, 62002, 5},
-        {1, 62002, 0},   // 500 ms after the first
-        {100, 62003, 0}, // a reset report is always taken, and restarts the wait
-        {450, 62002, 5},
-        {50, 62002, 0},
-        {0, 62001, 0},
+        {0, QK_CMD_CAMERA_REPORT, 0},         // the first report is taken
+        {200, QK_CMD_CAMERA_REPORT, 5},       // 200 ms later: passed on
+        {299, QK_CMD_CAMERA_REPORT, 5},
+        {1, QK_CMD_CAMERA_REPORT, 0},         // 500 ms after the first
+        {100, QK_CMD_CAMERA_RESET_REPORT, 0}, // a reset report is always taken, and restarts the wait
+        {450, QK_CMD_CAMERA_REPORT, 5},
+        {50, QK_CMD_CAMERA_REPORT, 0},
+        {0, QK_CMD_CLICK_REPORT, 0},
     };
     for (const Step& s : steps) {
         Win32TestAdvanceClock(s.advance);

@@ -46,8 +46,8 @@ protected:
     {
         HWND client = MakeWindow("PluginTestClient", nullptr);
         session->pGetQuelmResourceMgr()->hwndSetAppClientWindow(client);
-        m_frame = new RecordingContainer(32, nullptr, session);
-        auto* view = new RecordingContainer(32, m_frame, session);
+        m_frame = new RecordingContainer(QK_CLASSID_CONTAINER, nullptr, session);
+        auto* view = new RecordingContainer(QK_CLASSID_CONTAINER, m_frame, session);
         view->nSetContainerClassFlags(kViewFlag);
         g_activeFrame = MakeWindow("PluginTestFrame", client);
         // Not a window of the kit's classes: the kit finds its frame through the registry.

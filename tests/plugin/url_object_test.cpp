@@ -47,7 +47,7 @@ protected:
     }
     QuelmURL* NewURL(QuelmContainer* parent, const char* url, const char* file = "")
     {
-        auto* made = dynamic_cast<QuelmURL*>(factory->NewObject(268, "", parent, nullptr));
+        auto* made = dynamic_cast<QuelmURL*>(factory->NewObject(QK_CLASSID_URL, "", parent, nullptr));
         EXPECT_NE(made, nullptr);
         made->SetURL(const_cast<char*>(url));
         made->SetFile(const_cast<char*>(file));
@@ -104,13 +104,13 @@ TEST_F(URLObjects, OpeningAsksTheHostAndLinksTheOpenedFrame)
     QuelmContainer* frameContainer = NewPanel();
     QuelmURL* url = NewURL(panel, "http://a/world.wrl");
 
-    url->Open(1, 0, 0, 0, nullptr);
+    url->Open(QK_OPEN_ORDINARY, 0, 0, 0, nullptr);
     EXPECT_TRUE(log.urls.empty());  // no host window yet
     EXPECT_EQ(url->nGetState() & QUELM_STATE_OPEN, 0u);
 
     resources->hwndSetAppWindow(application);
     log.answer = frameContainer->hwndGetObject();
-    url->Open(1, 0, 0, 0, nullptr);
+    url->Open(QK_OPEN_ORDINARY, 0, 0, 0, nullptr);
     ASSERT_EQ(log.urls.size(), 1u);
     EXPECT_EQ(log.urls[0], "http://a/world.wrl");
     EXPECT_EQ(url->pGetContainerOpenedTo(), frameContainer);
@@ -120,7 +120,7 @@ TEST_F(URLObjects, OpeningAsksTheHostAndLinksTheOpenedFrame)
     // No window in the answer: the open bit goes again.
     QuelmURL* other = NewURL(panel, "http://a/page.htm");
     log.answer = nullptr;
-    other->Open(1, 0, 0, 0, nullptr);
+    other->Open(QK_OPEN_ORDINARY, 0, 0, 0, nullptr);
     EXPECT_EQ(log.urls.size(), 2u);
     EXPECT_EQ(other->nGetState() & QUELM_STATE_OPEN, 0u);
 
@@ -128,14 +128,14 @@ TEST_F(URLObjects, OpeningAsksTheHostAndLinksTheOpenedFrame)
     panel->bSetReplaceOnOpening(1);
     QuelmURL* replacing = NewURL(panel, "http://a/next.wrl");
     log.answer = frameContainer->hwndGetObject();
-    replacing->Open(1, 0, 0, 0, nullptr);
+    replacing->Open(QK_OPEN_ORDINARY, 0, 0, 0, nullptr);
     EXPECT_EQ(log.urls.size(), 3u);
     EXPECT_EQ(replacing->pGetContainerOpenedTo(), nullptr);
     EXPECT_EQ(frameContainer->pGetObjectOpenedFrom(), url);
 
     // An empty URL opens nothing.
     QuelmURL* blank = NewURL(panel, "");
-    blank->Open(1, 0, 0, 0, nullptr);
+    blank->Open(QK_OPEN_ORDINARY, 0, 0, 0, nullptr);
     EXPECT_EQ(log.urls.size(), 3u);
 }
 
@@ -148,7 +148,7 @@ TEST_F(URLObjects, CloningKeepsTheURLAndTheFileOperationsDoNothing)
     char text[1024] = {};
     copy->GetURL(text);
     EXPECT_STREQ(text, "http://a/world.wrl");
-    EXPECT_EQ(copy->nGetClassID(), 268u);
+    EXPECT_EQ(copy->nGetClassID(), QK_CLASSID_URL);
     EXPECT_EQ(url->Erase(), 0);
     EXPECT_EQ(url->ChangeFile(const_cast<char*>("x.flr")), 0);
     EXPECT_EQ(url->IsExpandable(), 0);
@@ -163,7 +163,7 @@ TEST_F(URLObjects, NewFoldersGetUniqueNamesAndNoneWhenEveryNameIsTaken)
     QuelmURL* url = NewURL(panel, "http://a/");
     QuelmObject* first = url->CreateFromTemplate(panel, nullptr);
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(first->nGetClassID(), 261u);
+    EXPECT_EQ(first->nGetClassID(), QK_CLASSID_FILE_CONTAINER);
     char text[1024] = {};
     first->GetFile(text);
     EXPECT_STREQ(text, "FOLDER.FLR");

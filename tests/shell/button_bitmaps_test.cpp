@@ -137,8 +137,8 @@ TEST_F(ButtonBitmaps, AssignImageLoadsTheListedResourceBitmapsInAWindowedContain
 
 TEST_F(ButtonBitmaps, AssignImageLoadsNothingInAContainerWithoutAWindowType)
 {
-    auto* plain = static_cast<QuelmContainer*>(factory->NewObject(32, "", host, nullptr));
-    plain->nSetWindowType(0);
+    auto* plain = static_cast<QuelmContainer*>(factory->NewObject(QK_CLASSID_CONTAINER, "", host, nullptr));
+    plain->nSetWindowType(QK_WINDOW_NONE);
     QuelmButton inside(16, plain, nullptr, manager);
     inside.SetObjectLink(const_cast<char*>("CHECKCLR;1"));
     inside.AssignImage();
@@ -208,7 +208,7 @@ TEST_F(ButtonBitmaps, AClonesSharesTheBitmapsAndNamesButNotTheState)
     button->nSetControlID(12);
     auto* clone = static_cast<QuelmButton*>(button->Clone(panel, button));
     ASSERT_NE(clone, nullptr);
-    EXPECT_EQ(clone->nGetClassID(), 16u);
+    EXPECT_EQ(clone->nGetClassID(), QK_CLASSID_BUTTON);
     EXPECT_EQ(clone->pGetPreviousSibling(), button);
     EXPECT_EQ(clone->hGetNormalBitmap(), button->hGetNormalBitmap());
     EXPECT_EQ(clone->hGetCheckedBitmap(), button->hGetCheckedBitmap());
@@ -231,7 +231,7 @@ TEST_F(ButtonBitmaps, TheFieldSpecifierIsTheControlsOwn)
     EXPECT_EQ(button->cGetFieldSpecifier(), 0);
     button->cSetFieldSpecifier(3);
     EXPECT_EQ(button->cGetFieldSpecifier(), 3);
-    QuelmObject* plain = factory->NewObject(267, "", panel, nullptr);
+    QuelmObject* plain = factory->NewObject(QK_CLASSID_UNKNOWN_NAME, "", panel, nullptr);
     plain->cSetFieldSpecifier(3);
     EXPECT_EQ(plain->cGetFieldSpecifier(), '0');
 }

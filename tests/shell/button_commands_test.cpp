@@ -47,9 +47,9 @@ protected:
 
 TEST_F(ButtonCommands, TheFactoryMakesAButtonForItsClassIDAndName)
 {
-    EXPECT_NE(dynamic_cast<QuelmButton*>(factory->NewObject(16, "", panel, nullptr)), nullptr);
+    EXPECT_NE(dynamic_cast<QuelmButton*>(factory->NewObject(QK_CLASSID_BUTTON, "", panel, nullptr)), nullptr);
     EXPECT_NE(dynamic_cast<QuelmButton*>(factory->NewObject(0, "QuelmButton", panel, nullptr)), nullptr);
-    EXPECT_EQ(button->nGetClassID(), 16u);
+    EXPECT_EQ(button->nGetClassID(), QK_CLASSID_BUTTON);
     EXPECT_EQ(button->nGetState() & (QUELM_STATE_PRESSED | QUELM_STATE_CHECKED), 0u);
 }
 
@@ -87,8 +87,8 @@ TEST_F(ButtonCommands, AResponderObjectIsSentTheControlIDAndNothingIsPosted)
 
 TEST_F(ButtonCommands, AResponderMessageGoesToTheParentAfterTheCommandIsPosted)
 {
-    auto* parent = new NotingContainer(32, host, nullptr, manager);
-    parent->nSetWindowType(2);
+    auto* parent = new NotingContainer(QK_CLASSID_CONTAINER, host, nullptr, manager);
+    parent->nSetWindowType(QK_WINDOW_CHILD);
     RECT area{0, 0, 200, 100};
     parent->rcSetImageArea(&area);
     parent->hwndSetObject(window);
@@ -197,7 +197,7 @@ TEST_F(ButtonCommands, AButtonWithItsOwnWindowWorksInThatWindow)
 {
     HWND own = CreateWindowExA(0, "ShellTestWindow", "", WS_CHILD | WS_VISIBLE, 10, 10, 40, 20, window, nullptr,
                                nullptr, nullptr);
-    auto* parent = new NotingContainer(32, host, nullptr, manager);
+    auto* parent = new NotingContainer(QK_CLASSID_CONTAINER, host, nullptr, manager);
     parent->hwndSetObject(window);
     QuelmButton* inner = NewControl(parent, 16, "Own", RECT{10, 10, 50, 30}, RECT{10, 10, 50, 30}, 4);
     inner->SetStyleFlagOn(QUELM_STYLE_OWNWINDOW);
@@ -216,8 +216,8 @@ TEST_F(ButtonCommands, AButtonWithItsOwnWindowWorksInThatWindow)
 
 TEST_F(ButtonCommands, ADropPostsTheDropCommandWithTheSourceContainer)
 {
-    auto* source = static_cast<QuelmContainer*>(factory->NewObject(32, "", host, nullptr));
-    QuelmObject* dragged = factory->NewObject(267, "", source, nullptr);
+    auto* source = static_cast<QuelmContainer*>(factory->NewObject(QK_CLASSID_CONTAINER, "", host, nullptr));
+    QuelmObject* dragged = factory->NewObject(QK_CLASSID_UNKNOWN_NAME, "", source, nullptr);
     AcceptingButton target(16, panel, nullptr, manager);
     const struct {
         UINT id;

@@ -29,7 +29,7 @@ protected:
     }
     QuelmPushButton* Push(const char* title, int x, int y, const char* list, UINT id)
     {
-        auto* p = static_cast<QuelmPushButton*>(factory->NewObject(8211, "", panel, nullptr));
+        auto* p = static_cast<QuelmPushButton*>(factory->NewObject(QK_CLASSID_PUSH_BUTTON, "", panel, nullptr));
         p->SetTitle(const_cast<char*>(title));
         p->nSetControlID(id);
         p->cSetGeometryHint(0x40);
@@ -42,7 +42,7 @@ protected:
     }
     void Repaint()
     {
-        panel->Paint(9, nullptr, nullptr);
+        panel->Paint(QK_PAINT_FULL, nullptr, nullptr);
         UpdateWindow(window);
     }
     QuelmContainer* panel = nullptr;
@@ -64,12 +64,12 @@ TEST_F(ButtonPictures, ControlsInTheirStatesAndAfterClicks)
     for (QuelmButton* r : {walk, fly, point})
         r->nSetGroupID(1);
     walk->SetStateFlagOn(QUELM_STATE_CHECKED);
-    QuelmPushButton* open = Push("Open", 10, 100, "QUELMFOLDER;1QUELMFOLDER;2", 60001);
+    QuelmPushButton* open = Push("Open", 10, 100, "QUELMFOLDER;1QUELMFOLDER;2", QK_CMD_DELETE);
     ASSERT_NE(open->hGetNormalBitmap(), nullptr);
-    QuelmPushButton* save = Push("Save", 80, 100, nullptr, 60002);
-    QuelmPushButton* quit = Push("Quit", 150, 100, nullptr, 60003);
+    QuelmPushButton* save = Push("Save", 80, 100, nullptr, QK_CMD_SHOW_TEXT_SMALL);
+    QuelmPushButton* quit = Push("Quit", 150, 100, nullptr, QK_CMD_SHOW_TEXT_HEADER);
     quit->SetStateFlagOn(QUELM_STATE_GRAYED);
-    QuelmPushButton* left = Push("Left", 220, 100, nullptr, 60004);
+    QuelmPushButton* left = Push("Left", 220, 100, nullptr, QK_CMD_RENAME);
     left->uSetTitleAlignment(1);
     Repaint();
     ExpectPicture(window, "shell_buttons");

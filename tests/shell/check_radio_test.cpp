@@ -34,8 +34,9 @@ protected:
 
 TEST_F(CheckAndRadio, TheFactoryMakesEachClass)
 {
-    EXPECT_NE(dynamic_cast<QuelmRadioButton*>(factory->NewObject(8209, "", panel, nullptr)), nullptr);
-    EXPECT_NE(dynamic_cast<QuelmCheckBox*>(factory->NewObject(8210, "", panel, nullptr)), nullptr);
+    EXPECT_NE(dynamic_cast<QuelmRadioButton*>(factory->NewObject(QK_CLASSID_RADIO_BUTTON, "", panel, nullptr)),
+              nullptr);
+    EXPECT_NE(dynamic_cast<QuelmCheckBox*>(factory->NewObject(QK_CLASSID_CHECK_BOX, "", panel, nullptr)), nullptr);
     EXPECT_NE(dynamic_cast<QuelmRadioButton*>(factory->NewObject(0, "QuelmRadioButton", panel, nullptr)), nullptr);
     EXPECT_NE(dynamic_cast<QuelmCheckBox*>(factory->NewObject(0, "QuelmCheckBox", panel, nullptr)), nullptr);
 }
@@ -78,7 +79,7 @@ TEST_F(CheckAndRadio, ARadioClickClearsOnlyTheCheckedRadiosOfItsGroup)
     CountingRadio* radios[4];
     const int groups[4] = {1, 1, 1, 2};
     for (int i = 0; i < 4; ++i) {
-        radios[i] = new CountingRadio(8209, panel, nullptr, manager);
+        radios[i] = new CountingRadio(QK_CLASSID_RADIO_BUTTON, panel, nullptr, manager);
         RECT image{10, 10 + 20 * i, 22, 22 + 20 * i};
         RECT title{26, 10 + 20 * i, 90, 22 + 20 * i};
         radios[i]->rcSetImageArea(&image);
@@ -114,8 +115,8 @@ TEST_F(CheckAndRadio, ARadioClickClearsOnlyTheCheckedRadiosOfItsGroup)
 
 TEST_F(CheckAndRadio, SelectRadioButtonChecksWithoutRepaintingItself)
 {
-    auto* first = new CountingRadio(8209, panel, nullptr, manager);
-    auto* second = new CountingRadio(8209, panel, nullptr, manager);
+    auto* first = new CountingRadio(QK_CLASSID_RADIO_BUTTON, panel, nullptr, manager);
+    auto* second = new CountingRadio(QK_CLASSID_RADIO_BUTTON, panel, nullptr, manager);
     first->SetStateFlagOn(QUELM_STATE_CHECKED);
     second->SelectRadioButton();
     EXPECT_TRUE(Checked(second));
@@ -134,7 +135,7 @@ TEST_F(CheckAndRadio, ClonesAreOfTheirOwnClassAndUnchecked)
     box->SetNormalName(const_cast<char*>("CHECKCLR"));
     QuelmObject* boxClone = box->Clone(panel, nullptr);
     ASSERT_NE(dynamic_cast<QuelmCheckBox*>(boxClone), nullptr);
-    EXPECT_EQ(boxClone->nGetClassID(), 8210u);
+    EXPECT_EQ(boxClone->nGetClassID(), QK_CLASSID_CHECK_BOX);
     EXPECT_FALSE(Checked(boxClone));
     char name[1024];
     static_cast<QuelmCheckBox*>(boxClone)->GetNormalName(name);

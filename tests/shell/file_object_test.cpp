@@ -60,7 +60,7 @@ TEST_F(FileObjects, SoundsArePlayedNotOpenedInExactlyFourForms)
     for (const auto& c : cases) {
         QuelmFile* file = NewFile(panel, c.file);
         const int before = Children(host);
-        QuelmContainer* opened = file->OpenInContainer(15, 0, 0, 0, nullptr, nullptr);
+        QuelmContainer* opened = file->OpenInContainer(QK_OPEN_AUTO_HIDDEN, 0, 0, 0, nullptr, nullptr);
         EXPECT_EQ(QuelmFile::NamesASound(c.file), c.sound) << c.file;
         if (c.sound) {
             EXPECT_EQ(opened, nullptr) << c.file;
@@ -95,7 +95,7 @@ TEST_F(FileObjects, ADirectoryListsItsFilesByTheViewItOpensIn)
     } cases[] = {{14, 13, directory}, {23, 13, directory + "\\"}, {3, 1, directory}};
     for (const auto& c : cases) {
         QuelmFile* folder = NewFile(panel, c.file, "listed", 266);
-        QuelmContainer* opened = folder->OpenInContainer(15, c.view, 0, 0, nullptr, nullptr);
+        QuelmContainer* opened = folder->OpenInContainer(QK_OPEN_AUTO_HIDDEN, c.view, 0, 0, nullptr, nullptr);
         ASSERT_NE(opened, nullptr);
         char spec[QK_SEARCH_SPEC_SIZE] = {};
         EXPECT_EQ(opened->GetSearchSpec(0, spec), c.kind) << c.view;
@@ -114,15 +114,15 @@ TEST_F(FileObjects, ANewWindowTakesTheDefaultPlaceForTheNumberOfContainers)
     const int lh = fonts->nGetRowHeight(1);
     const int w = resources->nGetLayoutMetric(QK_METRIC_OPEN_CONTAINER);
     ASSERT_GE(GetSystemMetrics(SM_CXSCREEN), 15 * n + 70 * cw + w);
-    QuelmContainer* opened = file->OpenInContainer(9, 3, 0, 0, nullptr, nullptr);
+    QuelmContainer* opened = file->OpenInContainer(QK_OPEN_NEW_WINDOW, QK_VIEW_LIST, 0, 0, nullptr, nullptr);
     ASSERT_NE(opened, nullptr);
     const RECT* area = opened->rcGetImageArea();
     EXPECT_EQ(area->left, 15 * n);
     EXPECT_EQ(area->top, 15 * n);
     EXPECT_EQ(area->right, 15 * n + 70 * cw + w);
     EXPECT_EQ(area->bottom, 15 * n + 20 * lh);
-    EXPECT_EQ(opened->nGetWindowType(), 5);
-    EXPECT_EQ(opened->nGetPositionMethod(), 1);
+    EXPECT_EQ(opened->nGetWindowType(), QK_WINDOW_TOP_LEVEL);
+    EXPECT_EQ(opened->nGetPositionMethod(), QK_POSITION_TOP_LEVEL);
     EXPECT_NE(opened->hwndGetObject(), nullptr);
     delete opened;
 }
@@ -130,11 +130,11 @@ TEST_F(FileObjects, ANewWindowTakesTheDefaultPlaceForTheNumberOfContainers)
 TEST_F(FileObjects, ACachedPageThatIsTheOneReplacedStaysInPlace)
 {
     QuelmContainer* panel = NewPanel();
-    QuelmContainer* pane = static_cast<QuelmContainer*>(factory->NewObject(32, "", panel, nullptr));
+    QuelmContainer* pane = static_cast<QuelmContainer*>(factory->NewObject(QK_CLASSID_CONTAINER, "", panel, nullptr));
     QuelmFile* page = NewFile(pane, "");
     page->SetStateFlagOn(QUELM_STATE_AUTOOPENED);
     page->pSetContainerOpenedTo(pane);
-    EXPECT_EQ(page->OpenInContainer(6, 0, 0, 0, nullptr, nullptr), nullptr);
+    EXPECT_EQ(page->OpenInContainer(QK_OPEN_REPLACE_PARENT, 0, 0, 0, nullptr, nullptr), nullptr);
     EXPECT_TRUE(QkIsLiveObject(pane));
     EXPECT_EQ(pane->pGetParentContainer(), panel);
 }
@@ -142,11 +142,11 @@ TEST_F(FileObjects, ACachedPageThatIsTheOneReplacedStaysInPlace)
 TEST_F(FileObjects, TheReplacedContainerHoldingTheFileGoesAfterTheCall)
 {
     QuelmContainer* panel = NewPanel();
-    QuelmContainer* pane = static_cast<QuelmContainer*>(factory->NewObject(32, "", panel, nullptr));
+    QuelmContainer* pane = static_cast<QuelmContainer*>(factory->NewObject(QK_CLASSID_CONTAINER, "", panel, nullptr));
     pane->nSetControlID(42);
     QuelmFile* file = NewFile(pane, "");
     pane->bSetReplaceOnOpening(1);
-    QuelmContainer* opened = file->OpenInContainer(1, 0, 0, 0, nullptr, nullptr);
+    QuelmContainer* opened = file->OpenInContainer(QK_OPEN_ORDINARY, 0, 0, 0, nullptr, nullptr);
     ASSERT_NE(opened, nullptr);
     // The file and its old container are still there when the call returns.
     EXPECT_TRUE(QkIsLiveObject(file));
@@ -166,9 +166,9 @@ TEST_F(FileObjects, TheReplacedContainerHoldingTheFileGoesAfterTheCall)
 TEST_F(FileObjects, AReplacedPanesWindowBelongsToTheContainerThatTookItsPlace)
 {
     QuelmContainer* panel = NewPanel();
-    QuelmContainer* tree = static_cast<QuelmContainer*>(factory->NewObject(32, "", panel, nullptr));
-    QuelmContainer* pane = static_cast<QuelmContainer*>(factory->NewObject(32, "", panel, nullptr));
-    pane->nSetWindowType(2);
+    QuelmContainer* tree = static_cast<QuelmContainer*>(factory->NewObject(QK_CLASSID_CONTAINER, "", panel, nullptr));
+    QuelmContainer* pane = static_cast<QuelmContainer*>(factory->NewObject(QK_CLASSID_CONTAINER, "", panel, nullptr));
+    pane->nSetWindowType(QK_WINDOW_CHILD);
     RECT area{10, 10, 200, 120};
     pane->rcSetImageArea(&area);
     pane->CreateObjectWindow(nullptr, WS_VISIBLE, nullptr);
@@ -178,7 +178,7 @@ TEST_F(FileObjects, AReplacedPanesWindowBelongsToTheContainerThatTookItsPlace)
     HWND window = pane->hwndGetObject();
     ASSERT_NE(window, nullptr);
     QuelmFile* file = NewFile(pane, "");
-    QuelmContainer* opened = file->OpenInContainer(1, 0, 0, 0, nullptr, nullptr);
+    QuelmContainer* opened = file->OpenInContainer(QK_OPEN_ORDINARY, 0, 0, 0, nullptr, nullptr);
     ASSERT_NE(opened, nullptr);
     EXPECT_EQ(opened->hwndGetObject(), window);
     EXPECT_EQ(pane->hwndGetObject(), nullptr);
@@ -207,9 +207,10 @@ TEST_F(FileObjects, AReplacedPanesWindowBelongsToTheContainerThatTookItsPlace)
 
 TEST_F(FileObjects, NoTargetParentOpensNothingAndClearsTheOpenBit)
 {
-    QuelmContainer* loose = static_cast<QuelmContainer*>(factory->NewObject(32, "", nullptr, nullptr));
+    QuelmContainer* loose =
+        static_cast<QuelmContainer*>(factory->NewObject(QK_CLASSID_CONTAINER, "", nullptr, nullptr));
     QuelmFile* file = NewFile(loose, "");
-    EXPECT_EQ(file->OpenInContainer(6, 0, 0, 0, nullptr, nullptr), nullptr);
+    EXPECT_EQ(file->OpenInContainer(QK_OPEN_REPLACE_PARENT, 0, 0, 0, nullptr, nullptr), nullptr);
     EXPECT_EQ(file->nGetState() & QUELM_STATE_OPEN, 0u);
     delete loose;
 }
@@ -219,7 +220,7 @@ TEST_F(FileObjects, AFolderCannotGoIntoItselfOrBelowItself)
     QuelmContainer* panel = NewPanel();
     panel->SetFile(const_cast<char*>("C:\\docs\\here.flr"));
     QuelmFile* target = NewFile(panel, "C:\\docs\\work\\deep");
-    QuelmContainer* source = static_cast<QuelmContainer*>(factory->NewObject(32, "", host, nullptr));
+    QuelmContainer* source = static_cast<QuelmContainer*>(factory->NewObject(QK_CLASSID_CONTAINER, "", host, nullptr));
     QuelmFile* above = NewFile(source, "c:\\docs\\WORK");
     QuelmFile* other = NewFile(source, "C:\\elsewhere");
     EXPECT_EQ(target->AmIAValidTarget(source, 1), 1);

@@ -31,7 +31,8 @@ protected:
     }
     QuelmFileContainer* NewFolder(QuelmContainer* parent, const std::string& file, const char* title)
     {
-        auto* folder = dynamic_cast<QuelmFileContainer*>(factory->NewObject(261, "", parent, nullptr));
+        auto* folder =
+            dynamic_cast<QuelmFileContainer*>(factory->NewObject(QK_CLASSID_FILE_CONTAINER, "", parent, nullptr));
         EXPECT_NE(folder, nullptr);
         folder->SetFile(const_cast<char*>(file.c_str()));
         folder->SetTitle(const_cast<char*>(title));
@@ -64,7 +65,7 @@ TEST_F(Folders, TheFactoryMakesFoldersForThreeClassIDsAndTheName)
     for (int id : {259, 260, 261}) {
         QuelmObject* made = factory->NewObject(id, "", host, nullptr);
         EXPECT_NE(dynamic_cast<QuelmFileContainer*>(made), nullptr) << id;
-        EXPECT_EQ(made->nGetClassID(), 261u);
+        EXPECT_EQ(made->nGetClassID(), QK_CLASSID_FILE_CONTAINER);
     }
     EXPECT_NE(dynamic_cast<QuelmFileContainer*>(factory->NewObject(0, "QuelmFileContainer", host, nullptr)), nullptr);
 }
@@ -154,10 +155,10 @@ TEST_F(Folders, ExpandingInATreeAddsRowsAndCollapsingRemovesExactlyThem)
     if (!CopyLayout("nested.flr"))
         GTEST_SKIP() << "data/layouts/arrange.flr is built with the kit's tests";
     QuelmContainer* tree = NewPanel();
-    tree->nSetViewType(14);
+    tree->nSetViewType(QK_VIEW_TREE);
     QuelmFileContainer* folder = NewFolder(tree, WindowsPath("nested.flr"), "Nested");
     QuelmFileContainer* empty = NewFolder(tree, WindowsPath("absent.flr"), "Absent");
-    QuelmObject* last = factory->NewObject(264, "", tree, nullptr);
+    QuelmObject* last = factory->NewObject(QK_CLASSID_FILE_DATA, "", tree, nullptr);
     EXPECT_EQ(folder->IsExpandable(), 1);
     EXPECT_EQ(empty->IsExpandable(), 0);
 
@@ -167,9 +168,9 @@ TEST_F(Folders, ExpandingInATreeAddsRowsAndCollapsingRemovesExactlyThem)
 
     // Rows of an expansion as it leaves them: copies one level deeper whose tree objects
     // live in a store container, one of them expanded in turn.
-    auto* store = static_cast<QuelmContainer*>(factory->NewObject(32, "", host, nullptr));
-    QuelmObject* a = factory->NewObject(264, "", store, nullptr);
-    QuelmObject* b = factory->NewObject(261, "", store, nullptr);
+    auto* store = static_cast<QuelmContainer*>(factory->NewObject(QK_CLASSID_CONTAINER, "", host, nullptr));
+    QuelmObject* a = factory->NewObject(QK_CLASSID_FILE_DATA, "", store, nullptr);
+    QuelmObject* b = factory->NewObject(QK_CLASSID_FILE_CONTAINER, "", store, nullptr);
     QuelmObject* after = folder;
     std::vector<QuelmObject*> rows;
     for (QuelmObject* source : {a, b}) {
@@ -179,7 +180,7 @@ TEST_F(Folders, ExpandingInATreeAddsRowsAndCollapsingRemovesExactlyThem)
         rows.push_back(row);
         after = row;
     }
-    QuelmObject* deeper = factory->NewObject(264, "", tree, after);
+    QuelmObject* deeper = factory->NewObject(QK_CLASSID_FILE_DATA, "", tree, after);
     deeper->nSetTreeLevel(2);
     rows.back()->SetStateFlagOn(QUELM_STATE_EXPANDED);
     folder->SetStateFlagOn(QUELM_STATE_EXPANDED);
@@ -198,7 +199,7 @@ TEST_F(Folders, ErasingDeletesTheFileAndItsOpenContainer)
     QuelmContainer* panel = NewPanel();
     std::ofstream(m_folder / "erased.flr") << "layout";
     QuelmFileContainer* folder = NewFolder(panel, WindowsPath("erased.flr"), "Erased");
-    QuelmContainer* opened = folder->OpenInContainer(15, 0, 0, 0, nullptr, nullptr);
+    QuelmContainer* opened = folder->OpenInContainer(QK_OPEN_AUTO_HIDDEN, 0, 0, 0, nullptr, nullptr);
     ASSERT_NE(opened, nullptr);
     opened->SetFile(const_cast<char*>(WindowsPath("erased.flr").c_str()));
     EXPECT_EQ(folder->Erase(), 0);
@@ -224,14 +225,14 @@ TEST_F(Folders, IconsByTheParentsView)
     folder->GetRecommendedImageFile(name);
     EXPECT_STREQ(name, "untouched");
     EXPECT_EQ(folder->PrepDrag(nullptr, 0, nullptr) , folder->PrepDrag(nullptr, 0, nullptr));
-    panel->nSetViewType(11);
+    panel->nSetViewType(QK_VIEW_TABS);
     EXPECT_EQ(folder->PrepDrag(nullptr, 0, nullptr), -1);
 }
 
 TEST_F(Folders, APageDroppedOutOfAPagedViewOpensItsOwnWindow)
 {
     QuelmContainer* pages = NewPanel();
-    pages->nSetViewType(11);
+    pages->nSetViewType(QK_VIEW_TABS);
     std::ofstream(m_folder / "one.flr") << "layout";
     QuelmFileContainer* only = NewFolder(pages, WindowsPath("one.flr"), "One");
     RECT outline{20, 20, 220, 170};
@@ -267,7 +268,7 @@ TEST_F(Folders, APageDroppedOutOfAPagedViewOpensItsOwnWindow)
 TEST_F(Folders, APageThatRefusesADragStillGetsTheButtonsRelease)
 {
     QuelmContainer* pages = NewPanel();
-    pages->nSetViewType(11);
+    pages->nSetViewType(QK_VIEW_TABS);
     QuelmFileContainer* page = NewFolder(pages, "", "Page");
     RECT image{20, 20, 52, 52};
     RECT title{10, 54, 62, 70};

@@ -107,7 +107,7 @@ protected:
     QuelmContainer* NewView(QuelmContainer* parent, int view, int icons, int text, int method, RECT area)
     {
         QuelmContainer* c = NewContainer(parent);
-        c->nSetWindowType(2);
+        c->nSetWindowType(QK_WINDOW_CHILD);
         c->nSetViewType(view);
         c->nSetShowIcons(icons);
         c->nSetShowText(text);
@@ -138,7 +138,7 @@ protected:
 
     static void Paint(QuelmContainer* c)
     {
-        c->Paint(9, nullptr, nullptr);
+        c->Paint(QK_PAINT_FULL, nullptr, nullptr);
         UpdateWindow(c->hwndGetObject());
     }
 
@@ -167,11 +167,11 @@ TEST_F(FolderPictures, AFrameWithItsCaptionAndToolBar)
     // The tool bar, docked along the top, lays its buttons in cells of its own.
     QuelmContainer* bar = NewContainer(frame, 34);
     ASSERT_NE(bar, nullptr);
-    bar->nSetWindowType(2);
-    bar->nSetViewType(3);
+    bar->nSetWindowType(QK_WINDOW_CHILD);
+    bar->nSetViewType(QK_VIEW_LIST);
     bar->nSetShowIcons(2);
     bar->nSetShowText(1);
-    bar->nSetPositionMethod(6);
+    bar->nSetPositionMethod(QK_POSITION_DOCK_TOP);
     bar->nSetBackgroundColor(7);  // light grey, as tool bars are
     RECT barArea{0, 0, 10, 60};
     bar->rcSetImageArea(&barArea);
@@ -183,11 +183,11 @@ TEST_F(FolderPictures, AFrameWithItsCaptionAndToolBar)
         const char* pictures;
         UINT id;
         int group;
-    } buttons[] = {{"Open", "QUELMFOLDER;1QUELMFOLDER;2", 60001, 1},
-                   {"Copy", nullptr, 60002, 2},
-                   {"Delete", nullptr, 60003, 2}};
+    } buttons[] = {{"Open", "QUELMFOLDER;1QUELMFOLDER;2", QK_CMD_DELETE, 1},
+                   {"Copy", nullptr, QK_CMD_SHOW_TEXT_SMALL, 2},
+                   {"Delete", nullptr, QK_CMD_SHOW_TEXT_HEADER, 2}};
     for (const Button& b : buttons) {
-        auto* push = static_cast<QuelmPushButton*>(factory->NewObject(8211, "", bar, nullptr));
+        auto* push = static_cast<QuelmPushButton*>(factory->NewObject(QK_CLASSID_PUSH_BUTTON, "", bar, nullptr));
         ASSERT_NE(push, nullptr);
         push->SetTitle(const_cast<char*>(b.title));
         push->nSetControlID(b.id);
@@ -237,7 +237,7 @@ TEST_F(FolderPictures, ADetailsViewWithItsHeaderBarOverRealFilesAndFolders)
     int left = 0;
     for (const Column& c : columns) {
         // Each column a push button that names the field it shows.
-        auto* column = static_cast<QuelmPushButton*>(factory->NewObject(8211, "", header, nullptr));
+        auto* column = static_cast<QuelmPushButton*>(factory->NewObject(QK_CLASSID_PUSH_BUTTON, "", header, nullptr));
         ASSERT_NE(column, nullptr);
         column->SetTitle(const_cast<char*>(c.title));
         column->uSetTitleAlignment(1);
@@ -314,7 +314,7 @@ TEST_F(FolderPictures, ATreeOfRealFolders)
         }
         return after;
     };
-    QuelmObject* root = factory->NewObject(266, "", tree, nullptr);
+    QuelmObject* root = factory->NewObject(QK_CLASSID_FILE_DIRECTORY, "", tree, nullptr);
     ASSERT_NE(root, nullptr);
     root->SetTitle(const_cast<char*>("Folder"));
     std::string rootFile = WindowsPath();

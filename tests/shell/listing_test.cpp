@@ -80,7 +80,7 @@ TEST_F(Listing, DirectoriesAndProgramsShowTheirOwnPictures)
         const auto children = ByTitle(panel);
         ASSERT_EQ(children.size(), c.expected.size()) << c.icons;
         UpdateWindow(panel->hwndGetObject());
-        panel->Paint(9, nullptr, nullptr);
+        panel->Paint(QK_PAINT_FULL, nullptr, nullptr);
         for (const auto& [title, name] : c.expected) {
             ASSERT_TRUE(children.count(title)) << title;
             QuelmObject* child = children.at(title);

@@ -29,7 +29,7 @@ protected:
         panel = NewPanel();
         panel->nSetCellWidth(50);
         panel->nSetCellHeight(40);
-        button = new QuelmPushButton(8211, panel, nullptr, manager);
+        button = new QuelmPushButton(QK_CLASSID_PUSH_BUTTON, panel, nullptr, manager);
         memory = CreateCompatibleDC(nullptr);
         HDC screen = GetDC(nullptr);
         surface = CreateCompatibleBitmap(screen, 100, 60);
@@ -260,7 +260,7 @@ TEST_F(PushButtons, AClonedPushButtonIsNotPressed)
     QuelmObject* clone = button->Clone(panel, nullptr);
     ASSERT_NE(dynamic_cast<QuelmPushButton*>(clone), nullptr);
     EXPECT_EQ(clone->nGetState() & QUELM_STATE_PRESSED, 0u);
-    EXPECT_EQ(clone->nGetClassID(), 8211u);
+    EXPECT_EQ(clone->nGetClassID(), QK_CLASSID_PUSH_BUTTON);
     EXPECT_NE(dynamic_cast<QuelmPushButton*>(factory->NewObject(0, "QuelmPushButton", panel, nullptr)), nullptr);
 }
 

@@ -14,10 +14,10 @@ protected:
     // A bar of the position method with a window of its own inside the frame.
     QuelmToolBar* NewBar(int method, int icons = 2, int text = 1)
     {
-        auto* bar = dynamic_cast<QuelmToolBar*>(factory->NewObject(34, "", host, nullptr));
+        auto* bar = dynamic_cast<QuelmToolBar*>(factory->NewObject(QK_CLASSID_TOOL_BAR, "", host, nullptr));
         EXPECT_NE(bar, nullptr);
-        bar->nSetWindowType(2);
-        bar->nSetViewType(3);
+        bar->nSetWindowType(QK_WINDOW_CHILD);
+        bar->nSetViewType(QK_VIEW_LIST);
         bar->nSetPositionMethod(method);
         bar->nSetShowIcons(icons);
         bar->nSetShowText(text);
@@ -80,20 +80,20 @@ TEST_F(ToolBars, RecommendedAreasOfFloatingAndDockedBars)
     EXPECT_EQ(floating.bottom - floating.top, 2 * 50 + Grip() + 8 + 4);
     EXPECT_EQ(bar->nGetTopMargin(), 4 + Grip());
 
-    RECT left = *bar->rcGetRecommendedImageArea(4, &base, -1, -1, -1);
+    RECT left = *bar->rcGetRecommendedImageArea(QK_POSITION_DOCK_LEFT, &base, -1, -1, -1);
     EXPECT_EQ(left.right, 100 + 8 + 4 + 50);
     EXPECT_EQ(left.bottom, 204);
     EXPECT_EQ(bar->nGetTopMargin(), 4);
-    RECT right = *bar->rcGetRecommendedImageArea(5, &base, -1, -1, -1);
+    RECT right = *bar->rcGetRecommendedImageArea(QK_POSITION_DOCK_RIGHT, &base, -1, -1, -1);
     EXPECT_EQ(right.left, 300 - 8 - 50);
     EXPECT_EQ(right.right, 304);
-    RECT top = *bar->rcGetRecommendedImageArea(6, &base, -1, -1, -1);
+    RECT top = *bar->rcGetRecommendedImageArea(QK_POSITION_DOCK_TOP, &base, -1, -1, -1);
     EXPECT_EQ(top.right, 304);
     EXPECT_EQ(top.bottom, 100 + 8 + 50);
-    RECT bottom = *bar->rcGetRecommendedImageArea(7, &base, -1, -1, -1);
+    RECT bottom = *bar->rcGetRecommendedImageArea(QK_POSITION_DOCK_BOTTOM, &base, -1, -1, -1);
     EXPECT_EQ(bottom.top, 200 - 4 - 50);
     EXPECT_EQ(bottom.bottom, 204);
-    RECT none = *bar->rcGetRecommendedImageArea(12, &base, -1, -1, -1);
+    RECT none = *bar->rcGetRecommendedImageArea(QK_POSITION_DOCKING_WINDOW, &base, -1, -1, -1);
     EXPECT_TRUE(EqualRect(&none, &base));
 }
 
@@ -102,14 +102,18 @@ TEST_F(ToolBars, ModeCommandsResizeTheBarAndTheSameModeChangesNothing)
     QuelmToolBar* bar = NewBar(2, 2, 1);
     HWND window = bar->hwndGetObject();
     const SIZE before = WindowSize(window);
-    EXPECT_EQ(bar->MessageProc(window, WM_COMMAND, 60054, 0), 0);
+    EXPECT_EQ(bar->MessageProc(window, WM_COMMAND, QK_CMD_TOOLBAR_LARGE_ICONS_TITLES, 0), 0);
     EXPECT_EQ(WindowSize(window).cx, before.cx);
     EXPECT_EQ(WindowSize(window).cy, before.cy);
 
     const struct {
         WPARAM command;
         int icons, text;
-    } modes[] = {{60052, 1, 0}, {60053, 2, 0}, {60054, 2, 1}, {60056, 1, 1}, {60057, 0, 1}};
+    } modes[] = {{QK_CMD_TOOLBAR_SMALL_ICONS, 1, 0},
+                 {QK_CMD_TOOLBAR_LARGE_ICONS, 2, 0},
+                 {QK_CMD_TOOLBAR_LARGE_ICONS_TITLES, 2, 1},
+                 {QK_CMD_TOOLBAR_SMALL_ICONS_TITLES, 1, 1},
+                 {QK_CMD_TOOLBAR_TITLES_ONLY, 0, 1}};
     for (const auto& m : modes) {
         EXPECT_EQ(bar->MessageProc(window, WM_COMMAND, m.command, 0), 0);
         EXPECT_EQ(bar->nGetShowIcons(), m.icons) << m.command;
@@ -248,14 +252,14 @@ TEST_F(ToolBars, ADroppedBarMovesFloatsOrDocks)
     *drags->rcGetOutline() = outline;
     drags->nSetOutlineKind(2);
     EXPECT_EQ(bar->DropThisObject(bar->hwndGetObject(), 0, nullptr), 1);
-    EXPECT_EQ(bar->nGetPositionMethod(), 2);
+    EXPECT_EQ(bar->nGetPositionMethod(), QK_POSITION_CHILD);
     EXPECT_EQ(WindowSize(bar->hwndGetObject()).cx, 100);
     EXPECT_EQ(WindowSize(bar->hwndGetObject()).cy, 50);
 
     drags->nSetOutlineKind(6);
     drags->hwndSetWindowUnderPointer(frame);
     EXPECT_EQ(bar->DropThisObject(bar->hwndGetObject(), 0, nullptr), 1);
-    EXPECT_EQ(bar->nGetPositionMethod(), 6);
+    EXPECT_EQ(bar->nGetPositionMethod(), QK_POSITION_DOCK_TOP);
     EXPECT_TRUE(IsWindow(bar->hwndGetObject()));
     EXPECT_EQ(GetParent(bar->hwndGetObject()), frame);
 }

@@ -144,7 +144,7 @@ protected:
 
     CountingView* NewCountingView()
     {
-        auto* view = new CountingView(37, nullptr, nullptr, session);
+        auto* view = new CountingView(QK_CLASSID_3D_CONTAINER, nullptr, nullptr, session);
         m_views.push_back(view);
         view->hwndSetObject(ViewWindow(320, 240));
         view->AttachObjectToWindow(0);
@@ -157,7 +157,7 @@ protected:
     {
         std::vector<QuelmObject*> out;
         for (QuelmObject* c : ChildrenOf(view)) {
-            if (c->nGetClassID() == 1)
+            if (c->nGetClassID() == QK_CLASSID_3D_OBJECT)
                 out.push_back(c);
         }
         return out;
@@ -511,7 +511,7 @@ TEST_F(Build, InlinesQueueTheirWorldAndShowAWireBoxWhereItWillAppear)
     EXPECT_EQ(requests[0]->nGetRequested(), 1);
     EXPECT_EQ(requests[1]->nGetRequested(), 0);
     MSG message;
-    ASSERT_TRUE(PeekMessageA(&message, nullptr, QUELM3D_MSG_COMMAND, QUELM3D_MSG_COMMAND, PM_REMOVE));
+    ASSERT_TRUE(PeekMessageA(&message, nullptr, QK_WM_COMMAND_MESSAGE, QK_WM_COMMAND_MESSAGE, PM_REMOVE));
     EXPECT_EQ(message.wParam, 60061u);
     EXPECT_STREQ(reinterpret_cast<const char*>(message.lParam), "room.wrl");
     EXPECT_EQ(nRidVRMLInlineNode("ROOM.WRL"), 0);
@@ -710,7 +710,7 @@ size_t AllObjects(QuelmObject* view)
 {
     size_t count = 0;
     for (QuelmObject* c = view->pGetFirstChild(); c; c = c->pGetNextSibling())
-        count += c->nGetClassID() == 1 ? 1 : AllObjects(c);
+        count += c->nGetClassID() == QK_CLASSID_3D_OBJECT ? 1 : AllObjects(c);
     return count;
 }
 
@@ -890,7 +890,7 @@ TEST_F(Build, TheViewsFillChoosesItsWay)
         view->SetURL(url.data());
         EXPECT_EQ(view->FillWithPersistantObjects(nullptr), 1);
         MSG message;
-        ASSERT_TRUE(PeekMessageA(&message, nullptr, QUELM3D_MSG_COMMAND, QUELM3D_MSG_COMMAND, PM_REMOVE));
+        ASSERT_TRUE(PeekMessageA(&message, nullptr, QK_WM_COMMAND_MESSAGE, QK_WM_COMMAND_MESSAGE, PM_REMOVE));
         EXPECT_EQ(message.wParam, 60062u);
         EXPECT_STREQ(reinterpret_cast<const char*>(message.lParam), url.c_str());
     }
@@ -900,7 +900,7 @@ TEST_F(Build, TheViewsFillChoosesItsWay)
         view->SetURL(url.data());
         EXPECT_EQ(view->FillWithPersistantObjects(nullptr), 1);
         MSG message;
-        EXPECT_FALSE(PeekMessageA(&message, nullptr, QUELM3D_MSG_COMMAND, QUELM3D_MSG_COMMAND, PM_REMOVE));
+        EXPECT_FALSE(PeekMessageA(&message, nullptr, QK_WM_COMMAND_MESSAGE, QK_WM_COMMAND_MESSAGE, PM_REMOVE));
     }
     {
         // A given stream is read even when the view has a URL.
@@ -927,7 +927,7 @@ TEST_F(Build, EachPostedURLKeepsItsOwnText)
     }
     for (const std::string& url : urls) {
         MSG message;
-        ASSERT_TRUE(PeekMessageA(&message, nullptr, QUELM3D_MSG_COMMAND, QUELM3D_MSG_COMMAND, PM_REMOVE));
+        ASSERT_TRUE(PeekMessageA(&message, nullptr, QK_WM_COMMAND_MESSAGE, QK_WM_COMMAND_MESSAGE, PM_REMOVE));
         EXPECT_EQ(message.wParam, 60062u);
         EXPECT_STREQ(reinterpret_cast<const char*>(message.lParam), url.c_str());
     }

@@ -149,7 +149,7 @@ TEST_F(CamerasAndLights, LightsAreWhiteFromAndTowardsOnePoint)
     EXPECT_EQ(Quelm3DTestGetLight(handle, &state), 0);
 
     // A light that never had a handle destroys nothing.
-    auto* bare = dynamic_cast<Quelm3DLight*>(factory->NewObjectEx(2, "", nullptr, nullptr, 2));
+    auto* bare = dynamic_cast<Quelm3DLight*>(factory->NewObjectEx(QK_CLASSID_3D_SCENE_PART, "", nullptr, nullptr, 2));
     ASSERT_NE(bare, nullptr);
     EXPECT_EQ(bare->GetLightHandle(), 0u);
     delete bare;

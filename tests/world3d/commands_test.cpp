@@ -17,17 +17,15 @@
 
 namespace {
 
-constexpr UINT kCommand = 0x4CA;
-
 // Keeps the commands it is given, with the text of a URL command.
 class CommandSpy : public QuelmContainer {
 public:
     using QuelmContainer::QuelmContainer;
     LRESULT MessageProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override
     {
-        if (message == WM_COMMAND || message == kCommand) {
+        if (message == WM_COMMAND || message == QK_WM_COMMAND_MESSAGE) {
             Seen s{message, LOWORD(wParam), {}};
-            if (LOWORD(wParam) == 60062 && lParam)
+            if (LOWORD(wParam) == QK_CMD_SHOW_URL && lParam)
                 s.text = reinterpret_cast<const char*>(lParam);
             seen.push_back(s);
             return 0;
@@ -98,10 +96,10 @@ protected:
         extension->lSetClassFlags(defaults.classFlags);
         extension->lSetOptions(defaults.options);
         delete m_holder;
-        m_holder = new QuelmContainer(32, nullptr, nullptr, session);
-        m_frame = new CommandSpy(32, m_holder, nullptr, session);
+        m_holder = new QuelmContainer(QK_CLASSID_CONTAINER, nullptr, nullptr, session);
+        m_frame = new CommandSpy(QK_CLASSID_CONTAINER, m_holder, nullptr, session);
         m_frame->nSetContainerClassFlags(QK_CONTAINER_FRAME);
-        auto* view = dynamic_cast<Quelm3DContainer*>(factory->NewObject(37, "", m_frame, nullptr));
+        auto* view = dynamic_cast<Quelm3DContainer*>(factory->NewObject(QK_CLASSID_3D_CONTAINER, "", m_frame, nullptr));
         EXPECT_NE(view, nullptr);
         RegisterObjectClass("World3DCommandsView");
         HWND window = CreateWindowExA(0, "World3DCommandsView", "", WS_POPUP, 0, 0, width, height, nullptr, nullptr,
@@ -115,7 +113,7 @@ protected:
         SetFocus(window);
         Win32TestPump(1000);
         delete m_responder;
-        m_responder = new CommandSpy(32, nullptr, nullptr, session);
+        m_responder = new CommandSpy(QK_CLASSID_CONTAINER, nullptr, nullptr, session);
         view->pSetResponderObject(m_responder);
         return view;
     }
@@ -131,7 +129,7 @@ protected:
                 extension->lGetOptions()};
     }
 
-    static LRESULT Send(Quelm3DContainer* view, WPARAM id, LPARAM lParam = 0, UINT message = kCommand)
+    static LRESULT Send(Quelm3DContainer* view, WPARAM id, LPARAM lParam = 0, UINT message = QK_WM_COMMAND_MESSAGE)
     {
         return view->MessageProc(view->hwndGetObject(), message, id, lParam);
     }
@@ -171,37 +169,37 @@ TEST_F(Commands, EachPreferenceCommandChangesItsWordAndWritesBackAsItShould)
         bool writesBack;
     };
     const Case cases[] = {
-        {61000, {2, 0xC0, 0x4, 0x590}, {0, 0xC0, 0x4, 0x590}, true},
-        {61001, start, {1, 0xC0, 0x4, 0x590}, true},
-        {61002, start, {2, 0xC0, 0x4, 0x590}, true},
-        {61007, {0, 0xC0, 0x4, 0x4590}, {0, 0xC0, 0x4, 0x590}, false},
-        {61008, start, {0, 0xC0, 0x4, 0x4590}, false},
-        {61050, start, {0, 0x40, 0x4, 0x590}, true},
-        {61051, start, {0, 0x80, 0x4, 0x590}, true},
-        {61052, start, {0, 0xC1, 0x4, 0x590}, true},
-        {61053, start, {0, 0xC2, 0x4, 0x590}, true},
-        {61054, start, {0, 0xC8, 0x4, 0x590}, true},
-        {61056, start, {0, 0xE0, 0x4, 0x590}, true},
-        {61057, {0, 0, 0x4, 0x590}, {0, 0xFB, 0x4, 0x590}, true},
-        {61057, start, {0, 0xFB, 0x4, 0x590}, true},
-        {61058, start, {0, 0, 0x4, 0x590}, true},
-        {61058, {0, 0, 0x4, 0x590}, {0, 0, 0x4, 0x590}, false},
-        {61075, start, {0, 0xC0, 0x0, 0x590}, true},
-        {61076, start, {0, 0xC0, 0x4, 0x591}, false},
-        {61077, start, {0, 0xC0, 0x4, 0x592}, true},
-        {61078, start, {0, 0xC0, 0x4, 0x594}, true},
-        {61082, start, {0, 0xC0, 0x4, 0x5D0}, true},
-        {61083, {0, 0xC0, 0x4, 0x690}, {0, 0xC0, 0x4, 0x590}, true},
-        {61084, start, {0, 0xC0, 0x4, 0x690}, true},
-        {61086, start, {0, 0xC0, 0x4, 0x190}, true},
-        {61097, start, {0, 0xC0, 0xC, 0x590}, true},
-        {61098, {0, 0xC0, 0x14, 0x590}, {0, 0xC0, 0x4, 0x590}, true},
-        {61100, start, {0, 0xC0, 0x4, 0x510}, false},
-        {61100, {0, 0xC0, 0x4, 0x510}, {0, 0xC0, 0x4, 0x590}, false},
+        {QK_CMD_3D_WALK, {2, 0xC0, 0x4, 0x590}, {0, 0xC0, 0x4, 0x590}, true},
+        {QK_CMD_3D_FLY, start, {1, 0xC0, 0x4, 0x590}, true},
+        {QK_CMD_3D_POINT, start, {2, 0xC0, 0x4, 0x590}, true},
+        {QK_CMD_3D_FIRST_PERSON, {0, 0xC0, 0x4, 0x4590}, {0, 0xC0, 0x4, 0x590}, false},
+        {QK_CMD_3D_THIRD_PERSON, start, {0, 0xC0, 0x4, 0x4590}, false},
+        {QK_CMD_3D_HUD_DOWNLOAD_STATUS, start, {0, 0x40, 0x4, 0x590}, true},
+        {QK_CMD_3D_HUD_CHAT_STATUS, start, {0, 0x80, 0x4, 0x590}, true},
+        {QK_CMD_3D_HUD_TOGGLE, start, {0, 0xC1, 0x4, 0x590}, true},
+        {QK_CMD_3D_HUD_NAVIGATION_HELP, start, {0, 0xC2, 0x4, 0x590}, true},
+        {QK_CMD_3D_HUD_VIEWPOINTS, start, {0, 0xC8, 0x4, 0x590}, true},
+        {QK_CMD_3D_HUD_CROSS_HAIRS, start, {0, 0xE0, 0x4, 0x590}, true},
+        {QK_CMD_3D_HUD_ALL_ON, {0, 0, 0x4, 0x590}, {0, 0xFB, 0x4, 0x590}, true},
+        {QK_CMD_3D_HUD_ALL_ON, start, {0, 0xFB, 0x4, 0x590}, true},
+        {QK_CMD_3D_HUD_ALL_OFF, start, {0, 0, 0x4, 0x590}, true},
+        {QK_CMD_3D_HUD_ALL_OFF, {0, 0, 0x4, 0x590}, {0, 0, 0x4, 0x590}, false},
+        {QK_CMD_3D_PRESERVE_ASPECT_RATIO, start, {0, 0xC0, 0x0, 0x590}, true},
+        {QK_CMD_3D_COLLISION, start, {0, 0xC0, 0x4, 0x591}, false},
+        {QK_CMD_3D_GRAVITY, start, {0, 0xC0, 0x4, 0x592}, true},
+        {QK_CMD_3D_MOMENTUM, start, {0, 0xC0, 0x4, 0x594}, true},
+        {QK_CMD_3D_OPTIMIZE_WINDOW_SIZE, start, {0, 0xC0, 0x4, 0x5D0}, true},
+        {QK_CMD_3D_OPTIMIZE_PERFORMANCE, {0, 0xC0, 0x4, 0x690}, {0, 0xC0, 0x4, 0x590}, true},
+        {QK_CMD_3D_OPTIMIZE_APPEARANCE, start, {0, 0xC0, 0x4, 0x690}, true},
+        {QK_CMD_3D_BACK_FACES, start, {0, 0xC0, 0x4, 0x190}, true},
+        {QK_CMD_3D_BANK, start, {0, 0xC0, 0xC, 0x590}, true},
+        {QK_CMD_3D_ANIMATE_VIEWPOINTS, {0, 0xC0, 0x14, 0x590}, {0, 0xC0, 0x4, 0x590}, true},
+        {QK_CMD_3D_HEADLIGHT, start, {0, 0xC0, 0x4, 0x510}, false},
+        {QK_CMD_3D_HEADLIGHT, {0, 0xC0, 0x4, 0x510}, {0, 0xC0, 0x4, 0x590}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
-        for (UINT message : {static_cast<UINT>(WM_COMMAND), kCommand}) {
+        for (UINT message : {static_cast<UINT>(WM_COMMAND), QK_WM_COMMAND_MESSAGE}) {
             Quelm3DContainer* view = World(c.from);
             ASSERT_EQ(ViewWords(view), c.from);
             EXPECT_EQ(Send(view, c.id, 0, message), 0);
@@ -214,8 +212,27 @@ TEST_F(Commands, EachPreferenceCommandChangesItsWordAndWritesBackAsItShould)
 
 TEST_F(Commands, CommandsWithoutACaseAndTheBarAndAxisCommandsArePassedOn)
 {
-    const WPARAM passed[] = {61004, 61009, 61014, 61026, 61033, 61035, 61061, 61080, 61081, 61085, 61091,
-                             61101, 61102, 61105, 61199, 61090, 61095, 61096, 61200, 61201, 61202};
+    const WPARAM passed[] = {61004,
+                             61009,
+                             61014,
+                             61026,
+                             61033,
+                             61035,
+                             61061,
+                             61080,
+                             61081,
+                             61085,
+                             QK_CMD_3D_CHAT_BAR_ITEM,
+                             61101,
+                             61102,
+                             61105,
+                             61199,
+                             QK_CMD_3D_NAVIGATION_BAR,
+                             QK_CMD_3D_CHAT_BAR,
+                             QK_CMD_3D_CHAT,
+                             QK_CMD_3D_VIEW_FROM_ABOVE,
+                             QK_CMD_3D_VIEW_FROM_X,
+                             QK_CMD_3D_VIEW_FROM_Z};
     Quelm3DContainer* view = World({0, 0xC0, 0x4, 0x590});
     const Words before = ViewWords(view);
     float start[3] = {};
@@ -231,9 +248,9 @@ TEST_F(Commands, CommandsWithoutACaseAndTheBarAndAxisCommandsArePassedOn)
     float p[3] = {};
     view->pGetCurrentCamera()->GetPosition(&p[0], &p[1], &p[2]);
     EXPECT_EQ(std::vector<float>(p, p + 3), std::vector<float>(start, start + 3));
-    for (WPARAM id : {60063, 60064, 61010, 61030, 61062, 61070, 61079})
+    for (WPARAM id : {QK_CMD_BEFORE_INLINE, QK_CMD_AFTER_INLINE, 61010u, 61030u, 61062u, 61070u, 61079u})
         EXPECT_EQ(Send(view, id), 0) << id;
-    for (WPARAM id : {60063, 60064, 61010, 61030, 61062, 61070, 61079})
+    for (WPARAM id : {QK_CMD_BEFORE_INLINE, QK_CMD_AFTER_INLINE, 61010u, 61030u, 61062u, 61070u, 61079u})
         EXPECT_EQ(m_responder->Count(id), 0) << id;
 }
 
@@ -245,9 +262,14 @@ TEST_F(Commands, HudCommandsRepaintAtOnceAndModesOnlyWithAHud)
         bool repaints;
     };
     const Case cases[] = {
-        {0x20, 61056, true}, // the last element off: gone at once
-        {0, 61057, true},    {0, 61058, false}, {0xC0, 61058, true},
-        {0, 61000, false},   {0, 61001, false}, {0x02, 61001, true}, {0x80, 61002, true},
+        {0x20, QK_CMD_3D_HUD_CROSS_HAIRS, true},  // the last element off: gone at once
+        {0, QK_CMD_3D_HUD_ALL_ON, true},
+        {0, QK_CMD_3D_HUD_ALL_OFF, false},
+        {0xC0, QK_CMD_3D_HUD_ALL_OFF, true},
+        {0, QK_CMD_3D_WALK, false},
+        {0, QK_CMD_3D_FLY, false},
+        {0x02, QK_CMD_3D_FLY, true},
+        {0x80, QK_CMD_3D_POINT, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
@@ -263,9 +285,9 @@ TEST_F(Commands, TheAuthorNoticeIsShownOncePerSession)
 {
     Quelm3DContainer* view = World({0, 0, 0x4, 0x590});
     const int before = Win32TestMessageBoxCount();
-    Send(view, 61003);
-    Send(view, 61000);
-    Send(view, 61003);
+    Send(view, QK_CMD_3D_AUTHOR);
+    Send(view, QK_CMD_3D_WALK);
+    Send(view, QK_CMD_3D_AUTHOR);
     EXPECT_EQ(view->nGetNavigationMode(), QUELM3D_NAV_AUTHOR);
     ASSERT_EQ(Win32TestMessageBoxCount(), before + 1);
     Win32ShownMessageBox box{};
@@ -284,11 +306,11 @@ TEST_F(Commands, TheHeadlightReplacesTheDefaultLightAndBack)
     const Quelm3dHandle scene = view->pGetCurrentScene();
     ASSERT_EQ(view->pGetHeadLight(), nullptr);
     ASSERT_EQ(SceneLights(scene).size(), 1u);
-    Send(view, 61100);
+    Send(view, QK_CMD_3D_HEADLIGHT);
     ASSERT_NE(view->pGetHeadLight(), nullptr);
     EXPECT_EQ(view->pGetLightsList()->pGetFirstChild(), nullptr);
     EXPECT_EQ(SceneLights(scene), std::vector<Quelm3dHandle>{view->pGetHeadLight()->GetLightHandle()});
-    Send(view, 61100);
+    Send(view, QK_CMD_3D_HEADLIGHT);
     EXPECT_EQ(view->pGetHeadLight(), nullptr);
     ASSERT_NE(view->pGetLightsList()->pGetFirstChild(), nullptr);
     EXPECT_EQ(SceneLights(scene).size(), 1u);
@@ -310,7 +332,8 @@ TEST_F(Commands, DrawModesReachEveryObjectOfTheWorld)
         WPARAM id;
         bool covered;
     };
-    for (const Case& c : {Case{61031, false}, Case{61030, true}, Case{61032, false}, Case{61030, true}}) {
+    for (const Case& c : {Case{QK_CMD_3D_WIREFRAME, false}, Case{QK_CMD_3D_SOLID, true},
+                          Case{QK_CMD_3D_POINT_CLOUD, false}, Case{QK_CMD_3D_SOLID, true}}) {
         SCOPED_TRACE(c.id);
         EXPECT_EQ(Send(view, c.id), 0);
         EXPECT_EQ(centre() != back, c.covered);
@@ -323,7 +346,7 @@ TEST_F(Commands, TheStereoCameraTakesOverTheViewOfTheOldOne)
     Quelm3DCamera* old = view->pGetCurrentCamera();
     old->SetPosition(1, 2, 3);
     old->SetLookAt(1, 2, -10);
-    Send(view, 61027);
+    Send(view, QK_CMD_3D_STEREO_CAMERA);
     Quelm3DCamera* stereo = view->pGetCurrentCamera();
     ASSERT_NE(stereo, old);
     EXPECT_EQ(stereo->GetStereo(), 1);
@@ -346,9 +369,9 @@ TEST_F(Commands, AxisViewsLookAtTheWorldFromAboveTheSideAndTheFront)
     };
     // The world's box is (-1, 0, -4) to (3, 2, 0): extents 4, 2, 4 and centre (1, 1, -2).
     const Case cases[] = {
-        {61200, {1, 2 + 4 + 2, -2}, {1, 0 - 20, -2}, {0, 0, -1}},
-        {61201, {3 + 2 + 4, 1, -2}, {-1 - 20, 1, -2}, {0, 1, 0}},
-        {61202, {1, 1, 0 + 4 + 2}, {1, 1, -4 - 20}, {0, 1, 0}},
+        {QK_CMD_3D_VIEW_FROM_ABOVE, {1, 2 + 4 + 2, -2}, {1, 0 - 20, -2}, {0, 0, -1}},
+        {QK_CMD_3D_VIEW_FROM_X, {3 + 2 + 4, 1, -2}, {-1 - 20, 1, -2}, {0, 1, 0}},
+        {QK_CMD_3D_VIEW_FROM_Z, {1, 1, 0 + 4 + 2}, {1, 1, -4 - 20}, {0, 1, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
@@ -383,8 +406,8 @@ TEST_F(Commands, ViewpointCommandsGoThereAtOnceOrInFifteenSteps)
             viewpoint->lookAt[2] = -10;
         }
         Quelm3DCamera* camera = view->pGetCurrentCamera();
-        Send(view, 63002);
-        EXPECT_EQ(m_responder->Count(63002), 1);
+        Send(view, QK_CMD_FIRST_VIEWPOINT + 2);
+        EXPECT_EQ(m_responder->Count(QK_CMD_FIRST_VIEWPOINT + 2), 1);
         float p[3] = {};
         camera->GetPosition(&p[0], &p[1], &p[2]);
         if (animate) {
@@ -398,8 +421,8 @@ TEST_F(Commands, ViewpointCommandsGoThereAtOnceOrInFifteenSteps)
         }
         EXPECT_NEAR(p[0], 20.0f, 1e-4);
         // Beyond the list: nothing moves, the command is passed on.
-        Send(view, 63003);
-        EXPECT_EQ(m_responder->Count(63003), 1);
+        Send(view, QK_CMD_FIRST_VIEWPOINT + 3);
+        EXPECT_EQ(m_responder->Count(QK_CMD_FIRST_VIEWPOINT + 3), 1);
         camera->GetPosition(&p[0], &p[1], &p[2]);
         EXPECT_NEAR(p[0], 20.0f, 1e-4);
     }
@@ -408,10 +431,10 @@ TEST_F(Commands, ViewpointCommandsGoThereAtOnceOrInFifteenSteps)
 TEST_F(Commands, TheBarsAreShownAndHiddenWithTheirOptionBits)
 {
     Quelm3DContainer* view = World({0, 0, 0x4, 0x580});
-    QuelmObject* navigation = factory->NewObject(32, "", m_frame, nullptr);
+    QuelmObject* navigation = factory->NewObject(QK_CLASSID_CONTAINER, "", m_frame, nullptr);
     navigation->nSetControlID(QUELM3D_NAVIGATION_BAR);
     navigation->SetStateFlagOn(QUELM_STATE_WINDOWHIDDEN);
-    QuelmObject* chat = factory->NewObject(32, "", m_holder, nullptr);
+    QuelmObject* chat = factory->NewObject(QK_CLASSID_CONTAINER, "", m_holder, nullptr);
     chat->nSetControlID(1000);
     chat->SetStateFlagOn(QUELM_STATE_WINDOWHIDDEN);
 
@@ -420,7 +443,7 @@ TEST_F(Commands, TheBarsAreShownAndHiddenWithTheirOptionBits)
         QuelmObject* bar;
         long bit;
     };
-    for (const Case& c : {Case{61090, navigation, 0x10}, Case{61095, chat, 0x20}}) {
+    for (const Case& c : {Case{QK_CMD_3D_NAVIGATION_BAR, navigation, 0x10}, Case{QK_CMD_3D_CHAT_BAR, chat, 0x20}}) {
         SCOPED_TRACE(c.id);
         Send(view, c.id);
         EXPECT_EQ(c.bar->nGetState() & QUELM_STATE_WINDOWHIDDEN, 0u);
@@ -449,19 +472,19 @@ TEST_F(Commands, TheAboutPageAndTheHomePageGoToTheFrame)
             c = '/';
     }
     const Case cases[] = {
-        {1, 61070, std::string(data) + "omlar.htm"},
-        {2, 61070, "file://localhost/C|/" + tail + "omlar.htm"},
-        {2, 61079, "http://www.omlar.com/"},
+        {1, QK_CMD_3D_ABOUT, std::string(data) + "omlar.htm"},
+        {2, QK_CMD_3D_ABOUT, "file://localhost/C|/" + tail + "omlar.htm"},
+        {2, QK_CMD_3D_HOME_PAGE, "http://www.omlar.com/"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expected);
         Quelm3DContainer* view = World({0, 0, 0x4, 0x590});
         extension->nSetBrowserType(c.browserType);
         Send(view, c.id, 0, WM_COMMAND);
-        EXPECT_EQ(m_frame->Count(60062), 0);
+        EXPECT_EQ(m_frame->Count(QK_CMD_SHOW_URL), 0);
         Win32TestPump(1000);
-        ASSERT_EQ(m_frame->Count(60062), 1);
-        EXPECT_EQ(m_frame->seen.back().message, kCommand);
+        ASSERT_EQ(m_frame->Count(QK_CMD_SHOW_URL), 1);
+        EXPECT_EQ(m_frame->seen.back().message, QK_WM_COMMAND_MESSAGE);
         EXPECT_EQ(m_frame->seen.back().text, c.expected);
     }
 }
@@ -480,7 +503,7 @@ TEST_F(Commands, DeletingTheChosenObjectFirstForgetsItEverywhere)
     containers->SetChosenObject(box);
     containers->SetMoveOverObject(box);
 
-    EXPECT_EQ(Send(view, 60001), 0);
+    EXPECT_EQ(Send(view, QK_CMD_DELETE), 0);
     EXPECT_EQ(view->pGetHitObject(), nullptr);
     EXPECT_EQ(containers->GetChosenObject(), nullptr);
     EXPECT_EQ(containers->GetMoveOverObject(), nullptr);
@@ -495,7 +518,7 @@ TEST_F(Commands, DeletingTheChosenObjectFirstForgetsItEverywhere)
     // The view never deletes itself, nor what holds it.
     for (QuelmObject* chosen : {static_cast<QuelmObject*>(view), static_cast<QuelmObject*>(m_frame)}) {
         containers->SetChosenObject(chosen);
-        EXPECT_EQ(Send(view, 60001), 0);
+        EXPECT_EQ(Send(view, QK_CMD_DELETE), 0);
         EXPECT_EQ(view->pGetFirstChild(), other);
     }
     containers->SetChosenObject(nullptr);
@@ -508,11 +531,17 @@ TEST_F(Commands, TheMenuShowsTheViewpointsFirstAndMarksTheState)
         std::vector<UINT> marked;
     };
     const Case cases[] = {
-        {{0, 0, 0x0, 0x0}, {61000, 61007}},
-        {{1, 0xC0, 0x4, 0x590}, {61001, 61007, 61100, 61075, 61083, 61090, 61050, 61051, 61086}},
+        {{0, 0, 0x0, 0x0}, {QK_CMD_3D_WALK, QK_CMD_3D_FIRST_PERSON}},
+        {{1, 0xC0, 0x4, 0x590},
+         {QK_CMD_3D_FLY, QK_CMD_3D_FIRST_PERSON, QK_CMD_3D_HEADLIGHT, QK_CMD_3D_PRESERVE_ASPECT_RATIO,
+          QK_CMD_3D_OPTIMIZE_PERFORMANCE, QK_CMD_3D_NAVIGATION_BAR, QK_CMD_3D_HUD_DOWNLOAD_STATUS,
+          QK_CMD_3D_HUD_CHAT_STATUS, QK_CMD_3D_BACK_FACES}},
         // Menu 32001 has no third-person item.
-        {{2, 0x2B, 0x1C, 0x4667}, {61002, 61075, 61082, 61084, 61076, 61077, 61078, 61098, 61097, 61053,
-                                   61054, 61056, 61086}},
+        {{2, 0x2B, 0x1C, 0x4667},
+         {QK_CMD_3D_POINT, QK_CMD_3D_PRESERVE_ASPECT_RATIO, QK_CMD_3D_OPTIMIZE_WINDOW_SIZE,
+          QK_CMD_3D_OPTIMIZE_APPEARANCE, QK_CMD_3D_COLLISION, QK_CMD_3D_GRAVITY, QK_CMD_3D_MOMENTUM,
+          QK_CMD_3D_ANIMATE_VIEWPOINTS, QK_CMD_3D_BANK, QK_CMD_3D_HUD_NAVIGATION_HELP, QK_CMD_3D_HUD_VIEWPOINTS,
+          QK_CMD_3D_HUD_CROSS_HAIRS, QK_CMD_3D_BACK_FACES}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.words);
@@ -538,10 +567,10 @@ TEST_F(Commands, TheMenuShowsTheViewpointsFirstAndMarksTheState)
                 top.push_back(item.text);
             if (item.state & MF_CHECKED)
                 marked.push_back(item.id);
-            if (item.id == 61077 || item.id == 61078) {
+            if (item.id == QK_CMD_3D_GRAVITY || item.id == QK_CMD_3D_MOMENTUM) {
                 EXPECT_NE(item.state & MF_GRAYED, 0u) << item.id;
             }
-            if (item.id >= 63000 && item.id != 0xFFFFFFFF)
+            if (item.id >= QK_CMD_FIRST_VIEWPOINT && item.id != 0xFFFFFFFF)
                 viewpoints.emplace_back(item.id, item.text);
         }
         ASSERT_GE(top.size(), 3u);
@@ -549,7 +578,9 @@ TEST_F(Commands, TheMenuShowsTheViewpointsFirstAndMarksTheState)
         EXPECT_EQ(top[1], "");
         EXPECT_EQ(top[2], "&Navigation");
         EXPECT_EQ(top.back(), "&About Omlar...");
-        EXPECT_EQ(viewpoints, (std::vector<std::pair<UINT, std::string>>{{63000, "Door"}, {63001, "Hall"}}));
+        EXPECT_EQ(viewpoints,
+                  (std::vector<std::pair<UINT, std::string>>{{QK_CMD_FIRST_VIEWPOINT, "Door"},
+                                                             {QK_CMD_FIRST_VIEWPOINT + 1, "Hall"}}));
         // Background parsing carries its mark from the resources.
         std::vector<UINT> expected = c.marked;
         expected.push_back(61081);
@@ -565,7 +596,7 @@ TEST_F(Commands, TheAuthorMenuMarksTheThirdPersonCameraAndNeverTheChatBar)
     HMENU menu = LoadMenuA(QkGetKitModule(), MAKEINTRESOURCEA(32002));
     ASSERT_NE(menu, nullptr);
     HMENU popup = GetSubMenu(menu, 0);
-    CheckMenuItem(popup, 61091, MF_BYCOMMAND | MF_CHECKED);
+    CheckMenuItem(popup, QK_CMD_3D_CHAT_BAR_ITEM, MF_BYCOMMAND | MF_CHECKED);
     view->HandleInitMenu(popup);
     for (UINT id : {61003u, 61008u})
         EXPECT_NE(GetMenuState(popup, id, MF_BYCOMMAND) & MF_CHECKED, 0u) << id;
@@ -577,7 +608,7 @@ TEST_F(Commands, TheAuthorMenuMarksTheThirdPersonCameraAndNeverTheChatBar)
 TEST_F(Commands, AChoiceFromTheRightButtonMenuReachesTheView)
 {
     Quelm3DContainer* view = World({0, 0, 0x4, 0x590});
-    Win32TestQueueMenuChoice(61001);
+    Win32TestQueueMenuChoice(QK_CMD_3D_FLY);
     Win32TestMouseDown(100, 100, VK_RBUTTON);
     Win32TestPump(1000);
     Win32TestMouseUp(100, 100, VK_RBUTTON);
@@ -585,7 +616,7 @@ TEST_F(Commands, AChoiceFromTheRightButtonMenuReachesTheView)
     EXPECT_EQ(view->nGetNavigationMode(), QUELM3D_NAV_FLY);
     EXPECT_EQ(extension->nGetNavigationMode(), QUELM3D_NAV_FLY);
     // A choice that a user could not make (grayed) changes nothing.
-    Win32TestQueueMenuChoice(61077);
+    Win32TestQueueMenuChoice(QK_CMD_3D_GRAVITY);
     Win32TestMouseDown(100, 100, VK_RBUTTON);
     Win32TestPump(1000);
     Win32TestMouseUp(100, 100, VK_RBUTTON);
@@ -600,11 +631,47 @@ TEST_F(Commands, TheMenuResourcesHoldTheirCommands)
         std::vector<UINT> some;
     };
     const Case cases[] = {
-        {32000, {60038, 60039, 60001, 61010, 61011, 61012, 61030, 61031, 61032, 61033, 60008}},
-        {32001, {61000, 61001, 61002, 61007, 61027, 61098, 61097, 61076, 61078, 61077, 61100, 61063, 61062, 61101,
-                 61102, 61030, 61031, 61032, 61057, 61058, 61054, 61056, 61053, 61050, 61051, 61083, 61084, 61090,
-                 61075, 61082, 61086, 61081, 61080, 61070}},
-        {32002, {61003, 61008, 61103, 61104, 61105, 61034, 61035, 61091, 61085, 61026, 61014, 61025, 61061, 60008}},
+        {32000,
+         {QK_CMD_CUT, QK_CMD_COPY, QK_CMD_DELETE, QK_CMD_3D_HIGH_DETAIL, QK_CMD_3D_MEDIUM_DETAIL, QK_CMD_3D_LOW_DETAIL,
+          QK_CMD_3D_SOLID, QK_CMD_3D_WIREFRAME, QK_CMD_3D_POINT_CLOUD, 61033, QK_CMD_PROPERTIES}},
+        {32001,
+         {QK_CMD_3D_WALK,
+          QK_CMD_3D_FLY,
+          QK_CMD_3D_POINT,
+          QK_CMD_3D_FIRST_PERSON,
+          QK_CMD_3D_STEREO_CAMERA,
+          QK_CMD_3D_ANIMATE_VIEWPOINTS,
+          QK_CMD_3D_BANK,
+          QK_CMD_3D_COLLISION,
+          QK_CMD_3D_MOMENTUM,
+          QK_CMD_3D_GRAVITY,
+          QK_CMD_3D_HEADLIGHT,
+          QK_CMD_3D_SMOOTH_SHADING,
+          QK_CMD_3D_FLAT_SHADING,
+          61101,
+          61102,
+          QK_CMD_3D_SOLID,
+          QK_CMD_3D_WIREFRAME,
+          QK_CMD_3D_POINT_CLOUD,
+          QK_CMD_3D_HUD_ALL_ON,
+          QK_CMD_3D_HUD_ALL_OFF,
+          QK_CMD_3D_HUD_VIEWPOINTS,
+          QK_CMD_3D_HUD_CROSS_HAIRS,
+          QK_CMD_3D_HUD_NAVIGATION_HELP,
+          QK_CMD_3D_HUD_DOWNLOAD_STATUS,
+          QK_CMD_3D_HUD_CHAT_STATUS,
+          QK_CMD_3D_OPTIMIZE_PERFORMANCE,
+          QK_CMD_3D_OPTIMIZE_APPEARANCE,
+          QK_CMD_3D_NAVIGATION_BAR,
+          QK_CMD_3D_PRESERVE_ASPECT_RATIO,
+          QK_CMD_3D_OPTIMIZE_WINDOW_SIZE,
+          QK_CMD_3D_BACK_FACES,
+          61081,
+          61080,
+          QK_CMD_3D_ABOUT}},
+        {32002,
+         {QK_CMD_3D_AUTHOR, QK_CMD_3D_THIRD_PERSON, 61103, 61104, 61105, 61034, 61035, QK_CMD_3D_CHAT_BAR_ITEM, 61085,
+          61026, 61014, 61025, 61061, QK_CMD_PROPERTIES}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.menu);

@@ -60,8 +60,8 @@ std::vector<std::string> TakeFetches()
 {
     std::vector<std::string> out;
     MSG message;
-    while (PeekMessageA(&message, nullptr, QUELM3D_MSG_COMMAND, QUELM3D_MSG_COMMAND, PM_REMOVE)) {
-        if (message.wParam == 60061)
+    while (PeekMessageA(&message, nullptr, QK_WM_COMMAND_MESSAGE, QK_WM_COMMAND_MESSAGE, PM_REMOVE)) {
+        if (message.wParam == QK_CMD_RETRIEVE_URL)
             out.push_back(message.lParam ? reinterpret_cast<const char*>(message.lParam) : "(null)");
     }
     return out;
@@ -390,7 +390,7 @@ TEST_F(InlineQueue, DataOfNoUseDropsItsRequestsAndTheQueueGoesOn)
 
 TEST_F(InlineQueue, AViewClosedDuringTheBuildIsNotDrawnAndItsRequestsEnd)
 {
-    auto* view = new CountingView(37, nullptr, nullptr, session);
+    auto* view = new CountingView(QK_CLASSID_3D_CONTAINER, nullptr, nullptr, session);
     m_views.push_back(view);
     HWND window = ViewWindow(320, 240);
     view->hwndSetObject(window);
@@ -508,7 +508,7 @@ TEST_F(InlineQueue, ATextureFetchedOverTheNetworkIsSavedOnceAsTheWorkFileForEver
 
 TEST_F(InlineQueue, TheInlineBuildFlagIsSetOnlyWhileDataIsApplied)
 {
-    auto* view = new CountingView(37, nullptr, nullptr, session);
+    auto* view = new CountingView(QK_CLASSID_3D_CONTAINER, nullptr, nullptr, session);
     m_views.push_back(view);
     HWND window = ViewWindow(320, 240);
     view->hwndSetObject(window);

@@ -17,11 +17,11 @@ public:
     {
         if (message == WM_COMMAND) {
             Command c{LOWORD(wParam), {}, 0, {}, 0};
-            if (c.id == QUELM3D_CMD_CAMERA_MOVED || c.id == QUELM3D_CMD_CAMERA_RESET) {
+            if (c.id == QK_CMD_CAMERA_REPORT || c.id == QK_CMD_CAMERA_RESET_REPORT) {
                 const auto* report = reinterpret_cast<const Quelm3DCameraReport*>(lParam);
                 std::copy(report->matrix, report->matrix + 16, c.matrix);
                 c.tag = report->tag;
-            } else if (c.id == 62001) {
+            } else if (c.id == QK_CMD_CLICK_REPORT) {
                 struct Click {
                     const char* title;
                     int32_t message;
@@ -77,9 +77,9 @@ protected:
     // container that records what it is told.
     Quelm3DContainer* World(int width = 640, int height = 480)
     {
-        m_frame = new FrameSpy(32, nullptr, nullptr, session);
+        m_frame = new FrameSpy(QK_CLASSID_CONTAINER, nullptr, nullptr, session);
         m_frame->nSetContainerClassFlags(QK_CONTAINER_FRAME);
-        auto* view = dynamic_cast<Quelm3DContainer*>(factory->NewObject(37, "", m_frame, nullptr));
+        auto* view = dynamic_cast<Quelm3DContainer*>(factory->NewObject(QK_CLASSID_3D_CONTAINER, "", m_frame, nullptr));
         EXPECT_NE(view, nullptr);
         RegisterObjectClass("World3DNavigationView");
         HWND window = CreateWindowExA(0, "World3DNavigationView", "", WS_POPUP, 0, 0, width, height, nullptr, nullptr,
@@ -150,7 +150,7 @@ TEST_F(Navigation, AStillTickMovesNothingAndReportsNothing)
     EXPECT_TRUE(m_frame->commands.empty());
 
     camera->ResetMotion();
-    ASSERT_EQ(m_frame->Count(QUELM3D_CMD_CAMERA_RESET), 1);
+    ASSERT_EQ(m_frame->Count(QK_CMD_CAMERA_RESET_REPORT), 1);
     EXPECT_EQ(m_frame->commands[0].tag, QUELM3D_CAMERA_REPORT_TAG);
     // Row 3 of the camera matrix is where it stands.
     EXPECT_FLOAT_EQ(m_frame->commands[0].matrix[14], 2.0f);
@@ -158,7 +158,7 @@ TEST_F(Navigation, AStillTickMovesNothingAndReportsNothing)
     camera->Motion().yawStep = 10;
     camera->nSetAnimationModeFlagOn(QUELM3D_MOTION_YAW);
     EXPECT_EQ(camera->UpdateMotion(), 1);
-    EXPECT_EQ(m_frame->Count(QUELM3D_CMD_CAMERA_MOVED), 1);
+    EXPECT_EQ(m_frame->Count(QK_CMD_CAMERA_REPORT), 1);
     EXPECT_FLOAT_EQ(camera->Motion().yaw, 10);
 }
 
@@ -602,8 +602,9 @@ TEST_F(Navigation, AClickInWalkModeOpensTheObjectUnderTheMouseAndMovesNothing)
     Win32TestMouseUp(320, 240, VK_LBUTTON);
     Win32TestPump(1000);
     Tick(3);
-    ASSERT_EQ(m_frame->Count(62001), 1);
-    auto click = std::find_if(m_frame->commands.begin(), m_frame->commands.end(), [](auto& c) { return c.id == 62001; });
+    ASSERT_EQ(m_frame->Count(QK_CMD_CLICK_REPORT), 1);
+    auto click = std::find_if(m_frame->commands.begin(), m_frame->commands.end(),
+                              [](auto& c) { return c.id == QK_CMD_CLICK_REPORT; });
     EXPECT_EQ(click->title, "The door");
     EXPECT_EQ(click->message, 0x202);
     EXPECT_EQ(Position(camera).z, 2.0f);

@@ -14,15 +14,13 @@
 
 namespace {
 
-constexpr UINT kCommand = 0x4CA;
-
 // A frame that keeps the click reports it is sent.
 class ReportSpy : public QuelmContainer {
 public:
     using QuelmContainer::QuelmContainer;
     LRESULT MessageProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override
     {
-        if (message == WM_COMMAND && LOWORD(wParam) == 62001 && lParam) {
+        if (message == WM_COMMAND && LOWORD(wParam) == QK_CMD_CLICK_REPORT && lParam) {
             const auto* record = reinterpret_cast<const Quelm3DClickReport*>(lParam);
             reports.push_back({record->title ? record->title : "(null)", record->message});
             return 0;
@@ -75,10 +73,10 @@ protected:
     Quelm3DContainer* World(int navigation = QUELM3D_NAV_AUTHOR)
     {
         extension->nSetNavigationMode(navigation);
-        m_holder = new QuelmContainer(32, nullptr, nullptr, session);
-        m_frame = new ReportSpy(32, m_holder, nullptr, session);
+        m_holder = new QuelmContainer(QK_CLASSID_CONTAINER, nullptr, nullptr, session);
+        m_frame = new ReportSpy(QK_CLASSID_CONTAINER, m_holder, nullptr, session);
         m_frame->nSetContainerClassFlags(QK_CONTAINER_FRAME);
-        auto* view = dynamic_cast<Quelm3DContainer*>(factory->NewObject(37, "", m_frame, nullptr));
+        auto* view = dynamic_cast<Quelm3DContainer*>(factory->NewObject(QK_CLASSID_3D_CONTAINER, "", m_frame, nullptr));
         EXPECT_NE(view, nullptr);
         RegisterObjectClass("World3DObjectInputView");
         m_window = CreateWindowExA(0, "World3DObjectInputView", "", WS_POPUP, 0, 0, 320, 240, nullptr, nullptr,
@@ -226,18 +224,18 @@ TEST_F(ObjectInput, MenuCommandsChangeTheObjectAndEveryCommandIsConsumed)
     ASSERT_TRUE(Covered());
 
     // The command draws the box as a wireframe and draws the view again by itself.
-    EXPECT_EQ(box->MessageProc(m_window, WM_COMMAND, 61031, 0), 0);
+    EXPECT_EQ(box->MessageProc(m_window, WM_COMMAND, QK_CMD_3D_WIREFRAME, 0), 0);
     EXPECT_EQ(box->nGetDrawMode(), 2);
     EXPECT_FALSE(Covered());
-    EXPECT_EQ(box->MessageProc(m_window, kCommand, 61030, 0), 0);
+    EXPECT_EQ(box->MessageProc(m_window, QK_WM_COMMAND_MESSAGE, QK_CMD_3D_SOLID, 0), 0);
     EXPECT_EQ(box->nGetDrawMode(), 3);
     EXPECT_TRUE(Covered());
-    EXPECT_EQ(box->MessageProc(m_window, WM_COMMAND, 61032, 0), 0);
+    EXPECT_EQ(box->MessageProc(m_window, WM_COMMAND, QK_CMD_3D_POINT_CLOUD, 0), 0);
     EXPECT_EQ(box->nGetDrawMode(), 1);
     EXPECT_FALSE(Covered());
 
     // Others are consumed and change nothing; nothing is drawn again.
-    box->MessageProc(m_window, WM_COMMAND, 61030, 0);
+    box->MessageProc(m_window, WM_COMMAND, QK_CMD_3D_SOLID, 0);
     HDC dc = GetDC(m_window);
     SetPixel(dc, 160, 120, RGB(255, 0, 255));
     ReleaseDC(m_window, dc);
@@ -248,7 +246,7 @@ TEST_F(ObjectInput, MenuCommandsChangeTheObjectAndEveryCommandIsConsumed)
         EXPECT_EQ(Win32TestGetScreenPixel(160, 120), RGB(255, 0, 255));
     }
     for (WPARAM id : {61010u, 61011u, 61012u}) {
-        EXPECT_EQ(box->MessageProc(m_window, kCommand, id, 0), 0);
+        EXPECT_EQ(box->MessageProc(m_window, QK_WM_COMMAND_MESSAGE, id, 0), 0);
         EXPECT_EQ(box->nGetDetailLevel(), 2);
     }
 }
@@ -356,16 +354,16 @@ TEST_F(ObjectInput, ObjectsWithAURLShowTheHandAndOpenItThroughTheFrame)
     box->Open(0, 0, 0, 0, nullptr);
     std::vector<std::string> posted;
     MSG message;
-    while (PeekMessageA(&message, nullptr, kCommand, kCommand, PM_REMOVE)) {
+    while (PeekMessageA(&message, nullptr, QK_WM_COMMAND_MESSAGE, QK_WM_COMMAND_MESSAGE, PM_REMOVE)) {
         EXPECT_EQ(message.hwnd, m_window);
-        if (message.wParam == 60062)
+        if (message.wParam == QK_CMD_SHOW_URL)
             posted.push_back(reinterpret_cast<const char*>(message.lParam));
     }
     EXPECT_EQ(posted, (std::vector<std::string>{"http://host/a.wrl", "http://host/b.wrl"}));
 
     Quelm3DObject* plainBox = Box(view);
     plainBox->Open(0, 0, 0, 0, nullptr);
-    EXPECT_FALSE(PeekMessageA(&message, nullptr, kCommand, kCommand, PM_REMOVE));
+    EXPECT_FALSE(PeekMessageA(&message, nullptr, QK_WM_COMMAND_MESSAGE, QK_WM_COMMAND_MESSAGE, PM_REMOVE));
 }
 
 TEST_F(ObjectInput, ARestrictedObjectShowsNoMenu)
@@ -399,7 +397,7 @@ TEST_F(ObjectInput, ADroppedImageFileTexturesTheObjectAndAFolderDoesNothing)
     } cases[] = {{"pictures\\folder.gif.d", false}, {"pictures", false}, {"pictures\\brick.gif", true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
-        QuelmObject* dragged = factory->NewObject(261, "", nullptr, nullptr);
+        QuelmObject* dragged = factory->NewObject(QK_CLASSID_FILE_CONTAINER, "", nullptr, nullptr);
         ASSERT_NE(dragged, nullptr);
         ASSERT_NE(dragged->nGetClassID() & 0x100, 0u);
         std::string file = WindowsPath(c.file);

@@ -32,7 +32,7 @@ std::vector<Quelm3DContainer*> Views(QuelmObject* container)
 Quelm3DObject* FirstObject(QuelmObject* container)
 {
     for (QuelmObject* c = container->pGetFirstChild(); c; c = c->pGetNextSibling()) {
-        if (auto* object = dynamic_cast<Quelm3DObject*>(c); object && c->nGetClassID() == 1)
+        if (auto* object = dynamic_cast<Quelm3DObject*>(c); object && c->nGetClassID() == QK_CLASSID_3D_OBJECT)
             return object;
     }
     return nullptr;
@@ -55,7 +55,7 @@ public:
     using QuelmContainer::QuelmContainer;
     LRESULT MessageProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override
     {
-        if (message == WM_COMMAND || message == QUELM3D_MSG_COMMAND) {
+        if (message == WM_COMMAND || message == QK_WM_COMMAND_MESSAGE) {
             ids.push_back(LOWORD(wParam));
             return 0;
         }
@@ -445,18 +445,19 @@ protected:
     Quelm3DContainer* World(bool chatBar, bool hidden)
     {
         delete m_frame;
-        m_frame = new QuelmContainer(32, nullptr, nullptr, session);
+        m_frame = new QuelmContainer(QK_CLASSID_CONTAINER, nullptr, nullptr, session);
         m_frame->nSetContainerClassFlags(QK_CONTAINER_FRAME);
         if (chatBar) {
-            auto* bar = new QuelmContainer(32, m_frame, nullptr, session);
+            auto* bar = new QuelmContainer(QK_CLASSID_CONTAINER, m_frame, nullptr, session);
             bar->nSetControlID(QUELM3D_CHAT_BAR);
             if (hidden)
                 bar->SetStateFlagOn(0x400);
         } else {
             // Another bar of the frame is no chat bar.
-            (new QuelmContainer(32, m_frame, nullptr, session))->nSetControlID(QUELM3D_NAVIGATION_BAR);
+            (new QuelmContainer(QK_CLASSID_CONTAINER, m_frame, nullptr, session))
+                ->nSetControlID(QUELM3D_NAVIGATION_BAR);
         }
-        auto* view = dynamic_cast<Quelm3DContainer*>(factory->NewObject(37, "", m_frame, nullptr));
+        auto* view = dynamic_cast<Quelm3DContainer*>(factory->NewObject(QK_CLASSID_3D_CONTAINER, "", m_frame, nullptr));
         EXPECT_NE(view, nullptr);
         // The build stops when the view has no window.
         HWND window = ViewWindow(160, 120);
@@ -465,7 +466,7 @@ protected:
         QkRegisterObjectWindow(window, view);
         view->LightsCamerasAction();
         delete m_responder;
-        m_responder = new CommandSpy(32, nullptr, nullptr, session);
+        m_responder = new CommandSpy(QK_CLASSID_CONTAINER, nullptr, nullptr, session);
         view->pSetResponderObject(m_responder);
         return view;
     }
@@ -521,7 +522,7 @@ TEST_F(LogOn, WithoutANicknameTheNoticeIsShownAndTheBarStillAskedFor)
             EXPECT_STREQ(boxes[0].caption, "Notice");
             EXPECT_EQ(boxes[0].type, static_cast<UINT>(MB_ICONINFORMATION | MB_TASKMODAL));
         }
-        EXPECT_EQ(m_responder->ids, c.barAsked ? std::vector<WPARAM>{61091} : std::vector<WPARAM>{});
+        EXPECT_EQ(m_responder->ids, c.barAsked ? std::vector<WPARAM>{QK_CMD_3D_CHAT_BAR_ITEM} : std::vector<WPARAM>{});
     }
 }
 
@@ -535,7 +536,7 @@ TEST_F(LogOnWithNickname, WithANicknameNoNoticeIsShown)
         const int before = Win32TestMessageBoxCount();
         view->LogonToServer();
         EXPECT_EQ(Win32TestMessageBoxCount(), before);
-        EXPECT_EQ(m_responder->ids, c.barAsked ? std::vector<WPARAM>{61091} : std::vector<WPARAM>{});
+        EXPECT_EQ(m_responder->ids, c.barAsked ? std::vector<WPARAM>{QK_CMD_3D_CHAT_BAR_ITEM} : std::vector<WPARAM>{});
     }
 }
 
@@ -548,6 +549,6 @@ TEST_F(LogOn, TheWorldsServerNodeLogsOnAndNothingIsSentOrStarted)
     std::vector<Win32ShownMessageBox> boxes = Boxes(before);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_STREQ(boxes[0].caption, "Notice");
-    EXPECT_EQ(m_responder->ids, std::vector<WPARAM>{61091});
+    EXPECT_EQ(m_responder->ids, std::vector<WPARAM>{QK_CMD_3D_CHAT_BAR_ITEM});
     EXPECT_EQ(Win32TestProcessLogCount(), processes);
 }

@@ -159,8 +159,8 @@ std::vector<std::string> TakeFetchCommands()
 {
     std::vector<std::string> out;
     MSG message;
-    while (PeekMessageA(&message, nullptr, QUELM3D_MSG_COMMAND, QUELM3D_MSG_COMMAND, PM_REMOVE)) {
-        if (message.wParam == 60061)
+    while (PeekMessageA(&message, nullptr, QK_WM_COMMAND_MESSAGE, QK_WM_COMMAND_MESSAGE, PM_REMOVE)) {
+        if (message.wParam == QK_CMD_RETRIEVE_URL)
             out.push_back(message.lParam ? reinterpret_cast<const char*>(message.lParam) : "(null)");
     }
     return out;

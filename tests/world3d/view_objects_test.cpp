@@ -46,8 +46,7 @@ protected:
                 delete request;
         }
         MSG message;
-        while (PeekMessageA(&message, nullptr, QUELM3D_MSG_COMMAND, QUELM3D_MSG_COMMAND, PM_REMOVE)) {
-        }
+        while (PeekMessageA(&message, nullptr, QK_WM_COMMAND_MESSAGE, QK_WM_COMMAND_MESSAGE, PM_REMOVE)) {}
         if (QuelmDragDropMgr* drags = session ? session->pGetQuelmDragDropMgr() : nullptr)
             drags->pSetDraggedObject(nullptr);
         m_dragged.clear();
@@ -211,7 +210,7 @@ TEST_F(ViewObjects, ObjectsAreMadeByKind)
     char title[] = "Ignored";
     QuelmObject* cube = view->InstantiateObject(3, nullptr, title, nullptr);
     ASSERT_NE(cube, nullptr);
-    EXPECT_EQ(cube->nGetClassID(), 1u);
+    EXPECT_EQ(cube->nGetClassID(), QK_CLASSID_3D_OBJECT);
     EXPECT_EQ(cube->nGetTitleStrIndex(), 0);
     EXPECT_EQ(cube->pGetParentContainer(), view);
     ASSERT_NE(dynamic_cast<Quelm3DObject*>(cube)->pGetShape(), nullptr);
@@ -227,7 +226,7 @@ TEST_F(ViewObjects, ObjectsAreMadeByKind)
 
     QuelmObject* light = view->InstantiateObjectEx(10, nullptr, nullptr, nullptr, 1);
     ASSERT_NE(light, nullptr);
-    EXPECT_EQ(light->nGetClassID(), 10u);
+    EXPECT_EQ(light->nGetClassID(), QK_CLASSID_3D_LIGHT);
 
     QuelmObject* viewpoint = view->InstantiateObjectEx(2, nullptr, title, nullptr, 16);
     EXPECT_NE(dynamic_cast<Quelm3DViewPoint*>(viewpoint), nullptr);

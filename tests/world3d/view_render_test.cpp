@@ -267,10 +267,10 @@ TEST_F(ViewRender, AnnotationLabelsAreWrittenOverTheirShape)
 {
     Quelm3DContainer* view = ShownView(160, 120);
     Quelm3DObject* cube = Cube(view, 0.9f, 0.9f, 0.9f);
-    auto* list = QkAsContainer(factory->NewObject(32, "", session->pGetSessionContainer(), nullptr));
+    auto* list = QkAsContainer(factory->NewObject(QK_CLASSID_CONTAINER, "", session->pGetSessionContainer(), nullptr));
     ASSERT_NE(list, nullptr);
     view->pSetAnnotationList(list);
-    auto* label = dynamic_cast<Quelm3DObject*>(factory->NewObject(1, "", list, nullptr));
+    auto* label = dynamic_cast<Quelm3DObject*>(factory->NewObject(QK_CLASSID_3D_OBJECT, "", list, nullptr));
     ASSERT_NE(label, nullptr);
     ASSERT_NE(label->InitShape(0), nullptr);
     label->pGetShape()->pSetShape(cube->pGetShape()->pGetShape());
@@ -434,9 +434,10 @@ TEST_F(ViewRender, ALabelTakesItsFontHeightFromItsShapeInSteps)
         ASSERT_NE(box->InitShape(0), nullptr);
         _Quelm3dState state = State();
         box->SetShapeCube(c.size, c.size, c.size, &state);
-        auto* list = QkAsContainer(factory->NewObject(32, "", session->pGetSessionContainer(), nullptr));
+        auto* list =
+            QkAsContainer(factory->NewObject(QK_CLASSID_CONTAINER, "", session->pGetSessionContainer(), nullptr));
         view->pSetAnnotationList(list);
-        auto* label = dynamic_cast<Quelm3DObject*>(factory->NewObject(1, "", list, nullptr));
+        auto* label = dynamic_cast<Quelm3DObject*>(factory->NewObject(QK_CLASSID_3D_OBJECT, "", list, nullptr));
         ASSERT_NE(label->InitShape(0), nullptr);
         label->pGetShape()->pSetShape(box->pGetShape()->pGetShape());
         label->SetObjectLink(const_cast<char*>("W"));

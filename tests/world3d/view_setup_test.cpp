@@ -22,7 +22,7 @@ TEST_F(ViewSetUp, AFreshViewCopiesThePreferenceWordsAndHasNothingElse)
     EXPECT_EQ(view->lGetOptions(), 0x41);
     EXPECT_EQ(view->lGetClassFlags(), 0x10);
     EXPECT_EQ(view->nGetNavigationMode(), QUELM3D_NAV_FLY);
-    EXPECT_EQ(view->nGetClassID(), 37);
+    EXPECT_EQ(view->nGetClassID(), QK_CLASSID_3D_CONTAINER);
     EXPECT_EQ(view->bGetReadyToRender(), 0);
     EXPECT_EQ(view->pGetCurrentCamera(), nullptr);
     EXPECT_EQ(view->pGetCurrentScene(), 0u);
@@ -67,9 +67,9 @@ TEST_F(ViewSetUp, TheSetUpMakesFiveListsSceneCameraHeadlightAndTimer)
                                view->pGetViewPointsList(), view->pGetScenesList()};
     for (QuelmContainer* list : lists) {
         ASSERT_NE(list, nullptr);
-        EXPECT_EQ(list->nGetClassID(), 32);
+        EXPECT_EQ(list->nGetClassID(), QK_CLASSID_CONTAINER);
         EXPECT_EQ(list->pGetParentContainer(), sessionContainer);
-        EXPECT_EQ(list->nGetWindowType(), 0);
+        EXPECT_EQ(list->nGetWindowType(), QK_WINDOW_NONE);
         EXPECT_EQ(list->bGetNeverWriteToDisk(), 1);
         char title[1024];
         list->GetTitle(title);
@@ -245,12 +245,12 @@ TEST_F(ViewSetUp, ATimerNumberedZeroIsATimerAndAnEarlyShowTicksEveryTwentyMillis
 
 TEST_F(ViewSetUp, OutsideTheBrowserTheParentShowsNoPathTree)
 {
-    QuelmContainer* parent = QkAsContainer(factory->NewObject(32, "", nullptr, nullptr));
+    QuelmContainer* parent = QkAsContainer(factory->NewObject(QK_CLASSID_CONTAINER, "", nullptr, nullptr));
     std::unique_ptr<QuelmContainer> owner(parent);
     for (int browser : {1, 2}) {
         extension->nSetBrowserType(browser);
         parent->bSetShowPathTree(0);
-        auto* view = dynamic_cast<Quelm3DContainer*>(factory->NewObject(37, "", parent, nullptr));
+        auto* view = dynamic_cast<Quelm3DContainer*>(factory->NewObject(QK_CLASSID_3D_CONTAINER, "", parent, nullptr));
         view->LightsCamerasAction();
         EXPECT_EQ(parent->bGetShowPathTree(), browser == 2 ? 99 : 0) << browser;
         delete view;
@@ -263,8 +263,8 @@ TEST_F(ViewSetUp, NestedViewsUseTheTopViewsCameraAndPlainParentsGiveNone)
     Quelm3DContainer* nested = NewView(top);
     EXPECT_EQ(nested->pGetCurrentCamera(), top->pGetCurrentCamera());
     EXPECT_EQ(nested->pGetCurrentSceneObject(), top->pGetCurrentSceneObject());
-    QuelmContainer* plain = QkAsContainer(factory->NewObject(32, "", top, nullptr));
-    auto* orphan = dynamic_cast<Quelm3DContainer*>(factory->NewObject(37, "", plain, nullptr));
+    QuelmContainer* plain = QkAsContainer(factory->NewObject(QK_CLASSID_CONTAINER, "", top, nullptr));
+    auto* orphan = dynamic_cast<Quelm3DContainer*>(factory->NewObject(QK_CLASSID_3D_CONTAINER, "", plain, nullptr));
     EXPECT_EQ(orphan->pGetCurrentCamera(), nullptr);
     EXPECT_EQ(orphan->pGetCurrentScene(), 0u);
 }
@@ -282,7 +282,7 @@ TEST_F(ViewSetUp, ACloneIsAFreshViewerAndAbsorbsOnlyFromAView)
     EXPECT_EQ(clone->nGetHUDMode(), QUELM3D_DEFAULT_HUDMODE);
     clone->AbsorbAttributes(view, 1);
     EXPECT_EQ(clone->nGetHUDMode(), 0x22);
-    QuelmContainer* plain = QkAsContainer(factory->NewObject(32, "", nullptr, nullptr));
+    QuelmContainer* plain = QkAsContainer(factory->NewObject(QK_CLASSID_CONTAINER, "", nullptr, nullptr));
     std::unique_ptr<QuelmContainer> owner(plain);
     clone->nSetHUDModeFlagOn(0x80);
     clone->AbsorbAttributes(plain, 1);
@@ -331,7 +331,7 @@ TEST_F(ViewSetUp, AListDeletedFirstIsNotTakenForANewObjectAtItsAddress)
         {"a list of the set-up", [](Quelm3DContainer* view) { return view->pGetSpareList(); }},
         {"the annotation list",
          [this](Quelm3DContainer* view) {
-             auto* list = new QuelmContainer(32u, nullptr, nullptr, session);
+             auto* list = new QuelmContainer(QK_CLASSID_CONTAINER, nullptr, nullptr, session);
              view->pSetAnnotationList(list);
              return list;
          }},
@@ -358,32 +358,32 @@ TEST_F(ViewSetUp, AListDeletedFirstIsNotTakenForANewObjectAtItsAddress)
 
 TEST_F(ViewSetUp, TheNavigationBarOfTheFrameAnswersToTheView)
 {
-    QuelmContainer* frame = QkAsContainer(factory->NewObject(32, "", nullptr, nullptr));
+    QuelmContainer* frame = QkAsContainer(factory->NewObject(QK_CLASSID_CONTAINER, "", nullptr, nullptr));
     std::unique_ptr<QuelmContainer> owner(frame);
     frame->nSetContainerClassFlags(QK_CONTAINER_FRAME);
     // The chat bar comes first: a lookup by control ID searches a bar's buttons before
     // the bars after it.
-    QuelmContainer* chat = QkAsContainer(factory->NewObject(34, "", frame, nullptr));
+    QuelmContainer* chat = QkAsContainer(factory->NewObject(QK_CLASSID_TOOL_BAR, "", frame, nullptr));
     chat->nSetControlID(QUELM3D_CHAT_BAR);
     chat->SetStateFlagOn(QUELM_STATE_WINDOWHIDDEN);
-    QuelmContainer* bar = QkAsContainer(factory->NewObject(34, "", frame, nullptr));
+    QuelmContainer* bar = QkAsContainer(factory->NewObject(QK_CLASSID_TOOL_BAR, "", frame, nullptr));
     ASSERT_NE(bar, nullptr);
     bar->nSetControlID(QUELM3D_NAVIGATION_BAR);
     QuelmObject* buttons[3];
     for (int i = 0; i < 3; ++i) {
-        buttons[i] = factory->NewObject(8209, "", bar, nullptr);
-        buttons[i]->nSetControlID(QUELM3D_NAVIGATION_BUTTON_FIRST + static_cast<UINT>(i));
+        buttons[i] = factory->NewObject(QK_CLASSID_RADIO_BUTTON, "", bar, nullptr);
+        buttons[i]->nSetControlID(QK_CMD_3D_WALK + static_cast<UINT>(i));
     }
     buttons[0]->SetStateFlagOn(QUELM_STATE_CHECKED);
-    QuelmObject* chatButton = factory->NewObject(8210, "", bar, nullptr);
+    QuelmObject* chatButton = factory->NewObject(QK_CLASSID_CHECK_BOX, "", bar, nullptr);
     chatButton->nSetControlID(QUELM3D_CHAT_BAR);
     chatButton->SetStateFlagOn(QUELM_STATE_CHECKED);
 
     extension->nSetNavigationMode(QUELM3D_NAV_POINT);
-    auto* view = dynamic_cast<Quelm3DContainer*>(factory->NewObject(37, "", frame, nullptr));
+    auto* view = dynamic_cast<Quelm3DContainer*>(factory->NewObject(QK_CLASSID_3D_CONTAINER, "", frame, nullptr));
     view->LightsCamerasAction();
     EXPECT_EQ(bar->pGetResponderObject(), view);
-    EXPECT_EQ(bar->nGetPositionMethod(), 11);
+    EXPECT_EQ(bar->nGetPositionMethod(), QK_POSITION_SIZE_BOTTOM);
     EXPECT_EQ(bar->bGetNeverWriteToDisk(), 1);
     EXPECT_EQ(buttons[2]->nGetState() & QUELM_STATE_CHECKED, QUELM_STATE_CHECKED);
     EXPECT_EQ(buttons[0]->nGetState() & QUELM_STATE_CHECKED, 0u);

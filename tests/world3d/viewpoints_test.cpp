@@ -43,7 +43,7 @@ protected:
     Quelm3DContainer* World(long classFlags = 0, int width = 320, int height = 240)
     {
         extension->lSetClassFlags(classFlags);
-        auto* view = dynamic_cast<Quelm3DContainer*>(factory->NewObject(37, "", nullptr, nullptr));
+        auto* view = dynamic_cast<Quelm3DContainer*>(factory->NewObject(QK_CLASSID_3D_CONTAINER, "", nullptr, nullptr));
         EXPECT_NE(view, nullptr);
         m_worlds.push_back(view);
         RegisterObjectClass("World3DViewpointsView");
@@ -106,11 +106,12 @@ TEST_F(Viewpoints, BoundsHoldOnlyWhatHasGeometry)
         {"an empty world", [](Quelm3DContainer*) {}, {{0, 0, 0, 0, 0, 0}}},
         {"a leading light does not pull in the origin",
          [this](Quelm3DContainer* v) {
-             ASSERT_NE(factory->NewObject(10, "", v, nullptr), nullptr);
+             ASSERT_NE(factory->NewObject(QK_CLASSID_3D_LIGHT, "", v, nullptr), nullptr);
              Box(v, {5, 5, 5}, {2, 2, 2});
          },
          {{4, 4, 4, 6, 6, 6}}},
-        {"an only child without a shape", [this](Quelm3DContainer* v) { NewObject(v)->InitShape(0); },
+        {"an only child without a shape",
+         [this](Quelm3DContainer* v) { NewObject(v)->InitShape(0); },
          {{0, 0, 0, 0, 0, 0}}},
         {"a shapeless child before a box",
          [this](Quelm3DContainer* v) {
@@ -343,7 +344,7 @@ TEST_F(Viewpoints, WithoutACameraGoingToAViewpointDoesNothing)
 {
     Quelm3DContainer* bare = NewView();
     ASSERT_EQ(bare->pGetCurrentCamera(), nullptr);
-    std::unique_ptr<QuelmObject> made(factory->NewObjectEx(2, "", nullptr, nullptr, 16));
+    std::unique_ptr<QuelmObject> made(factory->NewObjectEx(QK_CLASSID_3D_SCENE_PART, "", nullptr, nullptr, 16));
     auto* viewpoint = dynamic_cast<Quelm3DViewPoint*>(made.get());
     ASSERT_NE(viewpoint, nullptr);
     EXPECT_EQ(bare->GoToViewPoint(viewpoint, 0), 1);

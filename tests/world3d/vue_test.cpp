@@ -341,8 +341,7 @@ TEST_F(Vue, EveryAnimatorOfOneVueURLGetsAllItsFrames)
     }
     EXPECT_EQ(QkGetRootLoadContext()->GetFirstChild(), nullptr) << "both requests were served";
     MSG message;
-    while (PeekMessageA(&message, nullptr, QUELM3D_MSG_COMMAND, QUELM3D_MSG_COMMAND, PM_REMOVE)) {
-    }
+    while (PeekMessageA(&message, nullptr, QK_WM_COMMAND_MESSAGE, QK_WM_COMMAND_MESSAGE, PM_REMOVE)) {}
 }
 
 namespace {
@@ -391,6 +390,5 @@ TEST_F(Vue, OneVueTextIsReadOnceForAllTheAnimatorsThatNameIt)
     }
     EXPECT_EQ(QkGetRootLoadContext()->GetFirstChild(), nullptr);
     MSG message;
-    while (PeekMessageA(&message, nullptr, QUELM3D_MSG_COMMAND, QUELM3D_MSG_COMMAND, PM_REMOVE)) {
-    }
+    while (PeekMessageA(&message, nullptr, QK_WM_COMMAND_MESSAGE, QK_WM_COMMAND_MESSAGE, PM_REMOVE)) {}
 }

@@ -397,7 +397,7 @@ TEST_F(WorldInfo, TheFirstBackgroundGivesTheGroundAndTheSceneryRequest)
     EXPECT_NEAR(Camera(view).backColor[0], 0.0f, 1e-6f);
     std::vector<Quelm3DObject*> objects;
     for (QuelmObject* c : ChildrenOf(view)) {
-        if (c->nGetClassID() == 1)
+        if (c->nGetClassID() == QK_CLASSID_3D_OBJECT)
             objects.push_back(dynamic_cast<Quelm3DObject*>(c));
     }
     ASSERT_EQ(objects.size(), 1u);
