@@ -587,6 +587,10 @@ void Rasterizer::FillTextured(const ScreenVertex* v[3], const RasterState& state
     Plane pa[6] {};
     Plane pq, pd;
 #if defined(__SSE2__)
+    // The planes again, each of base, dx and dy in one array: u, t, red, green, blue, fog, q, depth.
+    alignas(16) float planeBase[8], planeDx[8], planeDy[8];
+#endif
+#if defined(__SSE2__)
     {
         // Four planes at a time: u, t, red, green; then blue, fog, q, depth. The same
         // operations in the same order as PlaneMaker, so the same values.
@@ -627,7 +631,9 @@ void Rasterizer::FillTextured(const ScreenVertex* v[3], const RasterState& state
         const __m128 ex1 = _mm_set1_ps(v[1]->x - x0), ey1 = _mm_set1_ps(v[1]->y - y0), ex2 = _mm_set1_ps(v[2]->x - x0),
                      ey2 = _mm_set1_ps(v[2]->y - y0), inv = _mm_set1_ps(invArea), vx0 = _mm_set1_ps(x0),
                      vy0 = _mm_set1_ps(y0);
-        alignas(16) float base[8], dx[8], dy[8];
+        float* base = planeBase;
+        float* dx = planeDx;
+        float* dy = planeDy;
         for (int h = 0; h < 2; ++h) {
             const __m128* P = h ? B : A;
             __m128 d1 = _mm_sub_ps(P[1], P[0]), d2 = _mm_sub_ps(P[2], P[0]);
@@ -704,11 +710,32 @@ void Rasterizer::FillTextured(const ScreenVertex* v[3], const RasterState& state
         const double ox = double(cover.minX) + 0.5, oy = double(cover.minY) + 0.5;
         const double scales[6] = { 4294967296.0, 4294967296.0, kColourScale, kColourScale, kColourScale, 65536.0 };
         uint32_t base[6] {}, sx[6] {}, sy[6] {};
+#if defined(__SSE2__)
+        // Two attributes at a time, the same double operations in the same order.
+        const __m128d vox = _mm_set1_pd(ox), voy = _mm_set1_pd(oy);
+        auto pair = [](const float* f) {
+            return _mm_cvtps_pd(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(f))));
+        };
+        auto put = [](uint32_t* to, __m128d a) {
+            to[0] = uint32_t(uint64_t(_mm_cvttsd_si64(a)));
+            to[1] = uint32_t(uint64_t(_mm_cvttsd_si64(_mm_unpackhi_pd(a, a))));
+        };
+        for (int k = 0; k < kAttributes; k += 2) {
+            const __m128d scale = _mm_set_pd(scales[k + 1], scales[k]);
+            const __m128d b = pair(planeBase + k), ddx = pair(planeDx + k), ddy = pair(planeDy + k);
+            put(base + k, _mm_mul_pd(_mm_add_pd(_mm_add_pd(b, _mm_mul_pd(ddx, vox)), _mm_mul_pd(ddy, voy)), scale));
+            put(sx + k, _mm_mul_pd(ddx, scale));
+            put(sy + k, _mm_mul_pd(ddy, scale));
+        }
+        if constexpr (!Fog)
+            base[5] = sx[5] = sy[5] = 0;
+#else
         for (int k = 0; k < kAttributes; ++k) {
             base[k] = Modular((double(pa[k].base) + double(pa[k].dx) * ox + double(pa[k].dy) * oy) * scales[k]);
             sx[k] = Modular(double(pa[k].dx) * scales[k]);
             sy[k] = Modular(double(pa[k].dy) * scales[k]);
         }
+#endif
         TexelRun step { sx[0], sx[1], int32_t(sx[2]), int32_t(sx[3]), int32_t(sx[4]), int32_t(sx[5]) };
         if (small) {
             for (uint32_t r = 0; smallMask; ++r, smallMask >>= 4) {
