@@ -318,23 +318,28 @@ inline int32_t Step(int32_t value, int32_t step)
 
 // One texel of the sampler at (u, t), bilinear, modulated by the colour multipliers k
 // (blue, green, red in 32-bit lanes, 24 fraction bits): 0x00RRGGBB, or false when the
-// filtered texel is clear.
+// filtered texel is clear. The coordinates are lanes 0 and 2 of `at`, the half texel
+// already taken off, and the level's width and height lanes 0 and 2 of `size`: both
+// products come from one multiply.
 #if defined(__SSE2__)
 template<bool Opaque>
-inline bool ShadeTexel(const Sampler& s, uint32_t u, uint32_t t, __m128i k, uint32_t& out)
+inline bool ShadeTexelAt(const uint32_t* texels, size_t stride, __m128i at, __m128i size, __m128i k, uint32_t& out)
 {
-    uint64_t X = uint64_t(uint32_t(u - s.halfU)) * s.width;
-    uint64_t Y = uint64_t(uint32_t(t - s.halfV)) * s.height;
-    int fx = int(uint32_t(X >> 24) & 255), fy = int(uint32_t(Y >> 24) & 255);
-    const uint32_t* p = s.texels + size_t(uint32_t(Y >> 32)) * s.stride + uint32_t(X >> 32);
+    const __m128i products = _mm_mul_epu32(at, size);  // X in the low 64 bits, Y in the high
+    // The fractions, bits 24-31 of each, in lanes 0 and 2 (lanes 1 and 3 hold the texel
+    // indices, below 2^24, so they become 0); then each weight pair (256 - f, f).
+    const __m128i f = _mm_srli_epi32(products, 24);
+    const __m128i weights = _mm_add_epi32(_mm_sub_epi32(_mm_slli_epi32(f, 16), f), _mm_set1_epi32(256));
+    const __m128i across = _mm_shuffle_epi32(weights, _MM_SHUFFLE(0, 0, 0, 0));
+    const __m128i down = _mm_shuffle_epi32(weights, _MM_SHUFFLE(2, 2, 2, 2));
+    const uint64_t X = uint64_t(_mm_cvtsi128_si64(products)),
+                   Y = uint64_t(_mm_cvtsi128_si64(_mm_unpackhi_epi64(products, products)));
+    const uint32_t* p = texels + size_t(uint32_t(Y >> 32)) * stride + uint32_t(X >> 32);
     const __m128i zero = _mm_setzero_si128();
     // Each channel beside the one below it, as 16-bit pairs: one multiply-add per pair runs
-    // down the column; the two columns' results paired again run across. Weights are out of
-    // 256, each pair of them one 32-bit word (256 - f, f).
+    // down the column; the two columns' results paired again run across.
     __m128i pairs = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)),
-                                      _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + s.stride)));
-    const __m128i down = _mm_set1_epi32(fy * 0xFFFF + 256);
-    const __m128i across = _mm_set1_epi32(fx * 0xFFFF + 256);
+                                      _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + stride)));
     const __m128i half = _mm_set1_epi32(128);
     __m128i left = _mm_srli_epi32(_mm_add_epi32(_mm_madd_epi16(_mm_unpacklo_epi8(pairs, zero), down), half), 8);
     __m128i right = _mm_srli_epi32(_mm_add_epi32(_mm_madd_epi16(_mm_unpackhi_epi8(pairs, zero), down), half), 8);
@@ -367,12 +372,17 @@ template<bool Blend, bool Fog, bool Opaque, bool DepthWrite>
 #if defined(__SSE2__)
     __m128i k = _mm_set_epi32(0, a.r, a.g, a.b);
     const __m128i dk = _mm_set_epi32(0, step.r, step.g, step.b);
+    __m128i at = _mm_set_epi32(0, int32_t(a.t - sampler.halfV), 0, int32_t(a.u - sampler.halfU));
+    const __m128i dat = _mm_set_epi32(0, int32_t(step.t), 0, int32_t(step.u));
+    const __m128i size = _mm_set_epi32(0, int32_t(sampler.height), 0, int32_t(sampler.width));
+    const uint32_t* texels = sampler.texels;
+    const size_t stride = sampler.stride;
 #endif
     for (int i = 0; i < n; ++i) {
         if (d > depth[i]) {
 #if defined(__SSE2__)
             uint32_t out;
-            bool shown = ShadeTexel<Opaque>(sampler, a.u, a.t, k, out);
+            bool shown = ShadeTexelAt<Opaque>(texels, stride, at, size, k, out);
 #else
             uint64_t s = sampler.Sample(a.u, a.t);
             bool shown = Opaque || ((s >> 48) & 255) >= 128;
@@ -396,11 +406,12 @@ template<bool Blend, bool Fog, bool Opaque, bool DepthWrite>
             }
         }
         d += dd;
-        a.u += step.u;
-        a.t += step.t;
 #if defined(__SSE2__)
+        at = _mm_add_epi32(at, dat);
         k = _mm_add_epi32(k, dk);
 #else
+        a.u += step.u;
+        a.t += step.t;
         a.r = Step(a.r, step.r);
         a.g = Step(a.g, step.g);
         a.b = Step(a.b, step.b);
