@@ -351,7 +351,7 @@ inline bool ShadeTexelAt(const uint32_t* texels, size_t stride, __m128i at, __m1
     __m128i factor = _mm_max_epi16(_mm_packs_epi32(_mm_srai_epi32(k, 12), zero), zero);
     __m128i scaled = _mm_or_si128(_mm_slli_epi16(texel, 4), _mm_set1_epi16(8));
     __m128i product = _mm_packus_epi16(_mm_mulhi_epu16(scaled, factor), zero);
-    out = uint32_t(_mm_cvtsi128_si32(product)) & 0x00FFFFFFu;
+    out = uint32_t(_mm_cvtsi128_si32(product));  // alpha 0: its multiplier is
     return true;
 }
 #endif
