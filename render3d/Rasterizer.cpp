@@ -218,17 +218,17 @@ struct Coverage {
         return true;
     }
 
-    // For bounds of at most 4 x 4 pixels: every pixel inside at once, bit 4 * row + column
+    // For bounds of at most 4 x 8 pixels: every pixel inside at once, bit 4 * row + column
     // (rows and columns from the bounds' corner), in `mask`. False when the bounds are larger
     // or the edge values might not fit the lanes.
     bool Small(uint32_t& mask) const
     {
 #if defined(__SSE2__)
         const int w = maxX - minX, h = maxY - minY;
-        if (!lanes || w > 4 || h > 4)
+        if (!lanes || w > 4 || h > 8)
             return false;
         // With |start| < 2^30 and steps under 2^25 (as lanes ensures across), three steps
-        // each way stay within 2^31.
+        // across and seven down stay within 2^31.
         constexpr int64_t kStart = int64_t(1) << 30, kDown = int64_t(1) << 25;
         for (int i = 0; i < 3; ++i)
             if (!(std::abs(rowStart[i]) < kStart && std::abs(stepY[i]) < kDown))
@@ -248,7 +248,7 @@ struct Coverage {
             b = _mm_add_epi32(b, db);
             c = _mm_add_epi32(c, dc);
         }
-        mask = inside & (((1u << w) - 1) * 0x1111u);
+        mask = inside & (((1u << w) - 1) * 0x11111111u);
         return true;
 #else
         (void)mask;
