@@ -39,11 +39,7 @@ void BM_FillDetailsViewFromAFolder(benchmark::State& state)
     TestSession session;
     session.StartByHand();
     QuelmInstantiationMgr* factory = session.factory;
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = ObjectWindowProc;
-    wc.cbWndExtra = QUELM_WINDOW_EXTRA;
-    wc.lpszClassName = "QuelmContainer";
-    RegisterClassA(&wc);
+    TestSession::RegisterObjectClass();
 
     size_t held = 0;
     for (auto _ : state) {

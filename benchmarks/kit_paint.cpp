@@ -17,11 +17,7 @@ struct Session : TestSession {
     {
         Win32TestReset();
         StartByHand();
-        WNDCLASSA wc{};
-        wc.lpfnWndProc = ObjectWindowProc;
-        wc.cbWndExtra = QUELM_WINDOW_EXTRA;
-        wc.lpszClassName = "QuelmContainer";
-        RegisterClassA(&wc);
+        RegisterObjectClass();
     }
     ~Session()
     {

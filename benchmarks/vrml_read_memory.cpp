@@ -9,12 +9,10 @@
 // size. VOK_BENCH_WORLD names a world to read instead (make_bench_world 2000 OUT.wrl).
 // This measures memory, not time: each figure is one read.
 #include "kit/QuelmInstantiationMgr.h"
-#include "kit/QuelmKit.h"
-#include "kit/QuelmLibrary.h"
-#include "kit/QuelmSessionMgr.h"
 #include "kit/QuelmStreamFile.h"
 #include "kit/QuelmStreamMemory.h"
 #include "render3d/Quelm3DTesting.h"
+#include "tests/TestSession.h"
 #include "tools/BenchWorld.h"
 #include "vrml/QvAtom.h"
 #include "vrml/QvGroup.h"
@@ -124,9 +122,8 @@ template <typename ReadInto> bool Build(ReadInto read)
 {
     Win32TestReset();
     Win32SetWindowsDirectory((Folder() / "windows").c_str());
-    QuelmSessionMgr* session = QkInitializeQuelmKit(QkGetKitModule(), nullptr, nullptr, nullptr,
-                                                    const_cast<char*>("bench.ini"), nullptr, 0);
-    if (!session)
+    TestSession kit;
+    if (!kit.StartReal("bench.ini"))
         return false;
     WNDCLASSA wc{};
     wc.lpfnWndProc = ViewProc;
@@ -135,15 +132,17 @@ template <typename ReadInto> bool Build(ReadInto read)
     RegisterClassA(&wc);
     HWND window =
         CreateWindowExA(0, "BenchMemoryView", "", WS_POPUP, 0, 0, 640, 480, nullptr, nullptr, nullptr, nullptr);
-    auto* view =
-        dynamic_cast<Quelm3DContainer*>(session->pGetQuelmInstantiationMgr()->NewObject(37, "", nullptr, nullptr));
+    auto* view = dynamic_cast<Quelm3DContainer*>(kit.factory->NewObject(37, "", nullptr, nullptr));
     if (!view)
         return false;
     view->hwndSetObject(window);
     view->AttachObjectToWindow(0);
     view->LightsCamerasAction();
     read(view);
-    return QuelmLastReadCounts().shapesMade > 0;
+    const bool built = QuelmLastReadCounts().shapesMade > 0;
+    delete view;
+    DestroyWindow(window);
+    return built;
 }
 
 // Reads the world by one road; answers the peak resident set in KiB, or -1.

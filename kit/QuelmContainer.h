@@ -18,6 +18,10 @@ constexpr ULONG QK_CONTAINER_FRAME = 0x4;
 
 class QuelmContainer;
 
+namespace quelm_input {
+struct InputContext;
+}  // namespace quelm_input
+
 // The object under a point of a container, and whether the point is on its image or title.
 struct OBJECTFROMPOINTSTRUCT {
     QuelmObject* object;
@@ -477,6 +481,50 @@ private:
     LRESULT KeyboardProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT MouseProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT CommandProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+    // A method per input message (kit/QuelmContainerInput.cpp), sharing the message's context.
+    using InputContext = quelm_input::InputContext;
+    LRESULT OnKeyDown(InputContext& in);
+    LRESULT OnKeyUp(InputContext& in);
+    LRESULT OnChar(InputContext& in);
+    LRESULT OnSysChar(InputContext& in);
+    LRESULT OnEscapeKey(InputContext& in);
+    LRESULT OnSpaceKey(InputContext& in, QuelmObject* f0);
+    LRESULT OnF8Key(InputContext& in, QuelmObject* f0);
+    LRESULT OnMouseMove(InputContext& in);
+    LRESULT OnLeftButtonDown(InputContext& in);
+    LRESULT OnLeftButtonUp(InputContext& in);
+    LRESULT OnLeftButtonDoubleClick(InputContext& in);
+    LRESULT OnRightButtonDown(InputContext& in);
+    LRESULT OnRightButtonUp(InputContext& in);
+
+    // The commands (kit/QuelmContainerCommands.cpp): a table from command ID to one of these,
+    // each given the row's value; a command without a row is passed on.
+    void OnDeleteCommand(InputContext& in, int);
+    void OnShowTextCommand(InputContext& in, int showText);
+    void OnShowIconsCommand(InputContext& in, int showIcons);
+    void OnSortCommand(InputContext& in, int sortType);
+    void OnAutoArrangeCommand(InputContext& in, int);
+    void OnNewFolderCommand(InputContext& in, int);
+    void OnIconsCommand(InputContext& in, int showIcons);
+    void OnListCommand(InputContext& in, int);
+    void OnDetailsCommand(InputContext& in, int);
+    void OnTreeCommand(InputContext& in, int);
+    void OnPaletteCommand(InputContext& in, int);
+    void OnNewWorldCommand(InputContext& in, int);
+    void OnPasteCommand(InputContext& in, int);
+    void OnCopyCommand(InputContext& in, int cut);
+    void OnArrangeCommand(InputContext& in, int);
+    void OnGrayCommand(InputContext& in, int gray);
+    void OnOpenContainerCommand(InputContext& in, int);
+    void OnURLCommand(InputContext& in, int retrieve);
+    void OnWorldReport(InputContext& in, int);
+    LRESULT PassCommandOn(InputContext& in);
+    // Steps the commands share.
+    void ClearDragMarks();
+    void ReloadView();
+    void SelectFirstChild();
+    void ShowIconsOrList(int showIcons, int viewType);
 
     void ReleaseSearchSpecs();
     // Deletes the history container, the finder and the handler container it owns.

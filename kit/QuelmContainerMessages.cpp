@@ -319,32 +319,33 @@ void QuelmContainer::TimerProc(HWND, WPARAM wParam, LPARAM lParam)
 
 void QuelmContainer::CheckViewMenu(HMENU menu)
 {
-    for (UINT id : {60036u, 60015u, 60017u, 60037u, 60018u, 60019u, 60009u, 60028u, 60013u})
+    for (UINT id : {QK_CMD_LARGE_ICONS, QK_CMD_SMALL_ICONS, QK_CMD_DETAILS, QK_CMD_LIST, QK_CMD_TREE, QK_CMD_PALETTE,
+                    QK_CMD_SORT_DESCRIPTION, QK_CMD_SORT_URL, QK_CMD_AUTO_ARRANGE})
         CheckMenuItem(menu, id, MF_BYCOMMAND | MF_UNCHECKED);
     const int view = nGetViewType();
     const int icons = nGetShowIcons();
     const int text = nGetShowText();
     UINT check = 0;
     if (icons == 2 && (view == QK_VIEW_AUTO_ARRANGE || view == QK_VIEW_ICONS))
-        check = 60036;
+        check = QK_CMD_LARGE_ICONS;
     else if (icons == 1 && (view == QK_VIEW_AUTO_ARRANGE || view == QK_VIEW_ICONS))
-        check = 60015;
+        check = QK_CMD_SMALL_ICONS;
     else if (text == 1 && (view == QK_VIEW_LIST || view == QK_VIEW_NOTEBOOK_PAGE))
-        check = 60037;
+        check = QK_CMD_LIST;
     else if (text == 2 && (view == QK_VIEW_LIST || view == QK_VIEW_NOTEBOOK_PAGE))
-        check = 60017;
+        check = QK_CMD_DETAILS;
     else if (view == QK_VIEW_PALETTE)
-        check = 60019;
+        check = QK_CMD_PALETTE;
     else if (view == QK_VIEW_TREE)
-        check = 60018;
+        check = QK_CMD_TREE;
     if (check)
         CheckMenuItem(menu, check, MF_BYCOMMAND | MF_CHECKED);
     if (view == QK_VIEW_AUTO_ARRANGE)
-        CheckMenuItem(menu, 60013, MF_BYCOMMAND | MF_CHECKED);
+        CheckMenuItem(menu, QK_CMD_AUTO_ARRANGE, MF_BYCOMMAND | MF_CHECKED);
     if (nGetSortType() == 2)
-        CheckMenuItem(menu, 60028, MF_BYCOMMAND | MF_CHECKED);
+        CheckMenuItem(menu, QK_CMD_SORT_URL, MF_BYCOMMAND | MF_CHECKED);
     else if (nGetSortType() == 1)
-        CheckMenuItem(menu, 60009, MF_BYCOMMAND | MF_CHECKED);
+        CheckMenuItem(menu, QK_CMD_SORT_DESCRIPTION, MF_BYCOMMAND | MF_CHECKED);
 }
 
 void QuelmContainer::HorizontalScroll(WPARAM wParam)

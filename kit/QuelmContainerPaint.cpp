@@ -1,14 +1,14 @@
 // Painting a container: its background, border and decorations, its windowless
 // children, deferred painting, and the default drawing of children in the tab,
 // palette and text views.
-#include "kit/QuelmContainer.h"
-
+#include <optional>
 #include <string>
 
+#include "kit/QuelmContainer.h"
 #include "kit/QuelmFontMgr.h"
 #include "kit/QuelmResourceMgr.h"
-#include "kit/QuelmXImageCache.h"
 #include "kit/QuelmVocabulary.h"
+#include "kit/QuelmXImageCache.h"
 #include "win32/dc_scope.h"
 
 namespace {
@@ -569,13 +569,13 @@ int QuelmContainer::RenderDefaultChildTitle(QuelmObject* child, int, HDC dc, REC
     const bool selected = child->nGetState() & QUELM_STATE_SELECTED;
     const int previousMode = SetBkMode(dc, TRANSPARENT);
     COLORREF previousColour = GetTextColor(dc);
-    HGDIOBJ previousFont = nullptr;
+    // Each way of drawing selects one font, when the font manager has it.
+    std::optional<win32::SelectedObject> font;
     auto selectFont = [&](int number) {
         if (fonts && number >= 20 && number <= 23)
             fonts->MakeQuelmFont(nullptr, static_cast<char>(number), 0, 0, 0, 0, 0);
-        HFONT font = fonts ? fonts->hGetFont(number) : nullptr;
-        if (font)
-            previousFont = SelectObject(dc, font);
+        if (HFONT made = fonts ? fonts->hGetFont(number) : nullptr)
+            font.emplace(dc, made);
     };
     if (QkIsTextView(view)) {
         if (child->nGetClassID() != QK_CLASSID_HIDDEN_TEXT) {
@@ -606,8 +606,7 @@ int QuelmContainer::RenderDefaultChildTitle(QuelmObject* child, int, HDC dc, REC
             DrawTextA(dc, text.c_str(), -1, &r, DT_SINGLELINE | DT_VCENTER | DT_CENTER);
         }
     }
-    if (previousFont)
-        SelectObject(dc, previousFont);
+    font.reset();
     SetTextColor(dc, previousColour);
     SetBkMode(dc, previousMode);
     return 1;

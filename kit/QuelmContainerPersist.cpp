@@ -4,13 +4,13 @@
 #include <string>
 
 #include "kit/QuelmContainer.h"
+#include "kit/QuelmHeaderFields.h"
 #include "kit/QuelmRecordFields.h"
 #include "kit/QuelmRecords.h"
 #include "kit/QuelmResourceMgr.h"
 #include "kit/QuelmStream.h"
 #include "kit/QuelmStreamFile.h"
 #include "kit/QuelmTextUtil.h"
-#include "kit/QuelmVocabulary.h"
 
 namespace {
 
@@ -76,8 +76,7 @@ int QuelmContainer::StreamInFile(ULONG, QuelmStream* stream)
     if (!QkReadExactly(stream, &version, 1) || stream->Seek(start, QUELM_SEEK_SET) != 0)
         return -1;
 
-    CONTAINERCTR_fstrUCT header;
-    UINT controlID = 0;
+    QkHeaderRecord header;
     if (version >= QK_FIRST_VARIABLE_VERSION) {
         BYTE bytes[QK_VARIABLE_CONTAINER_RECORD16_SIZE];
         if (!QkReadExactly(stream, bytes, sizeof bytes))
@@ -88,75 +87,17 @@ int QuelmContainer::StreamInFile(ULONG, QuelmStream* stream)
             BYTE word[2];
             if (!QkReadExactly(stream, word, 2))
                 return -1;
-            controlID = static_cast<UINT>(word[0] | (word[1] << 8));
+            header.controlID = static_cast<uint16_t>(word[0] | (word[1] << 8));
         }
         VARIABLESTRINGSCONTAINERCTR_fstrUCT strings;
         if (StreamInVariableStrings(stream, &strings) != 0)
             return -1;
-        ConvertContainerContro_fstruct(&header, &fixed, &strings);
-    } else if (StreamInContainerCtrlStruct(stream, &header) != QK_CONTAINER_RECORD16_SIZE) {
+        ConvertContainerContro_fstruct(&header.record, &fixed, &strings);
+    } else if (StreamInContainerCtrlStruct(stream, &header.record) != QK_CONTAINER_RECORD16_SIZE) {
         return -1;
     }
 
-    SetTitle(header.title);
-    SetFilter(header.filter);
-    SetImageFile(header.imageFile);
-    nSetResourceID(static_cast<UINT>(static_cast<int>(header.resourceID)));
-    nSetVersion(header.version);
-    nSetContainerClassFlags(static_cast<ULONG>(static_cast<LONG>(header.containerClassFlags)));
-    bSetMappedToDirectory(static_cast<char>(header.mappedToDirectory));
-    nSetWindowType(header.windowType);
-    nSetBackgroundType(header.backgroundType);
-    nSetViewType(header.viewType);
-    nSetShowIcons(header.showIcons);
-    nSetShowText(header.showText);
-    nSetSortType(header.sortType);
-    nSetBorderStyle(header.borderStyle);
-    bSetSortAscending(static_cast<char>(header.sortAscending));
-
-    nSetUseDefaultPaths(5);
-    bSetMultipleSelection(header.viewType == QK_VIEW_TABS || header.viewType == QK_VIEW_TREE ? 0 : 1);
-    bSetFocusable(static_cast<char>(header.focusable ? header.focusable : 1));
-    bSetReplaceOnOpening(static_cast<char>(header.replaceOnOpening));
-    bSetVirtualContainer(0);
-
-    nSetTotalSearchSpecs(header.searchSpecCount);
-    nSetTotalPersistantObjects(header.persistentChildCount);
-    nSetCellHeight(header.cellHeight);
-    nSetCellWidth(header.cellWidth);
-    nSetLeftMargin(header.leftMargin);
-    nSetTopMargin(header.topMargin);
-    nSetRightMargin(header.rightMargin);
-    nSetVscrollPos(0);
-    nSetVscrollInc(0);
-    nSetVscrollMax(0);
-    nSetHscrollPos(0);
-    nSetHscrollInc(0);
-    nSetHscrollMax(0);
-    nSetBottomMargin(header.bottomMargin);
-
-    QuelmResourceMgr* resources = pGetQuelmResourceMgr();
-    if (nGetBackgroundColor() > 16 && resources)
-        resources->DeleteABrush(nGetBackgroundColor());
-    nSetBackgroundColor(header.backgroundColor);
-    nSetFont(header.font);
-
-    SetSearchSpecs(header.searchSpecs[0], header.searchSpecKinds[0], header.searchSpecs[1], header.searchSpecKinds[1],
-                   header.searchSpecs[2], header.searchSpecKinds[2], header.searchSpecs[3], header.searchSpecKinds[3],
-                   header.searchSpecs[4], header.searchSpecKinds[4]);
-    if (QkCarries(QK_HEADER_CONTROL_ID, version))
-        nSetControlID(controlID);
-
-    // A header without an area of its own gets the area of a new window, cascaded by
-    // the number of windows the session already holds.
-    RECT area = header.imageArea;
-    if (area.bottom < 2) {
-        area = *rcGetRecommendedImageArea(-1, nullptr, -1, -1, -1);
-        QuelmContainer* session = pGetSessionContainer();
-        const int shift = session ? 10 * session->nGetTotalObjects() : 0;
-        OffsetRect(&area, shift, shift);
-    }
-    rcSetImageArea(&area);
+    QkApplyHeaderFields(this, header, version);
 
     SetFilter("*.*");
     char file[kTextSize] = {};

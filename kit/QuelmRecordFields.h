@@ -14,11 +14,14 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <limits>
+#include <string_view>
 #include <tuple>
 #include <type_traits>
 
 #include "kit/QuelmRecords.h"
+#include "kit/QuelmTextUtil.h"
 
 // A form that does not hold the field.
 struct QkNotStored {};
@@ -286,4 +289,135 @@ constexpr void QkForEachField(const Table& table, Visit&& visit)
         else
             visit(row);
     });
+}
+
+// The operations of an object that take the fields of a record (apply lists) and give
+// them (capture lists): one row per field, in the order the operations are called, with
+// the steps of their own between them.
+
+// Fields given to one operation, called as set(object, record.*member...): a signed
+// field sign-extended, an unsigned one zero-extended, a text or a rectangle by address.
+template <class Setter, class... Members>
+struct QkApplied {
+    std::tuple<Members...> members;
+    Setter set;
+    constexpr QkApplied(Members... fields, Setter setter) : members{fields...}, set{setter} {}
+};
+
+template <class Member, class Setter>
+QkApplied(Member, Setter) -> QkApplied<Setter, Member>;
+template <class First, class Second, class Setter>
+QkApplied(First, Second, Setter) -> QkApplied<Setter, First, Second>;
+
+// A word of the variable form given to an operation in the versions that carry it.
+template <class Word, class Setter>
+struct QkAppliedWord {
+    Word word;
+    Setter set;
+};
+
+template <class Word, class Setter>
+QkAppliedWord(Word, Setter) -> QkAppliedWord<Word, Setter>;
+
+// A step between the fields that applies no field: run(object, record).
+template <class Run>
+struct QkStep {
+    Run run;
+};
+
+template <class Run>
+QkStep(Run) -> QkStep<Run>;
+
+// A field taken from one operation: record.*member = get(object), a number cut to the
+// field's type, a rectangle copied (from the area an operation points at or returns). A
+// text is fetched whole into one buffer that the texts of a list share, then cut at its
+// field.
+template <class Member, class Getter>
+struct QkCaptured {
+    Member member;
+    Getter get;
+};
+
+template <class Member, class Getter>
+QkCaptured(Member, Getter) -> QkCaptured<Member, Getter>;
+
+template <class Row>
+constexpr bool QkIsStep = false;
+template <class Run>
+constexpr bool QkIsStep<QkStep<Run>> = true;
+
+template <class Row>
+constexpr bool QkIsAppliedWord = false;
+template <class Word, class Setter>
+constexpr bool QkIsAppliedWord<QkAppliedWord<Word, Setter>> = true;
+
+template <class T>
+constexpr decltype(auto) QkArgument(T& value)
+{
+    if constexpr (std::is_same_v<T, RECT>)
+        return &value;
+    else
+        return (value);
+}
+
+// Applies each row of `list` in order: fields from `record`, words from `words` when the
+// version carries them, steps as they come.
+template <class Object, class Record, class Words, class List>
+void QkApplyRows(Object* object, Record& record, const Words& words, int version, const List& list)
+{
+    std::apply(
+        [&](const auto&... row) {
+            (
+                [&](const auto& one) {
+                    using Row = std::decay_t<decltype(one)>;
+                    if constexpr (QkIsStep<Row>) {
+                        one.run(object, record);
+                    } else if constexpr (QkIsAppliedWord<Row>) {
+                        if (QkCarries(one.word, version))
+                            std::invoke(one.set, object, words.*one.word.member);
+                    } else {
+                        std::apply(
+                            [&](auto... member) { std::invoke(one.set, object, QkArgument(record.*member)...); },
+                            one.members);
+                    }
+                }(row),
+                ...);
+        },
+        list);
+}
+
+// Fills `record` from each row of `list` in order; texts pass through one shared buffer
+// of `TextSize` bytes, cut at their fields.
+template <int TextSize, class Object, class Record, class List>
+void QkCaptureRows(Object* object, Record& record, const List& list)
+{
+    char text[TextSize] = {};
+    std::apply(
+        [&](const auto&... row) {
+            (
+                [&](const auto& one) {
+                    auto& field = record.*one.member;
+                    using T = std::remove_reference_t<decltype(field)>;
+                    if constexpr (std::is_array_v<T>) {
+                        // A getter that reduces its text answers the part to store.
+                        if constexpr (std::is_void_v<std::invoke_result_t<decltype(one.get), Object*, char*>>) {
+                            std::invoke(one.get, object, text);
+                            QuelmTextUtil::CopyBounded(field, QuelmTextUtil::View(text), sizeof field);
+                        } else {
+                            const std::string_view stored = std::invoke(one.get, object, text);
+                            QuelmTextUtil::CopyBounded(field, stored, sizeof field);
+                        }
+                    } else if constexpr (std::is_same_v<T, RECT>) {
+                        const auto area = std::invoke(one.get, object);
+                        if constexpr (std::is_pointer_v<decltype(area)>)
+                            field = *area;
+                        else
+                            field = area;
+                    } else {
+                        field = static_cast<T>(std::invoke(one.get, object));
+                    }
+                }(row),
+                ...);
+        },
+        list);
 }

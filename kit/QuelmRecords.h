@@ -44,6 +44,12 @@ constexpr int QK_HEADER_SEARCH_SPECS = 5;
 // means its header follows inline.
 constexpr int QK_CLASS_CONTAINER_BIT = 0x20;
 
+// The use-default-paths flags: the file, the image file stored relative to the kit's
+// default paths. A child record's 0 loads as QK_PATHS_DEFAULT, as does every header.
+constexpr int QK_PATHS_FILE_RELATIVE = 0x3;
+constexpr int QK_PATHS_IMAGE_RELATIVE = 0xC;
+constexpr int QK_PATHS_DEFAULT = 0x5;
+
 // The rectangle of the file: left, top, right, bottom.
 struct RECT16 {
     int16_t left = 0;

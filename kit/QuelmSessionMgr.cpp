@@ -240,7 +240,16 @@ QuelmRequestMgr* QuelmSessionMgr::pGetQuelmRequestMgr() { return m_pRequestMgr; 
 QuelmFileMgr* QuelmSessionMgr::pGetQuelmFileMgr() { return m_pFileMgr; }
 
 QuelmContainer* QuelmSessionMgr::pSetSessionContainer(QuelmContainer* value) { return m_pSessionContainer = value; }
-QuelmContainer* QuelmSessionMgr::pSetAppContainer(QuelmContainer* value) { return m_pAppContainer = value; }
+QuelmContainer* QuelmSessionMgr::pSetAppContainer(QuelmContainer* value)
+{
+    m_appContainerSerial = QkLiveSerial(value);
+    return m_pAppContainer = value;
+}
+
+QuelmContainer* QuelmSessionMgr::pGetLiveAppContainer() const
+{
+    return QkIsLiveObject(m_pAppContainer, m_appContainerSerial) ? m_pAppContainer : nullptr;
+}
 QuelmPreferenceMgr* QuelmSessionMgr::pSetQuelmPreferenceMgr(QuelmPreferenceMgr* value) { return m_pPreferenceMgr = value; }
 QuelmMultiMediaMgr* QuelmSessionMgr::pSetQuelmMultiMediaMgr(QuelmMultiMediaMgr* value) { return m_pMultiMediaMgr = value; }
 QuelmInstantiationMgr* QuelmSessionMgr::pSetQuelmInstantiationMgr(QuelmInstantiationMgr* value) { return m_pInstantiationMgr = value; }

@@ -2,6 +2,8 @@
 // them in a fixed order, frees them in another, and offers the five kit paths.
 #pragma once
 
+#include <cstdint>
+
 #include <windows.h>
 
 #include "kit/QkExport.h"
@@ -45,6 +47,9 @@ public:
     // The setters store without deleting the old value and return the new one.
     virtual QuelmContainer* pSetSessionContainer(QuelmContainer* container);
     virtual QuelmContainer* pSetAppContainer(QuelmContainer* container);
+    // The application container while it is the very object that was set: null once it is
+    // deleted, even when a new object has come to its address.
+    QuelmContainer* pGetLiveAppContainer() const;
     virtual QuelmPreferenceMgr* pSetQuelmPreferenceMgr(QuelmPreferenceMgr* manager);
     virtual QuelmMultiMediaMgr* pSetQuelmMultiMediaMgr(QuelmMultiMediaMgr* manager);
     virtual QuelmInstantiationMgr* pSetQuelmInstantiationMgr(QuelmInstantiationMgr* manager);
@@ -76,6 +81,7 @@ public:
 private:
     QuelmContainer* m_pSessionContainer = nullptr;
     QuelmContainer* m_pAppContainer = nullptr;
+    uint64_t m_appContainerSerial = 0;
     QuelmInstantiationMgr* m_pInstantiationMgr = nullptr;
     QuelmContainerMgr* m_pContainerMgr = nullptr;
     QuelmDragDropMgr* m_pDragDropMgr = nullptr;

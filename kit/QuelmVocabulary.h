@@ -231,3 +231,6 @@ constexpr unsigned int QK_CMD_CLICK_REPORT = 62001;   // the 3D world's reports
 constexpr unsigned int QK_CMD_CAMERA_REPORT = 62002;
 constexpr unsigned int QK_CMD_CAMERA_RESET_REPORT = 62003;
 constexpr unsigned int QK_CMD_FIRST_VIEWPOINT = 63000;  // 63000 + n goes to the n-th viewpoint
+
+// The host application's commands, carried by WM_COMMAND.
+constexpr unsigned int QK_CMD_OPEN_URL = 40001;  // with a URL or file name: open it in the active frame

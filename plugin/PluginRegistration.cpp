@@ -9,7 +9,7 @@
 namespace {
 
 constexpr QuelmClassEntry kPluginClasses[] = {
-    {"QuelmURL", 268, 0, &QkMakeObject<QuelmURL, 268>},
+    {"QuelmURL", QK_CLASSID_URL, 0, &QkMakeObject<QuelmURL, QK_CLASSID_URL>},
 };
 
 // Chosen by title; any other title makes a plain message handler.

@@ -79,7 +79,7 @@ private:
 // the container that holds all the instance opened.
 struct InstanceState {
     uint16_t mode = 0;
-    QuelmContainer* frame = nullptr;
+    QkLiveRef<QuelmContainer> frame;  // with its serial: it may be deleted behind the instance's back
 };
 
 std::unordered_map<const void*, InstanceState>& Instances()
@@ -94,6 +94,13 @@ uint16_t ModeOf(const void* instance)
     return found == Instances().end() ? 0 : found->second.mode;
 }
 
+// The instance's frame as the library kept it, while that frame lives.
+QuelmContainer* KeptFrameOf(const void* instance)
+{
+    auto found = Instances().find(instance);
+    return found == Instances().end() ? nullptr : found->second.frame.Get();
+}
+
 QuelmSessionMgr* Session();
 
 // The instance's own outermost container: the frame's ancestor just below the session
@@ -101,7 +108,7 @@ QuelmSessionMgr* Session();
 // container and the containers of other instances are not the instance's.
 QuelmContainer* InstanceRootOf(QuelmContainer* frame)
 {
-    if (!frame || !QkIsLiveObject(frame))
+    if (!frame)
         return nullptr;
     QuelmSessionMgr* session = Session();
     QuelmContainer* sessionContainer = session ? session->pGetSessionContainer() : nullptr;
@@ -137,19 +144,20 @@ bool Holds(QuelmContainer* root, QuelmContainer* container)
 void ForgetGoneAppContainer(QuelmContainer* successor)
 {
     QuelmSessionMgr* session = Session();
-    if (session && session->pGetAppContainer() && !QkIsLiveObject(session->pGetAppContainer()))
+    if (session && session->pGetAppContainer() && !session->pGetLiveAppContainer())
         session->pSetAppContainer(successor);
 }
 
 void DeleteInstanceContainers(InstanceState& state)
 {
-    QuelmContainer* root = InstanceRootOf(state.frame);
+    QuelmContainer* root = InstanceRootOf(state.frame.Get());
     QuelmSessionMgr* session = Session();
-    if (root && session && QkIsLiveObject(session->pGetAppContainer()) && Holds(root, session->pGetAppContainer()))
+    QuelmContainer* app = session ? session->pGetLiveAppContainer() : nullptr;
+    if (root && app && Holds(root, app))
         session->pSetAppContainer(nullptr);
     delete root;
     ForgetGoneAppContainer(nullptr);
-    state.frame = nullptr;
+    state.frame = {};
 }
 
 QuelmSessionMgr* Session()
@@ -219,7 +227,7 @@ void ForgetStream(QkPluginInstance* record, QuelmStream* stream)
     QuelmSessionMgr* session = Session();
     QuelmContainer* sessionContainer = session ? session->pGetSessionContainer() : nullptr;
     ForgetStreamBelow(sessionContainer, stream);
-    QuelmContainer* root = InstanceRootOf(FrameOf(record));
+    QuelmContainer* root = InstanceRootOf(KeptFrameOf(record));
     if (root && root->pGetParentContainer() != sessionContainer)
         ForgetStreamBelow(root, stream);
 }
@@ -310,9 +318,9 @@ int16_t QkPluginSetWindow(void* instance, void* window)
         const bool embedded = ModeOf(record) == QK_PLUGIN_EMBED;
         char empty[] = "";
         std::string layout = embedded ? "embed.flr" : "plugin.flr";
-        QuelmContainer* top = session->CreateContainer(32, empty, nullptr, browserWindow, layout.data(), empty,
-                                                       nullptr, 2, 2, embedded ? 0x18 : 0x10, 5, nullptr, nullptr,
-                                                       5, 1, 0, nullptr);
+        QuelmContainer* top = session->CreateContainer(
+            QK_CLASSID_CONTAINER, empty, nullptr, browserWindow, layout.data(), empty, nullptr, QK_WINDOW_CHILD, 2,
+            embedded ? 0x18 : 0x10, SW_SHOW, nullptr, nullptr, QK_WINDOW_TOP_LEVEL, 1, 0, nullptr);
         if (!top)
             return QK_PLUGIN_GENERIC_ERROR;
         top->bSetNeverWriteToDisk(1);
@@ -368,9 +376,10 @@ void QkPluginStreamAsFile(void* instance, void* stream, const char* fileName)
     char empty[] = "";
     std::string file = fileName ? fileName : "";
     std::string url = streamRecord && streamRecord->url ? streamRecord->url : "";
-    session->CreateContainer(37, empty, nullptr, view->hwndGetParent(), file.data(), url.data(), nullptr,
-                             view->nGetWindowType(), view->nGetPositionMethod(),
-                             static_cast<int>(view->nGetContainerClassFlags()), 5, view, nullptr, 5, 1, 0, nullptr);
+    session->CreateContainer(QK_CLASSID_3D_CONTAINER, empty, nullptr, view->hwndGetParent(), file.data(), url.data(),
+                             nullptr, view->nGetWindowType(), view->nGetPositionMethod(),
+                             static_cast<int>(view->nGetContainerClassFlags()), SW_SHOW, view, nullptr,
+                             QK_WINDOW_TOP_LEVEL, 1, 0, nullptr);
 }
 
 int32_t QkPluginWriteReady(void*, void*) { return QK_PLUGIN_WRITE_READY; }
@@ -434,7 +443,8 @@ int16_t QkPluginDestroyStream(void* instance, void* stream, int16_t reason, void
         requested.push_back('\0');
         std::vector<char> resolved(request.url.begin(), request.url.end());
         resolved.push_back('\0');
-        QuelmContainer* asking = QkIsLiveObject(request.handler) ? request.handler->pGetParentContainer() : nullptr;
+        QuelmContainer* asking =
+            QkIsLiveObject(request.handler, request.handlerSerial) ? request.handler->pGetParentContainer() : nullptr;
         QuelmContainer* view = QkViewContainerOf(asking ? asking : frame);
         if (view)
             view->StreamInline(memory, requested.data(), resolved.data());
@@ -446,8 +456,9 @@ int16_t QkPluginDestroyStream(void* instance, void* stream, int16_t reason, void
     }
     if (!layout) {
         char frameLayout[] = "3dframe.flr";
-        result = session->CreateContainer(32, empty, frame, nullptr, nullptr, url.data(), memory, 2, 2, styleFlags, 5,
-                                          QkViewContainerOf(frame), frameLayout, 2, 2, 5, empty);
+        result = session->CreateContainer(QK_CLASSID_CONTAINER, empty, frame, nullptr, nullptr, url.data(), memory,
+                                          QK_WINDOW_CHILD, 2, styleFlags, SW_SHOW, QkViewContainerOf(frame),
+                                          frameLayout, QK_WINDOW_CHILD, 2, 5, empty);
     } else {
         char local[kKitTextSize] = {};
         if (QuelmResourceMgr* resources = session->pGetQuelmResourceMgr())
@@ -455,8 +466,9 @@ int16_t QkPluginDestroyStream(void* instance, void* stream, int16_t reason, void
         char frameLayout[] = "2dframe.flr";
         // The new frame takes the place of the instance's frame, which is deleted: nothing
         // of it is used after this call.
-        result = session->CreateContainer(32, empty, nullptr, GetParent(frame->hwndGetObject()), local, url.data(),
-                                          nullptr, 2, 2, styleFlags, 5, frame, frameLayout, 2, 2, 5, empty);
+        result = session->CreateContainer(QK_CLASSID_CONTAINER, empty, nullptr, GetParent(frame->hwndGetObject()),
+                                          local, url.data(), nullptr, QK_WINDOW_CHILD, 2, styleFlags, SW_SHOW, frame,
+                                          frameLayout, QK_WINDOW_CHILD, 2, 5, empty);
         ForgetGoneAppContainer(result ? QkFrameContainerOf(result) : nullptr);
         frame = nullptr;
     }

@@ -23,7 +23,7 @@ QuelmMessageHandler::QuelmMessageHandler(unsigned int classID, QuelmContainer* p
                                          QuelmSessionMgr* manager)
     : QuelmObject(classID, parent, after, manager)
 {
-    nSetClassID(nGetClassID() | static_cast<int>(QK_CLASSID_HANDLER));
+    nSetClassID(nGetClassID() | QK_CLASSID_MESSAGE_HANDLER);
     SetStateFlagOff(QUELM_STATE_OPEN);
     // Every message handler opens with its container.
     SetStyleFlagOn(QUELM_STYLE_AUTOOPEN);
@@ -35,7 +35,7 @@ QuelmMessageHandler::QuelmMessageHandler(QuelmObject* source, QuelmContainer* pa
                                          QuelmSessionMgr* manager)
     : QuelmObject(source, parent, after, manager)
 {
-    nSetClassID(nGetClassID() | static_cast<int>(QK_CLASSID_HANDLER));
+    nSetClassID(nGetClassID() | QK_CLASSID_MESSAGE_HANDLER);
     m_pChosenObject = ChosenOf(this);
 }
 
@@ -79,7 +79,7 @@ LRESULT QuelmMessageHandler::ContinueMessageHandlerBroadCast(HWND window, UINT m
     if (g_broadcastDepth >= kMaxBroadcastDepth)
         return 1;
     for (QuelmObject* sibling = pGetNextSibling(); sibling; sibling = sibling->pGetNextSibling()) {
-        if (static_cast<unsigned int>(sibling->nGetClassID()) != QK_CLASSID_HANDLER || !(sibling->nGetState() & QUELM_STATE_OPEN))
+        if (sibling->nGetClassID() != QK_CLASSID_MESSAGE_HANDLER || !(sibling->nGetState() & QUELM_STATE_OPEN))
             continue;
         ++g_broadcastDepth;
         const LRESULT result = sibling->MessageProc(window, message, wParam, lParam);

@@ -6,8 +6,6 @@
 #include "kit/QuelmObject.h"
 #include "kit/QuelmVocabulary.h"
 
-constexpr unsigned int QK_CLASSID_HANDLER = 262;
-
 class QK_EXPORT QuelmMessageHandler : public QuelmObject {
 public:
     QuelmMessageHandler(unsigned int classID, QuelmContainer* parent, QuelmObject* after, QuelmSessionMgr* manager);

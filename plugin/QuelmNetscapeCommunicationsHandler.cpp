@@ -176,7 +176,7 @@ void QuelmNetscapeCommunicationsHandler::Comm_GetURL(char* url, int inlineReques
             auto& out = RequestsOut();
             if (out.size() >= kMostRequestsOut)
                 out.erase(out.begin());
-            out.push_back(InlineRequest{this, requested, url});
+            out.push_back(InlineRequest{this, QkLiveSerial(this), requested, url});
         }
         if (!asked || m_pHostFunctions->geturl(m_pInstance, url, nullptr) != 0) {
             auto& out = RequestsOut();

@@ -3,6 +3,7 @@
 // through the browser's DDE service.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "kit/QkExport.h"
@@ -48,6 +49,7 @@ public:
     // world asked for it, and the URL the browser was given.
     struct InlineRequest {
         QuelmNetscapeCommunicationsHandler* handler = nullptr;
+        uint64_t handlerSerial = 0;  // the handler's, when it asked
         std::string requested;
         std::string url;
     };

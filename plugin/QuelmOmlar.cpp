@@ -167,8 +167,9 @@ HWND QuelmOmlar::OpenZemQuelmContainer(char* file, char* url, QuelmStream* strea
     if (mode != 2 && (!frame || reuseFrame == 0)) {
         char empty[] = "";
         char layout[] = "frame.flr";
-        QuelmContainer* made = session->CreateContainer(32, empty, nullptr, parentWindow, layout, empty, nullptr, 4, 3,
-                                                        0, 5, nullptr, nullptr, 5, 1, 0, nullptr);
+        QuelmContainer* made = session->CreateContainer(QK_CLASSID_CONTAINER, empty, nullptr, parentWindow, layout,
+                                                        empty, nullptr, QK_WINDOW_MDI_CHILD, 3, 0, SW_SHOW, nullptr,
+                                                        nullptr, QK_WINDOW_TOP_LEVEL, 1, 0, nullptr);
         if (made) {
             made->bSetNeverWriteToDisk(1);
             frame = made;
@@ -194,14 +195,15 @@ HWND QuelmOmlar::OpenZemQuelmContainer(char* file, char* url, QuelmStream* strea
     QuelmContainer* made = nullptr;
     if (NamesWorld(urlText)) {
         std::string layout = mode == -1 ? "" : "3dframe.flr";
-        made = session->CreateContainer(32, empty, frame, parentWindow, file, shown.data(), stream, 2, 2, 0, 5, view,
-                                        layout.data(), 2, 2, 5, shown.data());
+        made = session->CreateContainer(QK_CLASSID_CONTAINER, empty, frame, parentWindow, file, shown.data(), stream,
+                                        QK_WINDOW_CHILD, 2, 0, SW_SHOW, view, layout.data(), QK_WINDOW_CHILD, 2, 5,
+                                        shown.data());
     } else {
         std::string layout = "2dframe.flr";
-        int frameWindowType = 2, frameViewType = 2;
+        int frameWindowType = QK_WINDOW_CHILD, frameViewType = 2;
         if (mode == 1 || mode == 2) {
             layout = "zemquelm.flr";
-            frameWindowType = 9;
+            frameWindowType = QK_WINDOW_APPLICATION;
             frameViewType = 1;
         } else if (mode == 5) {
             layout = "ocx.flr";
@@ -209,8 +211,9 @@ HWND QuelmOmlar::OpenZemQuelmContainer(char* file, char* url, QuelmStream* strea
         } else if (mode == -1) {
             layout.clear();
         }
-        made = session->CreateContainer(32, empty, frame, parentWindow, file, shown.data(), nullptr, 2, 2, 0, 5, view,
-                                        layout.data(), frameWindowType, frameViewType, 5, shown.data());
+        made = session->CreateContainer(QK_CLASSID_CONTAINER, empty, frame, parentWindow, file, shown.data(), nullptr,
+                                        QK_WINDOW_CHILD, 2, 0, SW_SHOW, view, layout.data(), frameWindowType,
+                                        frameViewType, 5, shown.data());
     }
     if (made)
         made->nSetBorderStyle(1);

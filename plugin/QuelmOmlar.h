@@ -7,11 +7,9 @@
 
 #include "kit/QkExport.h"
 #include "kit/QuelmForward.h"
+#include "kit/QuelmVocabulary.h"
 
 class Quelm3DContainer;
-
-// The host application's command that opens a URL in the active frame.
-constexpr UINT QK_CMD_OPEN_URL = 40001;
 
 class QK_EXPORT QuelmOmlar {
 public:

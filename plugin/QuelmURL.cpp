@@ -15,7 +15,6 @@
 namespace {
 
 constexpr int kText = 1024;
-constexpr UINT kCmdOpenInFrame = 40001;
 
 }  // namespace
 
@@ -114,7 +113,7 @@ void QuelmURL::Open(int, int, int, int, RECT*)
         return;
     SetStateFlagOn(QUELM_STATE_OPEN);
     QuelmContainer* parent = pGetParentContainer();
-    const LRESULT answer = SendMessageA(application, WM_COMMAND, kCmdOpenInFrame, reinterpret_cast<LPARAM>(url));
+    const LRESULT answer = SendMessageA(application, WM_COMMAND, QK_CMD_OPEN_URL, reinterpret_cast<LPARAM>(url));
     if (parent && parent->bGetReplaceOnOpening() == 1)
         return;
     if (!parent)

@@ -21,6 +21,7 @@
 
 #include <unistd.h>
 
+#include "TestPicture.h"
 #include "TestSession.h"
 #include "kit/QuelmWindowProc.h"
 #include "shell/QuelmButton.h"
@@ -33,11 +34,6 @@ protected:
         Win32TestReset();
         MakeWindowsFolder(std::string(prefix) + "-" + std::to_string(::getpid()) + "-" +
                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    }
-
-    void WriteFile(const std::string& name, const std::string& text)
-    {
-        std::ofstream(m_folder / name, std::ios::binary) << text;
     }
 };
 
@@ -55,7 +51,7 @@ protected:
             ASSERT_TRUE(StartReal("quelmkit.ini"));
             return;
         }
-        StartByHand(Instance());
+        StartByHand(Instance(), ExtraManagers());
     }
 
     void TearDown() override
@@ -67,6 +63,9 @@ protected:
     // Whether SetUp starts a session as an application does (QkInitializeQuelmKit) rather
     // than setting the managers in by hand.
     virtual bool StartsARealSession() const { return false; }
+
+    // The managers of TestSession::Extra the hand-made session also has.
+    virtual unsigned ExtraManagers() const { return 0; }
 
     // The host's module handed to the resource manager.
     virtual HINSTANCE Instance() { return nullptr; }
@@ -101,7 +100,7 @@ protected:
     void SetUp() override
     {
         MakeTestFolder("shell");
-        StartByHand(nullptr, true);
+        StartByHand(nullptr, kDragDrop);
         resources->LoadResources();
         fonts->MakeQuelmFont(nullptr, 0, 0, 0, 0, 0, 0);
 
@@ -109,11 +108,7 @@ protected:
         top.lpfnWndProc = [](HWND w, UINT m, WPARAM wp, LPARAM lp) -> LRESULT { return DefWindowProcA(w, m, wp, lp); };
         top.lpszClassName = "ShellTestWindow";
         RegisterClassA(&top);
-        WNDCLASSA objects{};
-        objects.lpfnWndProc = ObjectWindowProc;
-        objects.cbWndExtra = QUELM_WINDOW_EXTRA;
-        objects.lpszClassName = "QuelmContainer";
-        RegisterClassA(&objects);
+        RegisterObjectClass();
         frame = CreateWindowExA(0, "ShellTestWindow", "Controls", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 340, 220,
                                 nullptr, nullptr, nullptr, nullptr);
         host = static_cast<QuelmContainer*>(factory->NewObject(32, "", nullptr, nullptr));
@@ -178,22 +173,8 @@ protected:
         return control->MessageProc(window, WM_LBUTTONUP, 0, At(x, y));
     }
 
-    // The window's pixels against tests/data/expected/<name>.png; the actual picture is
-    // written beside it on a mismatch, and over the expected one with VOK_UPDATE_EXPECTED=1.
-    static void ExpectPicture(HWND window, const std::string& name)
-    {
-        const std::string expected = std::string(VOK_TEST_DATA) + "/expected/" + name + ".png";
-        const std::string actual = std::string(VOK_TEST_DATA) + "/expected/" + name + ".actual.png";
-        if (const char* update = std::getenv("VOK_UPDATE_EXPECTED"); update && std::string(update) == "1") {
-            ASSERT_TRUE(Win32TestSaveWindowPng(window, expected.c_str()));
-            return;
-        }
-        const int differing = Win32TestCompareWindowPng(window, expected.c_str(), actual.c_str());
-        if (differing == 0)
-            std::filesystem::remove(actual);
-        EXPECT_EQ(differing, 0) << name << ": pixels differ (-1: missing or of another size); the actual picture is "
-                                << actual;
-    }
+    // The window's pixels against tests/data/expected/<name>.png (tests/TestPicture.h).
+    static void ExpectPicture(HWND window, const std::string& name) { ExpectWindowPicture(window, name); }
 
     HWND frame = nullptr;
     QuelmContainer* host = nullptr;

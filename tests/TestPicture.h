@@ -1,6 +1,7 @@
 // Pictures of painting: a window as it shows on the layer's screen against the expected
 // picture tests/data/expected/<name>.png, pixel for pixel. On a mismatch the actual
-// picture is written beside it as <name>.actual.png; VOK_UPDATE_EXPECTED=1 writes the
+// picture is written beside it as <name>.actual.png (or <actualName>.actual.png, where
+// several windows are held against one picture); VOK_UPDATE_EXPECTED=1 writes the
 // expected picture instead.
 #pragma once
 
@@ -12,10 +13,11 @@
 #include <filesystem>
 #include <string>
 
-inline void ExpectWindowPicture(HWND window, const std::string& name)
+inline void ExpectWindowPicture(HWND window, const std::string& name, const std::string& actualName = "")
 {
     const std::string expected = std::string(VOK_TEST_DATA) + "/expected/" + name + ".png";
-    const std::string actual = std::string(VOK_TEST_DATA) + "/expected/" + name + ".actual.png";
+    const std::string actual =
+        std::string(VOK_TEST_DATA) + "/expected/" + (actualName.empty() ? name : actualName) + ".actual.png";
     if (const char* update = std::getenv("VOK_UPDATE_EXPECTED"); update && std::string(update) == "1") {
         EXPECT_TRUE(Win32TestSaveWindowPng(window, expected.c_str())) << expected;
         return;

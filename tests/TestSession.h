@@ -1,16 +1,12 @@
 // A kit session for tests and benchmarks, with no test framework of its own. Either the
 // managers are set into a session manager by hand (StartByHand), or the session starts
 // as an application's start-up starts it (StartReal): the managers, window classes and
-// default font. The Windows directory may be a fresh temporary folder (MakeWindowsFolder).
+// default font; the session manager may be the test's own. The Windows directory may be a
+// fresh temporary folder (MakeWindowsFolder, tests/TestFolder.h).
 #pragma once
 
 #include <windows.h>
 #include <win32/testing.h>
-
-#include <filesystem>
-#include <string>
-
-#include <unistd.h>
 
 #include "kit/DynArray.h"
 #include "kit/QuelmContainer.h"
@@ -20,38 +16,23 @@
 #include "kit/QuelmInstantiationMgr.h"
 #include "kit/QuelmKit.h"
 #include "kit/QuelmLibrary.h"
+#include "kit/QuelmPreferenceMgr.h"
 #include "kit/QuelmResourceMgr.h"
 #include "kit/QuelmSessionMgr.h"
+#include "kit/QuelmWindowProc.h"
+#include "TestFolder.h"
 
-class TestSession {
+class TestSession : public TestFolder {
 public:
     TestSession() = default;
-    TestSession(const TestSession&) = delete;
-    TestSession& operator=(const TestSession&) = delete;
-    ~TestSession()
-    {
-        Stop();
-        RemoveWindowsFolder();
-    }
+    ~TestSession() { Stop(); }
 
-    // A fresh temporary folder <name>, made the platform layer's Windows directory.
-    void MakeWindowsFolder(const std::string& name)
-    {
-        m_folder = std::filesystem::temp_directory_path() / name;
-        std::filesystem::remove_all(m_folder);
-        std::filesystem::create_directories(m_folder);
-        Win32SetWindowsDirectory(m_folder.c_str());
-    }
+    // Managers a hand-made session may also have.
+    enum Extra : unsigned { kDragDrop = 1, kPreferences = 2 };
 
-    void RemoveWindowsFolder()
-    {
-        if (!m_folder.empty())
-            std::filesystem::remove_all(m_folder);
-    }
-
-    // The resource, container, font and factory managers (and the drag-drop manager when
-    // asked), made and set into a new session manager.
-    void StartByHand(HINSTANCE instance = nullptr, bool dragDrop = false)
+    // The resource, container, font and factory managers (and the extras asked for), made
+    // and set into a new session manager.
+    void StartByHand(HINSTANCE instance = nullptr, unsigned extras = 0)
     {
         InitializeHandleArray();
         m_byHand = true;
@@ -64,10 +45,25 @@ public:
         manager->pSetQuelmFontMgr(fonts);
         factory = new QuelmInstantiationMgr(manager);
         manager->pSetQuelmInstantiationMgr(factory);
-        if (dragDrop) {
+        if (extras & kDragDrop) {
             drags = new QuelmDragDropMgr(manager);
             manager->pSetQuelmDragDropMgr(drags);
         }
+        if (extras & kPreferences) {
+            preferences = new QuelmPreferenceMgr(manager);
+            manager->pSetQuelmPreferenceMgr(preferences);
+        }
+    }
+
+    // A window class of the kit's objects, which a hand-made session does not register.
+    static void RegisterObjectClass(const char* name = "QuelmContainer", UINT style = 0)
+    {
+        WNDCLASSA wc{};
+        wc.style = style;
+        wc.lpfnWndProc = ObjectWindowProc;
+        wc.cbWndExtra = QUELM_WINDOW_EXTRA;
+        wc.lpszClassName = name;
+        RegisterClassA(&wc);
     }
 
     // The session an application starts with the settings file <ini>; false when it fails.
@@ -76,12 +72,21 @@ public:
         manager = QkInitializeQuelmKit(QkGetKitModule(), nullptr, nullptr, nullptr, const_cast<char*>(ini), nullptr, 0);
         if (!manager)
             return false;
-        resources = manager->pGetQuelmResourceMgr();
-        containers = manager->pGetQuelmContainerMgr();
-        fonts = manager->pGetQuelmFontMgr();
-        factory = manager->pGetQuelmInstantiationMgr();
-        drags = manager->pGetQuelmDragDropMgr();
+        TakeManagers();
         return true;
+    }
+
+    // The same start-up over a session manager of the test's own (one that answers or
+    // records as the test asks), which the session deletes when it stops; the paths stay
+    // those of the settings file, not of the module's folder.
+    void StartReal(const char* ini, QuelmSessionMgr* own, HINSTANCE instance = QkGetKitModule(),
+                   HWND appWindow = nullptr, HWND appClientWindow = nullptr)
+    {
+        InitializeHandleArray();
+        manager = own;
+        manager->SetupSession(instance, appWindow, appClientWindow, nullptr, const_cast<char*>(ini), nullptr, 0);
+        manager->LoadQuelmkitResources();
+        TakeManagers();
     }
 
     // Ends the session, hand-made or real; the folder stays.
@@ -97,6 +102,7 @@ public:
                 delete session;
             }
             delete factory;
+            delete preferences;
             delete drags;
             delete fonts;
             delete containers;
@@ -111,12 +117,8 @@ public:
         fonts = nullptr;
         factory = nullptr;
         drags = nullptr;
+        preferences = nullptr;
     }
-
-    // The Windows form of the folder, and of a path inside it (drive C: is the POSIX
-    // root); an empty name gives the folder with a closing separator.
-    std::string WindowsPath() const { return WindowsForm(m_folder); }
-    std::string WindowsPath(const std::string& name) const { return WindowsForm(m_folder / name); }
 
     QuelmSessionMgr* manager = nullptr;
     QuelmResourceMgr* resources = nullptr;
@@ -124,17 +126,17 @@ public:
     QuelmFontMgr* fonts = nullptr;
     QuelmInstantiationMgr* factory = nullptr;
     QuelmDragDropMgr* drags = nullptr;
-    std::filesystem::path m_folder;
+    QuelmPreferenceMgr* preferences = nullptr;
 
 private:
-    static std::string WindowsForm(const std::filesystem::path& posix)
+    void TakeManagers()
     {
-        std::string path = "C:" + posix.string();
-        for (char& c : path) {
-            if (c == '/')
-                c = '\\';
-        }
-        return path;
+        resources = manager->pGetQuelmResourceMgr();
+        containers = manager->pGetQuelmContainerMgr();
+        fonts = manager->pGetQuelmFontMgr();
+        factory = manager->pGetQuelmInstantiationMgr();
+        drags = manager->pGetQuelmDragDropMgr();
+        preferences = manager->pGetQuelmPreferenceMgr();
     }
 
     bool m_byHand = false;

@@ -10,6 +10,7 @@
 #include "kit/QuelmRadioGroup.h"
 #include "kit/QuelmResourceMgr.h"
 #include "kit/QuelmStringCache.h"
+#include "kit/QuelmVocabulary.h"
 #include "world3d/Quelm3DCamera.h"
 #include "world3d/Quelm3DExtensionMgr.h"
 #include "world3d/Quelm3DLight.h"
@@ -24,12 +25,17 @@
 
 namespace {
 
-constexpr int kSceneKind = 2;
 constexpr uint32_t kCameraSubtype = 1;
 constexpr uint32_t kLightSubtype = 2;
 constexpr uint32_t kSceneSubtype = 4;
 constexpr int kHudFont = 4;
 constexpr int kPathTreeOfA3DView = 99;
+
+// A list the view keeps, with the serial it had when it was kept.
+struct KeptList {
+    QuelmContainer** list;
+    uint64_t* serial;
+};
 
 void DeleteList(QuelmContainer*& list)
 {
@@ -77,9 +83,12 @@ Quelm3DContainer::~Quelm3DContainer()
 {
     // The lists live under the session container, which may have deleted some of them
     // (with their members) already when it is shut down.
-    for (QuelmContainer** list : {&m_pLights, &m_pSpare, &m_pScenes, &m_pCameras, &m_pViewPoints, &m_pAnnotations}) {
-        if (*list && !QkIsLiveObject(*list))
-            *list = nullptr;
+    const KeptList lists[] = {{&m_pLights, &m_lightsSerial},         {&m_pSpare, &m_spareSerial},
+                              {&m_pScenes, &m_scenesSerial},         {&m_pCameras, &m_camerasSerial},
+                              {&m_pViewPoints, &m_viewPointsSerial}, {&m_pAnnotations, &m_annotationsSerial}};
+    for (const KeptList& kept : lists) {
+        if (*kept.list && !QkIsLiveObject(*kept.list, *kept.serial))
+            *kept.list = nullptr;
     }
     DestroyTimers();
     // Data still to come for this view (and the objects in it) has nowhere to go.
@@ -142,7 +151,7 @@ QuelmObject* Quelm3DContainer::Clone(QuelmContainer* parent, QuelmObject* after)
 void Quelm3DContainer::AbsorbAttributes(QuelmObject* source, int)
 {
     auto* view = dynamic_cast<Quelm3DContainer*>(source);
-    if (!view || view == this || source->nGetClassID() != 37)
+    if (!view || view == this || source->nGetClassID() != QK_CLASSID_3D_CONTAINER)
         return;
     m_nHUDMode = view->m_nHUDMode;
     m_fProximityRange = view->m_fProximityRange;
@@ -154,7 +163,8 @@ void Quelm3DContainer::AbsorbAttributes(QuelmObject* source, int)
 Quelm3DContainer* Quelm3DContainer::ParentView()
 {
     QuelmContainer* parent = QkAsContainer(pGetParentContainer());
-    return parent && parent->nGetClassID() == 37 ? dynamic_cast<Quelm3DContainer*>(parent) : nullptr;
+    return parent && parent->nGetClassID() == QK_CLASSID_3D_CONTAINER ? dynamic_cast<Quelm3DContainer*>(parent)
+                                                                      : nullptr;
 }
 
 // Gauges.
@@ -213,9 +223,9 @@ QuelmContainer* Quelm3DContainer::NewList()
     QuelmInstantiationMgr* factory = pGetQuelmInstantiationMgr();
     if (!factory)
         return nullptr;
-    QuelmContainer* list = QkAsContainer(factory->NewObject(32, "", pGetSessionContainer(), nullptr));
+    QuelmContainer* list = QkAsContainer(factory->NewObject(QK_CLASSID_CONTAINER, "", pGetSessionContainer(), nullptr));
     if (list) {
-        list->nSetWindowType(0);
+        list->nSetWindowType(QK_WINDOW_NONE);
         list->bSetNeverWriteToDisk(1);
     }
     return list;
@@ -223,9 +233,15 @@ QuelmContainer* Quelm3DContainer::NewList()
 
 void Quelm3DContainer::LightsCamerasAction()
 {
-    for (QuelmContainer** list : {&m_pLights, &m_pCameras, &m_pSpare, &m_pViewPoints, &m_pScenes}) {
-        DeleteList(*list);
-        *list = NewList();
+    const KeptList lists[] = {{&m_pLights, &m_lightsSerial},
+                              {&m_pCameras, &m_camerasSerial},
+                              {&m_pSpare, &m_spareSerial},
+                              {&m_pViewPoints, &m_viewPointsSerial},
+                              {&m_pScenes, &m_scenesSerial}};
+    for (const KeptList& kept : lists) {
+        DeleteList(*kept.list);
+        *kept.list = NewList();
+        *kept.serial = QkLiveSerial(*kept.list);
     }
     // The old lists took the old scene and camera with them.
     m_pCurrentScene = nullptr;
@@ -260,7 +276,7 @@ void Quelm3DContainer::LightsCamerasAction()
     if ((m_lOptions & QUELM3D_OPTION_NAVBAR) && !(nGetContainerClassFlags() & 0x8)) {
         if (QuelmContainer* frame = pGetFrameContainer()) {
             if (QuelmObject* bar = frame->ChildObjectFromControlID(QUELM3D_NAVIGATION_BAR)) {
-                bar->nSetPositionMethod(11);
+                bar->nSetPositionMethod(QK_POSITION_SIZE_BOTTOM);
                 if (QuelmContainer* holder = bar->pGetParentContainer())
                     holder->ArrangeChildren(1, 0, 0, 0);
             }
@@ -350,7 +366,7 @@ void Quelm3DContainer::InitToolbar()
         navigation->pSetResponderObject(this);
         if (bar)
             bar->bSetNeverWriteToDisk(1);
-        navigation->nSetPositionMethod(11);
+        navigation->nSetPositionMethod(QK_POSITION_SIZE_BOTTOM);
     }
     if (!bar)
         return;
@@ -358,11 +374,11 @@ void Quelm3DContainer::InitToolbar()
     // unchecks the group's radio buttons without repainting them.
     const UINT chosen = QUELM3D_NAVIGATION_BUTTON_FIRST + static_cast<UINT>(m_nNavigationMode);
     if (QuelmObject* button = bar->ChildObjectFromControlID(chosen)) {
-        if (button->nGetClassID() == QUELM_CLASS_RADIOBUTTON) {
+        if (button->nGetClassID() == QK_CLASSID_RADIO_BUTTON) {
             QkSelectRadioButton(button);
         } else {
             for (QuelmObject* other = bar->pGetFirstChild(); other; other = other->pGetNextSibling()) {
-                if (other != button && other->nGetClassID() == QUELM_CLASS_RADIOBUTTON &&
+                if (other != button && other->nGetClassID() == QK_CLASSID_RADIO_BUTTON &&
                     other->nGetGroupID() == button->nGetGroupID())
                     other->SetStateFlagOff(QUELM_STATE_CHECKED);
             }
@@ -386,8 +402,8 @@ void Quelm3DContainer::InitChatbar() {}
 Quelm3DCamera* Quelm3DContainer::CreateCamera(LONG width, LONG height, void* reserved)
 {
     QuelmInstantiationMgr* factory = pGetQuelmInstantiationMgr();
-    auto* camera = factory ? dynamic_cast<Quelm3DCamera*>(factory->NewObjectEx(kSceneKind, "", m_pCameras, nullptr,
-                                                                              kCameraSubtype))
+    auto* camera = factory ? dynamic_cast<Quelm3DCamera*>(factory->NewObjectEx(QK_CLASSID_3D_SCENE_PART, "", m_pCameras,
+                                                                               nullptr, kCameraSubtype))
                            : nullptr;
     if (!camera)
         return nullptr;
@@ -398,8 +414,8 @@ Quelm3DCamera* Quelm3DContainer::CreateCamera(LONG width, LONG height, void* res
 Quelm3DCamera* Quelm3DContainer::CreateStereoCamera(LONG width, LONG height, void* reserved)
 {
     QuelmInstantiationMgr* factory = pGetQuelmInstantiationMgr();
-    auto* camera = factory ? dynamic_cast<Quelm3DCamera*>(factory->NewObjectEx(kSceneKind, "", m_pCameras, nullptr,
-                                                                              kCameraSubtype))
+    auto* camera = factory ? dynamic_cast<Quelm3DCamera*>(factory->NewObjectEx(QK_CLASSID_3D_SCENE_PART, "", m_pCameras,
+                                                                               nullptr, kCameraSubtype))
                            : nullptr;
     if (!camera)
         return nullptr;
@@ -421,8 +437,8 @@ Quelm3DCamera* Quelm3DContainer::pSetCurrentCamera(Quelm3DCamera* camera) { retu
 Quelm3DScene* Quelm3DContainer::CreateScene()
 {
     QuelmInstantiationMgr* factory = pGetQuelmInstantiationMgr();
-    auto* scene = factory ? dynamic_cast<Quelm3DScene*>(factory->NewObjectEx(kSceneKind, "", m_pScenes, nullptr,
-                                                                            kSceneSubtype))
+    auto* scene = factory ? dynamic_cast<Quelm3DScene*>(
+                                factory->NewObjectEx(QK_CLASSID_3D_SCENE_PART, "", m_pScenes, nullptr, kSceneSubtype))
                           : nullptr;
     if (!scene)
         return nullptr;
@@ -454,8 +470,8 @@ Quelm3DScene* Quelm3DContainer::pGetCurrentSceneObject()
 Quelm3DLight* Quelm3DContainer::CreateLight(unsigned long kind, float a, float b, float c, float intensity)
 {
     QuelmInstantiationMgr* factory = pGetQuelmInstantiationMgr();
-    auto* light = factory ? dynamic_cast<Quelm3DLight*>(factory->NewObjectEx(kSceneKind, "", m_pLights, nullptr,
-                                                                            kLightSubtype))
+    auto* light = factory ? dynamic_cast<Quelm3DLight*>(
+                                factory->NewObjectEx(QK_CLASSID_3D_SCENE_PART, "", m_pLights, nullptr, kLightSubtype))
                           : nullptr;
     if (!light)
         return nullptr;
@@ -467,8 +483,8 @@ Quelm3DLight* Quelm3DContainer::CreateLight(unsigned long kind, float a, float b
 void Quelm3DContainer::CreateHeadLight()
 {
     QuelmInstantiationMgr* factory = pGetQuelmInstantiationMgr();
-    auto* light = factory ? dynamic_cast<Quelm3DLight*>(factory->NewObjectEx(kSceneKind, "", nullptr, nullptr,
-                                                                            kLightSubtype))
+    auto* light = factory ? dynamic_cast<Quelm3DLight*>(
+                                factory->NewObjectEx(QK_CLASSID_3D_SCENE_PART, "", nullptr, nullptr, kLightSubtype))
                           : nullptr;
     if (!light)
         return;
@@ -533,7 +549,9 @@ Quelm3DShape* Quelm3DContainer::InitShape(unsigned int code)
     delete m_pOwn3DObject;
     m_pOwn3DObject = nullptr;
     QuelmInstantiationMgr* factory = pGetQuelmInstantiationMgr();
-    m_pOwn3DObject = factory ? dynamic_cast<Quelm3DObject*>(factory->NewObjectEx(1, "", nullptr, nullptr, 0)) : nullptr;
+    m_pOwn3DObject = factory
+        ? dynamic_cast<Quelm3DObject*>(factory->NewObjectEx(QK_CLASSID_3D_OBJECT, "", nullptr, nullptr, 0))
+        : nullptr;
     if (!m_pOwn3DObject)
         return nullptr;
     m_pOwn3DObject->SetStyleFlagOn(QUELM_STYLE_PLACED);

@@ -317,7 +317,11 @@ public:
     QuelmContainer* pGetCamerasList() const { return m_pCameras; }
     QuelmContainer* pGetScenesList() const { return m_pScenes; }
     QuelmContainer* pGetAnnotationList() const { return m_pAnnotations; }
-    QuelmContainer* pSetAnnotationList(QuelmContainer* list) { return m_pAnnotations = list; }
+    QuelmContainer* pSetAnnotationList(QuelmContainer* list)
+    {
+        m_annotationsSerial = QkLiveSerial(list);
+        return m_pAnnotations = list;
+    }
     QuelmContainer* pGetViewPointsList() const { return m_pViewPoints; }
     Quelm3DLight* pGetHeadLight() const { return m_pHeadLight; }
     QuelmBalloon* pGetBalloon() const { return m_pBalloon; }
@@ -388,6 +392,14 @@ private:
     QuelmContainer* m_pAnnotations = nullptr;
     Quelm3DLight* m_pHeadLight = nullptr;
     QuelmContainer* m_pViewPoints = nullptr;
+    // The serial each list had when it was kept: the session container may delete a list
+    // first, and a new object may then have its address.
+    uint64_t m_lightsSerial = 0;
+    uint64_t m_spareSerial = 0;
+    uint64_t m_camerasSerial = 0;
+    uint64_t m_scenesSerial = 0;
+    uint64_t m_annotationsSerial = 0;
+    uint64_t m_viewPointsSerial = 0;
     Quelm3DCamera* m_pCurrentCamera = nullptr;
     Quelm3DScene* m_pCurrentScene = nullptr;
     QuelmBalloon* m_pBalloon = nullptr;

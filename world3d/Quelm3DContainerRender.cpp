@@ -1,15 +1,16 @@
 // Painting of the 3D view: the world through the current camera, the backdrop that
 // turns with the view, the motion blur, and the overlays drawn over the image.
-#include <windows.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+
+#include <windows.h>
 
 #include "kit/QuelmContainerMgr.h"
 #include "kit/QuelmResourceMgr.h"
 #include "kit/QuelmVocabulary.h"
 #include "render3d/Quelm3DAPI.h"
+#include "win32/dc_scope.h"
 #include "world3d/Quelm3DCamera.h"
 #include "world3d/Quelm3DContainer.h"
 #include "world3d/Quelm3DExtensionMgr.h"
@@ -72,10 +73,9 @@ void Quelm3DContainer::PaintView(HWND window)
         QuelmResourceMgr* resources = pGetQuelmResourceMgr();
         HBRUSH black = resources ? resources->hGetBrush(kBlackBrush) : nullptr;
         if (black) {
-            const int saved = SaveDC(dc);
+            win32::SavedDC saved(dc);
             ExcludeClipRect(dc, x, y, x + w, y + h);
             FillRect(dc, &client, black);
-            RestoreDC(dc, saved);
         }
     }
     Render((nGetRequest() & kEraseRequest) ? 1 : 0, dc, &paint.rcPaint);
@@ -267,13 +267,14 @@ void Quelm3DContainer::DrawAnnotationLabels(HDC dc, Quelm3DCamera* camera)
             continue;
         char text[1024] = {};
         member->GetObjectLink(text);
-        HGDIOBJ previous = SelectObject(dc, font);
-        const COLORREF colour = SetTextColor(dc, RGB(0, 0, 255));
-        const int mode = SetBkMode(dc, TRANSPARENT);
-        DrawTextA(dc, text, -1, &label, DT_NOCLIP);
-        SetBkMode(dc, mode);
-        SetTextColor(dc, colour);
-        SelectObject(dc, previous);
+        {
+            win32::SelectedObject selected(dc, font);
+            const COLORREF colour = SetTextColor(dc, RGB(0, 0, 255));
+            const int mode = SetBkMode(dc, TRANSPARENT);
+            DrawTextA(dc, text, -1, &label, DT_NOCLIP);
+            SetBkMode(dc, mode);
+            SetTextColor(dc, colour);
+        }
         DeleteObject(font);
     }
 }

@@ -4,11 +4,10 @@
 // selection, the dates, and a folder left as it was.
 #include "host/FolderWindow.h"
 #include "TestPicture.h"
+#include "TestSession.h"
 #include "test_site.h"
 
 #include "kit/QuelmContainer.h"
-#include "kit/QuelmKit.h"
-#include "kit/QuelmLibrary.h"
 #include "kit/QuelmXImageCache.h"
 #include "kit/QuelmResourceMgr.h"
 #include "kit/QuelmSessionMgr.h"
@@ -76,14 +75,13 @@ protected:
             const timespec times[2] = {{LocalCivil(d), 0}, {LocalCivil(d), 0}};
             ASSERT_EQ(utimensat(AT_FDCWD, (m_folder / d.name).c_str(), times, 0), 0) << d.name;
         }
-        char ini[] = "quelmkit.ini";
-        m_session = QkInitializeQuelmKit(QkGetKitModule(), nullptr, nullptr, nullptr, ini, nullptr, 0);
-        ASSERT_NE(m_session, nullptr);
+        ASSERT_TRUE(m_kit.StartReal("quelmkit.ini"));
+        m_session = m_kit.manager;
     }
     void TearDown() override
     {
-        if (m_session)
-            UninitQuelmKit(m_session);
+        m_kit.Stop();
+        m_session = nullptr;
         fs::remove_all(m_root);
         Win32TestReset();
     }
@@ -135,6 +133,7 @@ protected:
 
     fs::path m_root;
     fs::path m_folder;
+    TestSession m_kit;
     QuelmSessionMgr* m_session = nullptr;
 };
 

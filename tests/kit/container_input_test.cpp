@@ -62,23 +62,15 @@ protected:
     {
         KitSessionTest::SetUp();
         g_log.clear();
-        preferences = new QuelmPreferenceMgr(manager);
-        manager->pSetQuelmPreferenceMgr(preferences);
-        WNDCLASSA wc{};
-        wc.lpfnWndProc = ObjectWindowProc;
-        wc.cbWndExtra = QUELM_WINDOW_EXTRA;
-        wc.lpszClassName = "QuelmContainer";
-        wc.style = CS_DBLCLKS;
-        RegisterClassA(&wc);
+        RegisterObjectClass("QuelmContainer", CS_DBLCLKS);
         box = NewBox();
     }
     void TearDown() override
     {
         delete box;
-        manager->pSetQuelmPreferenceMgr(nullptr);
-        delete preferences;
         KitSessionTest::TearDown();
     }
+    unsigned ExtraManagers() const override { return kPreferences; }
     Box* NewBox(bool* deleted = nullptr)
     {
         Box* made = new Box(manager, deleted);
@@ -130,7 +122,6 @@ protected:
         Win32TestKeyPress(vk);
         Win32TestPump(1000);
     }
-    QuelmPreferenceMgr* preferences = nullptr;
     Box* box = nullptr;
 };
 

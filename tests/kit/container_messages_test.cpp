@@ -49,13 +49,7 @@ protected:
     void SetUp() override
     {
         KitSessionTest::SetUp();
-        drags = new QuelmDragDropMgr(manager);
-        manager->pSetQuelmDragDropMgr(drags);
-        WNDCLASSA wc{};
-        wc.lpfnWndProc = ObjectWindowProc;
-        wc.cbWndExtra = QUELM_WINDOW_EXTRA;
-        wc.lpszClassName = "QuelmContainer";
-        RegisterClassA(&wc);
+        RegisterObjectClass();
         container = new Rendering(32, nullptr, nullptr, manager);
         container->nSetWindowType(5);
         RECT area{0, 0, 300, 200};
@@ -68,15 +62,13 @@ protected:
     void TearDown() override
     {
         delete container;
-        manager->pSetQuelmDragDropMgr(nullptr);
-        delete drags;
         KitSessionTest::TearDown();
     }
+    unsigned ExtraManagers() const override { return kDragDrop; }
     LRESULT Send(UINT message, WPARAM wParam = 0, LPARAM lParam = 0)
     {
         return SendMessageA(window, message, wParam, lParam);
     }
-    QuelmDragDropMgr* drags = nullptr;
     Rendering* container = nullptr;
     HWND window = nullptr;
 };

@@ -11,16 +11,14 @@
 #include <unistd.h>
 #include <vector>
 
-#include "kit/DynArray.h"
 #include "kit/QuelmContainer.h"
 #include "kit/QuelmContainerMgr.h"
 #include "kit/QuelmInstantiationMgr.h"
-#include "kit/QuelmKit.h"
-#include "kit/QuelmLibrary.h"
 #include "kit/QuelmResourceMgr.h"
 #include "kit/QuelmSessionMgr.h"
 #include "kit/QuelmStreamHugeMemory.h"
 #include "kit/QuelmWindowProc.h"
+#include "tests/TestSession.h"
 
 namespace {
 
@@ -30,18 +28,6 @@ constexpr UINT kNavigationBar = 61120;
 constexpr UINT kChatBar = 61121;
 constexpr const char* kWorld = "#VRML V1.0 ascii\nSeparator { Cube {} }\n";
 
-std::string WindowsForm(const fs::path& path)
-{
-    std::string text = "C:" + path.string();
-    for (char& c : text) {
-        if (c == '/')
-            c = '\\';
-    }
-    if (text.back() != '\\')
-        text += '\\';
-    return text;
-}
-
 std::string Title(QuelmObject* object)
 {
     char text[1024] = {};
@@ -49,37 +35,33 @@ std::string Title(QuelmObject* object)
     return text;
 }
 
-class ContainerOpen : public ::testing::Test {
+class ContainerOpen : public ::testing::Test, protected TestSession {
 protected:
     void SetUp() override
     {
         Win32TestReset();
-        m_windows = fs::temp_directory_path() / ("kitopen-" + std::to_string(::getpid()) + "-" +
-                                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(m_windows);
-        Win32SetWindowsDirectory(m_windows.string().c_str());
+        MakeWindowsFolder("kitopen-" + std::to_string(::getpid()) + "-" +
+                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
         if (!fs::exists(fs::path(VOK_BUILD_DATA) / "plugin.flr"))
             GTEST_SKIP() << "the shipped layouts are not built in " << VOK_BUILD_DATA;
         WNDCLASSA wc{};
         wc.lpfnWndProc = DefWindowProcA;
         wc.lpszClassName = "OpenTestHost";
         RegisterClassA(&wc);
-        InitializeHandleArray();
-        session = new QuelmSessionMgr;
-        session->SetupSession(QkGetKitModule(), nullptr, nullptr, nullptr, const_cast<char*>("omlar.ini"), nullptr, 0);
-        session->LoadQuelmkitResources();
-        std::string data = WindowsForm(VOK_BUILD_DATA);
+        StartReal("omlar.ini", new QuelmSessionMgr);
+        session = manager;
+        std::string data = WindowsForm(fs::path(VOK_BUILD_DATA) / "");
         session->szSetQuelmkitPaths(data.data());
         host = CreateWindowExA(0, "OpenTestHost", "host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400, 300, nullptr,
                                nullptr, nullptr, nullptr);
     }
     void TearDown() override
     {
-        if (session)
-            UninitQuelmKit(session);
+        Stop();
+        session = nullptr;
         if (host)
             DestroyWindow(host);
-        fs::remove_all(m_windows);
+        RemoveWindowsFolder();
         Win32TestReset();
     }
 
@@ -104,7 +86,6 @@ protected:
                                         top->pGetViewContainer(), frame, 2, 2, criterion, value);
     }
 
-    fs::path m_windows;
     QuelmSessionMgr* session = nullptr;
     HWND host = nullptr;
 };

@@ -53,11 +53,7 @@ protected:
     void SetUp() override
     {
         KitSessionTest::SetUp();
-        WNDCLASSA wc{};
-        wc.lpfnWndProc = ObjectWindowProc;
-        wc.cbWndExtra = QUELM_WINDOW_EXTRA;
-        wc.lpszClassName = "QuelmContainer";
-        RegisterClassA(&wc);
+        RegisterObjectClass();
         container = new Watched(32, nullptr, nullptr, manager);
         container->nSetWindowType(5);
         RECT area{0, 0, 300, 200};

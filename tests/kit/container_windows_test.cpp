@@ -18,18 +18,9 @@ protected:
     void SetUp() override
     {
         KitSessionTest::SetUp();
-        drags = new QuelmDragDropMgr(manager);
-        manager->pSetQuelmDragDropMgr(drags);
-        preferences = new QuelmPreferenceMgr(manager);
-        manager->pSetQuelmPreferenceMgr(preferences);
         for (const char* name : {"QuelmContainer", "MDIQuelmContainer", "3DQuelmContainer", "3DMDIQuelmContainer",
-                                 "ZemComposerQuelmContainer"}) {
-            WNDCLASSA wc{};
-            wc.lpfnWndProc = ObjectWindowProc;
-            wc.cbWndExtra = QUELM_WINDOW_EXTRA;
-            wc.lpszClassName = name;
-            RegisterClassA(&wc);
-        }
+                                 "ZemComposerQuelmContainer"})
+            RegisterObjectClass(name);
         host = NewWindow();
     }
     void TearDown() override
@@ -42,12 +33,9 @@ protected:
             delete c;
         }
         DestroyWindow(host);
-        manager->pSetQuelmPreferenceMgr(nullptr);
-        delete preferences;
-        manager->pSetQuelmDragDropMgr(nullptr);
-        delete drags;
         KitSessionTest::TearDown();
     }
+    unsigned ExtraManagers() const override { return kDragDrop | kPreferences; }
     QuelmContainer* Make(int windowType, QuelmContainer* parent = nullptr)
     {
         QuelmContainer* c = NewContainer(parent);
@@ -71,8 +59,6 @@ protected:
         GetWindowTextA(window, text, sizeof text);
         return text;
     }
-    QuelmDragDropMgr* drags = nullptr;
-    QuelmPreferenceMgr* preferences = nullptr;
     HWND host = nullptr;
     std::vector<QuelmContainer*> made;
 };

@@ -174,17 +174,11 @@ protected:
         g_received.clear();
         g_receivedBy = nullptr;
         resources->LoadResources();
-        preferences = new QuelmPreferenceMgr(manager);
-        manager->pSetQuelmPreferenceMgr(preferences);
         multimedia = new QuelmMultiMediaMgr(manager);
         manager->pSetQuelmMultiMediaMgr(multimedia);
         drags = new QuelmWin31DragDropMgr(manager);
         manager->pSetQuelmDragDropMgr(drags);
-        WNDCLASSA wc{};
-        wc.lpfnWndProc = ObjectWindowProc;
-        wc.cbWndExtra = QUELM_WINDOW_EXTRA;
-        wc.lpszClassName = "QuelmContainer";
-        RegisterClassA(&wc);
+        RegisterObjectClass();
         left = NewPane("left", RECT{0, 0, 300, 200});
         right = NewPane("right", RECT{320, 0, 620, 200});
         a = NewTarget(left, "a", 0);
@@ -206,12 +200,11 @@ protected:
         delete right;
         manager->pSetQuelmDragDropMgr(nullptr);
         delete drags;
-        manager->pSetQuelmPreferenceMgr(nullptr);
-        delete preferences;
         manager->pSetQuelmMultiMediaMgr(nullptr);
         delete multimedia;
         KitSessionTest::TearDown();
     }
+    unsigned ExtraManagers() const override { return kPreferences; }
 
     Pane* NewPane(const char* name, RECT area)
     {
@@ -290,7 +283,6 @@ protected:
         Win32TestDestroyForeignWindow(probe);
     }
 
-    QuelmPreferenceMgr* preferences = nullptr;
     QuelmMultiMediaMgr* multimedia = nullptr;
     QuelmWin31DragDropMgr* drags = nullptr;
     Pane* left = nullptr;

@@ -1,6 +1,6 @@
 // The field tables of the layout records against the record sizes: in each byte form
 // every byte belongs to exactly one field, every counted string has one place, no two
-// rows share a member, and every field of a child record reaches the new child.
+// rows share a member, and every field reaches the operations that take and give it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "kit/QuelmChildFields.h"
+#include "kit/QuelmHeaderFields.h"
 #include "kit/QuelmRecordFields.h"
 
 namespace {
@@ -163,33 +164,85 @@ TEST(LayoutFields, EachRowIsNamedOnceAndStoredSomewhere)
     EXPECT_EQ(Joined(RowFaults(QK_OBJECT_FIELDS)), "");
 }
 
-// Offset of a member of the in-memory child record, to compare members of any type.
-template <class T>
-size_t MemberOffset(T OBJECTCTR_fstrUCT::*member)
+// Offset of a member in its record, to compare members of any type.
+template <class Record, class T>
+size_t MemberOffset(T Record::*member)
 {
-    static const OBJECTCTR_fstrUCT record{};
+    static const Record record{};
     return static_cast<size_t>(reinterpret_cast<const char*>(&(record.*member)) -
                                reinterpret_cast<const char*>(&record));
 }
 
+// The offsets of the record members that the rows of an apply or capture list take or
+// fill, a row for each member it names; steps and words name none.
+template <class List>
+std::vector<size_t> ListedMembers(const List& list)
+{
+    std::vector<size_t> offsets;
+    auto add = [&](const auto& row) {
+        if constexpr (requires { row.members; })
+            std::apply([&](auto... member) { (offsets.push_back(MemberOffset(member)), ...); }, row.members);
+        else if constexpr (requires { row.member; })
+            offsets.push_back(MemberOffset(row.member));
+    };
+    std::apply([&](const auto&... row) { (add(row), ...); }, list);
+    return offsets;
+}
+
+// Each in-memory field of `table` is listed once, or not at all when it is named apart;
+// a fault names the field and the times it is listed.
+template <class Table>
+std::string ListFaults(const Table& table, const std::vector<size_t>& listed, const std::set<std::string>& apart)
+{
+    std::string faults;
+    size_t fields = 0;
+    QkForEachField(table, [&](const auto& row) {
+        if constexpr (QkIsStored<decltype(row.memory)>) {
+            ++fields;
+            const auto times = std::count(listed.begin(), listed.end(), MemberOffset(row.memory));
+            const auto wanted = apart.count(row.name) ? 0 : 1;
+            if (times != wanted)
+                faults += std::string(row.name) + " listed " + std::to_string(times) + " times\n";
+        }
+    });
+    if (listed.size() + apart.size() != fields)
+        faults += std::to_string(listed.size()) + " listed and " + std::to_string(apart.size()) + " apart of " +
+                  std::to_string(fields) + " fields\n";
+    return faults;
+}
+
+template <class List>
+int AppliedWords(const List& list)
+{
+    int words = 0;
+    std::apply([&](const auto&... row) { ((words += QkIsAppliedWord<std::decay_t<decltype(row)>> ? 1 : 0), ...); },
+               list);
+    return words;
+}
+
 TEST(LayoutFields, EveryChildFieldIsAppliedOnceOrTakenApart)
 {
-    std::vector<size_t> applied;
-    std::apply([&](const auto&... field) { (applied.push_back(MemberOffset(field.member)), ...); }, QK_CHILD_APPLIED);
     // The class makes the child, style and state follow the areas, the rest is carried.
     const std::set<std::string> apart = {"classID",     "state",        "style",       "reserved284",
                                          "reserved291", "reservedRect", "reserved1932"};
-    std::string faults;
-    QkForEachField(QK_OBJECT_FIELDS, [&](const auto& row) {
-        if constexpr (QkIsStored<decltype(row.memory)>) {
-            const auto times = std::count(applied.begin(), applied.end(), MemberOffset(row.memory));
-            const auto wanted = apart.count(row.name) ? 0 : 1;
-            if (times != wanted)
-                faults += std::string(row.name) + " applied " + std::to_string(times) + " times\n";
-        }
-    });
-    EXPECT_EQ(faults, "");
-    EXPECT_EQ(applied.size() + apart.size(), 33u);
+    EXPECT_EQ(ListFaults(QK_OBJECT_FIELDS, ListedMembers(QK_CHILD_APPLIED), apart), "");
+    // The restricted operations are applied beside the list, 0 where the version lacks them.
+    EXPECT_EQ(AppliedWords(QK_CHILD_APPLIED), 0);
+}
+
+TEST(LayoutFields, EveryChildFieldIsCapturedOnceOrLeftZero)
+{
+    const std::set<std::string> apart = {"reserved284", "reserved291", "reservedRect", "reserved1932"};
+    EXPECT_EQ(ListFaults(QK_OBJECT_FIELDS, ListedMembers(QK_CHILD_CAPTURED), apart), "");
+}
+
+// A container writes no header of its own, so nothing captures one.
+TEST(LayoutFields, EveryHeaderFieldIsAppliedOnceOrCarried)
+{
+    const std::set<std::string> apart = {"secondString", "thirdString",  "reserved608",  "reserved609",
+                                         "reserved611",  "reserved1363", "reserved1368", "reserved1382"};
+    EXPECT_EQ(ListFaults(QK_CONTAINER_FIELDS, ListedMembers(QK_HEADER_APPLIED), apart), "");
+    EXPECT_EQ(AppliedWords(QK_HEADER_APPLIED), 1);  // the control ID
 }
 
 }  // namespace

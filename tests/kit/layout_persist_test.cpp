@@ -30,6 +30,97 @@ private:
     std::string m_data;
 };
 
+// A container that notes each setter a header reaches, with the value it is given.
+class NotingContainer : public QuelmContainer {
+public:
+    explicit NotingContainer(QuelmSessionMgr* manager)
+        : QuelmContainer(32, nullptr, nullptr, manager)
+    {}
+    std::vector<std::string> notes;
+
+#define NOTED(Result, Setter, Type)                                                                                    \
+    Result Setter(Type value) override                                                                                 \
+    {                                                                                                                  \
+        notes.push_back(#Setter " " + std::to_string(value));                                                          \
+        return QuelmContainer::Setter(value);                                                                          \
+    }
+    NOTED(UINT, nSetResourceID, UINT)
+    NOTED(int, nSetVersion, int)
+    NOTED(ULONG, nSetContainerClassFlags, ULONG)
+    NOTED(char, bSetMappedToDirectory, char)
+    NOTED(int, nSetWindowType, int)
+    NOTED(int, nSetBackgroundType, int)
+    NOTED(int, nSetViewType, int)
+    NOTED(int, nSetShowIcons, int)
+    NOTED(int, nSetShowText, int)
+    NOTED(int, nSetSortType, int)
+    NOTED(int, nSetBorderStyle, int)
+    NOTED(char, bSetSortAscending, char)
+    NOTED(int, nSetUseDefaultPaths, int)
+    NOTED(char, bSetMultipleSelection, char)
+    NOTED(char, bSetFocusable, char)
+    NOTED(char, bSetReplaceOnOpening, char)
+    NOTED(char, bSetVirtualContainer, char)
+    NOTED(int, nSetTotalSearchSpecs, int)
+    NOTED(int, nSetTotalPersistantObjects, int)
+    NOTED(int, nSetCellHeight, int)
+    NOTED(int, nSetCellWidth, int)
+    NOTED(int, nSetLeftMargin, int)
+    NOTED(int, nSetTopMargin, int)
+    NOTED(int, nSetRightMargin, signed char)
+    NOTED(void, nSetVscrollPos, int)
+    NOTED(int, nSetVscrollInc, int)
+    NOTED(int, nSetVscrollMax, int)
+    NOTED(int, nSetHscrollPos, int)
+    NOTED(int, nSetHscrollInc, int)
+    NOTED(int, nSetHscrollMax, int)
+    NOTED(int, nSetBottomMargin, signed char)
+    NOTED(int, nSetBackgroundColor, int)
+    NOTED(int, nSetFont, int)
+    NOTED(UINT, nSetControlID, UINT)
+#undef NOTED
+    void SetTitle(char* text) override
+    {
+        notes.push_back(std::string("SetTitle ") + text);
+        QuelmContainer::SetTitle(text);
+    }
+    using QuelmContainer::SetTitle;
+    void SetFilter(const char* text) override
+    {
+        notes.push_back(std::string("SetFilter ") + text);
+        QuelmContainer::SetFilter(text);
+    }
+    void SetImageFile(char* text) override
+    {
+        notes.push_back(std::string("SetImageFile ") + text);
+        QuelmContainer::SetImageFile(text);
+    }
+    void SetWorkingDirectory(char* text) override
+    {
+        notes.push_back(std::string("SetWorkingDirectory ") + text);
+        QuelmContainer::SetWorkingDirectory(text);
+    }
+    void SetSearchSpecs(const char* s1, int k1, const char* s2, int k2, const char* s3, int k3, const char* s4, int k4,
+                        const char* s5, int k5) override
+    {
+        notes.push_back("SetSearchSpecs " + std::string(s1) + " " + std::to_string(k1) + " " + s2 + " " +
+                        std::to_string(k2) + " " + s3 + " " + std::to_string(k3) + " " + s4 + " " + std::to_string(k4) +
+                        " " + s5 + " " + std::to_string(k5));
+        QuelmContainer::SetSearchSpecs(s1, k1, s2, k2, s3, k3, s4, k4, s5, k5);
+    }
+    RECT* rcSetImageArea(RECT* area) override
+    {
+        notes.push_back("rcSetImageArea " + std::to_string(area->left) + "," + std::to_string(area->top) + "," +
+                        std::to_string(area->right) + "," + std::to_string(area->bottom));
+        return QuelmContainer::rcSetImageArea(area);
+    }
+    void AssignImage() override
+    {
+        notes.push_back("AssignImage");
+        QuelmContainer::AssignImage();
+    }
+};
+
 class LayoutPersist : public KitSessionTest {
 protected:
     void TearDown() override
@@ -352,6 +443,74 @@ TEST_F(LayoutPersist, HeaderWithoutAnAreaCascadesFromTheRecommendedOne)
         EXPECT_TRUE(EqualRect(&area, &expected)) << k.bottom << ": " << area.left << "," << area.top << ","
                                                  << area.right << "," << area.bottom;
     }
+}
+
+// A header reaches the container's setters in the order of its fields, the steps of the
+// load between them; a stored area stands, a stored filter gives way to "*.*".
+TEST_F(LayoutPersist, AHeaderReachesTheSettersInOrder)
+{
+    layoutbytes::Bytes b = layoutbytes::VariableHeader(6, 3, 0x77, 3);
+    std::string bytes = b.str();
+    const size_t at = bytes.size() - 8 - 2;  // the area's bottom
+    bytes[at] = static_cast<char>(180);
+    bytes[at + 1] = 0;
+    bytes += std::string("\x01\x90", 2);  // control ID 0x9001
+    bytes += layoutbytes::HeaderStrings().str();
+    QuelmStreamMemory stream(bytes.data(), static_cast<UINT>(bytes.size()));
+    NotingContainer c(manager);
+    c.SetFile(const_cast<char*>("C:\\LAYOUTS\\HAND.FLR"));
+    ASSERT_EQ(c.StreamInFile(0, &stream), 0);
+    const std::vector<std::string> expected = {
+        "SetTitle Hand made",
+        "SetFilter *.TXT",
+        "SetImageFile C:\\PICS\\BACK.BMP",
+        "nSetResourceID 4294967294",
+        "nSetVersion 6",
+        "nSetContainerClassFlags 4294967280",
+        "bSetMappedToDirectory 1",
+        "nSetWindowType 5",
+        "nSetBackgroundType 2",
+        "nSetViewType 3",
+        "nSetShowIcons 2",
+        "nSetShowText 1",
+        "nSetSortType 4",
+        "nSetBorderStyle 1",
+        "bSetSortAscending 1",
+        "nSetUseDefaultPaths 5",
+        "bSetMultipleSelection 1",
+        "bSetFocusable 1",
+        "bSetReplaceOnOpening 1",
+        "bSetVirtualContainer 0",
+        "nSetTotalSearchSpecs 1",
+        "nSetTotalPersistantObjects 3",
+        "nSetCellHeight 40",
+        "nSetCellWidth -80",
+        "nSetLeftMargin -4",
+        "nSetTopMargin 6",
+        "nSetRightMargin 7",
+        "nSetVscrollPos 0",
+        "nSetVscrollInc 0",
+        "nSetVscrollMax 0",
+        "nSetHscrollPos 0",
+        "nSetHscrollInc 0",
+        "nSetHscrollMax 0",
+        "nSetBottomMargin -3",
+        "nSetBackgroundColor 12",
+        "nSetFont 3",
+        "SetSearchSpecs C:\\DATA\\*.* 1  0  0  0  0",
+        "nSetControlID 36865",
+        "rcSetImageArea 10,20,330,180",
+        "SetFilter *.*",
+        "SetWorkingDirectory C:\\LAYOUTS\\",
+        "AssignImage",
+    };
+    auto lines = [](const std::vector<std::string>& notes) {
+        std::string text;
+        for (const std::string& note : notes)
+            text += note + "\n";
+        return text;
+    };
+    EXPECT_EQ(lines(c.notes), lines(expected));
 }
 
 TEST_F(LayoutPersist, ContainerReadsAVersion2Header)

@@ -10,6 +10,7 @@
 #include "kit/QuelmSessionMgr.h"
 #include "plugin/QkPluginEntries.h"
 #include "plugin/QuelmOmlar.h"
+#include "tests/TestFolder.h"
 #include "win32/testing.h"
 
 class PluginStart : public ::testing::Test {
@@ -17,18 +18,16 @@ protected:
     void SetUp() override
     {
         Win32TestReset();
-        m_windows = std::filesystem::temp_directory_path() /
-                    (std::string("kitplugin-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(m_windows);
-        Win32SetWindowsDirectory(m_windows.string().c_str());
+        m_windows.MakeWindowsFolder(std::string("kitplugin-") +
+                                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
     }
     void TearDown() override
     {
         QkPluginShutdown();
-        std::filesystem::remove_all(m_windows);
+        m_windows.RemoveWindowsFolder();
     }
 
-    std::filesystem::path m_windows;
+    TestFolder m_windows;
 };
 
 TEST_F(PluginStart, InitializeStartsTheKitForThePlugIn)

@@ -10,12 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "kit/DynArray.h"
-#include "kit/QuelmKit.h"
-#include "kit/QuelmLibrary.h"
 #include "kit/QuelmResourceMgr.h"
-#include "kit/QuelmSessionMgr.h"
 #include "kit/QuelmXImageCache.h"
+#include "tests/TestSession.h"
 #include "world3d/Quelm3DExtensionMgr.h"
 
 namespace {
@@ -76,37 +73,24 @@ POINT HotSpot(HCURSOR cursor)
 
 }  // namespace
 
-class KitResources : public ::testing::Test {
+class KitResources : public ::testing::Test, protected TestSession {
 protected:
     void SetUp() override
     {
         Win32TestReset();
-        m_windows = std::filesystem::temp_directory_path() /
-                    ("kitresources-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(m_windows);
-        std::filesystem::create_directories(m_windows);
-        Win32SetWindowsDirectory(m_windows.string().c_str());
-        m_session = QkInitializeQuelmKit(QkGetKitModule(), nullptr, nullptr, nullptr, const_cast<char*>("test.ini"),
-                                         nullptr, 0);
-        ASSERT_NE(m_session, nullptr);
-        resources = m_session->pGetQuelmResourceMgr();
+        MakeWindowsFolder("kitresources-" +
+                          std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        ASSERT_TRUE(StartReal("test.ini"));
         ASSERT_NE(resources, nullptr);
     }
 
     void TearDown() override
     {
-        if (m_session)
-            UninitQuelmKit(m_session);
-        std::filesystem::remove_all(m_windows);
+        Stop();
+        RemoveWindowsFolder();
     }
 
-    Quelm3DExtensionMgr* World() { return dynamic_cast<Quelm3DExtensionMgr*>(m_session->pGetQuelmExtensionMgr()); }
-
-    QuelmResourceMgr* resources = nullptr;
-
-private:
-    std::filesystem::path m_windows;
-    QuelmSessionMgr* m_session = nullptr;
+    Quelm3DExtensionMgr* World() { return dynamic_cast<Quelm3DExtensionMgr*>(manager->pGetQuelmExtensionMgr()); }
 };
 
 TEST_F(KitResources, StartUpLoadsEveryIconCursorAndBitmapOfTheResourceManager)

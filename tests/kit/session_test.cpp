@@ -22,6 +22,7 @@
 #include "kit/QuelmResourceMgr.h"
 #include "kit/QuelmSessionMgr.h"
 #include "kit/QuelmWin31DragDropMgr.h"
+#include "tests/TestSession.h"
 #include "win32/testing.h"
 #include "world3d/Quelm3DExtensionMgr.h"
 
@@ -47,43 +48,24 @@ std::vector<Win32SoundRecord> Sounds()
 
 }  // namespace
 
-class SessionTest : public ::testing::Test {
+class SessionTest : public ::testing::Test, protected TestSession {
 protected:
     void SetUp() override
     {
         Win32TestReset();
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_windows = std::filesystem::temp_directory_path() /
-                    (std::string("kitsession-") + info->test_suite_name() + "-" + info->name());
-        std::filesystem::remove_all(m_windows);
-        std::filesystem::create_directories(m_windows);
-        Win32SetWindowsDirectory(m_windows.string().c_str());
+        MakeWindowsFolder(std::string("kitsession-") + info->test_suite_name() + "-" + info->name());
         // The default ini names other paths: start-up must replace them.
         WriteFile("quelmkit.ini", "[System]\nSystemPath=C:\\elsewhere\\\nDesktopPath=C:\\desk\\\nDataPath=C:\\data\\\n"
                                   "AppPath=C:\\app\\\nHelpPath=C:\\help\\\nOSPath=C:\\os\\\n");
     }
     void TearDown() override
     {
-        if (m_session)
-            UninitQuelmKit(m_session);
-        std::filesystem::remove_all(m_windows);
+        Stop();
+        RemoveWindowsFolder();
     }
 
-    void WriteFile(const std::string& name, const std::string& text) { std::ofstream(m_windows / name) << text; }
-
-    QuelmSessionMgr* Start(const char* ini = "test.ini")
-    {
-        m_session = QkInitializeQuelmKit(QkGetKitModule(), nullptr, nullptr, nullptr, const_cast<char*>(ini), nullptr, 0);
-        return m_session;
-    }
-    void Stop()
-    {
-        UninitQuelmKit(m_session);
-        m_session = nullptr;
-    }
-
-    std::filesystem::path m_windows;
-    QuelmSessionMgr* m_session = nullptr;
+    QuelmSessionMgr* Start(const char* ini = "test.ini") { return StartReal(ini) ? manager : nullptr; }
 };
 
 TEST_F(SessionTest, StartUpMakesEveryManagerAndTheSessionContainer)
@@ -222,7 +204,7 @@ TEST_F(SessionTest, HostResourceManagerIsKeptButTakesTheIniAndWindows)
     EXPECT_EQ(session->pGetQuelmResourceMgr(), resources);
     EXPECT_STREQ(resources->szGetIniFile(), "host.ini");
     EXPECT_EQ(resources->hwndGetAppWindow(), app);
-    m_session = session;
+    manager = session;
 }
 
 TEST_F(SessionTest, SettersStoreWithoutDeleting)
@@ -355,7 +337,7 @@ TEST_F(SessionTest, OpenAndCloseSoundsFollowUseSounds)
     } cases[] = {{1, true}, {0, false}, {2, false}};
     for (const Case& c : cases) {
         Win32TestReset();
-        Win32SetWindowsDirectory(m_windows.string().c_str());
+        Win32SetWindowsDirectory(m_folder.c_str());
         WriteFile("test.ini", "[QuelmKit]\nUseSounds=" + std::to_string(c.useSounds) + "\n");
         ASSERT_NE(Start(), nullptr);
         std::vector<Win32SoundRecord> opened = Sounds();

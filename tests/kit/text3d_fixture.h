@@ -1,4 +1,4 @@
-// A session with a resource manager and a 3D text manager over a fresh renderer, and helpers
+// A hand-made session with a 3D text manager over a fresh renderer, and helpers
 // that look at the prototypes the manager made.
 #pragma once
 
@@ -15,6 +15,7 @@
 #include "kit/QuelmTextMgr.h"
 #include "render3d/Quelm3DAPI.h"
 #include "render3d/Quelm3DTesting.h"
+#include "tests/TestSession.h"
 
 // A prototype's geometry as instanced into a shape of its own.
 struct ProtoGeometry {
@@ -32,17 +33,14 @@ protected:
         int32_t start = 0;
         context = _Quelm3DInit(0, 0, &start);
         ASSERT_NE(context, 0u);
-        session = new QuelmSessionMgr;
-        resources = new QuelmResourceMgr(nullptr, session);
-        session->pSetQuelmResourceMgr(resources);
-        text = new QuelmTextMgr(session);
+        m_kit.StartByHand();
+        text = new QuelmTextMgr(m_kit.manager);
     }
 
     void TearDown() override
     {
         delete text;
-        delete resources;
-        delete session;
+        m_kit.Stop();
         Quelm3DTestReset();
     }
 
@@ -54,7 +52,7 @@ protected:
         std::string path = windows;
         if (path.empty() || path.back() != '\\')
             path += '\\';
-        resources->szSetDataPath(path.c_str());
+        m_kit.resources->szSetDataPath(path.c_str());
     }
 
     void Proto(const std::string& s)
@@ -94,8 +92,7 @@ protected:
         return g;
     }
 
+    TestSession m_kit;
     Quelm3dHandle context = 0;
-    QuelmSessionMgr* session = nullptr;
-    QuelmResourceMgr* resources = nullptr;
     QuelmTextMgr* text = nullptr;
 };

@@ -69,13 +69,8 @@ protected:
         g_log.clear();
         drags = new RecordingDrags(manager);
         manager->pSetQuelmDragDropMgr(drags);
-        for (const char* name : {"QuelmContainer", "MDIQuelmContainer", "QuelmObject", "ZemComposerQuelmContainer"}) {
-            WNDCLASSA wc{};
-            wc.lpfnWndProc = ObjectWindowProc;
-            wc.cbWndExtra = QUELM_WINDOW_EXTRA;
-            wc.lpszClassName = name;
-            RegisterClassA(&wc);
-        }
+        for (const char* name : {"QuelmContainer", "MDIQuelmContainer", "QuelmObject", "ZemComposerQuelmContainer"})
+            RegisterObjectClass(name);
         WNDCLASSA wc{};
         wc.lpfnWndProc = Plain;
         wc.lpszClassName = "ForeignControl";

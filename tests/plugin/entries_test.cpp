@@ -4,6 +4,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -586,6 +587,47 @@ TEST_F(PluginEntries, DestroyDeletesTheInstancesContainers)
     EXPECT_EQ(RecordingContainer::alive, before) << "the top container, its frames and the layout frame";
     QkPluginDestroy(&instance);
     QkPluginDestroy(nullptr);
+}
+
+// What the library keeps across entries may be deleted behind its back; a new container made
+// at the same address is then neither the instance's frame nor the application container.
+TEST_F(PluginEntries, AFrameDeletedFirstIsNotTakenForANewObjectAtItsAddress)
+{
+    session->answer = TestSessionMgr::Answer::Containers;
+    QkPluginInstance instance{};
+    QkPluginWindow window{};
+    OpenInstance(instance, window, 2);
+    auto* first = static_cast<QuelmContainer*>(instance.pdata);
+    ASSERT_NE(first, nullptr);
+    void* storage = first;
+    first->~QuelmContainer();
+    auto* second = new (storage) QuelmContainer(32u, nullptr, nullptr, session);
+    const uint64_t serial = QkLiveSerial(second);
+    QkPluginDestroy(&instance);
+    EXPECT_TRUE(QkIsLiveObject(second, serial)) << "Destroy deleted the new container";
+    if (QkIsLiveObject(second, serial)) {
+        second->~QuelmContainer();
+        ::operator delete(storage);
+    }
+}
+
+TEST_F(PluginEntries, AnApplicationContainerDeletedFirstIsNotTakenForANewObjectAtItsAddress)
+{
+    session->answer = TestSessionMgr::Answer::Containers;
+    QkPluginInstance instance{};
+    QkPluginWindow window{};
+    OpenInstance(instance, window, 2);
+    void* storage = ::operator new(sizeof(QuelmContainer));
+    auto* first = new (storage) QuelmContainer(32u, nullptr, nullptr, session);
+    session->pSetAppContainer(first);
+    ASSERT_EQ(session->pGetLiveAppContainer(), first);
+    first->~QuelmContainer();
+    auto* second = new (storage) QuelmContainer(32u, nullptr, nullptr, session);
+    EXPECT_EQ(session->pGetLiveAppContainer(), nullptr);
+    QkPluginDestroy(&instance);
+    EXPECT_EQ(session->pGetAppContainer(), nullptr) << "the gone application container is forgotten";
+    second->~QuelmContainer();
+    ::operator delete(storage);
 }
 
 TEST_F(PluginEntries, ShutdownDeletesTheContainersOfInstancesStillOpen)

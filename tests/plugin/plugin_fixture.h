@@ -1,7 +1,8 @@
 // A kit session for the plug-in tests whose session manager answers CreateContainer as a
 // test asks: with nothing, or with containers shaped like the layouts' (a top container
 // with its view container, a frame with a view, the container inside it). Every call is
-// recorded with its arguments.
+// recorded with its arguments. The plug-in's kit object starts the session over it as an
+// application's start-up does (TestSession).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,15 +13,13 @@
 #include <string>
 #include <vector>
 
-#include "kit/DynArray.h"
 #include "kit/QuelmContainer.h"
-#include "kit/QuelmKit.h"
-#include "kit/QuelmLibrary.h"
 #include "kit/QuelmSessionMgr.h"
 #include "kit/QuelmStream.h"
 #include "plugin/QkPluginEntries.h"
 #include "plugin/QkPluginRecords.h"
 #include "plugin/QuelmOmlar.h"
+#include "tests/TestSession.h"
 
 namespace plugintest {
 
@@ -173,18 +172,15 @@ class TestOmlar : public QuelmOmlar {
 public:
     ~TestOmlar() override { Shutdown(); }
 
-    int Init(HINSTANCE instance, HWND appWindow, HWND appClientWindow, HANDLE unused, char* iniFile, char* text,
-             int value) override
+    int Init(HINSTANCE instance, HWND appWindow, HWND appClientWindow, HANDLE, char* iniFile, char*, int) override
     {
-        InitializeHandleArray();
         m_session = new TestSessionMgr;
-        m_session->SetupSession(instance, appWindow, appClientWindow, unused, iniFile, text, value);
-        m_session->LoadQuelmkitResources();
+        m_kit.StartReal(iniFile, m_session, instance, appWindow, appClientWindow);
         return 1;
     }
     void Shutdown() override
     {
-        UninitQuelmKit(m_session);
+        m_kit.Stop();
         m_session = nullptr;
         QuelmOmlar::Shutdown();
     }
@@ -192,6 +188,7 @@ public:
     TestSessionMgr* Session() { return m_session; }
 
 private:
+    TestSession m_kit;
     TestSessionMgr* m_session = nullptr;
 };
 
@@ -200,10 +197,8 @@ protected:
     void SetUp() override
     {
         Win32TestReset();
-        m_windows = std::filesystem::temp_directory_path() /
-                    (std::string("plugin-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(m_windows);
-        Win32SetWindowsDirectory(m_windows.string().c_str());
+        m_windows.MakeWindowsFolder(std::string("plugin-") +
+                                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
         WNDCLASSA wc{};
         wc.lpfnWndProc = DefWindowProcA;
         wc.lpszClassName = "PluginTestWindow";
@@ -219,7 +214,7 @@ protected:
     void TearDown() override
     {
         QkPluginShutdown();
-        std::filesystem::remove_all(m_windows);
+        m_windows.RemoveWindowsFolder();
     }
 
     HWND MakeWindow(const char* className, HWND parent, int width = 300, int height = 200)
@@ -258,7 +253,7 @@ protected:
         return result;
     }
 
-    std::filesystem::path m_windows;
+    TestFolder m_windows;
     TestOmlar* omlar = nullptr;
     TestSessionMgr* session = nullptr;
 };

@@ -19,17 +19,15 @@
 
 #include "kit/QuelmContainer.h"
 #include "kit/QuelmInstantiationMgr.h"
-#include "kit/QuelmKit.h"
-#include "kit/QuelmLibrary.h"
-#include "kit/QuelmSessionMgr.h"
 #include "shell/QuelmPushButton.h"
 #include "tests/TestPicture.h"
+#include "tests/TestSession.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class FolderPictures : public ::testing::Test {
+class FolderPictures : public ::testing::Test, protected TestSession {
 protected:
     void SetUp() override
     {
@@ -39,16 +37,10 @@ protected:
         setenv("TZ", "UTC", 1);
         tzset();
         Win32TestReset();
-        m_windows = fs::temp_directory_path() / ("folderwindow-" + std::to_string(::getpid()) + "-" +
-                                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(m_windows);
-        fs::create_directories(m_windows);
-        Win32SetWindowsDirectory(m_windows.string().c_str());
+        MakeWindowsFolder("folderwindow-" + std::to_string(::getpid()) + "-" +
+                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
         CopyFolder();
-        session = QkInitializeQuelmKit(QkGetKitModule(), nullptr, nullptr, nullptr, const_cast<char*>("quelmkit.ini"),
-                                       nullptr, 0);
-        ASSERT_NE(session, nullptr);
-        factory = session->pGetQuelmInstantiationMgr();
+        ASSERT_TRUE(StartReal("quelmkit.ini"));
         WNDCLASSA wc{};
         wc.lpfnWndProc = DefWindowProcA;
         wc.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
@@ -62,11 +54,10 @@ protected:
             host->hwndSetObject(nullptr);
             delete host;
         }
-        if (session)
-            UninitQuelmKit(session);
+        Stop();
         if (top)
             DestroyWindow(top);
-        fs::remove_all(m_windows);
+        RemoveWindowsFolder();
         if (m_zone)
             setenv("TZ", m_zone->c_str(), 1);
         else
@@ -90,17 +81,12 @@ protected:
     // 14 March 1996, 10:30 UTC, as seconds after 1970.
     static constexpr long long kFixedTime = 826799400;
 
-    fs::path Folder() const { return m_windows / "Folder"; }
+    fs::path Folder() const { return m_folder / "Folder"; }
 
     // The Windows form of a path under the fixture folder (drive C: is the POSIX root).
     std::string WindowsPath(const std::string& name = "") const
     {
-        std::string path = "C:" + (name.empty() ? Folder().string() : (Folder() / name).string());
-        for (char& c : path) {
-            if (c == '/')
-                c = '\\';
-        }
-        return path;
+        return TestSession::WindowsPath(name.empty() ? "Folder" : "Folder/" + name);
     }
 
     // A top-level frame with its caption, and the session's container of its window.
@@ -156,10 +142,7 @@ protected:
         UpdateWindow(c->hwndGetObject());
     }
 
-    fs::path m_windows;
     std::optional<std::string> m_zone;
-    QuelmSessionMgr* session = nullptr;
-    QuelmInstantiationMgr* factory = nullptr;
     HWND top = nullptr;
     QuelmContainer* host = nullptr;
 };

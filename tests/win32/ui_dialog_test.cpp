@@ -200,6 +200,100 @@ TEST_F(DialogTest, MessageResultComesFromTheWindowLong)
     EXPECT_EQ(r.bottom, GetSystemMetrics(SM_CYSCREEN));
 }
 
+// What the default dialog procedure keeps with a dialog: the control that had the focus when it
+// went inactive, the default button, the font and the dialog units that follow it.
+TEST_F(DialogTest, DefaultProcedureKeepsFocusDefaultButtonAndFont)
+{
+    HWND dlg = CreateDialogParamA(nullptr, "FINDDLG", nullptr, RecordingProc, 0);
+    ASSERT_NE(dlg, nullptr);
+    HWND edit = GetDlgItem(dlg, 1001);
+    HWND ok = GetDlgItem(dlg, IDOK);
+    SetFocus(ok);
+    SendMessageA(dlg, WM_ACTIVATE, WA_INACTIVE, 0);
+    SetFocus(edit);
+    SendMessageA(dlg, WM_ACTIVATE, WA_ACTIVE, 0);
+    EXPECT_EQ(GetFocus(), ok);
+    SetFocus(nullptr);
+    SendMessageA(dlg, WM_SETFOCUS, 0, 0);
+    EXPECT_EQ(GetFocus(), ok);
+
+    // WM_NEXTDLGCTL: a control named, the next tab stop, the previous one; a field's text is selected.
+    SetDlgItemTextA(dlg, 1001, "abc");
+    SendMessageA(dlg, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(edit), TRUE);
+    EXPECT_EQ(GetFocus(), edit);
+    DWORD a = 1, b = 0;
+    SendMessageA(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&a), reinterpret_cast<LPARAM>(&b));
+    EXPECT_EQ(a, 0u);
+    EXPECT_EQ(b, 3u);
+    SendMessageA(dlg, WM_NEXTDLGCTL, 0, FALSE);
+    EXPECT_EQ(GetFocus(), ok);
+    SendMessageA(dlg, WM_NEXTDLGCTL, 1, FALSE);
+    EXPECT_EQ(GetFocus(), edit);
+
+    // DM_SETDEFID moves the default look from the old default button to the new one.
+    HWND other = CreateWindowExA(0, "BUTTON", "Other", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 0, 0, 50, 20, dlg,
+                                 reinterpret_cast<HMENU>(60), nullptr, nullptr);
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(SendMessageA(dlg, DM_SETDEFID, 60, 0), TRUE);
+    EXPECT_EQ(SendMessageA(dlg, DM_GETDEFID, 0, 0), MAKELRESULT(60, DC_HASDEFID));
+    EXPECT_EQ(GetWindowLongA(ok, GWL_STYLE) & BS_TYPEMASK, BS_PUSHBUTTON);
+    EXPECT_EQ(GetWindowLongA(other, GWL_STYLE) & BS_TYPEMASK, BS_DEFPUSHBUTTON);
+
+    // A font given replaces (and frees) the one the dialog made; the dialog units follow it.
+    HFONT made = reinterpret_cast<HFONT>(SendMessageA(dlg, WM_GETFONT, 0, 0));
+    ASSERT_NE(made, nullptr);
+    RECT before{0, 0, 4, 8};
+    MapDialogRect(dlg, &before);
+    HFONT big = CreateFontA(-30, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "Arial");
+    ASSERT_NE(big, nullptr);
+    SendMessageA(dlg, WM_SETFONT, reinterpret_cast<WPARAM>(big), FALSE);
+    EXPECT_EQ(SendMessageA(dlg, WM_GETFONT, 0, 0), reinterpret_cast<LRESULT>(big));
+    EXPECT_EQ(GetObjectType(made), 0u);
+    RECT after{0, 0, 4, 8};
+    MapDialogRect(dlg, &after);
+    EXPECT_GT(after.right, before.right);
+    EXPECT_GT(after.bottom, before.bottom);
+    EXPECT_TRUE(DestroyWindow(dlg));
+    // The font given stays its giver's.
+    EXPECT_NE(GetObjectType(big), 0u);
+    DeleteObject(big);
+}
+
+// A window of a class of its own that passes its messages to DefDlgProcA, not made from a
+// template, has no dialog state: what needs none still works, the rest answers nothing.
+TEST_F(DialogTest, DefaultProcedureOfAWindowNotMadeAsADialog)
+{
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = DefDlgProcA;
+    wc.cbWndExtra = DLGWINDOWEXTRA;
+    wc.lpszClassName = "OwnDialog";
+    ASSERT_NE(RegisterClassA(&wc), 0);
+    HWND own = CreateWindowExA(0, "OwnDialog", "own", WS_POPUP | WS_VISIBLE, 0, 0, 100, 80, nullptr, nullptr, nullptr,
+                               nullptr);
+    ASSERT_NE(own, nullptr);
+    HWND button = CreateWindowExA(0, "BUTTON", "B", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, 0, 50, 20,
+                                  own, reinterpret_cast<HMENU>(7), nullptr, nullptr);
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(SendMessageA(own, WM_GETFONT, 0, 0), 0);
+    EXPECT_EQ(SendMessageA(own, DM_GETDEFID, 0, 0), 0);
+    EXPECT_EQ(SendMessageA(own, DM_SETDEFID, 7, 0), FALSE);
+    EXPECT_EQ(GetWindowLongA(button, GWL_STYLE) & BS_TYPEMASK, BS_PUSHBUTTON);
+    RECT r{0, 0, 4, 8};
+    EXPECT_FALSE(MapDialogRect(own, &r));
+    SetFocus(nullptr);
+    SendMessageA(own, WM_SETFOCUS, 0, 0);
+    EXPECT_EQ(GetFocus(), button);
+    SetFocus(nullptr);
+    EXPECT_EQ(SendMessageA(own, WM_ACTIVATE, WA_ACTIVE, 0), 0);
+    // The default activation focuses the window, which hands the focus on to its first tab stop.
+    EXPECT_EQ(GetFocus(), button);
+    HDC dc = GetDC(own);
+    EXPECT_EQ(SendMessageA(own, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0), 1);
+    ReleaseDC(own, dc);
+    EXPECT_EQ(Win32TestGetScreenPixel(60, 40), GetSysColor(COLOR_BTNFACE));
+    EXPECT_TRUE(DestroyWindow(own));
+}
+
 TEST_F(DialogTest, KeyboardNavigation)
 {
     HWND dlg = CreateDialogParamA(nullptr, "FINDDLG", nullptr, RecordingProc, 0);

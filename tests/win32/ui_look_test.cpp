@@ -1,6 +1,7 @@
 // How windows and controls look: the classic non-client area (frames, caption, edges) and the
 // 3D faces of the standard controls, compared pixel for pixel with the pictures in
 // tests/data/expected/win32_*.png.
+#include "TestPicture.h"
 #include "user_fixture.h"
 
 #include <cstdio>
@@ -30,20 +31,9 @@ protected:
         UserTest::TearDown();
     }
 
-    // The window as it shows on the screen, against tests/data/expected/<name>.png; on a
-    // difference the picture painted is written beside it as <name>.actual.png.
-    void ExpectLooksLike(HWND hwnd, const std::string& name)
-    {
-        const std::string base = std::string(VOK_TEST_DATA) + "/expected/" + name;
-        const std::string expected = base + ".png", actual = base + ".actual.png";
-        const int differing = Win32TestCompareWindowPng(hwnd, expected.c_str(), actual.c_str());
-        EXPECT_EQ(differing, 0) << name << ": "
-                                << (differing < 0 ? std::string("no expected picture of this size")
-                                                  : std::to_string(differing) + " pixels differ")
-                                << "; the window as painted is in " << actual;
-        if (differing == 0)
-            std::remove(actual.c_str());
-    }
+    // The window as it shows on the screen, against tests/data/expected/<name>.png
+    // (tests/TestPicture.h).
+    void ExpectLooksLike(HWND hwnd, const std::string& name) { ExpectWindowPicture(hwnd, name); }
 
     HWND Make(const char* cls, const char* text, DWORD style, DWORD exStyle, int x, int y, int cx, int cy,
               HWND parent = nullptr)

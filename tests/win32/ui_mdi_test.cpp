@@ -276,6 +276,58 @@ TEST_F(MdiTest, WindowMenuListsChildrenAndTheFrameActivatesThem)
     EXPECT_EQ(DefFrameProcA(frame, nullptr, WM_GETTEXTLENGTH, 0, 0), 3); // "top"
 }
 
+TEST_F(MdiTest, TheWindowMenuCanBeSwappedAndTheFrameMenuSet)
+{
+    Create("Alpha");
+    Create("Beta");
+    ASSERT_EQ(GetMenuItemCount(windowMenu), 4);
+    HMENU bar = CreateMenu();
+    HMENU other = CreatePopupMenu();
+    AppendMenuA(other, MF_STRING, 600, "&Arrange");
+    // The frame gets the bar; the new window menu lists the children, the old one keeps its entries.
+    EXPECT_EQ(SendMessageA(client, WM_MDISETMENU, reinterpret_cast<WPARAM>(bar), reinterpret_cast<LPARAM>(other)), 0);
+    EXPECT_EQ(GetMenu(frame), bar);
+    EXPECT_EQ(GetMenuItemCount(other), 4);
+    EXPECT_EQ(GetMenuItemCount(windowMenu), 4);
+    char text[32];
+    GetMenuStringA(other, 101, text, sizeof text, MF_BYCOMMAND);
+    EXPECT_STREQ(text, "&2 Beta");
+    // Neither menu given: the bar stays, the window menu is refreshed in place.
+    EXPECT_EQ(SendMessageA(client, WM_MDISETMENU, 0, 0), reinterpret_cast<LRESULT>(bar));
+    EXPECT_EQ(GetMenuItemCount(other), 4);
+    EXPECT_EQ(SendMessageA(client, WM_MDIREFRESHMENU, 0, 0), reinterpret_cast<LRESULT>(bar));
+    EXPECT_EQ(GetMenuItemCount(other), 4);
+    SetMenu(frame, nullptr);
+    DestroyMenu(bar);
+    DestroyMenu(other);
+}
+
+TEST_F(MdiTest, MinimisedChildrenLineUpAlongTheBottomAndTheFocusGoesToTheActiveChild)
+{
+    HWND a = Create("A"), b = Create("B"), c = Create("C");
+    ShowWindow(a, SW_MINIMIZE);
+    ShowWindow(b, SW_MINIMIZE);
+    SendMessageA(client, WM_MDIICONARRANGE, 0, 0);
+    RECT cc;
+    GetClientRect(client, &cc);
+    const int h = GetSystemMetrics(SM_CYCAPTION) + 2 * GetSystemMetrics(SM_CYFRAME);
+    RECT ra, rb;
+    GetWindowRect(a, &ra);
+    GetWindowRect(b, &rb);
+    POINT pa{ra.left, ra.top}, pb{rb.left, rb.top};
+    MapWindowPoints(nullptr, client, &pa, 1);
+    MapWindowPoints(nullptr, client, &pb, 1);
+    EXPECT_EQ(pa.x, 0);
+    EXPECT_EQ(pa.y, cc.bottom - h);
+    EXPECT_EQ(pb.x, 160);
+    EXPECT_EQ(pb.y, cc.bottom - h);
+
+    SendMessageA(client, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(c), 0);
+    SetFocus(frame);
+    SetFocus(client);
+    EXPECT_EQ(GetFocus(), c);
+}
+
 TEST_F(MdiTest, TileAndCascade)
 {
     HWND a = Create("A"), b = Create("B");

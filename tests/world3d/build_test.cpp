@@ -21,6 +21,7 @@
 #include "vrml/QvParser.h"
 #include "vrml/QvReader.h"
 #include "TestCorpus.h"
+#include "TestPicture.h"
 #include "view_fixture.h"
 #include "world3d/QuelmLoadContext.h"
 #include "world3d/QuelmVRML.h"
@@ -1168,14 +1169,7 @@ TEST_F(Build, ASmallWorldLooksAsExpected)
                " Material { diffuseColor 0 0 1 } Cone {} }\n");
     // The whole paint: the scene through the camera, shown in the view's window.
     view->Render(0, nullptr, nullptr);
-    const std::string base = std::string(VOK_TEST_DATA) + "/expected/world3d/build_small_world";
-    const std::string expected = base + ".png", actual = base + ".actual.png";
-    const int differing = Win32TestCompareWindowPng(view->hwndGetObject(), expected.c_str(), actual.c_str());
-    EXPECT_EQ(differing, 0) << (differing < 0 ? std::string("no expected picture of this size")
-                                              : std::to_string(differing) + " pixels differ")
-                            << "; the window as painted is in " << actual;
-    if (differing == 0)
-        std::remove(actual.c_str());
+    ExpectWindowPicture(view->hwndGetObject(), "world3d/build_small_world");
 }
 
 TEST_F(Build, GridsAndStripsBuildFromTheirRecords)

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "TestPicture.h"
 #include "kit/QuelmStreamMemory.h"
 #include "view_fixture.h"
 #include "world3d/Quelm3DViewPoint.h"
@@ -115,8 +116,6 @@ TEST_F(CameraInGroups, AWorldOfNamedGroupsIsDrawnFromItsCameraAsWithoutNames)
     const std::string plain = std::regex_replace(named, std::regex("DEF [A-Za-z]+ "), "");
     ASSERT_EQ(plain.find("DEF"), std::string::npos);
 
-    const std::string base = std::string(VOK_TEST_DATA) + "/expected/world3d/camera_in_groups";
-    const std::string expected = base + ".png";
     for (const std::string* text : {&named, &plain}) {
         SCOPED_TRACE(text == &named ? "named groups" : "no names");
         Quelm3DContainer* view = SetUpView(200, 150);
@@ -128,16 +127,7 @@ TEST_F(CameraInGroups, AWorldOfNamedGroupsIsDrawnFromItsCameraAsWithoutNames)
         EXPECT_NEAR(camera.position[1], 1.2f, 1e-4f);
         EXPECT_NEAR(camera.position[2], 10.0f, 1e-4f);
         view->Render(0, nullptr, nullptr);
-        if (std::getenv("VOK_WRITE_EXPECTED") && text == &plain) {
-            ASSERT_TRUE(Win32TestSaveWindowPng(view->hwndGetObject(), expected.c_str()));
-            continue;
-        }
-        const std::string actual = base + (text == &named ? ".actual.png" : ".plain.actual.png");
-        const int differing = Win32TestCompareWindowPng(view->hwndGetObject(), expected.c_str(), actual.c_str());
-        EXPECT_EQ(differing, 0) << (differing < 0 ? std::string("no expected picture of this size")
-                                                  : std::to_string(differing) + " pixels differ")
-                                << "; the window as painted is in " << actual;
-        if (differing == 0)
-            std::remove(actual.c_str());
+        ExpectWindowPicture(view->hwndGetObject(), "world3d/camera_in_groups",
+                            text == &named ? "" : "world3d/camera_in_groups.plain");
     }
 }

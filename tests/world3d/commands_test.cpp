@@ -103,11 +103,7 @@ protected:
         m_frame->nSetContainerClassFlags(QK_CONTAINER_FRAME);
         auto* view = dynamic_cast<Quelm3DContainer*>(factory->NewObject(37, "", m_frame, nullptr));
         EXPECT_NE(view, nullptr);
-        WNDCLASSA wc{};
-        wc.lpfnWndProc = ObjectWindowProc;
-        wc.lpszClassName = "World3DCommandsView";
-        wc.cbWndExtra = QUELM_WINDOW_EXTRA;
-        RegisterClassA(&wc);
+        RegisterObjectClass("World3DCommandsView");
         HWND window = CreateWindowExA(0, "World3DCommandsView", "", WS_POPUP, 0, 0, width, height, nullptr, nullptr,
                                       nullptr, nullptr);
         m_ownWindows.push_back(window);

@@ -80,11 +80,7 @@ protected:
         m_frame->nSetContainerClassFlags(QK_CONTAINER_FRAME);
         auto* view = dynamic_cast<Quelm3DContainer*>(factory->NewObject(37, "", m_frame, nullptr));
         EXPECT_NE(view, nullptr);
-        WNDCLASSA wc{};
-        wc.lpfnWndProc = ObjectWindowProc;
-        wc.lpszClassName = "World3DObjectInputView";
-        wc.cbWndExtra = QUELM_WINDOW_EXTRA;
-        RegisterClassA(&wc);
+        RegisterObjectClass("World3DObjectInputView");
         m_window = CreateWindowExA(0, "World3DObjectInputView", "", WS_POPUP, 0, 0, 320, 240, nullptr, nullptr,
                                    nullptr, nullptr);
         m_ownWindows.push_back(m_window);

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "TestPicture.h"
 #include "kit/QuelmFontMgr.h"
 #include "view_fixture.h"
 #include "world3d/QuelmBalloon.h"
@@ -12,9 +13,6 @@
 namespace {
 
 constexpr COLORREF kBackground = RGB(51, 51, 51);  // the view's back colour 0.2, 0.2, 0.2
-
-std::string Expected(const std::string& name) { return std::string(VOK_TEST_DATA) + "/expected/" + name + ".png"; }
-std::string Actual(const std::string& name) { return std::string(VOK_TEST_DATA) + "/expected/" + name + ".actual.png"; }
 
 int Channel(COLORREF c, int shift) { return static_cast<int>((c >> shift) & 0xFF); }
 
@@ -46,17 +44,10 @@ protected:
         return Win32TestGetScreenPixel(p.x, p.y);
     }
 
-    // The window against its expected picture; a mismatch writes what it shows beside it.
-    // With VOK_WRITE_EXPECTED set, the picture is written as the expected one instead.
+    // The view's window against its expected picture (tests/TestPicture.h).
     void ExpectPicture(Quelm3DContainer* view, const std::string& name)
     {
-        HWND window = view->hwndGetObject();
-        if (std::getenv("VOK_WRITE_EXPECTED")) {
-            ASSERT_TRUE(Win32TestSaveWindowPng(window, Expected(name).c_str()));
-            return;
-        }
-        const int differing = Win32TestCompareWindowPng(window, Expected(name).c_str(), Actual(name).c_str());
-        EXPECT_EQ(differing, 0) << name << " differs from " << Expected(name) << "; drawn: " << Actual(name);
+        ExpectWindowPicture(view->hwndGetObject(), name);
     }
 
     // A cube of the given colour at the origin, turned so that three faces show.

@@ -1,11 +1,13 @@
 #include <cmath>
+#include <functional>
 #include <memory>
+#include <new>
 
 #include "kit/QuelmResourceMgr.h"
 #include "kit/QuelmTextMgr.h"
+#include "view_fixture.h"
 #include "world3d/Quelm3DSoundMgr.h"
 #include "world3d/QuelmTextureMgr.h"
-#include "view_fixture.h"
 
 using ViewSetUp = ViewTest;
 
@@ -315,6 +317,43 @@ TEST_F(ViewSetUp, AModelFromAFileIsTheOwnObjectAndIsDeletedOnce)
     // Deleting the view deletes the child once (the sanitizer build checks it).
     m_views.pop_back();
     delete view;
+}
+
+// The session container may delete a list of the view before the view goes; a new container
+// made at the list's address then is not the list, and the view leaves it alone.
+TEST_F(ViewSetUp, AListDeletedFirstIsNotTakenForANewObjectAtItsAddress)
+{
+    struct Case {
+        const char* name;
+        std::function<QuelmContainer*(Quelm3DContainer*)> list;
+    };
+    const Case cases[] = {
+        {"a list of the set-up", [](Quelm3DContainer* view) { return view->pGetSpareList(); }},
+        {"the annotation list",
+         [this](Quelm3DContainer* view) {
+             auto* list = new QuelmContainer(32u, nullptr, nullptr, session);
+             view->pSetAnnotationList(list);
+             return list;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Quelm3DContainer* view = SetUpView(160, 120);
+        QuelmContainer* first = c.list(view);
+        ASSERT_NE(first, nullptr);
+        // The list goes, and a new container is made in its storage.
+        void* storage = first;
+        first->~QuelmContainer();
+        auto* second = new (storage) QuelmContainer(32u, nullptr, nullptr, session);
+        const uint64_t serial = QkLiveSerial(second);
+        m_views.pop_back();
+        delete view;
+        EXPECT_TRUE(QkIsLiveObject(second, serial)) << "the view deleted the new container";
+        if (QkIsLiveObject(second, serial)) {
+            second->~QuelmContainer();
+            ::operator delete(storage);
+        }
+    }
 }
 
 TEST_F(ViewSetUp, TheNavigationBarOfTheFrameAnswersToTheView)

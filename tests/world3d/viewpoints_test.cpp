@@ -46,11 +46,7 @@ protected:
         auto* view = dynamic_cast<Quelm3DContainer*>(factory->NewObject(37, "", nullptr, nullptr));
         EXPECT_NE(view, nullptr);
         m_worlds.push_back(view);
-        WNDCLASSA wc{};
-        wc.lpfnWndProc = ObjectWindowProc;
-        wc.lpszClassName = "World3DViewpointsView";
-        wc.cbWndExtra = QUELM_WINDOW_EXTRA;
-        RegisterClassA(&wc);
+        RegisterObjectClass("World3DViewpointsView");
         HWND window = CreateWindowExA(0, "World3DViewpointsView", "", WS_POPUP, 0, 0, width, height, nullptr, nullptr,
                                       nullptr, nullptr);
         m_ownWindows.push_back(window);

@@ -151,11 +151,7 @@ protected:
     Quelm3DContainer* TickingView()
     {
         Quelm3DContainer* view = NewView();
-        WNDCLASSA wc{};
-        wc.lpfnWndProc = ObjectWindowProc;
-        wc.lpszClassName = "World3DVueView";
-        wc.cbWndExtra = QUELM_WINDOW_EXTRA;
-        RegisterClassA(&wc);
+        RegisterObjectClass("World3DVueView");
         HWND window =
             CreateWindowExA(0, "World3DVueView", "", WS_POPUP, 0, 0, 160, 120, nullptr, nullptr, nullptr, nullptr);
         m_kitWindows.push_back(window);

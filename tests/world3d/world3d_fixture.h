@@ -16,12 +16,11 @@
 
 #include "kit/QuelmContainer.h"
 #include "kit/QuelmInstantiationMgr.h"
-#include "kit/QuelmKit.h"
-#include "kit/QuelmLibrary.h"
 #include "kit/QuelmResourceMgr.h"
 #include "kit/QuelmSessionMgr.h"
 #include "render3d/Quelm3DAPI.h"
 #include "render3d/Quelm3DTesting.h"
+#include "tests/TestSession.h"
 #include "win32/testing.h"
 #include "world3d/Quelm3DExtensionMgr.h"
 #include "world3d/Quelm3DShape.h"
@@ -31,55 +30,33 @@ struct Vertex3D {
     float x, y, z, nx, ny, nz, u, v;
 };
 
-class World3DTest : public ::testing::Test {
+class World3DTest : public ::testing::Test, protected TestSession {
 protected:
     void SetUp() override
     {
         Quelm3DTestReset();
         Win32TestReset();
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_folder = std::filesystem::temp_directory_path() /
-                   ("world3d-" + std::to_string(::getpid()) + "-" + info->test_suite_name() + "-" + info->name());
-        std::filesystem::remove_all(m_folder);
+        MakeWindowsFolder("world3d-" + std::to_string(::getpid()) + "-" + info->test_suite_name() + "-" + info->name());
         std::filesystem::create_directories(m_folder / "data");
-        Win32SetWindowsDirectory(m_folder.c_str());
         WriteSettings();
-        session = QkInitializeQuelmKit(QkGetKitModule(), nullptr, nullptr, nullptr, const_cast<char*>("world3d.ini"),
-                                       nullptr, 0);
-        ASSERT_NE(session, nullptr);
+        ASSERT_TRUE(StartReal("world3d.ini"));
+        session = manager;
         std::string data = WindowsPath("data") + "\\";
         session->szSetDataPath(data.data());
         extension = dynamic_cast<Quelm3DExtensionMgr*>(session->pGetQuelmExtensionMgr());
         ASSERT_NE(extension, nullptr);
-        factory = session->pGetQuelmInstantiationMgr();
     }
 
     void TearDown() override
     {
-        if (session)
-            UninitQuelmKit(session);
+        Stop();
+        session = nullptr;
         Quelm3DTestReset();
-        std::filesystem::remove_all(m_folder);
+        RemoveWindowsFolder();
     }
 
     virtual void WriteSettings() {}
-
-    void WriteFile(const std::string& name, const std::string& text)
-    {
-        std::filesystem::create_directories((m_folder / name).parent_path());
-        std::ofstream(m_folder / name, std::ios::binary) << text;
-    }
-
-    // The Windows form of a path inside the test folder (drive C: is the POSIX root).
-    std::string WindowsPath(const std::string& name = "") const
-    {
-        std::string path = "C:" + (name.empty() ? m_folder.string() : (m_folder / name).string());
-        for (char& c : path) {
-            if (c == '/')
-                c = '\\';
-        }
-        return path;
-    }
 
     // The POSIX folder of the session's work files (drive C: is the POSIX root).
     std::filesystem::path WorkFolder() const
@@ -178,10 +155,8 @@ protected:
         return shape;
     }
 
-    std::filesystem::path m_folder;
     QuelmSessionMgr* session = nullptr;
     Quelm3DExtensionMgr* extension = nullptr;
-    QuelmInstantiationMgr* factory = nullptr;
 };
 
 #define EXPECT_VERTEX(vertex, X, Y, Z)      \

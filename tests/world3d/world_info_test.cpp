@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "TestPicture.h"
 #include "kit/QuelmStreamMemory.h"
 #include "vrml/QvGroup.h"
 #include "vrml/QvParser.h"
@@ -544,16 +545,5 @@ TEST_F(WorldInfo, ALitWorldSeenFromItsCameraLooksAsExpected)
                "Separator { Material { diffuseColor 1 0.8 0.2 } Rotation { rotation 0 1 0 0.6 } Cube {} }\n"
                "Separator { Translation { translation -2 0 -1 } Material { diffuseColor 0.2 0.6 1 } Sphere {} }\n");
     view->Render(0, nullptr, nullptr);
-    const std::string base = std::string(VOK_TEST_DATA) + "/expected/world3d/world_lit_camera";
-    const std::string expected = base + ".png", actual = base + ".actual.png";
-    if (std::getenv("VOK_WRITE_EXPECTED")) {
-        ASSERT_TRUE(Win32TestSaveWindowPng(view->hwndGetObject(), expected.c_str()));
-        return;
-    }
-    const int differing = Win32TestCompareWindowPng(view->hwndGetObject(), expected.c_str(), actual.c_str());
-    EXPECT_EQ(differing, 0) << (differing < 0 ? std::string("no expected picture of this size")
-                                              : std::to_string(differing) + " pixels differ")
-                            << "; the window as painted is in " << actual;
-    if (differing == 0)
-        std::remove(actual.c_str());
+    ExpectWindowPicture(view->hwndGetObject(), "world3d/world_lit_camera");
 }

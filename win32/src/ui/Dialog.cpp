@@ -17,15 +17,11 @@
 namespace win32 {
 namespace {
 
-// What the dialog manager keeps with a dialog's window.
-struct DialogState final : WindowControl {
+// The font a dialog is made with and the dialog base units of it.
+struct DialogFont {
     HFONT font = nullptr;
-    bool ownsFont = false;
-    int baseX = 0, baseY = 0; // dialog base units of the dialog's font
-    INT_PTR result = 0;
-    bool ended = false;
-    HWND savedFocus = nullptr;
-    UINT defId = 0;
+    bool owned = false;  // made from the template: deleted with the dialog
+    int baseX = 0, baseY = 0;  // dialog base units of the font
 };
 
 bool IsDialogWindow(HWND hwnd)
@@ -119,6 +115,186 @@ bool IsClassNamed(HWND h, const char* name)
     return w && w->cls && w->cls->system && w->cls->name == name;
 }
 
+// A dialog's state, kept in its window record, and the default dialog procedure's answer to
+// each message. A window of a class of its own that passes its messages to DefDlgProcA, not
+// made from a template, has no state: the answers that need none are static.
+class Dialog final : public WindowControl {
+public:
+    Dialog(HWND dlg, const DialogFont& font)
+        : m_dlg(dlg)
+        , m_font(font)
+    {}
+
+    // Asks the dialog's procedure first; true when its answer is the message's.
+    static bool AnsweredByDialogProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* answer);
+
+    static LRESULT OnEraseBkgnd(HWND dlg, HDC dc);
+    void OnActivate(bool inactive);
+    static void OnSetFocus(HWND dlg, HWND savedFocus);
+    static void OnClose(HWND dlg);
+    static void OnNextDlgCtl(HWND dlg, WPARAM wParam, bool named);
+    LRESULT OnGetDefId() const;
+    BOOL OnSetDefId(UINT id);
+    static void OnReposition(HWND dlg);
+    void OnSetFont(HFONT font);
+    HFONT OnGetFont() const { return m_font.font; }
+    void OnNcDestroy();
+
+    HWND SavedFocus() const { return m_savedFocus; }
+    // The dialog keeps the font it made, whatever WM_SETFONT's default handling did.
+    void KeepFont(const DialogFont& font) { m_font = font; }
+    void SetDefaultId(UINT id) { m_defId = id; }
+    void End(INT_PTR result)
+    {
+        m_result = result;
+        m_ended = true;
+    }
+    void MapRect(RECT* r) const;
+
+private:
+    // The control that takes the focus: the one saved, while it is still the dialog's, or the first tab stop.
+    static HWND FocusTarget(HWND dlg, HWND savedFocus);
+
+    HWND m_dlg;
+    DialogFont m_font;
+    INT_PTR m_result = 0;
+    bool m_ended = false;
+    HWND m_savedFocus = nullptr;
+    UINT m_defId = 0;
+};
+
+bool Dialog::AnsweredByDialogProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* answer)
+{
+    DLGPROC proc = ProcOf(dlg);
+    if (!proc)
+        return false;
+    SetWindowLongPtrA(dlg, DWLP_MSGRESULT, 0);
+    INT_PTR handled = proc(dlg, msg, wParam, lParam);
+    if (!FindWindowRecord(dlg)) {
+        *answer = handled;
+        return true;
+    }
+    if (!handled)
+        return false;
+    switch (msg) {
+    // These answer with the procedure's own result.
+    case WM_CTLCOLORMSGBOX:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORSCROLLBAR:
+    case WM_CTLCOLORSTATIC:
+    case WM_COMPAREITEM:
+    case WM_VKEYTOITEM:
+    case WM_CHARTOITEM:
+    case WM_QUERYDRAGICON:
+    case WM_INITDIALOG: *answer = handled; return true;
+    default: *answer = IsDialogWindow(dlg) ? GetWindowLongPtrA(dlg, DWLP_MSGRESULT) : 0; return true;
+    }
+}
+
+LRESULT Dialog::OnEraseBkgnd(HWND dlg, HDC dc)
+{
+    HBRUSH brush = reinterpret_cast<HBRUSH>(
+        SendMessageA(dlg, WM_CTLCOLORDLG, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(dlg)));
+    if (!brush)
+        brush = GetSysColorBrush(COLOR_BTNFACE);
+    RECT r;
+    GetClientRect(dlg, &r);
+    FillRect(dc, &r, brush);
+    return 1;
+}
+
+HWND Dialog::FocusTarget(HWND dlg, HWND savedFocus)
+{
+    return savedFocus && IsChild(dlg, savedFocus) ? savedFocus : GetNextDlgTabItem(dlg, nullptr, FALSE);
+}
+
+void Dialog::OnActivate(bool inactive)
+{
+    if (inactive) {
+        HWND focus = GetFocus();
+        if (focus && IsChild(m_dlg, focus))
+            m_savedFocus = focus;
+    } else if (HWND to = FocusTarget(m_dlg, m_savedFocus)) {
+        SetFocus(to);
+    }
+}
+
+void Dialog::OnSetFocus(HWND dlg, HWND savedFocus)
+{
+    if (HWND to = FocusTarget(dlg, savedFocus))
+        FocusControl(to);
+}
+
+void Dialog::OnClose(HWND dlg)
+{
+    HWND cancel = GetDlgItem(dlg, IDCANCEL);
+    if (!cancel || IsWindowEnabled(cancel))
+        PostMessageA(dlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), reinterpret_cast<LPARAM>(cancel));
+}
+
+void Dialog::OnNextDlgCtl(HWND dlg, WPARAM wParam, bool named)
+{
+    HWND to =
+        named ? reinterpret_cast<HWND>(wParam) : GetNextDlgTabItem(dlg, DialogChildOf(dlg, GetFocus()), wParam != 0);
+    if (to && IsChild(dlg, to))
+        FocusControl(to);
+}
+
+LRESULT Dialog::OnGetDefId() const { return m_defId ? MAKELRESULT(m_defId, DC_HASDEFID) : 0; }
+
+BOOL Dialog::OnSetDefId(UINT id)
+{
+    HWND dlg = m_dlg;
+    HWND old = m_defId ? GetDlgItem(dlg, static_cast<int>(m_defId)) : nullptr;
+    if (old && IsClassNamed(old, "BUTTON") && (StyleOf(old) & BS_TYPEMASK) == BS_DEFPUSHBUTTON)
+        SendMessageA(old, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
+    m_defId = id;
+    HWND now = GetDlgItem(dlg, static_cast<int>(id));
+    if (now && IsClassNamed(now, "BUTTON") && (StyleOf(now) & BS_TYPEMASK) == BS_PUSHBUTTON)
+        SendMessageA(now, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
+    return TRUE;
+}
+
+void Dialog::OnReposition(HWND dlg)
+{
+    // A top-level dialog is moved back inside the screen.
+    if (GetWindowLongA(dlg, GWL_STYLE) & WS_CHILD)
+        return;
+    RECT r;
+    GetWindowRect(dlg, &r);
+    int x = std::max<LONG>(0, std::min<LONG>(r.left, ScreenWidth() - (r.right - r.left)));
+    int y = std::max<LONG>(0, std::min<LONG>(r.top, ScreenHeight() - (r.bottom - r.top)));
+    if (x != r.left || y != r.top)
+        SetWindowPos(dlg, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Dialog::OnSetFont(HFONT font)
+{
+    if (m_font.owned && m_font.font && m_font.font != font)
+        DeleteObject(m_font.font);
+    m_font.font = font;
+    m_font.owned = false;
+    BaseUnitsOf(m_font.font, &m_font.baseX, &m_font.baseY);
+}
+
+void Dialog::OnNcDestroy()
+{
+    if (m_font.owned && m_font.font)
+        DeleteObject(m_font.font);
+    EndControl(m_dlg);
+}
+
+void Dialog::MapRect(RECT* r) const
+{
+    r->left = ToPixelsX(r->left, m_font.baseX);
+    r->right = ToPixelsX(r->right, m_font.baseX);
+    r->top = ToPixelsY(r->top, m_font.baseY);
+    r->bottom = ToPixelsY(r->bottom, m_font.baseY);
+}
+
 }  // namespace
 }  // namespace win32
 
@@ -126,125 +302,33 @@ using namespace win32;
 
 LRESULT DefDlgProcA(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    if (DLGPROC proc = ProcOf(dlg)) {
-        SetWindowLongPtrA(dlg, DWLP_MSGRESULT, 0);
-        INT_PTR handled = proc(dlg, msg, wParam, lParam);
-        if (!FindWindowRecord(dlg))
-            return handled;
-        if (handled) {
-            switch (msg) {
-            // These answer with the procedure's own result.
-            case WM_CTLCOLORMSGBOX:
-            case WM_CTLCOLOREDIT:
-            case WM_CTLCOLORLISTBOX:
-            case WM_CTLCOLORBTN:
-            case WM_CTLCOLORDLG:
-            case WM_CTLCOLORSCROLLBAR:
-            case WM_CTLCOLORSTATIC:
-            case WM_COMPAREITEM:
-            case WM_VKEYTOITEM:
-            case WM_CHARTOITEM:
-            case WM_QUERYDRAGICON:
-            case WM_INITDIALOG:
-                return handled;
-            default:
-                return IsDialogWindow(dlg) ? GetWindowLongPtrA(dlg, DWLP_MSGRESULT) : 0;
-            }
-        }
-    }
-    DialogState* d = ControlOf<DialogState>(dlg);
+    LRESULT answer = 0;
+    if (Dialog::AnsweredByDialogProc(dlg, msg, wParam, lParam, &answer))
+        return answer;
+    Dialog* d = ControlOf<Dialog>(dlg);
     switch (msg) {
-    case WM_ERASEBKGND: {
-        HDC dc = reinterpret_cast<HDC>(wParam);
-        HBRUSH brush = reinterpret_cast<HBRUSH>(
-            SendMessageA(dlg, WM_CTLCOLORDLG, wParam, reinterpret_cast<LPARAM>(dlg)));
-        if (!brush)
-            brush = GetSysColorBrush(COLOR_BTNFACE);
-        RECT r;
-        GetClientRect(dlg, &r);
-        FillRect(dc, &r, brush);
-        return 1;
-    }
+    case WM_ERASEBKGND: return Dialog::OnEraseBkgnd(dlg, reinterpret_cast<HDC>(wParam));
     case WM_ACTIVATE:
         if (!d)
             break;
-        if (LOWORD(wParam) == WA_INACTIVE) {
-            HWND focus = GetFocus();
-            if (focus && IsChild(dlg, focus))
-                d->savedFocus = focus;
-        } else {
-            HWND to = d->savedFocus && IsChild(dlg, d->savedFocus) ? d->savedFocus : GetNextDlgTabItem(dlg, nullptr, FALSE);
-            if (to)
-                SetFocus(to);
-        }
+        d->OnActivate(LOWORD(wParam) == WA_INACTIVE);
         return 0;
-    case WM_SETFOCUS: {
-        HWND to = d && d->savedFocus && IsChild(dlg, d->savedFocus) ? d->savedFocus : GetNextDlgTabItem(dlg, nullptr, FALSE);
-        if (to)
-            FocusControl(to);
-        return 0;
-    }
-    case WM_CLOSE: {
-        HWND cancel = GetDlgItem(dlg, IDCANCEL);
-        if (!cancel || IsWindowEnabled(cancel))
-            PostMessageA(dlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), reinterpret_cast<LPARAM>(cancel));
-        return 0;
-    }
-    case WM_NEXTDLGCTL: {
-        HWND to = LOWORD(lParam) ? reinterpret_cast<HWND>(wParam)
-                                 : GetNextDlgTabItem(dlg, DialogChildOf(dlg, GetFocus()), wParam != 0);
-        if (to && IsChild(dlg, to))
-            FocusControl(to);
-        return 0;
-    }
-    case DM_GETDEFID:
-        if (d && d->defId)
-            return MAKELRESULT(d->defId, DC_HASDEFID);
-        return 0;
-    case DM_SETDEFID: {
-        if (!d)
-            return FALSE;
-        HWND old = d->defId ? GetDlgItem(dlg, static_cast<int>(d->defId)) : nullptr;
-        if (old && IsClassNamed(old, "BUTTON") && (StyleOf(old) & BS_TYPEMASK) == BS_DEFPUSHBUTTON)
-            SendMessageA(old, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
-        d->defId = static_cast<UINT>(wParam);
-        HWND now = GetDlgItem(dlg, static_cast<int>(wParam));
-        if (now && IsClassNamed(now, "BUTTON") && (StyleOf(now) & BS_TYPEMASK) == BS_PUSHBUTTON)
-            SendMessageA(now, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
-        return TRUE;
-    }
-    case DM_REPOSITION: {
-        // A top-level dialog is moved back inside the screen.
-        if (GetWindowLongA(dlg, GWL_STYLE) & WS_CHILD)
-            return 0;
-        RECT r;
-        GetWindowRect(dlg, &r);
-        int x = std::max<LONG>(0, std::min<LONG>(r.left, ScreenWidth() - (r.right - r.left)));
-        int y = std::max<LONG>(0, std::min<LONG>(r.top, ScreenHeight() - (r.bottom - r.top)));
-        if (x != r.left || y != r.top)
-            SetWindowPos(dlg, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-        return 0;
-    }
+    case WM_SETFOCUS: Dialog::OnSetFocus(dlg, d ? d->SavedFocus() : nullptr); return 0;
+    case WM_CLOSE: Dialog::OnClose(dlg); return 0;
+    case WM_NEXTDLGCTL: Dialog::OnNextDlgCtl(dlg, wParam, LOWORD(lParam) != 0); return 0;
+    case DM_GETDEFID: return d ? d->OnGetDefId() : 0;
+    case DM_SETDEFID: return d ? d->OnSetDefId(static_cast<UINT>(wParam)) : FALSE;
+    case DM_REPOSITION: Dialog::OnReposition(dlg); return 0;
     case WM_SETFONT:
-        if (d) {
-            if (d->ownsFont && d->font && d->font != reinterpret_cast<HFONT>(wParam))
-                DeleteObject(d->font);
-            d->font = reinterpret_cast<HFONT>(wParam);
-            d->ownsFont = false;
-            BaseUnitsOf(d->font, &d->baseX, &d->baseY);
-        }
+        if (d)
+            d->OnSetFont(reinterpret_cast<HFONT>(wParam));
         return 0;
-    case WM_GETFONT:
-        return d ? reinterpret_cast<LRESULT>(d->font) : 0;
+    case WM_GETFONT: return d ? reinterpret_cast<LRESULT>(d->OnGetFont()) : 0;
     case WM_NCDESTROY:
-        if (d) {
-            if (d->ownsFont && d->font)
-                DeleteObject(d->font);
-            EndControl(dlg);
-        }
+        if (d)
+            d->OnNcDestroy();
         break;
-    default:
-        break;
+    default: break;
     }
     return DefWindowProcA(dlg, msg, wParam, lParam);
 }
@@ -280,7 +364,7 @@ HWND CreateDialogParamA(HINSTANCE instance, LPCSTR name, HWND parent, DLGPROC pr
     }
     DialogTemplate tmpl = *t; // the table stays as it is whatever the procedures do
 
-    DialogState state;
+    DialogFont state;
     if (tmpl.style & DS_SETFONT) {
         HDC screen = GetDC(nullptr);
         int dpi = GetDeviceCaps(screen, LOGPIXELSY);
@@ -290,7 +374,7 @@ HWND CreateDialogParamA(HINSTANCE instance, LPCSTR name, HWND parent, DLGPROC pr
         int height = -static_cast<int>((static_cast<long long>(tmpl.pointSize) * dpi + 36) / 72);
         state.font = CreateFontA(height, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0,
             tmpl.faceName.c_str());
-        state.ownsFont = state.font != nullptr;
+        state.owned = state.font != nullptr;
     }
     BaseUnitsOf(state.font, &state.baseX, &state.baseY);
 
@@ -328,25 +412,20 @@ HWND CreateDialogParamA(HINSTANCE instance, LPCSTR name, HWND parent, DLGPROC pr
     HWND dlg = CreateWindowExA(exStyle, cls, tmpl.caption.c_str(), style & ~WS_VISIBLE, x, y, width, height, parent,
         child ? nullptr : menu, instance, reinterpret_cast<LPVOID>(param));
     if (!dlg) {
-        if (state.ownsFont)
+        if (state.owned)
             DeleteObject(state.font);
         if (menu)
             DestroyMenu(menu);
         return nullptr;
     }
     HFONT font = state.font;
-    AttachControl(dlg, std::make_unique<DialogState>(state));
+    AttachControl(dlg, std::make_unique<Dialog>(dlg, state));
     if (IsDialogWindow(dlg))
         SetWindowLongPtrA(dlg, DWLP_DLGPROC, reinterpret_cast<LONG_PTR>(proc));
     if (font)
         SendMessageA(dlg, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-    if (DialogState* d = ControlOf<DialogState>(dlg); d && font) {
-        // The dialog keeps the font it made, whatever WM_SETFONT's default handling did.
-        d->font = font;
-        d->ownsFont = true;
-        d->baseX = state.baseX;
-        d->baseY = state.baseY;
-    }
+    if (Dialog* d = ControlOf<Dialog>(dlg); d && font)
+        d->KeepFont(state);
 
     for (const DialogControlTemplate& c : tmpl.controls) {
         if (!FindWindowRecord(dlg))
@@ -374,8 +453,8 @@ HWND CreateDialogParamA(HINSTANCE instance, LPCSTR name, HWND parent, DLGPROC pr
         if (font)
             SendMessageA(ctl, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
         if (IsClassNamed(ctl, "BUTTON") && (StyleOf(ctl) & BS_TYPEMASK) == BS_DEFPUSHBUTTON)
-            if (DialogState* d = ControlOf<DialogState>(dlg))
-                d->defId = static_cast<UINT>(c.id);
+            if (Dialog* d = ControlOf<Dialog>(dlg))
+                d->SetDefaultId(static_cast<UINT>(c.id));
     }
     if (!FindWindowRecord(dlg))
         return nullptr;
@@ -399,10 +478,8 @@ BOOL EndDialog(HWND dlg, INT_PTR result)
         SetError(ERROR_INVALID_WINDOW_HANDLE);
         return FALSE;
     }
-    if (DialogState* d = ControlOf<DialogState>(dlg)) {
-        d->result = result;
-        d->ended = true;
-    }
+    if (Dialog* d = ControlOf<Dialog>(dlg))
+        d->End(result);
     if (HWND owner = GetWindow(dlg, GW_OWNER))
         EnableWindow(owner, TRUE);
     ShowWindow(dlg, SW_HIDE);
@@ -663,17 +740,14 @@ BOOL CheckRadioButton(HWND dlg, int first, int last, int check)
 
 BOOL MapDialogRect(HWND dlg, LPRECT r)
 {
-    DialogState* d = ControlOf<DialogState>(dlg);
+    Dialog* d = ControlOf<Dialog>(dlg);
     if (!FindWindowRecord(dlg) || !d) {
         SetError(ERROR_INVALID_WINDOW_HANDLE);
         return FALSE;
     }
     if (!r)
         return FALSE;
-    r->left = ToPixelsX(r->left, d->baseX);
-    r->right = ToPixelsX(r->right, d->baseX);
-    r->top = ToPixelsY(r->top, d->baseY);
-    r->bottom = ToPixelsY(r->bottom, d->baseY);
+    d->MapRect(r);
     return TRUE;
 }
 

@@ -16,15 +16,6 @@
 namespace win32 {
 namespace {
 
-// An MDI client's children and window menu, kept with the client's window.
-struct MdiState final : WindowControl {
-    HMENU windowMenu = nullptr;
-    UINT idFirst = 0;
-    std::vector<HWND> children; // in the order of creation
-    HWND active = nullptr;
-    size_t menuItems = 0; // entries this client put in the window menu, separator included
-};
-
 bool EqualClassName(const std::string& a, const char* b)
 {
     size_t n = std::strlen(b);
@@ -42,76 +33,136 @@ bool IsMdiClient(HWND hwnd)
     return w && w->cls && w->cls->system && EqualClassName(w->cls->name, "MDIClient");
 }
 
-MdiState* StateOf(HWND client)
+HWND FrameOf(HWND client) { return GetParent(client); }
+
+// An MDI client's children and window menu, kept in its window record, and the client's
+// answer to each message. What a message sets off may destroy the client: after a call that
+// reaches other procedures, the state is found again from the handle (Of) before it is used.
+class MdiClient final : public WindowControl {
+public:
+    MdiClient(HWND client, HMENU windowMenu, UINT idFirst)
+        : m_client(client)
+        , m_windowMenu(windowMenu)
+        , m_idFirst(idFirst)
+    {}
+
+    // The live client's state, children destroyed without WM_MDIDESTROY dropped.
+    static MdiClient* Of(HWND client);
+    // The window menu, refreshed when the client lives.
+    static void Refresh(HWND client);
+
+    static void OnCreate(HWND client, const CREATESTRUCTA* cs);
+    HWND OnMdiCreate(const MDICREATESTRUCTA* cs);
+    void OnMdiDestroy(HWND child);
+    void OnMdiActivate(HWND child) { Activate(child); }
+    HWND OnMdiGetActive(BOOL* maximized) const;
+    void OnMdiMaximize(HWND child);
+    void OnMdiRestore(HWND child);
+    void OnMdiNext(HWND from, bool previous);
+    bool OnMdiTile(UINT how);
+    bool OnMdiCascade(UINT how);
+    void OnMdiIconArrange();
+    // The menu messages set and answer the frame's menu bar whether or not the client has a state.
+    static HMENU OnMdiSetMenu(HWND client, HMENU bar, HMENU windowMenu);
+    static HMENU OnMdiRefreshMenu(HWND client);
+    void OnParentNotify(UINT event, LPARAM lParam);
+    void OnSetFocus();
+    void OnSize(int width, int height);
+
+    // For the frame's and the children's default procedures.
+    HWND Active() const { return m_active; }
+    // The child a command of the window menu names, or null.
+    HWND ChildOfCommand(UINT id) const;
+    void Activate(HWND child);
+
+private:
+    void Prune();
+    void FillWindowMenu();
+    bool Has(HWND child) const { return std::find(m_children.begin(), m_children.end(), child) != m_children.end(); }
+    std::vector<HWND> Arranged(bool minimized, bool skipDisabled) const;
+    void RestoreMaximized();
+    HWND NextOf(HWND from, bool previous) const;
+
+    HWND m_client;
+    HMENU m_windowMenu = nullptr;
+    UINT m_idFirst = 0;
+    std::vector<HWND> m_children;  // in the order of creation
+    HWND m_active = nullptr;
+    size_t m_menuItems = 0;  // entries this client put in the window menu, separator included
+};
+
+MdiClient* MdiClient::Of(HWND client)
 {
-    MdiState* found = ControlOf<MdiState>(client);
-    if (!found)
-        return nullptr;
-    MdiState& s = *found;
-    // Children destroyed without WM_MDIDESTROY drop out here.
-    size_t before = s.children.size();
-    s.children.erase(std::remove_if(s.children.begin(), s.children.end(),
-                         [&](HWND h) {
-                             WindowRecord* w = FindWindowRecord(h);
-                             return !w || w->parent != client || w->destroying;
-                         }),
-        s.children.end());
+    MdiClient* found = ControlOf<MdiClient>(client);
+    if (found)
+        found->Prune();
+    return found;
+}
+
+void MdiClient::Prune()
+{
+    HWND client = m_client;
+    size_t before = m_children.size();
+    m_children.erase(std::remove_if(m_children.begin(), m_children.end(),
+                                    [&](HWND h) {
+                                        WindowRecord* w = FindWindowRecord(h);
+                                        return !w || w->parent != client || w->destroying;
+                                    }),
+                     m_children.end());
     // Child IDs stay idFirst, idFirst + 1, ...: the ones after a gap move down, so a new
     // child never takes an ID still in use and the window menu's commands name the right one.
-    if (s.children.size() != before)
-        for (size_t i = 0; i < s.children.size(); ++i)
-            SetWindowLongPtrA(s.children[i], GWLP_ID, static_cast<LONG_PTR>(s.idFirst + i));
-    if (s.active && std::find(s.children.begin(), s.children.end(), s.active) == s.children.end())
-        s.active = nullptr;
-    return &s;
+    if (m_children.size() != before)
+        for (size_t i = 0; i < m_children.size(); ++i)
+            SetWindowLongPtrA(m_children[i], GWLP_ID, static_cast<LONG_PTR>(m_idFirst + i));
+    if (m_active && !Has(m_active))
+        m_active = nullptr;
+}
+
+void MdiClient::Refresh(HWND client)
+{
+    if (MdiClient* s = Of(client))
+        s->FillWindowMenu();
 }
 
 // The window menu lists the children: a separator, then "&1 Title" ... with the active one checked.
-void RefreshWindowMenu(HWND client)
+void MdiClient::FillWindowMenu()
 {
-    MdiState* s = StateOf(client);
-    if (!s || !IsMenu(s->windowMenu))
+    if (!IsMenu(m_windowMenu))
         return;
-    HMENU m = s->windowMenu;
+    HMENU m = m_windowMenu;
     int count = GetMenuItemCount(m);
-    for (size_t i = 0; i < s->menuItems && count > 0; ++i)
+    for (size_t i = 0; i < m_menuItems && count > 0; ++i)
         DeleteMenu(m, static_cast<UINT>(--count), MF_BYPOSITION);
-    s->menuItems = 0;
+    m_menuItems = 0;
     std::vector<HWND> shown;
-    for (HWND h : s->children)
+    for (HWND h : m_children)
         if (IsWindowVisible(h))
             shown.push_back(h);
     if (shown.empty())
         return;
     AppendMenuA(m, MF_SEPARATOR, 0, nullptr);
-    s->menuItems = 1;
+    m_menuItems = 1;
     for (size_t i = 0; i < shown.size() && i < 9; ++i) {
         char title[256];
         GetWindowTextA(shown[i], title, sizeof title);
         std::string text = "&" + std::to_string(i + 1) + " " + title;
-        UINT id = s->idFirst + static_cast<UINT>(std::find(s->children.begin(), s->children.end(), shown[i]) - s->children.begin());
-        AppendMenuA(m, MF_STRING | (shown[i] == s->active ? MF_CHECKED : 0), id, text.c_str());
-        ++s->menuItems;
+        UINT id = m_idFirst +
+            static_cast<UINT>(std::find(m_children.begin(), m_children.end(), shown[i]) - m_children.begin());
+        AppendMenuA(m, MF_STRING | (shown[i] == m_active ? MF_CHECKED : 0), id, text.c_str());
+        ++m_menuItems;
     }
 }
 
-HWND FrameOf(HWND client)
+void MdiClient::Activate(HWND child)
 {
-    return GetParent(client);
-}
-
-void Activate(HWND client, HWND child)
-{
-    MdiState* s = StateOf(client);
-    if (!s)
+    if (child && !Has(child))
         return;
-    if (child && std::find(s->children.begin(), s->children.end(), child) == s->children.end())
-        return;
-    HWND old = s->active;
+    HWND old = m_active;
     if (old == child)
         return;
     bool wasMaximized = old && IsZoomed(old);
-    s->active = child;
+    m_active = child;
+    HWND client = m_client;
     if (old && FindWindowRecord(old)) {
         SendMessageA(old, WM_NCACTIVATE, FALSE, 0);
         SendMessageA(old, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(old), reinterpret_cast<LPARAM>(child));
@@ -130,58 +181,57 @@ void Activate(HWND client, HWND child)
         if (frame && GetActiveWindow() == GetAncestor(frame, GA_ROOT) && FindWindowRecord(child))
             SetFocus(child);
     }
-    RefreshWindowMenu(client);
+    Refresh(client);
+}
+
+HWND MdiClient::ChildOfCommand(UINT id) const
+{
+    return id >= m_idFirst && id < m_idFirst + m_children.size() ? m_children[id - m_idFirst] : nullptr;
 }
 
 // The children that take part in arranging: visible, and not minimized unless asked.
-std::vector<HWND> Arranged(MdiState& s, bool minimized, bool skipDisabled)
+std::vector<HWND> MdiClient::Arranged(bool minimized, bool skipDisabled) const
 {
     std::vector<HWND> list;
-    for (HWND h : s.children)
+    for (HWND h : m_children)
         if (IsWindowVisible(h) && (IsIconic(h) != FALSE) == minimized && (!skipDisabled || IsWindowEnabled(h)))
             list.push_back(h);
     return list;
 }
 
-void RestoreMaximized(MdiState& s)
+void MdiClient::RestoreMaximized()
 {
-    if (s.active && IsZoomed(s.active))
-        ShowWindow(s.active, SW_SHOWNOACTIVATE);
+    if (m_active && IsZoomed(m_active))
+        ShowWindow(m_active, SW_SHOWNOACTIVATE);
 }
 
-int Cascade(HWND client, UINT how)
+bool MdiClient::OnMdiCascade(UINT how)
 {
-    MdiState* s = StateOf(client);
-    if (!s)
-        return 0;
-    RestoreMaximized(*s);
-    std::vector<HWND> list = Arranged(*s, false, (how & MDITILE_SKIPDISABLED) != 0);
+    RestoreMaximized();
+    std::vector<HWND> list = Arranged(false, (how & MDITILE_SKIPDISABLED) != 0);
     RECT r;
-    GetClientRect(client, &r);
+    GetClientRect(m_client, &r);
     int step = GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYFRAME);
     int w = std::max<int>(1, (r.right - r.left) * 3 / 4), h = std::max<int>(1, (r.bottom - r.top) * 3 / 4);
     int n = 0;
     // The active child ends on top: cascade the others first.
-    std::stable_partition(list.begin(), list.end(), [&](HWND c) { return c != s->active; });
+    std::stable_partition(list.begin(), list.end(), [&](HWND c) { return c != m_active; });
     for (HWND c : list) {
         int off = (n % 8) * step;
         SetWindowPos(c, HWND_TOP, off, off, w, h, SWP_NOACTIVATE);
         ++n;
     }
-    return n;
+    return n > 0;
 }
 
-int Tile(HWND client, UINT how)
+bool MdiClient::OnMdiTile(UINT how)
 {
-    MdiState* s = StateOf(client);
-    if (!s)
-        return 0;
-    RestoreMaximized(*s);
-    std::vector<HWND> list = Arranged(*s, false, (how & MDITILE_SKIPDISABLED) != 0);
+    RestoreMaximized();
+    std::vector<HWND> list = Arranged(false, (how & MDITILE_SKIPDISABLED) != 0);
     if (list.empty())
-        return 0;
+        return false;
     RECT r;
-    GetClientRect(client, &r);
+    GetClientRect(m_client, &r);
     int n = static_cast<int>(list.size());
     int a = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(n))));
     int b = (n + a - 1) / a;
@@ -197,41 +247,50 @@ int Tile(HWND client, UINT how)
         int col = i % cols, row = i / cols;
         SetWindowPos(list[i], nullptr, col * cw, row * ch, cw, ch, SWP_NOZORDER | SWP_NOACTIVATE);
     }
-    return n;
+    return n > 0;
 }
 
-void ArrangeIcons(HWND client)
+void MdiClient::OnMdiIconArrange()
 {
-    MdiState* s = StateOf(client);
-    if (!s)
-        return;
     RECT r;
-    GetClientRect(client, &r);
+    GetClientRect(m_client, &r);
     // Minimized children are all caption: a row of caption-high slots along the bottom.
     int w = 160, h = GetSystemMetrics(SM_CYCAPTION) + 2 * GetSystemMetrics(SM_CYFRAME);
     int perRow = std::max<int>(1, (r.right - r.left) / w);
     int i = 0;
-    for (HWND c : Arranged(*s, true, false)) {
+    for (HWND c : Arranged(true, false)) {
         int x = (i % perRow) * w, y = r.bottom - (i / perRow + 1) * h;
         SetWindowPos(c, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         ++i;
     }
 }
 
-HWND CreateChild(HWND client, const MDICREATESTRUCTA* cs)
+void MdiClient::OnCreate(HWND client, const CREATESTRUCTA* cs)
 {
-    MdiState* s = StateOf(client);
-    if (!s || !cs) {
+    HMENU windowMenu = nullptr;
+    UINT idFirst = 0;
+    if (cs && cs->lpCreateParams) {
+        auto* ccs = static_cast<const CLIENTCREATESTRUCT*>(cs->lpCreateParams);
+        windowMenu = static_cast<HMENU>(ccs->hWindowMenu);
+        idFirst = ccs->idFirstChild;
+    }
+    AttachControl(client, std::make_unique<MdiClient>(client, windowMenu, idFirst));
+}
+
+HWND MdiClient::OnMdiCreate(const MDICREATESTRUCTA* cs)
+{
+    if (!cs) {
         SetError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
+    HWND client = m_client;
     DWORD clientStyle = static_cast<DWORD>(GetWindowLongA(client, GWL_STYLE));
     DWORD style = cs->style;
     if (!(clientStyle & MDIS_ALLCHILDSTYLES))
         style = (style & (WS_MINIMIZE | WS_MAXIMIZE | WS_HSCROLL | WS_VSCROLL | WS_CLIPCHILDREN | WS_DISABLED)) |
             WS_OVERLAPPEDWINDOW | WS_VISIBLE;
     style = (style | WS_CHILD | WS_CLIPSIBLINGS) & ~WS_POPUP;
-    bool makeMaximized = (s->active && IsZoomed(s->active)) || (style & WS_MAXIMIZE);
+    bool makeMaximized = (m_active && IsZoomed(m_active)) || (style & WS_MAXIMIZE);
     style &= ~WS_MAXIMIZE;
     bool visible = (style & WS_VISIBLE) != 0;
     style &= ~WS_VISIBLE;
@@ -241,42 +300,43 @@ HWND CreateChild(HWND client, const MDICREATESTRUCTA* cs)
     int x = cs->x, y = cs->y, cx = cs->cx, cy = cs->cy;
     if (x == CW_USEDEFAULT) {
         int step = GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYFRAME);
-        x = y = static_cast<int>(s->children.size() % 8) * step;
+        x = y = static_cast<int>(m_children.size() % 8) * step;
     }
     if (cx == CW_USEDEFAULT || cy == CW_USEDEFAULT) {
         cx = std::max<int>(1, (r.right - r.left) * 3 / 4);
         cy = std::max<int>(1, (r.bottom - r.top) * 3 / 4);
     }
-    UINT id = s->idFirst + static_cast<UINT>(s->children.size());
+    UINT id = m_idFirst + static_cast<UINT>(m_children.size());
     HWND child = CreateWindowExA(WS_EX_MDICHILD, cs->szClass, cs->szTitle, style, x, y, cx, cy, client,
         reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)), static_cast<HINSTANCE>(cs->hOwner),
         const_cast<MDICREATESTRUCTA*>(cs));
-    if (!child || !(s = StateOf(client)))
+    MdiClient* s = child ? Of(client) : nullptr;
+    if (!s)
         return child;
-    s->children.push_back(child);
+    s->m_children.push_back(child);
     if (visible) {
-        if (HWND old = s->active; makeMaximized && old && IsZoomed(old))
+        if (HWND old = s->m_active; makeMaximized && old && IsZoomed(old))
             ShowWindow(old, SW_SHOWNOACTIVATE);
         if (!FindWindowRecord(child))
             return nullptr;
         ShowWindow(child, makeMaximized ? SW_SHOWMAXIMIZED : SW_SHOW);
         if (!FindWindowRecord(child))
             return nullptr;
-        Activate(client, child);
+        if (MdiClient* now = Of(client))
+            now->Activate(child);
     } else {
-        RefreshWindowMenu(client);
+        Refresh(client);
     }
     return FindWindowRecord(child) ? child : nullptr;
 }
 
 // The child to cycle to from `from`, in z-order: the next one just behind it (after the bottom,
 // the top one again), or the previous one, which is the bottom one.
-HWND NextOf(HWND client, MdiState& s, HWND from, bool previous)
+HWND MdiClient::NextOf(HWND from, bool previous) const
 {
     std::vector<HWND> list;
-    for (HWND h : ChildrenTopFirst(client))
-        if (std::find(s.children.begin(), s.children.end(), h) != s.children.end() && IsWindowVisible(h) &&
-            IsWindowEnabled(h))
+    for (HWND h : ChildrenTopFirst(m_client))
+        if (Has(h) && IsWindowVisible(h) && IsWindowEnabled(h))
             list.push_back(h);
     if (list.empty())
         return nullptr;
@@ -288,161 +348,204 @@ HWND NextOf(HWND client, MdiState& s, HWND from, bool previous)
     return ++it == list.end() ? list.front() : *it;
 }
 
-void DestroyChild(HWND client, HWND child)
+void MdiClient::OnMdiDestroy(HWND child)
 {
-    MdiState* s = StateOf(client);
-    if (!s || std::find(s->children.begin(), s->children.end(), child) == s->children.end())
+    if (!Has(child))
         return;
-    if (s->active == child) {
-        HWND next = NextOf(client, *s, child, false);
+    HWND client = m_client;
+    if (m_active == child) {
+        HWND next = NextOf(child, false);
         if (next == child)
             next = nullptr;
         if (next) {
-            Activate(client, next);
+            Activate(next);
         } else {
-            s->active = nullptr;
+            m_active = nullptr;
             SendMessageA(child, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(child), 0);
         }
     }
     DestroyWindow(child);
-    if ((s = StateOf(client))) {
-        s->children.erase(std::remove(s->children.begin(), s->children.end(), child), s->children.end());
-        RefreshWindowMenu(client);
+    if (MdiClient* s = Of(client)) {
+        s->m_children.erase(std::remove(s->m_children.begin(), s->m_children.end(), child), s->m_children.end());
+        Refresh(client);
+    }
+}
+
+HWND MdiClient::OnMdiGetActive(BOOL* maximized) const
+{
+    if (maximized)
+        *maximized = m_active && IsZoomed(m_active);
+    return m_active;
+}
+
+void MdiClient::OnMdiMaximize(HWND child)
+{
+    if (!Has(child))
+        return;
+    HWND client = m_client;
+    if (m_active && m_active != child && IsZoomed(m_active))
+        ShowWindow(m_active, SW_SHOWNOACTIVATE);
+    ShowWindow(child, SW_SHOWMAXIMIZED);
+    if (MdiClient* s = Of(client))
+        s->Activate(child);
+}
+
+void MdiClient::OnMdiRestore(HWND child)
+{
+    if (Has(child))
+        ShowWindow(child, SW_RESTORE);
+}
+
+void MdiClient::OnMdiNext(HWND from, bool previous)
+{
+    // Onward: the child behind activates and `from` goes to the back. Back: the bottom
+    // child activates, which brings it in front of `from`.
+    HWND client = m_client;
+    if (!from)
+        from = m_active;
+    HWND next = NextOf(from, previous);
+    if (!next || next == from)
+        return;
+    if (next != m_active)
+        Activate(next);
+    if (!previous && FindWindowRecord(from) && Of(client))
+        SetWindowPos(from, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+HMENU MdiClient::OnMdiSetMenu(HWND client, HMENU bar, HMENU windowMenu)
+{
+    MdiClient* s = Of(client);
+    HWND frame = FrameOf(client);
+    HMENU old = frame ? GetMenu(frame) : nullptr;
+    if (bar && frame)
+        SetMenu(frame, bar);
+    if (s && windowMenu) {
+        s->m_menuItems = s->m_windowMenu == windowMenu ? s->m_menuItems : 0;
+        s->m_windowMenu = windowMenu;
+    }
+    Refresh(client);
+    return old;
+}
+
+HMENU MdiClient::OnMdiRefreshMenu(HWND client)
+{
+    Refresh(client);
+    HWND frame = FrameOf(client);
+    return frame ? GetMenu(frame) : nullptr;
+}
+
+void MdiClient::OnParentNotify(UINT event, LPARAM lParam)
+{
+    HWND client = m_client;
+    if (event == WM_DESTROY) {
+        HWND child = reinterpret_cast<HWND>(lParam);
+        if (m_active == child) {
+            HWND next = NextOf(child, false);
+            if (next && next != child) {
+                if (MdiClient* s = Of(client))
+                    s->Activate(next);
+            } else {
+                m_active = nullptr;
+            }
+        }
+    } else if (event == WM_LBUTTONDOWN || event == WM_RBUTTONDOWN) {
+        POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        HWND under = ChildWindowFromPoint(client, p);
+        if (under && under != client)
+            if (MdiClient* s = Of(client))
+                s->Activate(under);
+    }
+}
+
+void MdiClient::OnSetFocus()
+{
+    if (m_active && !IsIconic(m_active))
+        SetFocus(m_active);
+}
+
+void MdiClient::OnSize(int width, int height)
+{
+    if (!m_active || !IsZoomed(m_active))
+        return;
+    // The maximized child follows the client area.
+    RECT r{0, 0, width, height};
+    WindowRecord* w = FindWindowRecord(m_active);
+    if (w) {
+        AdjustWindowRectEx(&r, w->style, FALSE, w->exStyle);
+        SetWindowPos(m_active, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
     }
 }
 
 LRESULT CALLBACK MdiClientProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
+    // The messages that find the client's state through MdiClient::Of first drop the children gone meanwhile.
+    auto live = [hwnd] { return MdiClient::Of(hwnd); };
+    HWND child = reinterpret_cast<HWND>(wParam);
     switch (msg) {
-    case WM_CREATE: {
-        MdiState st;
-        auto* cs = reinterpret_cast<CREATESTRUCTA*>(lParam);
-        if (cs && cs->lpCreateParams) {
-            auto* ccs = static_cast<CLIENTCREATESTRUCT*>(cs->lpCreateParams);
-            st.windowMenu = static_cast<HMENU>(ccs->hWindowMenu);
-            st.idFirst = ccs->idFirstChild;
-        }
-        AttachControl(hwnd, std::make_unique<MdiState>(st));
-        return 0;
-    }
-    case WM_NCDESTROY:
-        EndControl(hwnd);
-        return DefWindowProcA(hwnd, msg, wParam, lParam);
+    case WM_CREATE: MdiClient::OnCreate(hwnd, reinterpret_cast<const CREATESTRUCTA*>(lParam)); return 0;
+    case WM_NCDESTROY: EndControl(hwnd); return DefWindowProcA(hwnd, msg, wParam, lParam);
     case WM_MDICREATE:
-        return reinterpret_cast<LRESULT>(CreateChild(hwnd, reinterpret_cast<const MDICREATESTRUCTA*>(lParam)));
+        if (MdiClient* c = live())
+            return reinterpret_cast<LRESULT>(c->OnMdiCreate(reinterpret_cast<const MDICREATESTRUCTA*>(lParam)));
+        SetError(ERROR_INVALID_PARAMETER);
+        return 0;
     case WM_MDIDESTROY:
-        DestroyChild(hwnd, reinterpret_cast<HWND>(wParam));
+        if (MdiClient* c = live())
+            c->OnMdiDestroy(child);
         return 0;
     case WM_MDIACTIVATE:
-        Activate(hwnd, reinterpret_cast<HWND>(wParam));
+        if (MdiClient* c = live())
+            c->OnMdiActivate(child);
         return 0;
-    case WM_MDIGETACTIVE: {
-        MdiState* s = StateOf(hwnd);
-        HWND active = s ? s->active : nullptr;
+    case WM_MDIGETACTIVE:
+        if (MdiClient* c = live())
+            return reinterpret_cast<LRESULT>(c->OnMdiGetActive(reinterpret_cast<BOOL*>(lParam)));
         if (lParam)
-            *reinterpret_cast<BOOL*>(lParam) = active && IsZoomed(active);
-        return reinterpret_cast<LRESULT>(active);
-    }
-    case WM_MDIMAXIMIZE: {
-        HWND child = reinterpret_cast<HWND>(wParam);
-        MdiState* s = StateOf(hwnd);
-        if (s && std::find(s->children.begin(), s->children.end(), child) != s->children.end()) {
-            if (s->active && s->active != child && IsZoomed(s->active))
-                ShowWindow(s->active, SW_SHOWNOACTIVATE);
-            ShowWindow(child, SW_SHOWMAXIMIZED);
-            Activate(hwnd, child);
-        }
+            *reinterpret_cast<BOOL*>(lParam) = FALSE;
         return 0;
-    }
-    case WM_MDIRESTORE: {
-        HWND child = reinterpret_cast<HWND>(wParam);
-        MdiState* s = StateOf(hwnd);
-        if (s && std::find(s->children.begin(), s->children.end(), child) != s->children.end())
-            ShowWindow(child, SW_RESTORE);
+    case WM_MDIMAXIMIZE:
+        if (MdiClient* c = live())
+            c->OnMdiMaximize(child);
         return 0;
-    }
-    case WM_MDINEXT: {
-        MdiState* s = StateOf(hwnd);
-        if (!s)
-            return 0;
-        // Onward: the child behind activates and `from` goes to the back. Back: the bottom
-        // child activates, which brings it in front of `from`.
-        HWND from = wParam ? reinterpret_cast<HWND>(wParam) : s->active;
-        HWND next = NextOf(hwnd, *s, from, lParam != 0);
-        if (!next || next == from)
-            return 0;
-        if (next != s->active)
-            Activate(hwnd, next);
-        if (!lParam && FindWindowRecord(from) && StateOf(hwnd))
-            SetWindowPos(from, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    case WM_MDIRESTORE:
+        if (MdiClient* c = live())
+            c->OnMdiRestore(child);
         return 0;
+    case WM_MDINEXT:
+        if (MdiClient* c = live())
+            c->OnMdiNext(child, lParam != 0);
+        return 0;
+    case WM_MDITILE: {
+        MdiClient* c = live();
+        return c && c->OnMdiTile(static_cast<UINT>(wParam));
     }
-    case WM_MDITILE:
-        return Tile(hwnd, static_cast<UINT>(wParam)) > 0;
-    case WM_MDICASCADE:
-        return Cascade(hwnd, static_cast<UINT>(wParam)) > 0;
+    case WM_MDICASCADE: {
+        MdiClient* c = live();
+        return c && c->OnMdiCascade(static_cast<UINT>(wParam));
+    }
     case WM_MDIICONARRANGE:
-        ArrangeIcons(hwnd);
+        if (MdiClient* c = live())
+            c->OnMdiIconArrange();
         return 0;
-    case WM_MDISETMENU: {
-        MdiState* s = StateOf(hwnd);
-        HWND frame = FrameOf(hwnd);
-        HMENU old = frame ? GetMenu(frame) : nullptr;
-        if (wParam && frame)
-            SetMenu(frame, reinterpret_cast<HMENU>(wParam));
-        if (s && lParam) {
-            s->menuItems = s->windowMenu == reinterpret_cast<HMENU>(lParam) ? s->menuItems : 0;
-            s->windowMenu = reinterpret_cast<HMENU>(lParam);
-        }
-        RefreshWindowMenu(hwnd);
-        return reinterpret_cast<LRESULT>(old);
-    }
-    case WM_MDIREFRESHMENU: {
-        RefreshWindowMenu(hwnd);
-        HWND frame = FrameOf(hwnd);
-        return reinterpret_cast<LRESULT>(frame ? GetMenu(frame) : nullptr);
-    }
+    case WM_MDISETMENU:
+        return reinterpret_cast<LRESULT>(
+            MdiClient::OnMdiSetMenu(hwnd, reinterpret_cast<HMENU>(wParam), reinterpret_cast<HMENU>(lParam)));
+    case WM_MDIREFRESHMENU: return reinterpret_cast<LRESULT>(MdiClient::OnMdiRefreshMenu(hwnd));
     case WM_PARENTNOTIFY:
-        if (LOWORD(wParam) == WM_DESTROY) {
-            HWND child = reinterpret_cast<HWND>(lParam);
-            MdiState* found = ControlOf<MdiState>(hwnd);
-            if (found && found->active == child) {
-                MdiState& s = *found;
-                HWND next = NextOf(hwnd, s, child, false);
-                if (next && next != child)
-                    Activate(hwnd, next);
-                else
-                    s.active = nullptr;
-            }
-        } else if (LOWORD(wParam) == WM_LBUTTONDOWN || LOWORD(wParam) == WM_RBUTTONDOWN) {
-            POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-            HWND under = ChildWindowFromPoint(hwnd, p);
-            if (under && under != hwnd)
-                Activate(hwnd, under);
-        }
+        // The children as they stand: a child being destroyed is still among them.
+        if (MdiClient* c = ControlOf<MdiClient>(hwnd))
+            c->OnParentNotify(LOWORD(wParam), lParam);
         return 0;
-    case WM_SETFOCUS: {
-        MdiState* s = StateOf(hwnd);
-        if (s && s->active && !IsIconic(s->active))
-            SetFocus(s->active);
+    case WM_SETFOCUS:
+        if (MdiClient* c = live())
+            c->OnSetFocus();
         return 0;
-    }
-    case WM_SIZE: {
-        MdiState* s = StateOf(hwnd);
-        if (s && s->active && IsZoomed(s->active)) {
-            // The maximized child follows the client area.
-            RECT r{0, 0, LOWORD(lParam), HIWORD(lParam)};
-            WindowRecord* w = FindWindowRecord(s->active);
-            if (w) {
-                AdjustWindowRectEx(&r, w->style, FALSE, w->exStyle);
-                SetWindowPos(s->active, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
-                    SWP_NOZORDER | SWP_NOACTIVATE);
-            }
-        }
+    case WM_SIZE:
+        if (MdiClient* c = live())
+            c->OnSize(LOWORD(lParam), HIWORD(lParam));
         return 0;
-    }
-    default:
-        return DefWindowProcA(hwnd, msg, wParam, lParam);
+    default: return DefWindowProcA(hwnd, msg, wParam, lParam);
     }
 }
 
@@ -471,21 +574,21 @@ using namespace win32;
 
 LRESULT DefFrameProcA(HWND hwnd, HWND client, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    MdiState* s = client && IsMdiClient(client) ? StateOf(client) : nullptr;
+    MdiClient* s = client && IsMdiClient(client) ? MdiClient::Of(client) : nullptr;
     if (s) {
         switch (msg) {
         case WM_COMMAND: {
             UINT id = LOWORD(wParam);
-            if (id >= s->idFirst && id < s->idFirst + s->children.size()) {
-                HWND child = s->children[id - s->idFirst];
+            if (HWND child = s->ChildOfCommand(id)) {
                 if (IsIconic(child))
                     ShowWindow(child, SW_RESTORE);
-                Activate(client, child);
+                if (MdiClient* now = MdiClient::Of(client))
+                    now->Activate(child);
                 return 0;
             }
             // The system menu of a maximized child lives in the frame's menu bar.
-            if (id >= 0xF000 && s->active && IsZoomed(s->active)) {
-                SendMessageA(s->active, WM_SYSCOMMAND, wParam, lParam);
+            if (id >= 0xF000 && s->Active() && IsZoomed(s->Active())) {
+                SendMessageA(s->Active(), WM_SYSCOMMAND, wParam, lParam);
                 return 0;
             }
             break;
@@ -497,8 +600,8 @@ LRESULT DefFrameProcA(HWND hwnd, HWND client, UINT msg, WPARAM wParam, LPARAM lP
             MoveWindow(client, 0, 0, LOWORD(lParam), HIWORD(lParam), TRUE);
             return 0;
         case WM_NCACTIVATE:
-            if (s->active)
-                SendMessageA(s->active, WM_NCACTIVATE, wParam, lParam);
+            if (s->Active())
+                SendMessageA(s->Active(), WM_NCACTIVATE, wParam, lParam);
             break;
         default:
             break;
@@ -515,7 +618,7 @@ LRESULT DefMDIChildProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     switch (msg) {
     case WM_SETTEXT: {
         LRESULT r = DefWindowProcA(hwnd, msg, wParam, lParam);
-        RefreshWindowMenu(client);
+        MdiClient::Refresh(client);
         return r;
     }
     case WM_CHILDACTIVATE:
@@ -523,9 +626,8 @@ LRESULT DefMDIChildProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_NCLBUTTONDOWN:
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN: {
-        MdiState* s = StateOf(client);
-        if (s && s->active != hwnd)
-            Activate(client, hwnd);
+        if (MdiClient* s = MdiClient::Of(client); s && s->Active() != hwnd)
+            s->Activate(hwnd);
         if (msg == WM_CHILDACTIVATE || msg == WM_SETFOCUS)
             return 0;
         return DefWindowProcA(hwnd, msg, wParam, lParam);
@@ -571,9 +673,9 @@ LRESULT DefMDIChildProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_SIZE: {
         LRESULT r = DefWindowProcA(hwnd, msg, wParam, lParam);
         // A child maximized on its own becomes the active one.
-        MdiState* s = StateOf(client);
-        if (wParam == SIZE_MAXIMIZED && s && s->active != hwnd)
-            Activate(client, hwnd);
+        MdiClient* s = MdiClient::Of(client);
+        if (wParam == SIZE_MAXIMIZED && s && s->Active() != hwnd)
+            s->Activate(hwnd);
         return r;
     }
     default:
@@ -585,8 +687,8 @@ BOOL TranslateMDISysAccel(HWND client, LPMSG msg)
 {
     if (!msg || !IsMdiClient(client) || (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN))
         return FALSE;
-    MdiState* s = StateOf(client);
-    if (!s || !s->active || GetKeyState(VK_CONTROL) >= 0)
+    MdiClient* s = MdiClient::Of(client);
+    if (!s || !s->Active() || GetKeyState(VK_CONTROL) >= 0)
         return FALSE;
     WPARAM cmd;
     if (msg->wParam == VK_F4)
@@ -595,6 +697,6 @@ BOOL TranslateMDISysAccel(HWND client, LPMSG msg)
         cmd = GetKeyState(VK_SHIFT) < 0 ? SC_PREVWINDOW : SC_NEXTWINDOW;
     else
         return FALSE;
-    SendMessageA(s->active, WM_SYSCOMMAND, cmd, msg->wParam);
+    SendMessageA(s->Active(), WM_SYSCOMMAND, cmd, msg->wParam);
     return TRUE;
 }
