@@ -15,6 +15,20 @@ Renderer::Stats g_stats;
 // fixed-point arithmetic is exact there. Polygons reaching further are cut in view space.
 constexpr float kGuardBand = 262144.0f;
 
+// VertexCache::clip: where a vertex is in view space and on screen.
+constexpr uint8_t kBehind = 1;  // before the near plane (or not a number)
+constexpr uint8_t kBeyond = 2;  // past the far plane
+constexpr uint8_t kOutsideBand = 4;  // outside the guard band
+constexpr uint8_t kCut = kBehind | kOutsideBand;
+// Further than a pixel beyond a side of the viewport: a triangle with all three corners past
+// the same side covers no pixel of it.
+constexpr uint8_t kLeft = 8, kRight = 16, kAbove = 32, kBelow = 64;
+constexpr uint8_t kOffScreen = kLeft | kRight | kAbove | kBelow;
+
+// VertexCache::normal
+constexpr uint8_t kNormalSet = 1;  // not the zero vector
+constexpr uint8_t kNormalDerived = 2;
+
 uint32_t PackColor(const Vec3& c)
 {
     auto ch = [](float v) { return uint32_t(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
@@ -27,6 +41,13 @@ const Renderer::Stats& Renderer::GlobalStats()
     return g_stats;
 }
 
+Renderer::Buffers& Renderer::SharedBuffers()
+{
+    // Frames are drawn one at a time on a thread.
+    thread_local Buffers buffers;
+    return buffers;
+}
+
 Renderer::Renderer(World& world, Scene& scene, Camera& camera, Framebuffer& target, float eyeOffset)
     : m_world(world)
     , m_scene(scene)
@@ -34,6 +55,7 @@ Renderer::Renderer(World& world, Scene& scene, Camera& camera, Framebuffer& targ
     , m_target(target)
     , m_projector(camera, eyeOffset)
     , m_raster(target)
+    , m_buf(SharedBuffers())
 {
     m_view = m_projector.ViewMatrix();
     m_bandX = kGuardBand / m_projector.ScaleX();
@@ -55,6 +77,7 @@ Renderer::Renderer(World& world, Scene& scene, Camera& camera, Framebuffer& targ
         vl.cosInner = std::cos(std::clamp(l->innerAngle, 0.0f, 3.14159265f));
         vl.cosOuter = std::cos(std::clamp(l->outerAngle, 0.0f, 3.14159265f));
         m_lights.push_back(vl);
+        m_directionalOnly = m_directionalOnly && vl.kind == kDirectional;
     }
     m_fog = scene.fogOn && std::isfinite(scene.fogDistance) && scene.fogDistance > 0;
     m_fogScale = m_fog ? 1.0f / scene.fogDistance : 0;
@@ -118,6 +141,8 @@ RasterState Renderer::BaseState() const
 void Renderer::Render()
 {
     m_stats = Stats();
+    m_buf.deferred.clear();
+    m_buf.deferredVertices.clear();
     if (!m_projector.Usable() || m_target.Width() != m_camera.image.Width() || m_target.Height() != m_camera.image.Height())
         return;
     // A copy: drawing never changes the tree, but keep the walk safe from it anyway.
@@ -126,11 +151,13 @@ void Renderer::Render()
         Visit(*n, Matrix4(), 0);
 
     // Transparent polygons last, farthest first, over what is already there.
-    std::stable_sort(m_deferred.begin(), m_deferred.end(), [](const Deferred& a, const Deferred& b) { return a.key > b.key; });
-    for (const Deferred& d : m_deferred)
-        Emit(m_deferredVertices, d.first, d.count, d.mode, d.state);
-    m_deferred.clear();
-    m_deferredVertices.clear();
+    std::vector<Deferred>& deferred = m_buf.deferred;
+    std::stable_sort(deferred.begin(), deferred.end(),
+                     [](const Deferred& a, const Deferred& b) { return a.key > b.key; });
+    for (const Deferred& d : deferred)
+        Emit(m_buf.deferredVertices, d.first, d.count, d.mode, d.state);
+    deferred.clear();
+    m_buf.deferredVertices.clear();
     g_stats = m_stats;
 }
 
@@ -187,12 +214,11 @@ void Renderer::Visit(Node& node, const Matrix4& parentWorld, int depth)
         Visit(*c, world, depth + 1);
 }
 
-Vec3 Renderer::Shade(const Material& m, const Vec3& n, const Vec3& p, bool textureLit) const
+Vec3 Renderer::Shade(const MaterialRun& run, const Vec3& n, const Vec3& p) const
 {
-    Vec3 base = m.hasDiffuse ? m.diffuse : m.color;
     Vec3 diffuse, specular;
-    bool wantSpecular = !textureLit && (m.specular.x > 0 || m.specular.y > 0 || m.specular.z > 0);
-    Vec3 toEye = m_projector.Perspective() ? Normalized(-p, { 0, 0, -1 }) : Vec3(0, 0, -1);
+    const bool wantSpecular = run.wantSpecular;
+    Vec3 toEye = !wantSpecular ? Vec3() : m_projector.Perspective() ? Normalized(-p, {0, 0, -1}) : Vec3(0, 0, -1);
     for (const ViewLight& l : m_lights) {
         Vec3 toLight;
         float amount = 1;
@@ -216,14 +242,14 @@ Vec3 Renderer::Shade(const Material& m, const Vec3& n, const Vec3& p, bool textu
             Vec3 h = Normalized(toLight + toEye);
             float nh = Dot(n, h);
             if (nh > 0)
-                specular += l.color * (std::pow(nh, std::max(1.0f, m.shininess * 128.0f)) * amount);
+                specular += l.color * (std::pow(nh, run.exponent) * amount);
         }
     }
     Vec3 out;
-    if (textureLit)
-        out = m.emissive + m.ambient + diffuse;
+    if (run.textureLit)
+        out = run.lead + diffuse;
     else
-        out = m.emissive + Mul(m.ambient, base) + Mul(base, diffuse) + Mul(m.specular, specular);
+        out = run.lead + Mul(run.base, diffuse) + Mul(run.specular, specular);
     return out * 255.0f;
 }
 
@@ -243,97 +269,187 @@ ScreenVertex Renderer::Project(const Corner& c) const
     return s;
 }
 
+void Renderer::PrepareVertices(const Node& node, const Matrix4& toView)
+{
+    const size_t n = node.vertices.size();
+    m_buf.viewPositions.resize(n);
+    m_buf.vertices.resize(n);
+    const bool perspective = m_projector.Perspective();
+    const float nearZ = m_projector.Near(), farZ = m_projector.Far();
+    const Rect& vp = m_projector.Viewport();
+    const float left = float(vp.x) - 1, right = float(vp.x + vp.width) + 1;
+    const float top = float(vp.y) - 1, bottom = float(vp.y + vp.height) + 1;
+    for (size_t i = 0; i < n; ++i) {
+        const Vertex& vx = node.vertices[i];
+        Vec3 p = toView.TransformPoint(vx.position);
+        m_buf.viewPositions[i] = p;
+        VertexCache& c = m_buf.vertices[i];
+        c.litStamp = 0;
+        c.normal = uint8_t((vx.normal != Vec3() ? kNormalSet : 0) | (vx.derivedNormal ? kNormalDerived : 0));
+        uint8_t clip = 0;
+        if (!(p.z >= nearZ))
+            clip |= kBehind;
+        if (p.z > farZ)
+            clip |= kBeyond;
+        float w = perspective ? p.z : 1.0f;
+        if (std::fabs(p.x) > m_bandX * w || std::fabs(p.y) > m_bandY * w)
+            clip |= kOutsideBand;
+        if (!(clip & kCut)) {
+            ScreenVertex& s = c.screen;
+            s.x = m_projector.ScreenX(p);
+            s.y = m_projector.ScreenY(p);
+            s.q = perspective ? 1.0f / p.z : 1.0f;
+            s.depth = m_projector.Depth(p.z);
+            s.u = vx.u;
+            s.v = vx.v;
+            s.fog = m_fog ? p.z * m_fogScale : 0;
+            clip |= s.x < left ? kLeft : s.x > right ? kRight : 0;
+            clip |= s.y < top ? kAbove : s.y > bottom ? kBelow : 0;
+        }
+        c.clip = clip;
+    }
+}
+
+void Renderer::StartRun(const Node& node, uint32_t material, MaterialRun& run) const
+{
+    const Material& mat = node.materials[material];
+    run.index = material;
+    run.transparency = std::isfinite(mat.transparency) ? std::clamp(mat.transparency, 0.0f, 1.0f) : 0.0f;
+    run.mode = mat.geometrySampling == kPointCloud ? kPointCloud
+        : mat.geometrySampling == kWireframe       ? kWireframe
+                                                   : kSolid;
+    const Texture* texture = mat.texture ? m_world.FindTexture(mat.texture) : nullptr;
+    run.textured = texture && !texture->image.Empty();
+    run.lit = mat.lightSampling != kUnlit;
+    run.textureLit = run.textured && mat.textureModes == 2;
+    // Normals made for smooth polygons do not turn flat ones sharing the vertex smooth.
+    run.useDerived = mat.lightSampling == kLitSmooth;
+    run.fixedColor = !run.lit || (run.textured && !run.textureLit);
+    // The terms of the lighting that do not depend on the vertex, summed in the same order.
+    run.base = mat.hasDiffuse ? mat.diffuse : mat.color;
+    run.specular = mat.specular;
+    run.lead = run.textureLit ? mat.emissive + mat.ambient : mat.emissive + Mul(mat.ambient, run.base);
+    run.wantSpecular = !run.textureLit && (mat.specular.x > 0 || mat.specular.y > 0 || mat.specular.z > 0);
+    run.exponent = std::max(1.0f, mat.shininess * 128.0f);
+    run.color = run.textured ? Vec3(255, 255, 255) : mat.color * 255.0f;
+    run.texture = run.textured ? texture : nullptr;
+    run.state = BaseState();
+    run.state.alpha = 1.0f - run.transparency;
+    run.direct = run.mode == kSolid && run.state.alpha >= 0.999f && !node.envMap;
+}
+
 void Renderer::DrawNode(Node& node, const Matrix4& world)
 {
     node.UpdateTriangles();
     Matrix4 toView = world * m_view;
     Matrix4 normalMatrix = toView.NormalMatrix();
-    m_viewPositions.resize(node.vertices.size());
-    m_litColor.resize(node.vertices.size());
-    m_litStamp.assign(node.vertices.size(), 0);
-    m_pointDrawn.assign(node.vertices.size(), 0);
-    m_projected.resize(node.vertices.size());
-    m_projectedStamp.assign(node.vertices.size(), 0);
-    if (!m_sides.empty())
-        m_sides.clear();
-    for (size_t i = 0; i < node.vertices.size(); ++i)
-        m_viewPositions[i] = toView.TransformPoint(node.vertices[i].position);
-    bool perspective = m_projector.Perspective();
-    uint32_t lastMaterial = UINT32_MAX;
-    const Texture* lastTexture = nullptr;
-    const MipChain* lastMips = nullptr;
+    PrepareVertices(node, toView);
+    m_buf.pointDrawn.assign(node.vertices.size(), 0);
+    if (!m_buf.sides.empty())
+        m_buf.sides.clear();
+    const Vec3* const viewPositions = m_buf.viewPositions.data();
+    VertexCache* const cache = m_buf.vertices.data();
+    std::vector<Corner>& corners = m_buf.corners;
+    const bool perspective = m_projector.Perspective();
+    const bool twoSided = node.hints & kHintTwoSided;
+    const uint32_t* const indices = node.indices.data();
+    MaterialRun run;
 
-    for (const Polygon& poly : node.polygons) {
-        const Material& mat = node.materials[poly.material];
-        float transparency = std::isfinite(mat.transparency) ? std::clamp(mat.transparency, 0.0f, 1.0f) : 0.0f;
-        if (transparency >= 0.999f || poly.count < 3)
+    for (const Polygon *p = node.polygons.data(), *end = p + node.polygons.size(); p != end; ++p) {
+        const Polygon& poly = *p;
+        // Polygons in a row mostly share their material: its state is worked out once.
+        if (poly.material != run.index)
+            StartRun(node, poly.material, run);
+        if (run.transparency >= 0.999f || poly.count < 3)
             continue;
-        const uint32_t* idx = &node.indices[poly.firstIndex];
-        int mode = mat.geometrySampling == kPointCloud ? kPointCloud : mat.geometrySampling == kWireframe ? kWireframe : kSolid;
+        const uint32_t* idx = indices + poly.firstIndex;
+        const int mode = run.mode;
         Vec3 faceNormal = Normalized(normalMatrix.TransformVector(poly.normal));
-        const Vec3& p0 = m_viewPositions[idx[0]];
+        const Vec3& p0 = viewPositions[idx[0]];
         float facing = perspective ? Dot(faceNormal, p0) : faceNormal.z;
         bool back = facing >= 0;
-        if (back && mode == kSolid && !(node.hints & kHintTwoSided))
+        if (back && mode == kSolid && !twoSided)
             continue;
         if (back)
             faceNormal = -faceNormal;
-
-        // Polygons in a row mostly share their material: look its texture up once.
-        if (poly.material != lastMaterial) {
-            lastMaterial = poly.material;
-            lastTexture = mat.texture ? m_world.FindTexture(mat.texture) : nullptr;
-            lastMips = lastTexture && !lastTexture->image.Empty() ? &lastTexture->Mips() : nullptr;
+        // The mip chain is made when a polygon of the material is first drawn.
+        if (run.texture) {
+            const MipChain& mips = run.texture->Mips();
+            run.state.texture.levels = mips.levels.data();
+            run.state.texture.opaque = mips.opaque;
+            run.state.texture.levelCount = int(mips.levels.size());
+            run.texture = nullptr;
         }
-        const Texture* texture = lastTexture;
-        bool textured = texture && !texture->image.Empty();
-        bool lit = mat.lightSampling != kUnlit;
-        bool textureLit = textured && mat.textureModes == 2;
+        if (run.direct) {
+            // Most often: a front triangle whose corners keep their colour for the material.
+            if (poly.count == 3 && !back && !poly.triangleCount) {
+                VertexCache& a = cache[idx[0]];
+                VertexCache& b = cache[idx[1]];
+                VertexCache& c = cache[idx[2]];
+                const uint32_t stamp = poly.material + 1;
+                if (!((a.clip | b.clip | c.clip) & kCut) &&
+                    (a.litStamp == stamp || ShareColor(node, idx[0], run, normalMatrix)) &&
+                    (b.litStamp == stamp || ShareColor(node, idx[1], run, normalMatrix)) &&
+                    (c.litStamp == stamp || ShareColor(node, idx[2], run, normalMatrix))) {
+                    ++m_stats.polygonsDrawn;
+                    if (!(a.clip & b.clip & c.clip & (kBeyond | kOffScreen))) {
+                        m_raster.Triangle(a.screen, b.screen, c.screen, run.state);
+                        ++m_stats.trianglesRasterised;
+                    }
+                    continue;
+                }
+            }
+            if (DrawDirect(node, poly, run, normalMatrix, faceNormal, back))
+                continue;
+        }
+
+        const bool lit = run.lit, useDerived = run.useDerived;
         Vec3 flatColor;
         bool smooth = false;
-        // Normals made for smooth polygons do not turn flat ones sharing the vertex smooth.
-        const bool useDerived = mat.lightSampling == kLitSmooth;
-        auto hasNormal = [&](const Vertex& vx) { return vx.normal != Vec3() && (useDerived || !vx.derivedNormal); };
+        auto hasNormal = [&](uint32_t k) {
+            uint8_t f = cache[k].normal;
+            return (f & kNormalSet) && (useDerived || !(f & kNormalDerived));
+        };
         if (lit) {
             for (uint32_t i = 0; i < poly.count && !smooth; ++i)
-                smooth = hasNormal(node.vertices[idx[i]]);
-            if (!smooth) {
+                smooth = hasNormal(idx[i]);
+            if (!smooth && !run.fixedColor) {
                 Vec3 centre;
                 for (uint32_t i = 0; i < poly.count; ++i)
-                    centre += m_viewPositions[idx[i]];
-                flatColor = Shade(mat, faceNormal, centre * (1.0f / float(poly.count)), textureLit);
+                    centre += viewPositions[idx[i]];
+                flatColor = Shade(run, faceNormal, centre * (1.0f / float(poly.count)));
             }
-        } else {
-            flatColor = (textured ? Vec3(1, 1, 1) : mat.color) * 255.0f;
         }
-        if (textured && !lit)
-            flatColor = { 255, 255, 255 };
-        if (textured && lit && !textureLit) {
-            flatColor = { 255, 255, 255 };
+        if (run.fixedColor) {
+            flatColor = run.color;
             smooth = false;
         }
 
-        m_corners.resize(poly.count);
+        corners.resize(poly.count);
         for (uint32_t i = 0; i < poly.count; ++i) {
-            const Vertex& vx = node.vertices[idx[i]];
-            Corner& c = m_corners[i];
-            c.view = m_viewPositions[idx[i]];
+            const uint32_t k = idx[i];
+            const Vertex& vx = node.vertices[k];
+            Corner& c = corners[i];
+            c.view = viewPositions[k];
             c.u = vx.u;
             c.v = vx.v;
             if (smooth) {
                 // A vertex shared by front faces of one material is lit once per frame.
                 uint32_t stamp = poly.material + 1;
-                bool cacheable = !back && hasNormal(vx);
-                if (cacheable && m_litStamp[idx[i]] == stamp) {
-                    c.color = m_litColor[idx[i]];
+                bool cacheable = !back && hasNormal(k);
+                VertexCache& vc = cache[k];
+                if (cacheable && vc.litStamp == stamp) {
+                    c.color = {vc.screen.r, vc.screen.g, vc.screen.b};
                 } else {
-                    Vec3 n = !hasNormal(vx) ? faceNormal : Normalized(normalMatrix.TransformVector(vx.normal));
+                    Vec3 n = !hasNormal(k) ? faceNormal : Normalized(normalMatrix.TransformVector(vx.normal));
                     if (back)
                         n = -n;
-                    c.color = Shade(mat, n, c.view, textureLit);
+                    c.color = Shade(run, n, c.view);
                     if (cacheable) {
-                        m_litStamp[idx[i]] = stamp;
-                        m_litColor[idx[i]] = c.color;
+                        vc.litStamp = stamp;
+                        vc.screen.r = c.color.x;
+                        vc.screen.g = c.color.y;
+                        vc.screen.b = c.color.z;
                     }
                 }
             } else {
@@ -350,83 +466,194 @@ void Renderer::DrawNode(Node& node, const Matrix4& world)
         // A side shared by several outlines of the node is drawn once, blended once.
         bool someSidesDrawn = false;
         if (mode == kWireframe) {
-            m_sideDrawn.resize(poly.count);
+            m_buf.sideDrawn.resize(poly.count);
             for (uint32_t i = 0; i < poly.count; ++i) {
                 uint32_t a = idx[i], b = idx[(i + 1) % poly.count];
                 uint64_t key = (uint64_t(std::min(a, b)) << 32) | std::max(a, b);
-                m_sideDrawn[i] = !m_sides.insert(key).second;
-                someSidesDrawn = someSidesDrawn || m_sideDrawn[i];
+                m_buf.sideDrawn[i] = !m_buf.sides.insert(key).second;
+                someSidesDrawn = someSidesDrawn || m_buf.sideDrawn[i];
             }
         }
         if (mode == kPointCloud) {
             // A vertex shared by several polygons is one point: drawn once, blended once.
             size_t kept = 0;
             for (uint32_t i = 0; i < poly.count; ++i)
-                if (!m_pointDrawn[idx[i]]) {
-                    m_pointDrawn[idx[i]] = 1;
-                    m_corners[kept++] = m_corners[i];
+                if (!m_buf.pointDrawn[idx[i]]) {
+                    m_buf.pointDrawn[idx[i]] = 1;
+                    corners[kept++] = corners[i];
                 }
-            m_corners.resize(kept);
+            corners.resize(kept);
             if (kept == 0)
                 continue;
         }
 
-        RasterState state = BaseState();
-        if (textured) {
-            state.texture.levels = lastMips->levels.data();
-            state.texture.opaque = lastMips->opaque;
-            state.texture.levelCount = int(lastMips->levels.size());
-        }
-        state.alpha = 1.0f - transparency;
+        const RasterState& state = run.state;
         ++m_stats.polygonsDrawn;
         if (mode == kSolid && poly.triangleCount) {
             const uint32_t* t = &node.triangles[size_t(poly.firstTriangle) * 3];
+            std::vector<Corner>& triangle = m_buf.triangle;
             for (uint32_t k = 0; k < poly.triangleCount; ++k, t += 3) {
-                m_triangle.assign({ m_corners[t[0]], m_corners[t[1]], m_corners[t[2]] });
-                DrawCorners(m_triangle, mode, state, state.alpha < 0.999f);
+                triangle.assign({corners[t[0]], corners[t[1]], corners[t[2]]});
+                DrawCorners(triangle, mode, state, state.alpha < 0.999f);
             }
             continue;
         }
-        if (mode == kSolid && state.alpha >= 0.999f && DrawFan(idx, m_corners, state))
+        if (mode == kSolid && state.alpha >= 0.999f && DrawFan(idx, corners, state))
             continue;
         if (someSidesDrawn)
-            DrawSides(m_corners, state, state.alpha < 0.999f, &m_sideDrawn);
+            DrawSides(corners, state, state.alpha < 0.999f, &m_buf.sideDrawn);
         else
-            DrawCorners(m_corners, mode, state, state.alpha < 0.999f);
+            DrawCorners(corners, mode, state, state.alpha < 0.999f);
     }
+}
+
+bool Renderer::ShareColor(const Node& node, uint32_t k, const MaterialRun& run, const Matrix4& normalMatrix)
+{
+    VertexCache& vc = m_buf.vertices[k];
+    Vec3 color = run.color;
+    if (!run.fixedColor) {
+        uint8_t f = vc.normal;
+        if (!(f & kNormalSet) || (!run.useDerived && (f & kNormalDerived)))
+            return false;
+        Vec3 n = Normalized(normalMatrix.TransformVector(node.vertices[k].normal));
+        if (m_directionalOnly && !run.wantSpecular) {
+            // Shade's sums for directional lights without highlights (times an amount of 1).
+            Vec3 diffuse;
+            for (const ViewLight& l : m_lights) {
+                float ndotl = Dot(n, l.toLight);
+                if (!(ndotl <= 0))
+                    diffuse += l.color * ndotl;
+            }
+            Vec3 out =
+                run.textureLit ? run.lead + diffuse : run.lead + Mul(run.base, diffuse) + Mul(run.specular, Vec3());
+            color = out * 255.0f;
+        } else {
+            color = Shade(run, n, m_buf.viewPositions[k]);
+        }
+    }
+    vc.litStamp = run.index + 1;
+    vc.screen.r = color.x;
+    vc.screen.g = color.y;
+    vc.screen.b = color.z;
+    return true;
+}
+
+bool Renderer::DrawDirect(const Node& node, const Polygon& poly, const MaterialRun& run, const Matrix4& normalMatrix,
+                          const Vec3& faceNormal, bool back)
+{
+    const uint32_t* idx = &node.indices[poly.firstIndex];
+    const uint32_t count = poly.count;
+    std::vector<VertexCache>& cache = m_buf.vertices;
+    uint8_t any = 0, all = 0xFF;
+    for (uint32_t i = 0; i < count; ++i) {
+        uint8_t c = cache[idx[i]].clip;
+        any |= c;
+        all &= c;
+    }
+    if (any & kCut)
+        return false;
+    ++m_stats.polygonsDrawn;
+    if (all & kBeyond)
+        return true;
+
+    if (m_buf.fanCorners.size() < count) {
+        m_buf.fanCorners.resize(count);
+        m_buf.fan.resize(count);
+    }
+    const ScreenVertex** sv = m_buf.fanCorners.data();
+    ScreenVertex* own = m_buf.fan.data();
+    const uint32_t stamp = poly.material + 1;
+    // The colour of every corner, or of the corners that cannot keep the shared one.
+    auto setColor = [&](uint32_t i, const Vec3& color) {
+        own[i] = cache[idx[i]].screen;
+        own[i].r = color.x;
+        own[i].g = color.y;
+        own[i].b = color.z;
+        sv[i] = &own[i];
+    };
+    if (run.fixedColor) {
+        // Every corner has the material's colour: kept in the cache like a lit one.
+        for (uint32_t i = 0; i < count; ++i) {
+            VertexCache& vc = cache[idx[i]];
+            if (vc.litStamp != stamp)
+                ShareColor(node, idx[i], run, normalMatrix);
+            sv[i] = &vc.screen;
+        }
+    } else {
+        const bool useDerived = run.useDerived;
+        auto hasNormal = [&](uint32_t k) {
+            uint8_t f = cache[k].normal;
+            return (f & kNormalSet) && (useDerived || !(f & kNormalDerived));
+        };
+        bool smooth = false;
+        for (uint32_t i = 0; i < count && !smooth; ++i)
+            smooth = hasNormal(idx[i]);
+        if (!smooth) {
+            Vec3 centre;
+            for (uint32_t i = 0; i < count; ++i)
+                centre += m_buf.viewPositions[idx[i]];
+            Vec3 flatColor = Shade(run, faceNormal, centre * (1.0f / float(count)));
+            for (uint32_t i = 0; i < count; ++i)
+                setColor(i, flatColor);
+        } else {
+            for (uint32_t i = 0; i < count; ++i) {
+                const uint32_t k = idx[i];
+                VertexCache& vc = cache[k];
+                const bool given = hasNormal(k);
+                // A vertex shared by front faces of one material is lit once per frame.
+                if (given && !back) {
+                    if (vc.litStamp != stamp)
+                        ShareColor(node, k, run, normalMatrix);
+                    sv[i] = &vc.screen;
+                    continue;
+                }
+                Vec3 n = !given ? faceNormal : Normalized(normalMatrix.TransformVector(node.vertices[k].normal));
+                if (back)
+                    n = -n;
+                setColor(i, Shade(run, n, m_buf.viewPositions[k]));
+            }
+        }
+    }
+
+    const RasterState& state = run.state;
+    if (poly.triangleCount) {
+        const uint32_t* t = &node.triangles[size_t(poly.firstTriangle) * 3];
+        for (uint32_t k = 0; k < poly.triangleCount; ++k, t += 3) {
+            uint8_t shared = cache[idx[t[0]]].clip & cache[idx[t[1]]].clip & cache[idx[t[2]]].clip;
+            if (shared & (kBeyond | kOffScreen))
+                continue;
+            m_raster.Triangle(*sv[t[0]], *sv[t[1]], *sv[t[2]], state);
+            ++m_stats.trianglesRasterised;
+        }
+        return true;
+    }
+    const uint8_t clip0 = cache[idx[0]].clip;
+    for (uint32_t i = 1; i + 1 < count; ++i) {
+        if (clip0 & cache[idx[i]].clip & cache[idx[i + 1]].clip & kOffScreen)
+            continue;
+        m_raster.Triangle(*sv[0], *sv[i], *sv[i + 1], state);
+        ++m_stats.trianglesRasterised;
+    }
+    return true;
 }
 
 bool Renderer::DrawFan(const uint32_t* idx, const std::vector<Corner>& corners, const RasterState& state)
 {
-    const float nearZ = m_projector.Near(), farZ = m_projector.Far();
-    const bool perspective = m_projector.Perspective();
     bool allBeyond = true;
-    for (const Corner& c : corners) {
-        if (!(c.view.z >= nearZ))
+    for (size_t i = 0; i < corners.size(); ++i) {
+        uint8_t clip = m_buf.vertices[idx[i]].clip;
+        if (clip & kCut)
             return false;
-        allBeyond = allBeyond && c.view.z > farZ;
-        // Outside the guard band (as OutsideBand tells it): the polygon must be cut.
-        float w = perspective ? c.view.z : 1.0f;
-        if (std::fabs(c.view.x) > m_bandX * w || std::fabs(c.view.y) > m_bandY * w)
-            return false;
+        allBeyond = allBeyond && (clip & kBeyond);
     }
     if (allBeyond)
         return true;
     const size_t count = corners.size();
-    ScreenVertex few[4];
-    ScreenVertex* out = few;
-    if (count > 4) {
-        m_screen.resize(count);
-        out = m_screen.data();
-    }
+    std::vector<ScreenVertex>& out = m_buf.screen;
+    out.resize(count);
     for (size_t i = 0; i < count; ++i) {
-        uint32_t k = idx[i];
-        if (!m_projectedStamp[k]) {
-            m_projected[k] = Project(corners[i]);
-            m_projectedStamp[k] = 1;
-        }
         ScreenVertex& s = out[i];
-        const ScreenVertex& p = m_projected[k];
+        const ScreenVertex& p = m_buf.vertices[idx[i]].screen;
         s.x = p.x;
         s.y = p.y;
         s.q = p.q;
@@ -457,9 +684,9 @@ void Renderer::DrawSprite(Node& node, const Matrix4& world)
     if (!std::isfinite(width) || !std::isfinite(height))
         return;
     const float us[4] = { 0, 1, 1, 0 }, vs[4] = { 0, 0, 1, 1 };
-    m_corners.resize(4);
+    m_buf.corners.resize(4);
     for (int i = 0; i < 4; ++i) {
-        Corner& c = m_corners[i];
+        Corner& c = m_buf.corners[i];
         c.view = centre + Vec3((us[i] - 0.5f) * width, (vs[i] - 0.5f) * height, 0);
         c.u = us[i];
         c.v = vs[i];
@@ -472,7 +699,7 @@ void Renderer::DrawSprite(Node& node, const Matrix4& world)
     state.texture.opaque = mips.opaque;
     state.texture.levelCount = int(mips.levels.size());
     ++m_stats.polygonsDrawn;
-    DrawCorners(m_corners, kSolid, state, false);
+    DrawCorners(m_buf.corners, kSolid, state, false);
 }
 
 namespace {
@@ -541,16 +768,16 @@ void Renderer::DrawCorners(std::vector<Corner>& corners, int mode, const RasterS
     }
     const std::vector<Corner>* source = &corners;
     if (!allIn && mode == kPointCloud) {
-        m_clipped.clear();
+        m_buf.clipped.clear();
         for (const Corner& c : corners)
             if (c.view.z >= nearZ)
-                m_clipped.push_back(c);
-        source = &m_clipped;
+                m_buf.clipped.push_back(c);
+        source = &m_buf.clipped;
     } else if (!allIn) {
-        ClipPolygon(corners, m_clipped, [nearZ](const Vec3& v) { return v.z - nearZ; });
-        for (Corner& c : m_clipped)
+        ClipPolygon(corners, m_buf.clipped, [nearZ](const Vec3& v) { return v.z - nearZ; });
+        for (Corner& c : m_buf.clipped)
             c.view.z = std::max(c.view.z, nearZ);
-        source = &m_clipped;
+        source = &m_buf.clipped;
     }
 
     const bool perspective = m_projector.Perspective();
@@ -559,8 +786,8 @@ void Renderer::DrawCorners(std::vector<Corner>& corners, int mode, const RasterS
         auto side = [&](float sx, float sy, float g) {
             return [=](const Vec3& v) { return g * (perspective ? v.z : 1.0f) - sx * v.x - sy * v.y; };
         };
-        std::vector<Corner>* a = &m_guardA;
-        std::vector<Corner>* b = &m_guardB;
+        std::vector<Corner>* a = &m_buf.guardA;
+        std::vector<Corner>* b = &m_buf.guardB;
         ClipPolygon(*source, *a, side(1, 0, gx));
         ClipPolygon(*a, *b, side(-1, 0, gx));
         ClipPolygon(*b, *a, side(0, 1, gy));
@@ -603,16 +830,16 @@ void Renderer::DrawSides(const std::vector<Corner>& corners, const RasterState& 
         cut(gy * wa + a.view.y, gy * wb + b.view.y);
         if (!keep || !(t0 < t1))
             continue;
-        m_side.assign({ Between(a, b, t0), Between(a, b, t1) });
-        for (Corner& c : m_side)
+        m_buf.side.assign({Between(a, b, t0), Between(a, b, t1)});
+        for (Corner& c : m_buf.side)
             c.view.z = std::max(c.view.z, nearZ);
-        Submit(m_side, kOpenLine, state, deferred);
+        Submit(m_buf.side, kOpenLine, state, deferred);
     }
 }
 
 void Renderer::Submit(const std::vector<Corner>& corners, int mode, const RasterState& state, bool deferred)
 {
-    std::vector<ScreenVertex>& out = deferred ? m_deferredVertices : m_screen;
+    std::vector<ScreenVertex>& out = deferred ? m_buf.deferredVertices : m_buf.screen;
     if (!deferred)
         out.clear();
     size_t first = out.size();
@@ -627,7 +854,7 @@ void Renderer::Submit(const std::vector<Corner>& corners, int mode, const Raster
     if (deferred) {
         Deferred d { first, count, mode, state, key / float(count) };
         d.state.depthWrite = false;
-        m_deferred.push_back(d);
+        m_buf.deferred.push_back(d);
         return;
     }
     Emit(out, first, count, mode, state);
