@@ -1,11 +1,12 @@
 #include "render3d/Rasterizer.h"
 
-#include "render3d/TextureSampler.h"
-
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
+
+#include "render3d/TextureSampler.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -216,6 +217,44 @@ struct Coverage {
         x1 = minX + int(hi);
         return true;
     }
+
+    // For bounds of at most 4 x 8 pixels: every pixel inside at once, bit 4 * row + column
+    // (rows and columns from the bounds' corner), in `mask`. False when the bounds are larger
+    // or the edge values might not fit the lanes.
+    bool Small(uint32_t& mask) const
+    {
+#if defined(__SSE2__)
+        const int w = maxX - minX, h = maxY - minY;
+        if (!lanes || w > 4 || h > 8)
+            return false;
+        // With |start| < 2^30 and steps under 2^25 (as lanes ensures across), three steps
+        // across and seven down stay within 2^31.
+        constexpr int64_t kStart = int64_t(1) << 30, kDown = int64_t(1) << 25;
+        for (int i = 0; i < 3; ++i)
+            if (!(std::abs(rowStart[i]) < kStart && std::abs(stepY[i]) < kDown))
+                return false;
+        __m128i a = _mm_add_epi32(_mm_set1_epi32(int32_t(rowStart[0])), ramp[0]);
+        __m128i b = _mm_add_epi32(_mm_set1_epi32(int32_t(rowStart[1])), ramp[1]);
+        __m128i c = _mm_add_epi32(_mm_set1_epi32(int32_t(rowStart[2])), ramp[2]);
+        const __m128i da = _mm_set1_epi32(int32_t(stepY[0])), db = _mm_set1_epi32(int32_t(stepY[1])),
+                      dc = _mm_set1_epi32(int32_t(stepY[2]));
+        uint32_t inside = 0;
+        for (int r = 0;; ++r) {
+            int outside = _mm_movemask_ps(_mm_castsi128_ps(_mm_or_si128(_mm_or_si128(a, b), c)));
+            inside |= uint32_t(~outside & 15) << (4 * r);
+            if (r + 1 == h)
+                break;
+            a = _mm_add_epi32(a, da);
+            b = _mm_add_epi32(b, db);
+            c = _mm_add_epi32(c, dc);
+        }
+        mask = inside & (((1u << w) - 1) * 0x11111111u);
+        return true;
+#else
+        (void)mask;
+        return false;
+#endif
+    }
 };
 
 // Fixed-point attributes of textured pixels: texture coordinates as fractions of the
@@ -279,23 +318,28 @@ inline int32_t Step(int32_t value, int32_t step)
 
 // One texel of the sampler at (u, t), bilinear, modulated by the colour multipliers k
 // (blue, green, red in 32-bit lanes, 24 fraction bits): 0x00RRGGBB, or false when the
-// filtered texel is clear.
+// filtered texel is clear. The coordinates are lanes 0 and 2 of `at`, the half texel
+// already taken off, and the level's width and height lanes 0 and 2 of `size`: both
+// products come from one multiply.
 #if defined(__SSE2__)
 template<bool Opaque>
-inline bool ShadeTexel(const Sampler& s, uint32_t u, uint32_t t, __m128i k, uint32_t& out)
+inline bool ShadeTexelAt(const uint32_t* texels, size_t stride, __m128i at, __m128i size, __m128i k, uint32_t& out)
 {
-    uint64_t X = uint64_t(uint32_t(u - s.halfU)) * s.width;
-    uint64_t Y = uint64_t(uint32_t(t - s.halfV)) * s.height;
-    int fx = int(uint32_t(X >> 24) & 255), fy = int(uint32_t(Y >> 24) & 255);
-    const uint32_t* p = s.texels + size_t(uint32_t(Y >> 32)) * s.stride + uint32_t(X >> 32);
+    const __m128i products = _mm_mul_epu32(at, size);  // X in the low 64 bits, Y in the high
+    // The fractions, bits 24-31 of each, in lanes 0 and 2 (lanes 1 and 3 hold the texel
+    // indices, below 2^24, so they become 0); then each weight pair (256 - f, f).
+    const __m128i f = _mm_srli_epi32(products, 24);
+    const __m128i weights = _mm_add_epi32(_mm_sub_epi32(_mm_slli_epi32(f, 16), f), _mm_set1_epi32(256));
+    const __m128i across = _mm_shuffle_epi32(weights, _MM_SHUFFLE(0, 0, 0, 0));
+    const __m128i down = _mm_shuffle_epi32(weights, _MM_SHUFFLE(2, 2, 2, 2));
+    const uint64_t X = uint64_t(_mm_cvtsi128_si64(products)),
+                   Y = uint64_t(_mm_cvtsi128_si64(_mm_unpackhi_epi64(products, products)));
+    const uint32_t* p = texels + size_t(uint32_t(Y >> 32)) * stride + uint32_t(X >> 32);
     const __m128i zero = _mm_setzero_si128();
     // Each channel beside the one below it, as 16-bit pairs: one multiply-add per pair runs
-    // down the column; the two columns' results paired again run across. Weights are out of
-    // 256, each pair of them one 32-bit word (256 - f, f).
+    // down the column; the two columns' results paired again run across.
     __m128i pairs = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)),
-                                      _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + s.stride)));
-    const __m128i down = _mm_set1_epi32(fy * 0xFFFF + 256);
-    const __m128i across = _mm_set1_epi32(fx * 0xFFFF + 256);
+                                      _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + stride)));
     const __m128i half = _mm_set1_epi32(128);
     __m128i left = _mm_srli_epi32(_mm_add_epi32(_mm_madd_epi16(_mm_unpacklo_epi8(pairs, zero), down), half), 8);
     __m128i right = _mm_srli_epi32(_mm_add_epi32(_mm_madd_epi16(_mm_unpackhi_epi8(pairs, zero), down), half), 8);
@@ -307,15 +351,16 @@ inline bool ShadeTexel(const Sampler& s, uint32_t u, uint32_t t, __m128i k, uint
     __m128i factor = _mm_max_epi16(_mm_packs_epi32(_mm_srai_epi32(k, 12), zero), zero);
     __m128i scaled = _mm_or_si128(_mm_slli_epi16(texel, 4), _mm_set1_epi16(8));
     __m128i product = _mm_packus_epi16(_mm_mulhi_epu16(scaled, factor), zero);
-    out = uint32_t(_mm_cvtsi128_si32(product)) & 0x00FFFFFFu;
+    out = uint32_t(_mm_cvtsi128_si32(product));  // alpha 0: its multiplier is
     return true;
 }
 #endif
 
 // Draws n pixels of one row from `at`, the attributes stepping by `step` per pixel.
 template<bool Blend, bool Fog, bool Opaque, bool DepthWrite>
-inline void DrawTexelsOf(uint32_t* color, float* depth, int n, float d, float dd, TexelRun a, const TexelRun& stepRef,
-                         const Sampler& samplerRef, const RasterState& state)
+[[gnu::always_inline]] inline void DrawTexelsOf(uint32_t* color, float* depth, int n, float d, float dd, TexelRun a,
+                                                const TexelRun& stepRef, const Sampler& samplerRef,
+                                                const RasterState& state)
 {
     // Copies: the pixels written could alias them as far as the compiler knows.
     const Sampler sampler = samplerRef;
@@ -327,12 +372,17 @@ inline void DrawTexelsOf(uint32_t* color, float* depth, int n, float d, float dd
 #if defined(__SSE2__)
     __m128i k = _mm_set_epi32(0, a.r, a.g, a.b);
     const __m128i dk = _mm_set_epi32(0, step.r, step.g, step.b);
+    __m128i at = _mm_set_epi32(0, int32_t(a.t - sampler.halfV), 0, int32_t(a.u - sampler.halfU));
+    const __m128i dat = _mm_set_epi32(0, int32_t(step.t), 0, int32_t(step.u));
+    const __m128i size = _mm_set_epi32(0, int32_t(sampler.height), 0, int32_t(sampler.width));
+    const uint32_t* texels = sampler.texels;
+    const size_t stride = sampler.stride;
 #endif
     for (int i = 0; i < n; ++i) {
         if (d > depth[i]) {
 #if defined(__SSE2__)
             uint32_t out;
-            bool shown = ShadeTexel<Opaque>(sampler, a.u, a.t, k, out);
+            bool shown = ShadeTexelAt<Opaque>(texels, stride, at, size, k, out);
 #else
             uint64_t s = sampler.Sample(a.u, a.t);
             bool shown = Opaque || ((s >> 48) & 255) >= 128;
@@ -356,11 +406,12 @@ inline void DrawTexelsOf(uint32_t* color, float* depth, int n, float d, float dd
             }
         }
         d += dd;
-        a.u += step.u;
-        a.t += step.t;
 #if defined(__SSE2__)
+        at = _mm_add_epi32(at, dat);
         k = _mm_add_epi32(k, dk);
 #else
+        a.u += step.u;
+        a.t += step.t;
         a.r = Step(a.r, step.r);
         a.g = Step(a.g, step.g);
         a.b = Step(a.b, step.b);
@@ -372,8 +423,9 @@ inline void DrawTexelsOf(uint32_t* color, float* depth, int n, float d, float dd
 
 // DrawTexelsOf for the state's depth writing and the texture's clear texels.
 template<bool Blend, bool Fog>
-inline void DrawTexels(uint32_t* color, float* depth, int n, float d, float dd, const TexelRun& a, const TexelRun& step,
-                       const Sampler& sampler, const RasterState& state)
+[[gnu::always_inline]] inline void DrawTexels(uint32_t* color, float* depth, int n, float d, float dd,
+                                              const TexelRun& a, const TexelRun& step, const Sampler& sampler,
+                                              const RasterState& state)
 {
     if (state.texture.opaque) {
         if (state.depthWrite)
@@ -520,6 +572,14 @@ void Rasterizer::FillTextured(const ScreenVertex* v[3], const RasterState& state
     Coverage cover;
     if (!cover.Setup(v, state))
         return;
+    const int firstRow = cover.minY;
+    int x0 = 0, x1 = 0;
+    // Small bounds are covered in one go, and nothing is worked out when no pixel centre is
+    // inside.
+    uint32_t smallMask = 0;
+    const bool small = cover.Small(smallMask);
+    if (small && !smallMask)
+        return;
     float fx1 = v[1]->x - v[0]->x, fy1 = v[1]->y - v[0]->y, fx2 = v[2]->x - v[0]->x, fy2 = v[2]->y - v[0]->y;
     float farea = fx1 * fy2 - fy1 * fx2;
     if (farea == 0)
@@ -528,37 +588,103 @@ void Rasterizer::FillTextured(const ScreenVertex* v[3], const RasterState& state
 
     // Texture coordinates with t running down the picture, and colours and fog limited to
     // what the fixed-point runs hold.
-    float at[3][6];
-    float qmin = v[0]->q, qmax = v[0]->q;
-    for (int i = 0; i < 3; ++i) {
-        at[i][0] = v[i]->u;
-        at[i][1] = 1.0f - v[i]->v;
-        at[i][2] = LimitColour(v[i]->r);
-        at[i][3] = LimitColour(v[i]->g);
-        at[i][4] = LimitColour(v[i]->b);
-        at[i][5] = Fog ? LimitFog(v[i]->fog) : 0.0f;
-        qmin = std::min(qmin, v[i]->q);
-        qmax = std::max(qmax, v[i]->q);
-    }
+    float qmin = std::min({v[0]->q, v[1]->q, v[2]->q}), qmax = std::max({v[0]->q, v[1]->q, v[2]->q});
     // Perspective moves an attribute from its straight interpolation by at most about
     // extent * (qmax - qmin) / qmin / 4 pixels: below an eighth of a pixel the triangle is
     // drawn straight.
     float extent = float(std::max(cover.maxX - cover.minX, cover.maxY - cover.minY));
     const bool perspective = !(extent * (qmax - qmin) < 0.5f * qmin);
     constexpr int kAttributes = Fog ? 6 : 5;
-    const PlaneMaker plane(v, invArea);
     Plane pa[6] {};
-    for (int k = 0; k < kAttributes; ++k) {
-        float a0 = at[0][k], a1 = at[1][k], a2 = at[2][k];
-        if (perspective) {
-            a0 *= v[0]->q;
-            a1 *= v[1]->q;
-            a2 *= v[2]->q;
+    Plane pq, pd;
+#if defined(__SSE2__)
+    // The planes again, each of base, dx and dy in one array: u, t, red, green, blue, fog, q, depth.
+    alignas(16) float planeBase[8], planeDx[8], planeDy[8];
+#endif
+#if defined(__SSE2__)
+    {
+        // Four planes at a time: u, t, red, green; then blue, fog, q, depth. The same
+        // operations in the same order as PlaneMaker, so the same values.
+        static_assert(offsetof(ScreenVertex, depth) == offsetof(ScreenVertex, q) + 4 &&
+                          offsetof(ScreenVertex, u) == offsetof(ScreenVertex, q) + 8 &&
+                          offsetof(ScreenVertex, v) == offsetof(ScreenVertex, q) + 12 &&
+                          offsetof(ScreenVertex, g) == offsetof(ScreenVertex, r) + 4 &&
+                          offsetof(ScreenVertex, b) == offsetof(ScreenVertex, r) + 8 &&
+                          offsetof(ScreenVertex, fog) == offsetof(ScreenVertex, r) + 12,
+                      "the planes load four fields at once");
+        const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f);
+        const __m128 colourLimit = _mm_set1_ps(kColourLimit), fogLimit = _mm_set1_ps(kFogLimit),
+                     fogFloor = _mm_set1_ps(-kFogLimit);
+        const __m128 lane0 = _mm_castsi128_ps(_mm_set_epi32(0, 0, 0, -1)),
+                     lane1 = _mm_castsi128_ps(_mm_set_epi32(0, 0, -1, 0));
+        const __m128 lanes23 = _mm_castsi128_ps(_mm_set_epi32(-1, -1, 0, 0));
+        __m128 A[3], B[3];
+        for (int i = 0; i < 3; ++i) {
+            __m128 qduv = _mm_loadu_ps(&v[i]->q), rgbf = _mm_loadu_ps(&v[i]->r);
+            __m128 a = _mm_shuffle_ps(qduv, rgbf, _MM_SHUFFLE(1, 0, 3, 2));  // u, v, r, g
+            __m128 b = _mm_shuffle_ps(rgbf, qduv, _MM_SHUFFLE(1, 0, 3, 2));  // b, fog, q, depth
+            // LimitColour and LimitFog: a not-a-number gives the lower limit, as they do.
+            __m128 limited = _mm_min_ps(_mm_max_ps(a, zero), colourLimit);
+            a = _mm_or_ps(_mm_or_ps(_mm_and_ps(lane0, a), _mm_and_ps(lane1, _mm_sub_ps(one, a))),
+                          _mm_and_ps(lanes23, limited));
+            __m128 blue = _mm_and_ps(lane0, _mm_min_ps(_mm_max_ps(b, zero), colourLimit));
+            __m128 fog = Fog ? _mm_and_ps(lane1, _mm_min_ps(_mm_max_ps(b, fogFloor), fogLimit)) : zero;
+            b = _mm_or_ps(_mm_or_ps(blue, fog), _mm_and_ps(lanes23, b));
+            if (perspective) {
+                const __m128 q = _mm_set1_ps(v[i]->q);
+                a = _mm_mul_ps(a, q);
+                b = _mm_mul_ps(b, _mm_or_ps(_mm_and_ps(lanes23, one), _mm_andnot_ps(lanes23, q)));
+            }
+            A[i] = a;
+            B[i] = b;
         }
-        pa[k] = plane(a0, a1, a2);
+        const float x0 = v[0]->x, y0 = v[0]->y;
+        const __m128 ex1 = _mm_set1_ps(v[1]->x - x0), ey1 = _mm_set1_ps(v[1]->y - y0), ex2 = _mm_set1_ps(v[2]->x - x0),
+                     ey2 = _mm_set1_ps(v[2]->y - y0), inv = _mm_set1_ps(invArea), vx0 = _mm_set1_ps(x0),
+                     vy0 = _mm_set1_ps(y0);
+        float* base = planeBase;
+        float* dx = planeDx;
+        float* dy = planeDy;
+        for (int h = 0; h < 2; ++h) {
+            const __m128* P = h ? B : A;
+            __m128 d1 = _mm_sub_ps(P[1], P[0]), d2 = _mm_sub_ps(P[2], P[0]);
+            __m128 px = _mm_mul_ps(_mm_sub_ps(_mm_mul_ps(d1, ey2), _mm_mul_ps(d2, ey1)), inv);
+            __m128 py = _mm_mul_ps(_mm_sub_ps(_mm_mul_ps(d2, ex1), _mm_mul_ps(d1, ex2)), inv);
+            __m128 pb = _mm_sub_ps(_mm_sub_ps(P[0], _mm_mul_ps(px, vx0)), _mm_mul_ps(py, vy0));
+            _mm_store_ps(base + 4 * h, pb);
+            _mm_store_ps(dx + 4 * h, px);
+            _mm_store_ps(dy + 4 * h, py);
+        }
+        for (int k = 0; k < kAttributes; ++k)
+            pa[k] = {base[k], dx[k], dy[k]};
+        pq = {base[6], dx[6], dy[6]};
+        pd = {base[7], dx[7], dy[7]};
     }
-    Plane pq = plane(v[0]->q, v[1]->q, v[2]->q);
-    Plane pd = plane(v[0]->depth, v[1]->depth, v[2]->depth);
+#else
+    {
+        float at[3][6];
+        for (int i = 0; i < 3; ++i) {
+            at[i][0] = v[i]->u;
+            at[i][1] = 1.0f - v[i]->v;
+            at[i][2] = LimitColour(v[i]->r);
+            at[i][3] = LimitColour(v[i]->g);
+            at[i][4] = LimitColour(v[i]->b);
+            at[i][5] = Fog ? LimitFog(v[i]->fog) : 0.0f;
+        }
+        const PlaneMaker plane(v, invArea);
+        for (int k = 0; k < kAttributes; ++k) {
+            float a0 = at[0][k], a1 = at[1][k], a2 = at[2][k];
+            if (perspective) {
+                a0 *= v[0]->q;
+                a1 *= v[1]->q;
+                a2 *= v[2]->q;
+            }
+            pa[k] = plane(a0, a1, a2);
+        }
+        pq = plane(v[0]->q, v[1]->q, v[2]->q);
+        pd = plane(v[0]->depth, v[1]->depth, v[2]->depth);
+    }
+#endif
 
     const MipLevel* levels = state.texture.levels;
     const int levelCount = state.texture.levelCount;
@@ -595,20 +721,65 @@ void Rasterizer::FillTextured(const ScreenVertex* v[3], const RasterState& state
         const double ox = double(cover.minX) + 0.5, oy = double(cover.minY) + 0.5;
         const double scales[6] = { 4294967296.0, 4294967296.0, kColourScale, kColourScale, kColourScale, 65536.0 };
         uint32_t base[6] {}, sx[6] {}, sy[6] {};
+#if defined(__SSE2__)
+        // Two attributes at a time, the same double operations in the same order.
+        const __m128d vox = _mm_set1_pd(ox), voy = _mm_set1_pd(oy);
+        auto pair = [](const float* f) {
+            return _mm_cvtps_pd(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(f))));
+        };
+        auto put = [](uint32_t* to, __m128d a) {
+            to[0] = uint32_t(uint64_t(_mm_cvttsd_si64(a)));
+            to[1] = uint32_t(uint64_t(_mm_cvttsd_si64(_mm_unpackhi_pd(a, a))));
+        };
+        for (int k = 0; k < kAttributes; k += 2) {
+            const __m128d scale = _mm_set_pd(scales[k + 1], scales[k]);
+            const __m128d b = pair(planeBase + k), ddx = pair(planeDx + k), ddy = pair(planeDy + k);
+            put(base + k, _mm_mul_pd(_mm_add_pd(_mm_add_pd(b, _mm_mul_pd(ddx, vox)), _mm_mul_pd(ddy, voy)), scale));
+            put(sx + k, _mm_mul_pd(ddx, scale));
+            put(sy + k, _mm_mul_pd(ddy, scale));
+        }
+        if constexpr (!Fog)
+            base[5] = sx[5] = sy[5] = 0;
+#else
         for (int k = 0; k < kAttributes; ++k) {
             base[k] = Modular((double(pa[k].base) + double(pa[k].dx) * ox + double(pa[k].dy) * oy) * scales[k]);
             sx[k] = Modular(double(pa[k].dx) * scales[k]);
             sy[k] = Modular(double(pa[k].dy) * scales[k]);
         }
+#endif
         TexelRun step { sx[0], sx[1], int32_t(sx[2]), int32_t(sx[3]), int32_t(sx[4]), int32_t(sx[5]) };
-        for (int y = cover.minY; y < cover.maxY; ++y) {
-            int x0, x1;
+        if (small) {
+            for (uint32_t r = 0; smallMask; ++r, smallMask >>= 4) {
+                const uint32_t bits = smallMask & 15;
+                if (!bits)
+                    continue;
+                const uint32_t col = uint32_t(std::countr_zero(bits));
+                const int n = 32 - std::countl_zero(bits) - int(col);
+                uint32_t a[6]{};
+                for (int k = 0; k < kAttributes; ++k)
+                    a[k] = base[k] + sy[k] * r + sx[k] * col;
+                TexelRun run{a[0], a[1], int32_t(a[2]), int32_t(a[3]), int32_t(a[4]), int32_t(a[5])};
+                const int y = cover.minY + int(r), x = cover.minX + int(col);
+                float cx = float(x) + 0.5f, cy = float(y) + 0.5f;
+                float d = pd.base + pd.dx * cx + pd.dy * cy;
+                size_t i = size_t(y) * size_t(width) + size_t(x);
+                DrawTexels<Blend, Fog>(color + i, depth + i, n, d, pd.dx, run, step, sampler, state);
+            }
+            return;
+        }
+        uint32_t rowAt[6]{};
+        for (int k = 0; k < kAttributes; ++k)
+            rowAt[k] = base[k] + sy[k] * uint32_t(firstRow - cover.minY);
+        for (int y = firstRow; y < cover.maxY; ++y) {
+            if (y != firstRow)
+                for (int k = 0; k < kAttributes; ++k)
+                    rowAt[k] += sy[k];
             if (!cover.Row(y, x0, x1))
                 continue;
-            uint32_t row = uint32_t(y - cover.minY), col = uint32_t(x0 - cover.minX);
-            uint32_t a[6];
-            for (int k = 0; k < 6; ++k)
-                a[k] = base[k] + sy[k] * row + sx[k] * col;
+            uint32_t col = uint32_t(x0 - cover.minX);
+            uint32_t a[6]{};
+            for (int k = 0; k < kAttributes; ++k)
+                a[k] = rowAt[k] + sx[k] * col;
             TexelRun run { a[0], a[1], int32_t(a[2]), int32_t(a[3]), int32_t(a[4]), int32_t(a[5]) };
             float cx = float(x0) + 0.5f, cy = float(y) + 0.5f;
             float d = pd.base + pd.dx * cx + pd.dy * cy;
@@ -628,8 +799,7 @@ void Rasterizer::FillTextured(const ScreenVertex* v[3], const RasterState& state
     int kRun = kLongestRun;
     while (kRun > 1 && !(float(kRun * kRun) * share <= 0.5f))
         kRun /= 2;
-    for (int y = cover.minY; y < cover.maxY; ++y) {
-        int x0, x1;
+    for (int y = firstRow; y < cover.maxY; ++y) {
         if (!cover.Row(y, x0, x1))
             continue;
         float cx = float(x0) + 0.5f, cy = float(y) + 0.5f;

@@ -1,10 +1,12 @@
 // Texture filtering: bilinear between texels, mip levels for textures seen smaller than
 // their picture, and perspective-correct coordinates.
-#include "render3d/render3d_fixture.h"
-
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <utility>
+#include <vector>
+
+#include "render3d/render3d_fixture.h"
 
 namespace {
 
@@ -162,4 +164,78 @@ TEST_F(Filtering, TheFrameShownAndALaterMaskReachTheFilteredPicture)
     Frame();
     EXPECT_EQ(Pixel(25, 25), 0u);
     EXPECT_NEAR(Green(Pixel(38, 25)), 255, 8);
+}
+
+TEST_F(Filtering, SmallTexturedTrianglesCoverTheSamePixelsAsPlainOnes)
+{
+    // Triangles from under a pixel to a few pixels across (and some slivers), white with and
+    // without a white texture: the textured ones cover exactly the pixels the plain ones do.
+    std::string path = WriteBmp("render3d_white.bmp", 4, 4, [](int, int) { return 0xFFFFFFu; });
+    Quelm3dHandle tex = _Quelm3DReadTexture(path.c_str());
+    remove(path.c_str());
+    ASSERT_NE(tex, 0u);
+    _Quelm3DSetCameraBackColor(camera, 0, 0, 0);
+    uint32_t seed = 12345;
+    auto next = [&seed](float lo, float hi) {
+        seed = seed * 1664525u + 1013904223u;
+        return lo + (hi - lo) * float(seed >> 8) / float(1u << 24);
+    };
+    const Quelm3dHandle first = scene;
+    for (int round = 0; round < 12; ++round) {
+        const Quelm3dHandle plainScene = _Quelm3DCreateScene(nullptr), texturedScene = _Quelm3DCreateScene(nullptr);
+        ASSERT_NE(plainScene, 0u);
+        ASSERT_NE(texturedScene, 0u);
+        // A pixel is 1/12.8 across at z = 0.
+        const float size = round % 3 == 0 ? 0.05f : round % 3 == 1 ? 0.2f : 0.6f;
+        Quelm3dHandle shapes[2];
+        for (int s = 0; s < 2; ++s) {
+            uint32_t keep = seed;
+            _Quelm3DShapeBegin(0);
+            _Quelm3DShapeSetColor(0, 1, 1, 1);
+            _Quelm3DShapeSetLightSampling(0, 1);
+            for (int t = 0; t < 40; ++t) {
+                float cx = next(-2.4f, 2.4f), cy = next(-2.4f, 2.4f);
+                float x[3], y[3];
+                for (int i = 0; i < 3; ++i) {
+                    x[i] = cx + next(-size, size);
+                    y[i] = cy + next(-size, size) * (t % 5 == 0 ? 0.1f : 1.0f);
+                }
+                if ((x[1] - x[0]) * (y[2] - y[0]) - (y[1] - y[0]) * (x[2] - x[0]) < 0) {
+                    std::swap(x[1], x[2]);
+                    std::swap(y[1], y[2]);
+                }
+                int32_t corners[3];
+                for (int i = 0; i < 3; ++i)
+                    corners[i] = _Quelm3DVertex(x[i], y[i], 0, 0, 0, 1, x[i], y[i]);
+                _Quelm3DPolygon(3, corners, 0);
+            }
+            shapes[s] = _Quelm3DShapeEnd(0);
+            if (s == 0)
+                seed = keep;
+        }
+        _Quelm3DForAllPolygonsInShapeSetPolygonTexture(shapes[1], tex);
+        _Quelm3DAddShapeToScene(plainScene, shapes[0]);
+        _Quelm3DAddShapeToScene(texturedScene, shapes[1]);
+        scene = plainScene;
+        Frame();
+        std::vector<bool> plain;
+        int covered = 0;
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x) {
+                plain.push_back((Pixel(x, y) & 0xFFFFFFu) != 0);
+                covered += plain.back() ? 1 : 0;
+            }
+        scene = texturedScene;
+        Frame();
+        SCOPED_TRACE(round);
+        EXPECT_GT(covered, 0);
+        int differing = 0;
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x)
+                differing += ((Pixel(x, y) & 0xFFFFFFu) != 0) != plain[size_t(y) * 64 + size_t(x)] ? 1 : 0;
+        EXPECT_EQ(differing, 0);
+        scene = first;
+        _Quelm3DDestroyScene(plainScene);
+        _Quelm3DDestroyScene(texturedScene);
+    }
 }
