@@ -101,6 +101,7 @@ int _Quelm3DEndCameraUpdate(Quelm3dHandle camera)
         W().updating = 0;
     c->window = nullptr;
     c->damaged = false;
+    ++c->updatesEnded;
     return 1;
 }
 

@@ -40,6 +40,7 @@ public:
     int backdropOffsetX = 0, backdropOffsetY = 0;
     Rect backdropRect;
     bool damaged = true;
+    int updatesEnded = 0;           // frames finished, for tests
     float eyeSeparation = 0.1f;     // stereo: distance between the eyes
 
     Framebuffer image;              // what the scene is rendered into

@@ -71,6 +71,7 @@ typedef struct Quelm3dTestCamera {
     int backdropOffset[2];
     int backdropRect[4];
     int damaged;
+    int updatesEnded;  // EndUpdate calls since the camera was made
 } Quelm3dTestCamera;
 QUELM3D_API int Quelm3DTestGetCamera(Quelm3dHandle camera, Quelm3dTestCamera* out);
 

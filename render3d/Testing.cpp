@@ -217,6 +217,7 @@ int Quelm3DTestGetCamera(Quelm3dHandle camera, Quelm3dTestCamera* out)
     out->backdropRect[2] = c->backdropRect.width;
     out->backdropRect[3] = c->backdropRect.height;
     out->damaged = c->damaged;
+    out->updatesEnded = c->updatesEnded;
     return 1;
 }
 

@@ -89,6 +89,12 @@ void Quelm3DContainer::Render(int erase, HDC dc, RECT* rect)
     HWND paint = hwndGetPaintWindow();
     if (!camera || !m_pScenes || !paint || !IsWindow(paint) || !m_bReadyToRender)
         return;
+    // An empty area has nothing to draw: the paint message passed on after the view has
+    // painted begins a paint whose area is already valid.
+    if (rect && (rect->right <= rect->left || rect->bottom <= rect->top)) {
+        uSetContainerPaintMode(0);
+        return;
+    }
     HDC taken = nullptr;
     if (!dc)
         dc = taken = GetDC(paint);

@@ -105,6 +105,27 @@ TEST_F(ViewRender, BeforeItsSetUpAPaintLeavesTheWindowAsItWas)
     EXPECT_EQ(Pixel(view, 40, 30), RGB(255, 255, 255));
 }
 
+// The paint message goes on to the plain container after the view has painted; by then
+// the window is valid and the world is not drawn a second time.
+TEST_F(ViewRender, APaintMessageDrawsTheWorldOnce)
+{
+    Quelm3DContainer* view = ShownView(80, 60);
+    Cube(view, 0.8f, 0.3f, 0.2f);
+    HWND window = view->hwndGetObject();
+    Quelm3DCamera* camera = view->pGetCurrentCamera();
+    ASSERT_NE(camera, nullptr);
+    const int before = CameraState(camera).updatesEnded;
+    Paint(view);
+    EXPECT_EQ(CameraState(camera).updatesEnded, before + 1);
+    RECT part{10, 10, 30, 20};
+    InvalidateRect(window, &part, FALSE);
+    view->MessageProc(window, WM_PAINT, 0, 0);
+    EXPECT_EQ(CameraState(camera).updatesEnded, before + 2);
+    view->MessageProc(window, WM_PAINT, 0, 0);
+    EXPECT_EQ(CameraState(camera).updatesEnded, before + 2) << "nothing was invalid";
+    EXPECT_NE(Pixel(view, 40, 30), kBackground);
+}
+
 TEST_F(ViewRender, PaintsReleaseWhatTheyMake)
 {
     Quelm3DContainer* view = ShownView(120, 90, QUELM3D_HUD_ALL);
