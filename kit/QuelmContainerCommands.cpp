@@ -116,7 +116,7 @@ LRESULT QuelmContainer::CommandProc(HWND window, UINT message, WPARAM wParam, LP
 // rest reaches default processing.
 LRESULT QuelmContainer::PassCommandOn(InputContext& in)
 {
-    if (in.message == QUELM_WM_COMMAND_CARRIER) {
+    if (in.message == QK_WM_COMMAND_MESSAGE) {
         QuelmObject* responder = pGetResponderObject();
         if (responder && responder != this) {
             if (g_responderDepth >= kMaxResponderDepth)
@@ -135,7 +135,7 @@ LRESULT QuelmContainer::PassCommandOn(InputContext& in)
             return 0;
         }
     }
-    if (nGetWindowType() == 9)
+    if (nGetWindowType() == QK_WINDOW_APPLICATION)
         return DefaultProcessing(this, in.window, in.message, in.wParam, in.lParam);
     return DefaultProcessing(this, in.window, WM_COMMAND, in.wParam, in.lParam);
 }

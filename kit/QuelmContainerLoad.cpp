@@ -103,8 +103,6 @@ std::string ReportedName(const std::string& file)
 
 bool AnyCoordinateAboveZero(const RECT* r) { return r && (r->left > 0 || r->top > 0 || r->right > 0 || r->bottom > 0); }
 
-bool IsTreeView(int viewType) { return viewType == QK_VIEW_TREE || viewType == QK_VIEW_STACKED_TREE; }
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------
@@ -336,7 +334,7 @@ int QuelmContainer::FillWithPersistantObjects(QuelmStream* given)
 
         if (nGetViewType() == QK_VIEW_TABS) {
             object->nSetTreeLevel(i + 1);
-        } else if (IsTreeView(nGetViewType()) && nGetWindowType() != 0) {
+        } else if (QkIsTreeView(nGetViewType()) && nGetWindowType() != QK_WINDOW_NONE) {
             object->nSetTreeLevel(0);
             if (object->IsExpandable())
                 object->SetStyleFlagOn(QUELM_STYLE_EXPANDABLE);
@@ -369,12 +367,12 @@ int QuelmContainer::FillWithPersistantObjects(QuelmStream* given)
             report();
             return finish(-1);
         }
-        if (inner->nGetOpenMethod() == 18)
+        if (inner->nGetOpenMethod() == QK_OPEN_MDI_CLIENT)
             inner->nSetWindowType(8);
-        else if (inner->nGetWindowType() != 7)
+        else if (inner->nGetWindowType() != QK_WINDOW_DIALOG)
             inner->nSetWindowType(2);
         inner->rcSetImageArea(&r.imageArea);
-        if (nGetWindowType() != 0) {
+        if (nGetWindowType() != QK_WINDOW_NONE) {
             inner->SetStateFlagOff(QUELM_STATE_NOTSHOWN);
             inner->CreateObjectWindow(hwndGetObject(), 0, nullptr);
         }
@@ -395,7 +393,7 @@ int QuelmContainer::FillWithPersistantObjects(QuelmStream* given)
         if ((inner->nGetTotalSearchSpecs() > 0 && inner->m_searchSpecKinds[0] > 0 && innerView != QK_VIEW_DOCKING_FRAME) ||
             innerView == QK_VIEW_ICONS || innerView == QK_VIEW_LIST || innerView == QK_VIEW_TREE || innerView == QK_VIEW_STACKED_LIST || innerView == QK_VIEW_STACKED_TREE)
             inner->ArrangeChildren(1, 0, 0, 0);
-        if (nGetWindowType() != 0) {
+        if (nGetWindowType() != QK_WINDOW_NONE) {
             inner->InitializeContainer();
             if (!(nGetState() & QUELM_STATE_NOTSHOWN) && !(inner->nGetState() & QUELM_STATE_WINDOWHIDDEN))
                 inner->Show(5, 1);
@@ -486,7 +484,7 @@ int QuelmContainer::FillWithSearchSpec(int kind, char* spec, int)
             drive->SetWorkingDirectory(root.data());
             drive->SetRestrictedOpFlagOn(0x8 | 0x2 | 0x1);
             drive->AssignImage();
-            if (IsTreeView(nGetViewType())) {
+            if (QkIsTreeView(nGetViewType())) {
                 drive->nSetTreeLevel(0);
                 drive->SetStyleFlagOn(QUELM_STYLE_EXPANDABLE);
             }

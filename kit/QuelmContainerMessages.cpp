@@ -122,7 +122,7 @@ LRESULT QuelmContainer::MessageProc(HWND window, UINT message, WPARAM wParam, LP
         Paint(1, nullptr, nullptr);
         if (!(m_uState & QUELM_STATE_WINDOWHIDDEN))
             ArrangeChildren(0, 0, 0, 0);
-        if (nGetWindowType() == 9)
+        if (nGetWindowType() == QK_WINDOW_APPLICATION)
             return 0;
         break;
     case WM_SETFOCUS:
@@ -212,7 +212,7 @@ LRESULT QuelmContainer::MessageProc(HWND window, UINT message, WPARAM wParam, LP
     case WM_SYSCHAR:
         return KeyboardProc(window, message, wParam, lParam);
     case WM_COMMAND:
-    case QUELM_WM_COMMAND_CARRIER:
+    case QK_WM_COMMAND_MESSAGE:
         return CommandProc(window, message, wParam, lParam);
     case WM_TIMER:
         TimerProc(window, wParam, lParam);
@@ -245,7 +245,7 @@ LRESULT QuelmContainer::MessageProc(HWND window, UINT message, WPARAM wParam, LP
         Paint(1, nullptr, nullptr);
         return 0;
     default:
-        if (!window && nGetWindowType() != 4 && nGetWindowType() != 9)
+        if (!window && nGetWindowType() != QK_WINDOW_MDI_CHILD && nGetWindowType() != QK_WINDOW_APPLICATION)
             return 0;
         break;
     }

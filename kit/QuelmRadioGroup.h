@@ -5,9 +5,6 @@
 #include "kit/QuelmForward.h"
 #include "kit/QuelmVocabulary.h"
 
-// The class ID of radio buttons, by its older name.
-constexpr int QUELM_CLASS_RADIOBUTTON = QK_CLASSID_RADIO_BUTTON;
-
 // Unchecks (and repaints) the checked radio buttons of the button's group among its
 // parent's children, then checks the button without repainting it.
 QK_EXPORT void QkSelectRadioButton(QuelmObject* button);

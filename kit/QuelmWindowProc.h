@@ -12,9 +12,6 @@
 constexpr int QUELM_WINDOW_EXTRA = 12;
 constexpr int QUELM_WINDOW_SERIAL = 8;
 
-// The command-carrier message: a command ID in wParam, an object or text in lParam.
-constexpr UINT QUELM_WM_COMMAND_CARRIER = QK_WM_COMMAND_MESSAGE;
-
 QK_EXPORT_C LRESULT CALLBACK ObjectWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // The object behind a window: window word 0 of the kit's own classes, else the

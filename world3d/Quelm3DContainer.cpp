@@ -281,7 +281,7 @@ void Quelm3DContainer::LightsCamerasAction()
                     holder->ArrangeChildren(1, 0, 0, 0);
             }
         }
-        MessageProc(hwndGetObject(), WM_COMMAND, QUELM3D_CMD_NAVIGATION_BAR, 0);
+        MessageProc(hwndGetObject(), WM_COMMAND, QK_CMD_3D_NAVIGATION_BAR, 0);
     }
 
     InitToolbar();
@@ -372,7 +372,7 @@ void Quelm3DContainer::InitToolbar()
         return;
     // The chosen mode's button is selected in its group; a button of another class
     // unchecks the group's radio buttons without repainting them.
-    const UINT chosen = QUELM3D_NAVIGATION_BUTTON_FIRST + static_cast<UINT>(m_nNavigationMode);
+    const UINT chosen = QK_CMD_3D_WALK + static_cast<UINT>(m_nNavigationMode);
     if (QuelmObject* button = bar->ChildObjectFromControlID(chosen)) {
         if (button->nGetClassID() == QK_CLASSID_RADIO_BUTTON) {
             QkSelectRadioButton(button);

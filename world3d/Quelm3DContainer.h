@@ -39,8 +39,6 @@ constexpr int QUELM3D_PROXIMITY_CONTAINER = 1;
 // The control IDs of the frame's bars.
 constexpr UINT QUELM3D_NAVIGATION_BAR = 61120;
 constexpr UINT QUELM3D_CHAT_BAR = 61121;
-constexpr UINT QUELM3D_NAVIGATION_BUTTON_FIRST = QK_CMD_3D_WALK;
-constexpr WPARAM QUELM3D_CMD_NAVIGATION_BAR = QK_CMD_3D_NAVIGATION_BAR;
 
 // The timer field's value when the view has no timer; every timer ID differs from it.
 constexpr int QUELM3D_NO_TIMER = -1;
