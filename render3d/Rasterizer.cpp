@@ -269,12 +269,12 @@ constexpr float kColourLimit = 255.0f * 16; // brighter than this is not told ap
 constexpr float kColourScale = 16777216.0f / 255.0f; // 1.0 = 2^24
 constexpr float kFogLimit = 30000.0f;
 
-inline float LimitColour(float c)
+[[maybe_unused]] inline float LimitColour(float c)
 {
     return c > 0 ? (c < kColourLimit ? c : kColourLimit) : 0.0f;
 }
 
-inline float LimitFog(float f)
+[[maybe_unused]] inline float LimitFog(float f)
 {
     return f > -kFogLimit ? (f < kFogLimit ? f : kFogLimit) : -kFogLimit;
 }
@@ -286,7 +286,7 @@ inline int32_t ToFixed(float a, float scale)
 
 // A fixed-point value modulo 2^32: planes of fixed-point values step in modular arithmetic,
 // exact wherever the value itself is in range (inside the triangle).
-inline uint32_t Modular(double a)
+[[maybe_unused]] inline uint32_t Modular(double a)
 {
 #if defined(__SSE2__)
     // Out of range (or not a number) the conversion gives 2^63, whose low 32 bits are 0.
