@@ -11,6 +11,7 @@
 // the software renderer alone, for profilers.
 #include "render3d/Quelm3DAPI.h"
 #include "render3d/Quelm3DTesting.h"
+#include "tests/picture/test_images.h"
 
 // After the renderer's headers, which give APIENTRY its meaning first.
 #define GL_GLEXT_PROTOTYPES 1
@@ -120,29 +121,9 @@ std::vector<uint32_t> MakePicture()
 std::string WriteBmp(const std::vector<uint32_t>& picture)
 {
     std::string path = "/tmp/bench_render3d_peer_texture.bmp";
-    const int w = kTextureSize, h = kTextureSize, rowBytes = w * 3;
-    std::vector<unsigned char> file(54 + size_t(rowBytes) * h);
-    auto put32 = [&](int at, unsigned v) {
-        for (int i = 0; i < 4; ++i)
-            file[size_t(at + i)] = (unsigned char)(v >> (8 * i));
-    };
-    file[0] = 'B';
-    file[1] = 'M';
-    put32(2, unsigned(file.size()));
-    put32(10, 54);
-    put32(14, 40);
-    put32(18, unsigned(w));
-    put32(22, unsigned(h));
-    file[26] = 1;
-    file[28] = 24;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            uint32_t c = picture[size_t(h - 1 - y) * w + x];
-            unsigned char* d = &file[54 + size_t(y) * rowBytes + size_t(x) * 3];
-            d[0] = (unsigned char)c;
-            d[1] = (unsigned char)(c >> 8);
-            d[2] = (unsigned char)(c >> 16);
-        }
+    const std::string file = testimages::MakeBmp24(kTextureSize, kTextureSize, [&](int x, int y) {
+        return picture[size_t(y) * kTextureSize + size_t(x)] & 0x00FFFFFFu;
+    });
     FILE* out = std::fopen(path.c_str(), "wb");
     if (!out)
         return {};

@@ -146,21 +146,10 @@ TEST_F(NestedInlineRoad, EachNameIsReadAgainstTheWorldThatHoldsIt)
             EXPECT_EQ(Quelm3DTestTextureCount(), textures + 1) << "the picture beside inner.wrl";
 
             // The picture's quarters show on the cube.
-            RECT area{};
-            GetWindowRect(browser.PageWindow(), &area);
-            int red = 0, green = 0, blue = 0;
-            for (int y = area.top; y < area.bottom; ++y) {
-                for (int x = area.left; x < area.right; ++x) {
-                    const COLORREF colour = Win32TestGetScreenPixel(x, y);
-                    const int r = GetRValue(colour), g = GetGValue(colour), b = GetBValue(colour);
-                    red += r > 150 && g < 80 && b < 80;
-                    green += g > 130 && r < 80 && b < 80;
-                    blue += b > 150 && r < 80 && g < 80;
-                }
-            }
-            EXPECT_GT(red, 100);
-            EXPECT_GT(green, 100);
-            EXPECT_GT(blue, 100);
+            const hosttest::QuarterPixels pixels = hosttest::CountQuarterPixels(browser.PageWindow());
+            EXPECT_GT(pixels.red, 100);
+            EXPECT_GT(pixels.green, 100);
+            EXPECT_GT(pixels.blue, 100);
             browser.DestroyInstance();
         }
         EXPECT_EQ(m_module->Shutdown(), host::PLUGIN_NO_ERROR);

@@ -121,21 +121,10 @@ TEST_F(SoundTextureRoad, TexturesOfEveryFormAreFetchedOnceAndShown)
         EXPECT_EQ(Quelm3DTestTextureCount(), textures + 5) << "one texture for each name, shared by its two cubes";
         // The quarters' colours show on the page: red, green and blue areas, which the
         // untextured cubes of the world would not give.
-        RECT page{};
-        GetWindowRect(browser.PageWindow(), &page);
-        int red = 0, green = 0, blue = 0;
-        for (int y = page.top; y < page.bottom; ++y) {
-            for (int x = page.left; x < page.right; ++x) {
-                const COLORREF c = Win32TestGetScreenPixel(x, y);
-                const int r = GetRValue(c), g = GetGValue(c), b = GetBValue(c);
-                red += r > 150 && g < 80 && b < 80;
-                green += g > 130 && r < 80 && b < 80;
-                blue += b > 150 && r < 80 && g < 80;
-            }
-        }
-        EXPECT_GT(red, 200);
-        EXPECT_GT(green, 200);
-        EXPECT_GT(blue, 200);
+        const hosttest::QuarterPixels pixels = hosttest::CountQuarterPixels(browser.PageWindow());
+        EXPECT_GT(pixels.red, 200);
+        EXPECT_GT(pixels.green, 200);
+        EXPECT_GT(pixels.blue, 200);
         browser.DestroyInstance();
     }
     EXPECT_EQ(Quelm3DTestTextureCount(), textures) << "every texture released with its world";

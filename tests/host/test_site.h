@@ -43,4 +43,27 @@ inline std::unique_ptr<host::PluginModule> LoadPlugin()
     return std::move(loaded.value());
 }
 
+// Pixels of a window on the screen near the red, green and blue quarters of the test
+// pictures (tests/world3d/texture_pictures.h): what shows that a picture reached a shape.
+struct QuarterPixels {
+    int red = 0, green = 0, blue = 0;
+};
+
+inline QuarterPixels CountQuarterPixels(HWND window)
+{
+    RECT area{};
+    GetWindowRect(window, &area);
+    QuarterPixels count;
+    for (int y = area.top; y < area.bottom; ++y) {
+        for (int x = area.left; x < area.right; ++x) {
+            const COLORREF c = Win32TestGetScreenPixel(x, y);
+            const int r = GetRValue(c), g = GetGValue(c), b = GetBValue(c);
+            count.red += r > 150 && g < 80 && b < 80;
+            count.green += g > 130 && r < 80 && b < 80;
+            count.blue += b > 150 && r < 80 && g < 80;
+        }
+    }
+    return count;
+}
+
 }  // namespace hosttest

@@ -49,6 +49,35 @@ inline uint32_t LE32(const std::string& s, size_t at)
 }
 inline uint16_t LE16(const std::string& s, size_t at) { return uint16_t(uint8_t(s[at]) | uint8_t(s[at + 1]) << 8); }
 
+// A 24-bit BMP of w x h pixels whose pixel (x, y), row 0 at the top, is colour(x, y)
+// (0x00RRGGBB); rows padded to four bytes.
+template <class Colour>
+std::string MakeBmp24(int w, int h, Colour colour)
+{
+    const uint32_t stride = (uint32_t(w) * 3 + 3) & ~3u, pixels = stride * uint32_t(h);
+    std::string f = "BM";
+    PutLE32(f, 54 + pixels);
+    PutLE32(f, 0);
+    PutLE32(f, 54);
+    PutLE32(f, 40);
+    PutLE32(f, uint32_t(w));
+    PutLE32(f, uint32_t(h));
+    PutLE16(f, 1);
+    PutLE16(f, 24);
+    for (int i = 0; i < 6; ++i)
+        PutLE32(f, i == 1 ? pixels : 0);
+    for (int y = h - 1; y >= 0; --y) {
+        for (int x = 0; x < w; ++x) {
+            const uint32_t c = colour(x, y);
+            f.push_back(char(c & 0xFF));
+            f.push_back(char((c >> 8) & 0xFF));
+            f.push_back(char((c >> 16) & 0xFF));
+        }
+        f.append(stride - uint32_t(w) * 3, '\0');
+    }
+    return f;
+}
+
 // LZW codes of a GIF image, packed into data sub-blocks, with the table growing to 12
 // bits and a clear code when it is full.
 inline std::string GifLzw(const std::vector<uint8_t>& pixels, int minCodeSize)

@@ -49,7 +49,30 @@ TEST(PluginRecords, FieldsSitAtTheOffsetsTheBrowserWrites)
     EXPECT_EQ(sizeof(BrowserFunctionTable::size), 2u);
 }
 
-using PluginEntries = PluginTest;
+// Instances showing a world whose handler asks the browser for the world's inlines.
+class PluginEntries : public PluginTest {
+protected:
+    // A new instance with an empty world streamed in through the browser's `functions`:
+    // the communications handler of the world's frame.
+    QuelmNetscapeCommunicationsHandler* WorldHandler(QkPluginInstance& instance, QkPluginWindow& window,
+                                                     BrowserFunctionTable* functions)
+    {
+        OpenInstance(instance, window, 2);
+        if (HasFatalFailure())
+            return nullptr;
+        EXPECT_EQ(Stream(instance, "http://host/one.wrl", "#VRML V1.0 ascii\n", functions), 0);
+        auto* frame = static_cast<QuelmContainer*>(instance.pdata);
+        return frame ? dynamic_cast<QuelmNetscapeCommunicationsHandler*>(frame->pGetLastChild()) : nullptr;
+    }
+
+    // The world asks for an inline by the name it gives and the URL that resolves to.
+    static void AskForInline(QuelmNetscapeCommunicationsHandler* handler, const char* name, const char* url)
+    {
+        handler->SetWorkingDirectory(const_cast<char*>(name));
+        handler->SetURL(const_cast<char*>(url));
+        handler->Open(QK_OPEN_AS_DATA, 0, 0, 0, nullptr);
+    }
+};
 
 TEST_F(PluginEntries, InitializeKeepsTheKitObjectItFinds)
 {
@@ -384,16 +407,12 @@ TEST_F(PluginEntries, AStreamForAWaitingInlineGoesToTheView)
     session->answer = TestSessionMgr::Answer::Containers;
     QkPluginInstance instance{};
     QkPluginWindow window{};
-    OpenInstance(instance, window, 2);
     BrowserFunctionTable functions{sizeof(BrowserFunctionTable), 0, &RecordGetURL};
-    ASSERT_EQ(Stream(instance, "http://host/one.wrl", "#VRML V1.0 ascii\n", &functions), 0);
-    auto* frame = static_cast<QuelmContainer*>(instance.pdata);
-    auto* handler = dynamic_cast<QuelmNetscapeCommunicationsHandler*>(frame->pGetLastChild());
+    QuelmNetscapeCommunicationsHandler* handler = WorldHandler(instance, window, &functions);
     ASSERT_NE(handler, nullptr);
-    handler->SetWorkingDirectory(const_cast<char*>("in/box.wrl"));
-    handler->SetURL(const_cast<char*>("http://host/in/box.wrl"));
+    auto* frame = static_cast<QuelmContainer*>(instance.pdata);
     g_getURLCalls.clear();
-    handler->Open(QK_OPEN_AS_DATA, 0, 0, 0, nullptr);
+    AskForInline(handler, "in/box.wrl", "http://host/in/box.wrl");
     ASSERT_EQ(g_getURLCalls.size(), 1u);
     EXPECT_EQ(g_getURLCalls[0].url, "http://host/in/box.wrl");
     EXPECT_FALSE(g_getURLCalls[0].targetGiven);
@@ -415,15 +434,11 @@ TEST_F(PluginEntries, AFailedStreamForAWaitingInlineEndsItsRequestsAndTheQueueGo
     session->answer = TestSessionMgr::Answer::Containers;
     QkPluginInstance instance{};
     QkPluginWindow window{};
-    OpenInstance(instance, window, 2);
     BrowserFunctionTable functions{sizeof(BrowserFunctionTable), 0, &RecordGetURL};
-    ASSERT_EQ(Stream(instance, "http://host/one.wrl", "#VRML V1.0 ascii\n", &functions), 0);
-    auto* frame = static_cast<QuelmContainer*>(instance.pdata);
-    auto* handler = dynamic_cast<QuelmNetscapeCommunicationsHandler*>(frame->pGetLastChild());
+    QuelmNetscapeCommunicationsHandler* handler = WorldHandler(instance, window, &functions);
     ASSERT_NE(handler, nullptr);
-    handler->SetWorkingDirectory(const_cast<char*>("in/box.wrl"));
-    handler->SetURL(const_cast<char*>("http://host/in/box.wrl"));
-    handler->Open(QK_OPEN_AS_DATA, 0, 0, 0, nullptr);
+    auto* frame = static_cast<QuelmContainer*>(instance.pdata);
+    AskForInline(handler, "in/box.wrl", "http://host/in/box.wrl");
     ASSERT_EQ(handler->bGetInlineRequest(), 1);
 
     std::unique_ptr<QuelmLoadContext> madeRoot;
@@ -491,25 +506,18 @@ TEST_F(PluginEntries, ARefusedGetURLGivesItsInlineRequestsUp)
     session->answer = TestSessionMgr::Answer::Containers;
     QkPluginInstance instance{};
     QkPluginWindow window{};
-    OpenInstance(instance, window, 2);
     BrowserFunctionTable functions{sizeof(BrowserFunctionTable), 0, &RefuseGetURL};
-    ASSERT_EQ(Stream(instance, "http://host/one.wrl", "#VRML V1.0 ascii\n", &functions), 0);
-    auto* frame = static_cast<QuelmContainer*>(instance.pdata);
-    auto* handler = dynamic_cast<QuelmNetscapeCommunicationsHandler*>(frame->pGetLastChild());
+    QuelmNetscapeCommunicationsHandler* handler = WorldHandler(instance, window, &functions);
     ASSERT_NE(handler, nullptr);
     QueuedRequests queue{"in/box.wrl", "other.wrl", "in/box.wrl"};
-    handler->SetWorkingDirectory(const_cast<char*>("in/box.wrl"));
-    handler->SetURL(const_cast<char*>("http://host/in/box.wrl"));
     g_getURLCalls.clear();
-    handler->Open(QK_OPEN_AS_DATA, 0, 0, 0, nullptr);
+    AskForInline(handler, "in/box.wrl", "http://host/in/box.wrl");
     ASSERT_EQ(g_getURLCalls.size(), 1u);
     EXPECT_EQ(queue.URLs(), std::vector<std::string>{"other.wrl"}) << "no data will come for in/box.wrl";
 
     // A handler without the browser's table cannot ask at all.
     handler->pSetHostFunctionTable(nullptr);
-    handler->SetWorkingDirectory(const_cast<char*>("other.wrl"));
-    handler->SetURL(const_cast<char*>("http://host/other.wrl"));
-    handler->Open(QK_OPEN_AS_DATA, 0, 0, 0, nullptr);
+    AskForInline(handler, "other.wrl", "http://host/other.wrl");
     EXPECT_TRUE(queue.URLs().empty());
 }
 
@@ -520,15 +528,11 @@ TEST_F(PluginEntries, AStreamGoesToTheInlineRequestItsURLAnswers)
     session->answer = TestSessionMgr::Answer::Containers;
     QkPluginInstance instance{};
     QkPluginWindow window{};
-    OpenInstance(instance, window, 2);
     BrowserFunctionTable functions{sizeof(BrowserFunctionTable), 0, &RecordGetURL};
-    ASSERT_EQ(Stream(instance, "http://host/one.wrl", "#VRML V1.0 ascii\n", &functions), 0);
-    auto* asking = static_cast<QuelmContainer*>(instance.pdata);
-    auto* handler = dynamic_cast<QuelmNetscapeCommunicationsHandler*>(asking->pGetLastChild());
+    QuelmNetscapeCommunicationsHandler* handler = WorldHandler(instance, window, &functions);
     ASSERT_NE(handler, nullptr);
-    handler->SetWorkingDirectory(const_cast<char*>("in/../in/box.wrl"));
-    handler->SetURL(const_cast<char*>("http://host/in/../in/box.wrl"));
-    handler->Open(QK_OPEN_AS_DATA, 0, 0, 0, nullptr);
+    auto* asking = static_cast<QuelmContainer*>(instance.pdata);
+    AskForInline(handler, "in/../in/box.wrl", "http://host/in/../in/box.wrl");
 
     const size_t calls = session->calls.size();
     ASSERT_EQ(Stream(instance, "http://host/two.wrl", "#VRML V1.0 ascii\nCube {}\n", &functions), 0);

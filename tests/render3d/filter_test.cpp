@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "picture/test_images.h"
 #include "render3d/render3d_fixture.h"
 
 namespace {
@@ -14,29 +15,7 @@ namespace {
 std::string WriteBmp(const std::string& name, int w, int h, const std::function<uint32_t(int, int)>& colour)
 {
     std::string path = std::string(::testing::TempDir()) + name;
-    const int rowBytes = (w * 3 + 3) & ~3;
-    std::vector<unsigned char> file(54 + size_t(rowBytes) * size_t(h));
-    auto put32 = [&](int at, unsigned v) {
-        for (int i = 0; i < 4; ++i)
-            file[size_t(at + i)] = (unsigned char)(v >> (8 * i));
-    };
-    file[0] = 'B';
-    file[1] = 'M';
-    put32(2, unsigned(file.size()));
-    put32(10, 54);
-    put32(14, 40);
-    put32(18, unsigned(w));
-    put32(22, unsigned(h));
-    file[26] = 1;
-    file[28] = 24;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            uint32_t c = colour(x, h - 1 - y);
-            unsigned char* d = &file[54 + size_t(y) * size_t(rowBytes) + size_t(x) * 3];
-            d[0] = (unsigned char)c;
-            d[1] = (unsigned char)(c >> 8);
-            d[2] = (unsigned char)(c >> 16);
-        }
+    const std::string file = testimages::MakeBmp24(w, h, colour);
     FILE* out = fopen(path.c_str(), "wb");
     EXPECT_NE(out, nullptr);
     if (out) {

@@ -26,27 +26,10 @@ inline int QuarterAt(int x, int y) { return (y >= 8 ? 2 : 0) + (x >= 8 ? 1 : 0);
 
 inline std::string Bmp24(bool inverse)
 {
-    std::string f = "BM";
-    const uint32_t stride = 16 * 3, size = 54 + stride * 16;
-    testimages::PutLE32(f, size);
-    testimages::PutLE32(f, 0);
-    testimages::PutLE32(f, 54);
-    testimages::PutLE32(f, 40);
-    testimages::PutLE32(f, 16);
-    testimages::PutLE32(f, 16);
-    testimages::PutLE16(f, 1);
-    testimages::PutLE16(f, 24);
-    for (int i = 0; i < 6; ++i)
-        testimages::PutLE32(f, i == 1 ? stride * 16 : 0);
-    for (int y = 15; y >= 0; --y) {
-        for (int x = 0; x < 16; ++x) {
-            const Colour c = QuarterColour(QuarterAt(x, y), inverse);
-            f.push_back(char(c.b));
-            f.push_back(char(c.g));
-            f.push_back(char(c.r));
-        }
-    }
-    return f;
+    return testimages::MakeBmp24(16, 16, [inverse](int x, int y) {
+        const Colour c = QuarterColour(QuarterAt(x, y), inverse);
+        return uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | uint32_t(c.b);
+    });
 }
 
 // The picture for `name`'s form; a GIF may make one quarter transparent.
