@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "vrml/QvError.h"
 #include "vrml/QvFieldBase.h"
 #include "vrml/QvReader.h"
 
@@ -34,6 +35,9 @@ public:
     int maxNum = 0;   // values the array has room for
 
 protected:
+    // A bare value or a bracketed, comma-separated list, each value read by readOne(index).
+    template <typename ReadOne>
+    bool readList(QvReader* reader, ReadOne readOne);
     // Resizes the block of plain values of `elementSize` bytes each; new values are
     // zero. Returns the array or NULL (the old block then stays).
     void* resizeBlock(int count, size_t elementSize);
@@ -46,6 +50,69 @@ private:
     size_t m_elementSize = 0;   // of the values in the block; 0 for other storage
     alignas(8) unsigned char m_single[16];
 };
+
+template <typename ReadOne>
+bool QvMultiField::readList(QvReader* reader, ReadOne readOne)
+{
+    // A list that fails after some values holds exactly those: nothing of a value read in
+    // part, nothing left of an earlier list. One that fails before its first value leaves
+    // the field as it was (a value read in part changes nothing).
+    const int held = num;
+    auto fail = [this, held](int read) {
+        const int keep = read > 0 ? read : held;
+        if (num != keep)
+            (void)allocValues(keep);
+        trimToSize();
+        return false;
+    };
+    char c = 0;
+    if (!reader->read(c) || c != '[') {
+        // A bare value is a list of one.
+        reader->putBack(c);
+        if (num < 1 && !makeRoom(1))
+            return false;
+        if (!readOne(0))
+            return fail(0);
+        return makeRoom(1);
+    }
+    int count = 0;
+    if (!reader->read(c) || c != ']') {
+        reader->putBack(c);
+        for (int i = 0;; ++i) {
+            if (num <= i) {
+                // Room is made ahead (doubling); taking the next value costs nothing.
+                if (i < maxNum && m_elementSize)
+                    num = i + 1;
+                else if (!makeRoom(i + 1))
+                    return fail(count);
+            }
+            if (!readOne(i)) {
+                postReadError(reader, "Couldn't read value %d of field", i + 1);
+                return fail(count);
+            }
+            count = i + 1;
+            if (!reader->read(c)) {
+                postReadError(reader, "Couldn't read value %d of field", i + 1);
+                return fail(count);
+            }
+            if (c == ',') {
+                if (reader->peek() == ']') {
+                    reader->get(c);   // a trailing comma
+                    break;
+                }
+                continue;
+            }
+            if (c == ']')
+                break;
+            postReadError(reader, "Expected '%c' or '%c' but got '%c' while reading value %d", ',', ']', c, i + 1);
+            return fail(count);
+        }
+    }
+    if (num > count && !makeRoom(count))
+        return false;
+    trimToSize();
+    return true;
+}
 
 // The lists of plain numbers, `PerValue` of type T to a value (a colour, a vector, a
 // number), read as the single-value field of the same kind reads one.
@@ -67,8 +134,13 @@ public:
         QvMultiField::trimToSize();
         values = static_cast<T*>(valueBlock());
     }
+    bool readValue(QvReader* reader) override
+    {
+        // Each value read in line, not through the virtual call.
+        return readList(reader, [this, reader](int index) { return QvPlainMultiField::read1Value(reader, index); });
+    }
     // A value read in part leaves the one at the index as it was.
-    bool read1Value(QvReader* reader, int index) override
+    bool read1Value(QvReader* reader, int index) final
     {
         T value[PerValue];
         for (int i = 0; i < PerValue; ++i)

@@ -50,7 +50,7 @@ constexpr uint64_t kSaturated = 0x100000000ull;
 }  // namespace
 
 QvReader::QvReader()
-    : m_buffer(std::make_unique<char[]>(kBlockSize + 1))
+    : m_buffer(std::make_unique<char[]>(kBlockSize + kBlockSlack))
     , m_defTable(kDefTableSize)
 {
     m_pos = m_end = m_buffer.get();

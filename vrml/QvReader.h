@@ -9,6 +9,7 @@
 
 #include <cfloat>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -54,12 +55,29 @@ public:
     bool eof();
     bool skipWhiteSpace()
     {
-        // Most calls find a token at once, or after spaces. The buffer always ends
-        // with a zero byte, which stops the scan.
+        // Most calls find a token at once, or after spaces and line feeds (an indent
+        // eight spaces at a time). The buffer always ends with a zero byte, which stops
+        // the scan, and has room for eight bytes read from anywhere before it.
         if (m_putBackIndex < 0 && m_headerRead) {
             const char* p = m_pos;
-            while (*p == ' ')
-                ++p;
+            int lines = 0;
+            for (;;) {
+                if (*p == ' ') {
+                    ++p;
+                } else if (*p == '\n') {
+                    ++p;
+                    ++lines;
+                    // The indent of the next line.
+                    for (uint64_t eight;; p += 8) {
+                        std::memcpy(&eight, p, sizeof eight);
+                        if (eight != 0x2020202020202020ull)
+                            break;
+                    }
+                } else {
+                    break;
+                }
+            }
+            m_lineNumber += lines;
             m_pos = p;
             unsigned char b = static_cast<unsigned char>(*p);
             if (b >= 33 && b < 127 && b != '#')
@@ -156,6 +174,8 @@ public:
 
 private:
     static constexpr size_t kBlockSize = 64 * 1024;
+    // Past the zero that ends the data: the white-space scan reads eight bytes at a time.
+    static constexpr size_t kBlockSlack = 8;
 
     // -1 at the end of the input.
     int getRaw()

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "kit/QuelmStreamHugeMemory.h"
 #include "kit/QuelmStreamMemory.h"
@@ -86,6 +88,42 @@ TEST(VrmlReader, CountsLines)
     ASSERT_TRUE(in.reader.read(name, true));
     EXPECT_STREQ(name.getString(), "B");
     EXPECT_EQ(in.reader.getLineNumber(), 6);
+}
+
+TEST(VrmlReader, CountsLinesOverIndentsAndBlockEnds)
+{
+    // Numbers on lines of every indent up to 19 spaces, over several 64 KB blocks, one line
+    // feed the last byte of the first block and an indent running across the second's end.
+    std::string text = WithHeader("");
+    std::vector<std::pair<int, int>> expected;   // value, line
+    int line = 2;
+    for (int i = 0; text.size() < 5 * 65536; ++i) {
+        if (text.size() < 65535 && text.size() + 40 > 65535) {
+            text.append(65535 - text.size() - 1, ' ');
+            text += std::to_string(i % 10) + "\n";
+            expected.push_back({i % 10, line++});
+            continue;
+        }
+        if (text.size() < 2 * 65536 - 1 && text.size() + 40 > 2 * 65536 - 1) {
+            text += "\n";
+            ++line;
+            text.append(2 * 65536 + 5 - text.size(), ' ');
+        }
+        text.append(static_cast<size_t>(i % 20), ' ');
+        text += std::to_string(i) + (i % 3 ? " \n" : "\n\n");
+        expected.push_back({i, line});
+        line += i % 3 ? 1 : 2;
+    }
+    ASSERT_EQ(text[65535], '\n');
+    Input in(text);
+    for (const auto& [value, at] : expected) {
+        int32_t read = -1;
+        ASSERT_TRUE(in.reader.read(read)) << value;
+        ASSERT_EQ(read, value);
+        ASSERT_EQ(in.reader.getLineNumber(), at) << value;
+    }
+    EXPECT_TRUE(in.reader.skipWhiteSpace());
+    EXPECT_TRUE(in.reader.eof());
 }
 
 TEST(VrmlReader, ReadsIntegers)
