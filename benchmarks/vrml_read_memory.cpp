@@ -8,17 +8,12 @@
 // The memory roads count the caller's bytes, read whole from the file into a block of its
 // size. VOK_BENCH_WORLD names a world to read instead (make_bench_world 2000 OUT.wrl).
 // This measures memory, not time: each figure is one read.
+#include "benchmarks/vrml_roads.h"
 #include "kit/QuelmInstantiationMgr.h"
 #include "kit/QuelmStreamFile.h"
 #include "kit/QuelmStreamMemory.h"
 #include "render3d/Quelm3DTesting.h"
 #include "tests/TestSession.h"
-#include "tools/BenchWorld.h"
-#include "vrml/QvAtom.h"
-#include "vrml/QvGroup.h"
-#include "vrml/QvNode.h"
-#include "vrml/QvParser.h"
-#include "vrml/QvReader.h"
 #include "win32/testing.h"
 #include "world3d/Quelm3DContainer.h"
 #include "world3d/QuelmVRML.h"
@@ -28,11 +23,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -40,80 +31,11 @@ namespace {
 
 enum Road { MemoryCopy, MemoryBorrowed, File, FileBuild, MemoryBuild };
 
-const std::filesystem::path& Folder()
-{
-    static const std::filesystem::path folder = [] {
-        std::filesystem::path made =
-            std::filesystem::temp_directory_path() / ("bench-vrml-memory-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(made / "windows");
-        return made;
-    }();
-    return folder;
-}
-
-// The world's file: the one named, or the generated one, written by a process of its own
-// so that none of its text stays in this one.
-std::string WorldFile()
-{
-    if (const char* named = std::getenv("VOK_BENCH_WORLD"))
-        return named;
-    static const std::string path = [] {
-        const std::string file = (Folder() / "world-2000.wrl").string();
-        const pid_t child = fork();
-        if (child == 0) {
-            std::ofstream(file, std::ios::binary) << benchworld::World(2000);
-            _exit(0);
-        }
-        int status = 0;
-        waitpid(child, &status, 0);
-        return file;
-    }();
-    return path;
-}
-
-long StatusKiB(const char* field)
-{
-    std::FILE* status = std::fopen("/proc/self/status", "r");
-    if (!status)
-        return -1;
-    char line[256];
-    long value = -1;
-    const size_t length = std::strlen(field);
-    while (std::fgets(line, sizeof line, status)) {
-        if (std::strncmp(line, field, length) == 0 && line[length] == ':') {
-            value = std::strtol(line + length + 1, nullptr, 10);
-            break;
-        }
-    }
-    std::fclose(status);
-    return value;
-}
-
-std::vector<char> WholeFile(const std::string& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    in.seekg(0, std::ios::end);
-    std::vector<char> bytes(static_cast<size_t>(in.tellg()));
-    in.seekg(0);
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return bytes;
-}
-
-bool Parse(QuelmStream& stream)
-{
-    QvParser::init();
-    auto* root = new QvGroup;
-    bool ok = false;
-    {
-        QvReader reader;
-        reader.setStream(&stream);
-        ok = QvParser::read(&reader, root) && root->getNumChildren() > 0;
-    }
-    delete root;
-    QvAtomEntry::freeAll();
-    QvNode::freeNameDictionary();
-    return ok;
-}
+using vrmlroads::Folder;
+using vrmlroads::Parse;
+using vrmlroads::StatusKiB;
+using vrmlroads::WholeFile;
+using vrmlroads::WorldFile;
 
 LRESULT CALLBACK ViewProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return DefWindowProcA(w, m, wp, lp); }
 
