@@ -120,5 +120,6 @@ bool QvMultiField::makeRoom(int count)
 
 bool QvMultiField::readValue(QvReader* reader)
 {
-    return readList(reader, [this, reader](int index) { return read1Value(reader, index); });
+    return readList(
+        reader, [this, reader](int index) { return read1Value(reader, index); }, [](int, int) { return 0; });
 }

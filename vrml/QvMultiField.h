@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 
@@ -35,9 +36,11 @@ public:
     int maxNum = 0;   // values the array has room for
 
 protected:
-    // A bare value or a bracketed, comma-separated list, each value read by readOne(index).
-    template <typename ReadOne>
-    bool readList(QvReader* reader, ReadOne readOne);
+    // A bare value or a bracketed, comma-separated list, each value read by readOne(index);
+    // readRun(index, room) may first read up to `room` values from the index on at once,
+    // answering how many.
+    template <typename ReadOne, typename ReadRun>
+    bool readList(QvReader* reader, ReadOne readOne, ReadRun readRun);
     // Resizes the block of plain values of `elementSize` bytes each; new values are
     // zero. Returns the array or NULL (the old block then stays).
     void* resizeBlock(int count, size_t elementSize);
@@ -51,8 +54,8 @@ private:
     alignas(8) unsigned char m_single[16];
 };
 
-template <typename ReadOne>
-bool QvMultiField::readList(QvReader* reader, ReadOne readOne)
+template <typename ReadOne, typename ReadRun>
+bool QvMultiField::readList(QvReader* reader, ReadOne readOne, ReadRun readRun)
 {
     // A list that fails after some values holds exactly those: nothing of a value read in
     // part, nothing left of an earlier list. One that fails before its first value leaves
@@ -79,6 +82,15 @@ bool QvMultiField::readList(QvReader* reader, ReadOne readOne)
     if (!reader->read(c) || c != ']') {
         reader->putBack(c);
         for (int i = 0;; ++i) {
+            if (i < maxNum && m_elementSize) {
+                // As many values as there is room for, where they follow one another plainly.
+                const int run = readRun(i, maxNum - i);
+                if (run > 0) {
+                    i += run;
+                    count = i;
+                    num = std::max(num, i);
+                }
+            }
             if (num <= i) {
                 // Room is made ahead (doubling); taking the next value costs nothing.
                 if (i < maxNum && m_elementSize)
@@ -137,7 +149,11 @@ public:
     bool readValue(QvReader* reader) override
     {
         // Each value read in line, not through the virtual call.
-        return readList(reader, [this, reader](int index) { return QvPlainMultiField::read1Value(reader, index); });
+        return readList(
+            reader, [this, reader](int index) { return QvPlainMultiField::read1Value(reader, index); },
+            [this, reader](int index, int room) {
+                return reader->readPlainValues<T, PerValue>(values + static_cast<size_t>(index) * PerValue, room);
+            });
     }
     // A value read in part leaves the one at the index as it was.
     bool read1Value(QvReader* reader, int index) final

@@ -487,14 +487,23 @@ int32_t ConvertInteger(const char* text)
 
 }  // namespace
 
-// Plain decimal integers; 0, octal and hexadecimal texts and long digit runs go the
-// slow way.
+// Plain decimal integers and a zero alone; octal and hexadecimal texts and long digit
+// runs go the slow way.
 bool QvReader::readIntegerInPlace(int32_t& value)
 {
     const char* p = m_pos;
     bool negative = false;
     if (*p == '-' || *p == '+')
         negative = *p++ == '-';
+    if (*p == '0') {
+        // A zero alone; a zero before digits or letters is octal or hexadecimal.
+        const char after = p[1];
+        if (IsDigit(after) || IsLetter(after) || (p + 1 == m_end && !m_inputEnded))
+            return false;
+        value = 0;
+        m_pos = p + 1;
+        return true;
+    }
     if (*p < '1' || *p > '9')
         return false;
     uint64_t magnitude = 0;

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "kit/QkExport.h"
@@ -55,28 +56,10 @@ public:
     bool eof();
     bool skipWhiteSpace()
     {
-        // Most calls find a token at once, or after spaces and line feeds (an indent
-        // eight spaces at a time). The buffer always ends with a zero byte, which stops
-        // the scan, and has room for eight bytes read from anywhere before it.
+        // Most calls find a token at once, or after spaces and line feeds.
         if (m_putBackIndex < 0 && m_headerRead) {
-            const char* p = m_pos;
             int lines = 0;
-            for (;;) {
-                if (*p == ' ') {
-                    ++p;
-                } else if (*p == '\n') {
-                    ++p;
-                    ++lines;
-                    // The indent of the next line.
-                    for (uint64_t eight;; p += 8) {
-                        std::memcpy(&eight, p, sizeof eight);
-                        if (eight != 0x2020202020202020ull)
-                            break;
-                    }
-                } else {
-                    break;
-                }
-            }
+            const char* p = skipPlainWhiteSpace(m_pos, lines);
             m_lineNumber += lines;
             m_pos = p;
             unsigned char b = static_cast<unsigned char>(*p);
@@ -127,6 +110,14 @@ public:
     }
     bool readInteger(int32_t& value);
     bool readReal(double& value);
+    // Reads whole values of PerValue numbers (float or int32_t) straight from the buffer
+    // into `out`, at most `room` of them, each with the comma after it while another
+    // value follows it: what reading each number, the comma and a peek would do. Answers
+    // how many. Anything else (the end of the list, a comment, other white space, the end
+    // of the buffer, a number not read in place) stops it before that value, which is
+    // then read piece by piece.
+    template <typename T, int PerValue>
+    int readPlainValues(T* out, int room);
     // Collects the text of an unsigned integer (decimal, 0 octal, 0x hexadecimal);
     // FALSE without digits or when the text does not fit.
     bool readUnsignedInteger(char* text, int size);
@@ -210,6 +201,27 @@ private:
             text[count < size - 1 ? count : size - 1] = '\0';
         return count;
     }
+    // Past spaces, line feeds (counted in `lines`) and indents, eight spaces at a time.
+    // The buffer always ends with a zero byte, which stops the scan, and has room for
+    // eight bytes read from anywhere before it.
+    static const char* skipPlainWhiteSpace(const char* p, int& lines)
+    {
+        for (;;) {
+            if (*p == ' ') {
+                ++p;
+            } else if (*p == '\n') {
+                ++p;
+                ++lines;
+                for (uint64_t eight;; p += 8) {
+                    std::memcpy(&eight, p, sizeof eight);
+                    if (eight != 0x2020202020202020ull)
+                        break;
+                }
+            } else {
+                return p;
+            }
+        }
+    }
     bool readIntegerSlow(int32_t& value);
     bool readFloatSlow(float& value);
     // Narrowed explicitly: a double beyond the float range is no float.
@@ -251,3 +263,50 @@ private:
     QvHashTable m_defTable;
     std::vector<QvNode*> m_openNodes;
 };
+
+template <typename T, int PerValue>
+int QvReader::readPlainValues(T* out, int room)
+{
+    static_assert(std::is_same_v<T, float> || std::is_same_v<T, int32_t>, "lists of floats or integers");
+    if (m_putBackIndex >= 0 || !m_headerRead)
+        return 0;
+    int got = 0;
+    while (got < room) {
+        const char* const start = m_pos;
+        int lines = 0;
+        T value[PerValue];
+        bool ok = true;
+        for (int k = 0; k < PerValue && ok; ++k) {
+            m_pos = skipPlainWhiteSpace(m_pos, lines);
+            if constexpr (std::is_same_v<T, float>) {
+                double real = 0;
+                ok = readRealInPlace(real);
+                value[k] = narrow(real);
+            } else {
+                ok = readIntegerInPlace(value[k]);
+            }
+        }
+        if (ok) {
+            const char* p = skipPlainWhiteSpace(m_pos, lines);
+            ok = *p == ',';
+            if (ok) {
+                p = skipPlainWhiteSpace(p + 1, lines);
+                const unsigned char next = static_cast<unsigned char>(*p);
+                ok = next >= 33 && next < 127 && next != '#' && next != ']';
+            }
+            if (ok)
+                m_pos = p;
+        }
+        if (!ok) {
+            m_pos = start;
+            break;
+        }
+        m_lineNumber += lines;
+        std::memcpy(out + static_cast<size_t>(got) * PerValue, value, sizeof value);
+        ++got;
+    }
+    if (got > 0)
+        m_lastWasEnd = false;
+    return got;
+}
+

@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "field_text.h"
 #include "vrml_test_support.h"
+#include "vrml/QvError.h"
 #include "vrml/QvFieldTable.h"
 
 namespace {
@@ -248,4 +250,59 @@ TEST(VrmlFields, ListsKeepNoRoomPastTheirValuesOnceRead)
     ASSERT_EQ(text->num, 9);
     EXPECT_EQ(text->maxNum, 9);
     EXPECT_STREQ(text->values[8].getString(), "i");
+}
+
+// However values are spaced, broken over lines, commented or written, a list holds the same
+// numbers; and a bad value after many plain lines is reported on its own line.
+TEST(VrmlFields, ListsReadTheSameWhateverTheirSpacing)
+{
+    const Case cases[] = {
+        {"Coordinate3 { point [ 1 2 3, 4 5 6, 7 8 9 ] }", "point", true, "[1 2 3, 4 5 6, 7 8 9]"},
+        {"Coordinate3 { point [\n        1 2 3,\n        4 5 6,\n        7 8 9\n      ] }", "point", true,
+         "[1 2 3, 4 5 6, 7 8 9]"},
+        {"Coordinate3 { point [\n1\n2\n3\n,\n4 5 6,7 8 9,\n] }", "point", true, "[1 2 3, 4 5 6, 7 8 9]"},
+        {"Coordinate3 { point [ 1\t2 3,\t4 5 6 ,\r\n 7 8 9 ] }", "point", true, "[1 2 3, 4 5 6, 7 8 9]"},
+        {"Coordinate3 { point [ 1 2 3, # one\n 4 5 6, #two\n7 8 9 # three\n ] }", "point", true,
+         "[1 2 3, 4 5 6, 7 8 9]"},
+        {"Coordinate3 { point [ 1 2 3, 4 5 6, 7 8 9, ] }", "point", true, "[1 2 3, 4 5 6, 7 8 9]"},
+        {"Coordinate3 { point [ 1 2 3 , 4 5 6 ,\n ] }", "point", true, "[1 2 3, 4 5 6]"},
+        {"Coordinate3 { point [ 1.0 2e0 .3e1, -4 +5 6., 7.000 8 9 ] }", "point", true, "[1 2 3, -4 5 6, 7 8 9]"},
+        {"Coordinate3 { point [ 1 2 3, 4 5 6, 1e400 8 9 ] }", "point", true, "[1 2 3, 4 5 6, 3.40282e+38 8 9]"},
+        {"IndexedFaceSet { coordIndex [ 0, 1, 2, -1, 0, -0, +0, 00, 0x0, 0x10, 010, 7 ] }", "coordIndex", true,
+         "[0, 1, 2, -1, 0, 0, 0, 0, 0, 16, 8, 7]"},
+        {"IndexedFaceSet { coordIndex [ 0,1,2,-1,\n 3 , 4 ,5, -1, ] }", "coordIndex", true,
+         "[0, 1, 2, -1, 3, 4, 5, -1]"},
+        {"IndexedFaceSet { coordIndex [ 1, 2, 3, 0x ] }", "coordIndex", false, "[1, 2, 3]"},
+        {"IndexedFaceSet { coordIndex [ 1, 2, 3, 4 5 ] }", "coordIndex", false, "[1, 2, 3, 4]"},
+        {"IndexedFaceSet { coordIndex [ 1, 2, 3, 4,, 5 ] }", "coordIndex", false, "[1, 2, 3, 4]"},
+        {"Material { diffuseColor [ 1 0 0, 0 1 0, 0 0 1, 1 1 ] }", "diffuseColor", false, "[1 0 0, 0 1 0, 0 0 1]"},
+    };
+    for (const Case& c : cases)
+        Check(c);
+
+    struct Message {
+        int line;
+        std::string text;
+    };
+    std::vector<Message> messages;
+    QvSetMessageSink(
+        [](const char*, int line, const char* text, void* context) {
+            static_cast<std::vector<Message>*>(context)->push_back({line, text});
+        },
+        &messages);
+    {
+        std::string text = std::string(kHeader) + "Coordinate3 { point [\n";
+        for (int i = 0; i < 5000; ++i)
+            text += "        " + std::to_string(i) + " 0.5 -1,\n";
+        text += "        1 2 x\n] }\n";
+        VrmlFile file(text);
+        auto* point = dynamic_cast<QvMFVec3f*>(FieldByName(file.child(0), "point"));
+        ASSERT_NE(point, nullptr);
+        EXPECT_EQ(point->num, 5000);
+        EXPECT_EQ(point->values[3 * 4999], 4999.0f);
+    }
+    QvSetMessageSink(nullptr, nullptr);
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages.front().line, 5003) << messages.front().text;
+    EXPECT_NE(messages.front().text.find("value 5001"), std::string::npos) << messages.front().text;
 }
