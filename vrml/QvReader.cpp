@@ -487,40 +487,6 @@ int32_t ConvertInteger(const char* text)
 
 }  // namespace
 
-// Plain decimal integers and a zero alone; octal and hexadecimal texts and long digit
-// runs go the slow way.
-bool QvReader::readIntegerInPlace(int32_t& value)
-{
-    const char* p = m_pos;
-    bool negative = false;
-    if (*p == '-' || *p == '+')
-        negative = *p++ == '-';
-    if (*p == '0') {
-        // A zero alone; a zero before digits or letters is octal or hexadecimal.
-        const char after = p[1];
-        if (IsDigit(after) || IsLetter(after) || (p + 1 == m_end && !m_inputEnded))
-            return false;
-        value = 0;
-        m_pos = p + 1;
-        return true;
-    }
-    if (*p < '1' || *p > '9')
-        return false;
-    uint64_t magnitude = 0;
-    const char* digits = p;
-    for (unsigned d; (d = static_cast<unsigned char>(*p) - '0') <= 9; ++p)
-        magnitude = magnitude * 10 + d;
-    // A number that runs into the end of the buffer may go on in the next block.
-    if (p - digits > 18 || (p == m_end && !m_inputEnded))
-        return false;
-    if (negative)
-        value = magnitude > 0x80000000ull ? INT32_MIN : static_cast<int32_t>(-static_cast<int64_t>(magnitude));
-    else
-        value = magnitude > 0x7FFFFFFFull ? INT32_MAX : static_cast<int32_t>(magnitude);
-    m_pos = p;
-    return true;
-}
-
 bool QvReader::readInteger(int32_t& value)
 {
     if (canScanInPlace() && readIntegerInPlace(value))
@@ -535,61 +501,6 @@ bool QvReader::readInteger(int32_t& value)
     if (!readUnsignedInteger(text + length, static_cast<int>(sizeof text) - length))
         return false;
     value = ConvertInteger(text);
-    return true;
-}
-
-namespace {
-constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                   1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-}
-
-// A decimal with at most 18 digits and a small exponent: the mantissa and the power
-// of ten are exact doubles, so one multiplication or division gives the correctly
-// rounded value, the same as the standard conversion.
-bool QvReader::readRealInPlace(double& result)
-{
-    const char* p = m_pos;
-    bool negative = false;
-    if (*p == '-' || *p == '+')
-        negative = *p++ == '-';
-    // The mantissa may wrap for more than 19 digits; such numbers are refused below.
-    uint64_t mantissa = 0;
-    const char* start = p;
-    for (unsigned d; (d = static_cast<unsigned char>(*p) - '0') <= 9; ++p)
-        mantissa = mantissa * 10 + d;
-    long digits = p - start;
-    int scale = 0;
-    if (*p == '.') {
-        const char* fraction = ++p;
-        for (unsigned d; (d = static_cast<unsigned char>(*p) - '0') <= 9; ++p)
-            mantissa = mantissa * 10 + d;
-        scale = -static_cast<int>(std::min<long>(p - fraction, 1000));
-        digits += p - fraction;
-    }
-    if (digits == 0 || digits > 18)
-        return false;
-    if ((*p | 0x20) == 'e') {
-        ++p;
-        bool negativeExponent = false;
-        if (*p == '-' || *p == '+')
-            negativeExponent = *p++ == '-';
-        int exponent = 0;
-        const char* exponentStart = p;
-        for (unsigned d; (d = static_cast<unsigned char>(*p) - '0') <= 9 && p - exponentStart < 4; ++p)
-            exponent = exponent * 10 + static_cast<int>(d);
-        if (p == exponentStart || IsDigit(*p))
-            return false;
-        scale += negativeExponent ? -exponent : exponent;
-    }
-    // A number that runs into the end of the buffer may go on in the next block.
-    if (p == m_end && !m_inputEnded)
-        return false;
-    if (p - m_pos > kMaxNumberText || mantissa > (1ull << 53) || scale < -22 || scale > 22)
-        return false;
-    double value = static_cast<double>(mantissa);
-    value = scale < 0 ? value / kPowersOfTen[-scale] : value * kPowersOfTen[scale];
-    result = negative ? -value : value;
-    m_pos = p;
     return true;
 }
 

@@ -236,8 +236,103 @@ private:
     // Numbers wholly in the buffer are converted in place; anything unusual goes the
     // character-by-character way, which defines the results.
     bool canScanInPlace() const { return m_putBackIndex < 0; }
-    bool readIntegerInPlace(int32_t& value);
-    bool readRealInPlace(double& value);
+    bool readIntegerInPlace(int32_t& value)
+    {
+        const char* after = scanInteger(m_pos, value);
+        if (after)
+            m_pos = after;
+        return after != nullptr;
+    }
+    bool readRealInPlace(double& value)
+    {
+        const char* after = scanReal(m_pos, value);
+        if (after)
+            m_pos = after;
+        return after != nullptr;
+    }
+    // A plain decimal integer or a zero alone at p: the position after it, or null when
+    // it is none or goes the slow way (octal, hexadecimal, long digit runs).
+    const char* scanInteger(const char* p, int32_t& value) const
+    {
+        bool negative = false;
+        if (*p == '-' || *p == '+')
+            negative = *p++ == '-';
+        if (*p == '0') {
+            // A zero alone; a zero before digits or letters is octal or hexadecimal.
+            const unsigned after = static_cast<unsigned char>(p[1]);
+            if (after - '0' <= 9 || (after | 0x20) - 'a' <= 25 || runsOn(p + 1))
+                return nullptr;
+            value = 0;
+            return p + 1;
+        }
+        if (*p < '1' || *p > '9')
+            return nullptr;
+        uint64_t magnitude = 0;
+        const char* digits = p;
+        for (unsigned d; (d = static_cast<unsigned char>(*p) - '0') <= 9; ++p)
+            magnitude = magnitude * 10 + d;
+        if (p - digits > 18 || runsOn(p))
+            return nullptr;
+        if (negative)
+            value = magnitude > 0x80000000ull ? INT32_MIN : static_cast<int32_t>(-static_cast<int64_t>(magnitude));
+        else
+            value = magnitude > 0x7FFFFFFFull ? INT32_MAX : static_cast<int32_t>(magnitude);
+        return p;
+    }
+    // A decimal with at most 18 digits and a small exponent at p: the mantissa and the
+    // power of ten are exact doubles, so one multiplication or division gives the
+    // correctly rounded value, the same as the standard conversion. The position after
+    // it, or null for the slow way.
+    const char* scanReal(const char* p, double& result) const
+    {
+        static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                  1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                                  1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+        const char* const first = p;
+        bool negative = false;
+        if (*p == '-' || *p == '+')
+            negative = *p++ == '-';
+        // The mantissa may wrap for more than 19 digits; such numbers are refused below.
+        uint64_t mantissa = 0;
+        const char* start = p;
+        for (unsigned d; (d = static_cast<unsigned char>(*p) - '0') <= 9; ++p)
+            mantissa = mantissa * 10 + d;
+        long digits = p - start;
+        int scale = 0;
+        if (*p == '.') {
+            const char* fraction = ++p;
+            for (unsigned d; (d = static_cast<unsigned char>(*p) - '0') <= 9; ++p)
+                mantissa = mantissa * 10 + d;
+            scale = -static_cast<int>(p - fraction < 1000 ? p - fraction : 1000);
+            digits += p - fraction;
+        }
+        if (digits == 0 || digits > 18)
+            return nullptr;
+        if ((*p | 0x20) == 'e') {
+            ++p;
+            bool negativeExponent = false;
+            if (*p == '-' || *p == '+')
+                negativeExponent = *p++ == '-';
+            int exponent = 0;
+            const char* exponentStart = p;
+            for (unsigned d; (d = static_cast<unsigned char>(*p) - '0') <= 9 && p - exponentStart < 4; ++p)
+                exponent = exponent * 10 + static_cast<int>(d);
+            if (p == exponentStart || static_cast<unsigned>(static_cast<unsigned char>(*p)) - '0' <= 9)
+                return nullptr;
+            scale += negativeExponent ? -exponent : exponent;
+        }
+        if (runsOn(p))
+            return nullptr;
+        if (p - first > kMaxNumberText || mantissa > (1ull << 53) || scale < -22 || scale > 22)
+            return nullptr;
+        double value = static_cast<double>(mantissa);
+        value = scale < 0 ? value / kPowersOfTen[-scale] : value * kPowersOfTen[scale];
+        result = negative ? -value : value;
+        return p;
+    }
+    // Whether a number ending at p runs into the end of the buffer and may go on in the
+    // next block.
+    bool runsOn(const char* p) const { return p == m_end && !m_inputEnded; }
 
     QuelmStream* m_stream = nullptr;
     std::string m_fileName;
@@ -275,32 +370,32 @@ int QvReader::readPlainValues(T* out, int room)
         const char* const start = m_pos;
         int lines = 0;
         T value[PerValue];
-        bool ok = true;
-        for (int k = 0; k < PerValue && ok; ++k) {
-            m_pos = skipPlainWhiteSpace(m_pos, lines);
+        const char* p = start;
+        for (int k = 0; k < PerValue && p; ++k) {
+            p = skipPlainWhiteSpace(p, lines);
             if constexpr (std::is_same_v<T, float>) {
                 double real = 0;
-                ok = readRealInPlace(real);
+                p = scanReal(p, real);
                 value[k] = narrow(real);
             } else {
-                ok = readIntegerInPlace(value[k]);
+                p = scanInteger(p, value[k]);
             }
         }
-        if (ok) {
-            const char* p = skipPlainWhiteSpace(m_pos, lines);
-            ok = *p == ',';
-            if (ok) {
+        if (p) {
+            p = skipPlainWhiteSpace(p, lines);
+            if (*p == ',') {
                 p = skipPlainWhiteSpace(p + 1, lines);
-                const unsigned char next = static_cast<unsigned char>(*p);
-                ok = next >= 33 && next < 127 && next != '#' && next != ']';
+                // What a peek would see at once, other than the list's end.
+                const unsigned next = static_cast<unsigned char>(*p) - 33u;
+                if (next >= 94 || *p == '#' || *p == ']')
+                    p = nullptr;
+            } else {
+                p = nullptr;
             }
-            if (ok)
-                m_pos = p;
         }
-        if (!ok) {
-            m_pos = start;
+        if (!p)
             break;
-        }
+        m_pos = p;
         m_lineNumber += lines;
         std::memcpy(out + static_cast<size_t>(got) * PerValue, value, sizeof value);
         ++got;
