@@ -20,9 +20,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -110,24 +107,8 @@ void PeakRSS(benchmark::State& state)
     const std::string file = WorldFile();
     long peak = -1;
     for (auto _ : state) {
-        int pipes[2];
-        if (pipe(pipes) != 0) {
-            state.SkipWithError("no pipe");
-            return;
-        }
-        const pid_t child = fork();
-        if (child == 0) {
-            close(pipes[0]);
-            const long kib = ReadByRoad(road, file);
-            (void)!write(pipes[1], &kib, sizeof kib);
-            _exit(0);
-        }
-        close(pipes[1]);
-        if (read(pipes[0], &peak, sizeof peak) != static_cast<ssize_t>(sizeof peak))
+        if (!vrmlroads::InChildProcess([&] { return ReadByRoad(road, file); }, peak))
             peak = -1;
-        close(pipes[0]);
-        int status = 0;
-        waitpid(child, &status, 0);
     }
     if (peak < 0) {
         state.SkipWithError("the world did not read");

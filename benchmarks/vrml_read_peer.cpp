@@ -17,9 +17,6 @@
 #include <Inventor/SoInput.h>
 #include <Inventor/nodes/SoSeparator.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -91,23 +88,9 @@ Read ReadByRoad(Road road, const std::string& file)
 // The read in a child process, so that each peak is its own.
 Read ReadApart(Road road, const std::string& file)
 {
-    int pipes[2];
-    if (pipe(pipes) != 0)
-        return Read {};
-    const pid_t child = fork();
-    if (child == 0) {
-        close(pipes[0]);
-        const Read r = ReadByRoad(road, file);
-        (void)!write(pipes[1], &r, sizeof r);
-        _exit(0);
-    }
-    close(pipes[1]);
     Read r;
-    if (read(pipes[0], &r, sizeof r) != static_cast<ssize_t>(sizeof r))
-        r = Read {};
-    close(pipes[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
+    if (!vrmlroads::InChildProcess([&] { return ReadByRoad(road, file); }, r))
+        return Read {};
     return r;
 }
 

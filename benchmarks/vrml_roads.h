@@ -74,6 +74,29 @@ inline long StatusKiB(const char* field)
     return value;
 }
 
+// Runs work() in a child process and answers what it answered (a plain value), so that
+// the child's peak resident set is its own; false when no answer came back.
+template <typename T, typename Work>
+bool InChildProcess(Work work, T& result)
+{
+    int pipes[2];
+    if (pipe(pipes) != 0)
+        return false;
+    const pid_t child = fork();
+    if (child == 0) {
+        close(pipes[0]);
+        const T answer = work();
+        (void)!write(pipes[1], &answer, sizeof answer);
+        _exit(0);
+    }
+    close(pipes[1]);
+    const bool answered = read(pipes[0], &result, sizeof result) == static_cast<ssize_t>(sizeof result);
+    close(pipes[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return answered;
+}
+
 inline std::vector<char> WholeFile(const std::string& file)
 {
     std::ifstream in(file, std::ios::binary);
