@@ -151,16 +151,23 @@ HINSTANCE QuelmResourceMgr::ResourceModule() const
 void QuelmResourceMgr::MakeWorkPath()
 {
     // One folder for each manager, so that sessions and processes never share a work file.
+    // A folder of the name that an earlier process of the same number left behind is not
+    // taken: the next number is tried.
+    constexpr int kAttempts = 64;
     static unsigned made = 0;
     char temp[MAX_PATH] = {};
     const DWORD length = GetTempPathA(sizeof temp, temp);
-    if (length > 0 && length < sizeof temp) {
+    for (int attempt = 0; attempt < kAttempts && !m_ownWorkPath && length > 0 && length < sizeof temp; ++attempt) {
         const std::string folder = std::string(temp) + "vok" + std::to_string(GetCurrentProcessId()) + "-" +
                                    std::to_string(++made);
         // Work file names are added to it: it must leave them room within a path.
-        if (folder.size() + 16 < static_cast<size_t>(QK_PATH_SIZE) && CreateDirectoryA(folder.c_str(), nullptr)) {
+        if (folder.size() + 16 >= static_cast<size_t>(QK_PATH_SIZE))
+            break;
+        if (CreateDirectoryA(folder.c_str(), nullptr)) {
             m_workPath = folder + "\\";
             m_ownWorkPath = true;
+        } else if (GetLastError() != ERROR_ALREADY_EXISTS) {
+            break;
         }
     }
     if (!m_ownWorkPath)

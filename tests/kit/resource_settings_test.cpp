@@ -1,4 +1,5 @@
 #include <string>
+#include <vector>
 
 #include "SessionFixture.h"
 #include "kit/QuelmConverterSettings.h"
@@ -59,6 +60,30 @@ TEST_F(ResourceSettings, ConvertersWorkInTheSessionsWorkFolderWithTheIniLimit)
     EXPECT_NE(GetFileAttributesA(work.substr(0, work.size() - 1).c_str()) & FILE_ATTRIBUTE_DIRECTORY, 0u);
     QuelmConverterSettings::SetWorkPath(work.c_str());
     QuelmConverterSettings::SetGzipOutputLimit(256u << 20);
+}
+
+// Folders that earlier processes of the same number left behind are not taken: the work
+// files never go to the data folder, nor to a folder another session may still use.
+TEST_F(ResourceSettings, AWorkFolderLeftBehindByAnEarlierProcessIsNotTaken)
+{
+    char temp[MAX_PATH] = {};
+    ASSERT_GT(GetTempPathA(sizeof temp, temp), 0u);
+    const std::string prefix = std::string(temp) + "vok" + std::to_string(GetCurrentProcessId()) + "-";
+    std::vector<std::string> leftBehind;
+    for (int n = 1; n <= 40; ++n) {
+        const std::string folder = prefix + std::to_string(n);
+        if (CreateDirectoryA(folder.c_str(), nullptr))
+            leftBehind.push_back(folder);
+    }
+    {
+        QuelmResourceMgr second(nullptr, nullptr);
+        const std::string work = second.szGetWorkPath();
+        EXPECT_EQ(work.rfind(prefix, 0), 0u) << work;
+        for (const std::string& folder : leftBehind)
+            EXPECT_NE(work, folder + "\\");
+    }
+    for (const std::string& folder : leftBehind)
+        RemoveDirectoryA(folder.c_str());
 }
 
 TEST_F(ResourceSettings, LongPathsAreCutToTheField)
