@@ -148,7 +148,8 @@ public:
     }
     bool readValue(QvReader* reader) override
     {
-        // Each value read in line, not through the virtual call.
+        // Runs of plain values taken straight from the buffer; the others read one by one
+        // in line, not through the virtual call.
         return readList(
             reader, [this, reader](int index) { return QvPlainMultiField::read1Value(reader, index); },
             [this, reader](int index, int room) {
